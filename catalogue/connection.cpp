@@ -1,0 +1,121 @@
+#include "catalogue/connection.h"
+
+#include "catalogue/dberror.h"
+#include "catalogue/gbklike.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+Connection::Connection(QString fileName) : m_fileName(std::move(fileName)) {}
+
+Connection::~Connection() { close(); }
+
+void Connection::setEncryptionKey(const QByteArray &key)
+{
+    close();
+    m_key = key;
+}
+
+QString Connection::lastError() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+}
+
+void Connection::check(int rc)
+{
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return;
+    throw AppError(m_db ? lastError() : QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+void Connection::open()
+{
+    if (m_db)
+        return;
+    if (!m_fileName.isEmpty() && m_fileName != QLatin1String(":memory:")
+        && !QFileInfo::exists(m_fileName))
+        throw AppError(QStringLiteral("Database \"%1\" does not exist").arg(m_fileName));
+
+    // SQLCipher is linked into the program, so the library is always loaded and always
+    // offers sqlite3_key: "Cannot load client library" and the missing-encryption message
+    // cannot occur here.
+    sqlite3_enable_shared_cache(0);
+
+    // Read-write without create: the existence test above stays the only word on a
+    // missing file, and no empty database is ever made in its place.
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(m_fileName.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                                   nullptr);
+    m_db = db;
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                   : QString::fromUtf8(sqlite3_errstr(rc));
+        close();
+        throw AppError(message);
+    }
+    try {
+        configureOpenedHandle();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::configureOpenedHandle()
+{
+    check(sqlite3_extended_result_codes(m_db, 1));
+    if (!m_key.isEmpty())
+        check(sqlite3_key(m_db, m_key.constData(), static_cast<int>(m_key.size())));
+
+    // Proves the file can be read: a wrong key or a file that is no database fails here.
+    {
+        sqlite3_stmt *probe = nullptr;
+        int step = sqlite3_prepare_v2(m_db, "select * from sqlite_master", -1, &probe, nullptr);
+        if (step == SQLITE_OK)
+            step = sqlite3_step(probe);
+        sqlite3_finalize(probe);
+        check(step);
+    }
+    check(sqlite3_busy_timeout(m_db, 0));
+    execute("PRAGMA read_uncommitted = false");
+    execute("PRAGMA foreign_keys = ON");
+    check(registerGbkLike(m_db));
+    if (m_cacheWholeFile) {
+        // Negative cache_size is in KiB; a little above the file keeps every page.
+        const qint64 kib = QFileInfo(m_fileName).size() / 1024 + 1024;
+        execute("PRAGMA cache_size = -" + QByteArray::number(kib));
+    }
+}
+
+void Connection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Connection::execute(const QByteArray &sql)
+{
+    open();
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
+    while (rc == SQLITE_OK && stmt) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            rc = SQLITE_OK;
+        else
+            break;
+    }
+    if (stmt) {
+        if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+            const QString message = lastError();
+            sqlite3_finalize(stmt);
+            throw AppError(message);
+        }
+        sqlite3_finalize(stmt);
+        return;
+    }
+    if (rc != SQLITE_OK)
+        throw AppError(lastError());
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// The one error type of the program: a message text for the user. Handlers let it
+// travel up to the error guard, which shows it.
+class AppError : public std::runtime_error {
+public:
+    explicit AppError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};

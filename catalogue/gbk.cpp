@@ -1,0 +1,41 @@
+#include "catalogue/gbk.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace gbk {
+
+QString decode(const QByteArray &bytes)
+{
+    QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+    return decoder(bytes);
+}
+
+QByteArray encode(const QString &text)
+{
+    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    return encoder(text);
+}
+
+QByteArray trimmed(const QByteArray &bytes)
+{
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 0x20)
+        --end;
+    return bytes.mid(begin, end - begin);
+}
+
+bool hasDoubleByteChar(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (charLength(bytes.constData(), size, i) == 2)
+            return true;
+    }
+    return false;
+}
+
+} // namespace gbk

@@ -1,0 +1,141 @@
+#include "catalogue/query.h"
+
+#include "catalogue/connection.h"
+#include "catalogue/dberror.h"
+#include "catalogue/gbk.h"
+
+#include <sqlite3.h>
+
+Query::Query(Connection &connection, QString name)
+    : m_connection(connection), m_name(std::move(name))
+{
+}
+
+Query::~Query() { finalize(); }
+
+void Query::finalize()
+{
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+void Query::resetState()
+{
+    finalize();
+    m_active = false;
+    m_columns.clear();
+    m_values.clear();
+    m_rowCount = 0;
+    m_current = 0;
+}
+
+void Query::close()
+{
+    if (!m_active && !m_stmt)
+        return;
+    if (aboutToReset)
+        aboutToReset();
+    resetState();
+    if (didReset)
+        didReset();
+}
+
+void Query::open()
+{
+    if (m_active)
+        return;
+    if (aboutToReset)
+        aboutToReset();
+    try {
+        resetState();
+        m_connection.open();
+        sqlite3 *db = m_connection.handle();
+        if (sqlite3_prepare_v2(db, m_sql.constData(), static_cast<int>(m_sql.size()), &m_stmt,
+                               nullptr)
+            != SQLITE_OK)
+            throw AppError(m_connection.lastError());
+        if (!m_stmt) // empty statement text: no rows
+            throw AppError(QStringLiteral("Query is empty"));
+        const int columns = sqlite3_column_count(m_stmt);
+        for (int i = 0; i < columns; ++i)
+            m_columns.append(QByteArray(sqlite3_column_name(m_stmt, i)));
+        m_active = true;
+        fetchBlock();
+    } catch (...) {
+        resetState();
+        if (didReset)
+            didReset();
+        throw;
+    }
+    if (didReset)
+        didReset();
+}
+
+void Query::execute()
+{
+    close();
+    m_connection.execute(m_sql);
+}
+
+int Query::fetchBlock()
+{
+    if (!m_stmt)
+        return 0;
+    const int columns = columnCount();
+    int added = 0;
+    while (added < blockSize) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_DONE) {
+            finalize();
+            break;
+        }
+        if (rc != SQLITE_ROW) {
+            const QString message = m_connection.lastError();
+            finalize();
+            throw AppError(message);
+        }
+        for (int c = 0; c < columns; ++c) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
+            m_values.append(text ? QByteArray(text, sqlite3_column_bytes(m_stmt, c)) : QByteArray());
+        }
+        ++added;
+    }
+    m_rowCount += added;
+    return added;
+}
+
+const QByteArray &Query::value(int row, int column) const
+{
+    return m_values.at(static_cast<qsizetype>(row) * columnCount() + column);
+}
+
+bool Query::eof() const { return !m_active || (m_current >= m_rowCount && allRowsRead()); }
+
+void Query::next()
+{
+    if (eof())
+        return;
+    ++m_current;
+    if (m_current >= m_rowCount)
+        fetchBlock();
+}
+
+QByteArray Query::fieldByName(const QByteArray &column) const
+{
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < m_columns.size() && index < 0; ++i) {
+        if (m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
+            index = i;
+    }
+    if (index < 0) {
+        QString message = QStringLiteral("Field '%1' not found").arg(gbk::decode(column));
+        if (!m_name.isEmpty())
+            message = m_name + QStringLiteral(": ") + message;
+        throw AppError(message);
+    }
+    if (m_current >= m_rowCount)
+        return {};
+    return value(m_current, static_cast<int>(index));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class Connection;
+struct sqlite3_stmt;
+
+// A statement on a connection whose rows are read on demand, 25 at a time. Values are
+// kept as catalogue text: null reads as empty, a number as its decimal digits.
+class Query {
+public:
+    static constexpr int blockSize = 25;
+
+    explicit Query(Connection &connection, QString name = {});
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    const QString &name() const { return m_name; }
+    Connection &connection() const { return m_connection; }
+    void setSql(const QByteArray &sql) { m_sql = sql; }
+    const QByteArray &sql() const { return m_sql; }
+
+    // Runs the statement and reads the first block; the first row is current. Throws
+    // AppError with the library's text, and the query stays closed.
+    void open();
+    void execute();
+    void close();
+    bool isActive() const { return m_active; }
+
+    int columnCount() const { return static_cast<int>(m_columns.size()); }
+    const QList<QByteArray> &columnNames() const { return m_columns; }
+    // Rows read so far; greater than zero exactly when the result has a row.
+    int recordCount() const { return m_rowCount; }
+    bool allRowsRead() const { return m_stmt == nullptr; }
+    // Reads the next block; returns the number of rows added.
+    int fetchBlock();
+    const QByteArray &value(int row, int column) const;
+
+    // The cursor: eof() and next() walk every row once.
+    bool eof() const;
+    void next();
+    // The current row's value of a named column; throws "Field '%s' not found".
+    QByteArray fieldByName(const QByteArray &column) const;
+
+    // Called around every change of the result, so a grid can follow it.
+    std::function<void()> aboutToReset;
+    std::function<void()> didReset;
+
+private:
+    void finalize();
+    void resetState();
+
+    Connection &m_connection;
+    QString m_name;
+    QByteArray m_sql;
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_active = false;
+    QList<QByteArray> m_columns;
+    QList<QByteArray> m_values; // row-major
+    int m_rowCount = 0;
+    int m_current = 0;
+};

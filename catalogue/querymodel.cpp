@@ -1,0 +1,79 @@
+#include "catalogue/querymodel.h"
+
+#include "catalogue/dberror.h"
+#include "catalogue/gbk.h"
+#include "catalogue/query.h"
+
+QueryModel::QueryModel(Query &query, QObject *parent) : QAbstractTableModel(parent), m_query(query)
+{
+    m_query.aboutToReset = [this] { beginResetModel(); };
+    m_query.didReset = [this] {
+        m_rowsShown = m_query.recordCount();
+        endResetModel();
+    };
+    m_rowsShown = m_query.recordCount();
+}
+
+QueryModel::~QueryModel()
+{
+    m_query.aboutToReset = nullptr;
+    m_query.didReset = nullptr;
+}
+
+int QueryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowsShown;
+}
+
+int QueryModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_query.columnCount();
+}
+
+QByteArray QueryModel::rawValue(int row, int column) const
+{
+    if (row < 0 || row >= m_rowsShown || column < 0 || column >= m_query.columnCount())
+        return {};
+    return m_query.value(row, column);
+}
+
+QVariant QueryModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return gbk::decode(rawValue(index.row(), index.column()));
+}
+
+QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
+        || section >= m_query.columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return gbk::decode(m_query.columnNames().at(section));
+}
+
+bool QueryModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_query.isActive()
+           && (m_rowsShown < m_query.recordCount() || !m_query.allRowsRead());
+}
+
+void QueryModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    if (m_rowsShown >= m_query.recordCount()) {
+        try {
+            m_query.fetchBlock();
+        } catch (const AppError &error) {
+            if (errorSink)
+                errorSink(error.message());
+        }
+    }
+    const int available = m_query.recordCount();
+    if (available <= m_rowsShown)
+        return;
+    beginInsertRows({}, m_rowsShown, available - 1);
+    m_rowsShown = available;
+    endInsertRows();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <functional>
+
+class Query;
+
+// Shows a Query in a view. Rows are announced only once read, a block at a time, when
+// the view scrolls towards them; a large result is never read whole up front.
+class QueryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit QueryModel(Query &query, QObject *parent = nullptr);
+    ~QueryModel() override;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // The value of a column at a row as catalogue text; empty outside the result.
+    QByteArray rawValue(int row, int column) const;
+
+    // Where a read error during scrolling goes (no exception may cross the event loop).
+    std::function<void(const QString &)> errorSink;
+
+private:
+    Query &m_query;
+    int m_rowsShown = 0;
+};

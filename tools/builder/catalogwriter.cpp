@@ -1,0 +1,123 @@
+#include "tools/builder/catalogwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+class Database {
+public:
+    Database(const QString &path, const QByteArray &key)
+    {
+        QFile::remove(path);
+        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK)
+            fail();
+        if (!key.isEmpty() && sqlite3_key(m_db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+            fail();
+        exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 4096;");
+    }
+    ~Database() { sqlite3_close_v2(m_db); }
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void exec(const char *sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail();
+    }
+
+    // Inserts rows through one prepared statement; row(i, stmt) binds row i.
+    template <typename Bind> void insert(const char *sql, std::size_t rows, Bind bind)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            fail();
+        for (std::size_t i = 0; i < rows; ++i) {
+            bind(i, stmt);
+            if (sqlite3_step(stmt) != SQLITE_DONE) {
+                sqlite3_finalize(stmt);
+                fail();
+            }
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+    }
+
+    [[noreturn]] void fail() { throw std::runtime_error(sqlite3_errmsg(m_db)); }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+void bindText(sqlite3_stmt *stmt, int index, const QByteArray &value)
+{
+    sqlite3_bind_text(stmt, index, value.constData(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+}
+
+void writeIndex(const QString &path, const QByteArray &key, const std::vector<CatalogueWork> &works,
+                const std::vector<CataloguePoet> &poets)
+{
+    Database db(path, key);
+    db.exec("BEGIN;"
+            "CREATE TABLE sici(id INTEGER PRIMARY KEY, tm TEXT, zz TEXT, nd TEXT, tc TEXT, lb TEXT);"
+            "CREATE TABLE poet(zz TEXT, nd TEXT, js TEXT);"
+            "CREATE TABLE tmpid(id INTEGER PRIMARY KEY);");
+    db.insert("INSERT INTO sici(id, tm, zz, nd, tc, lb) VALUES (?, ?, ?, ?, ?, ?)", works.size(),
+              [&works](std::size_t i, sqlite3_stmt *stmt) {
+                  const CatalogueWork &w = works[i];
+                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
+                  bindText(stmt, 2, w.tm);
+                  bindText(stmt, 3, w.zz);
+                  bindText(stmt, 4, w.nd);
+                  bindText(stmt, 5, w.tc);
+                  bindText(stmt, 6, w.lb);
+              });
+    db.insert("INSERT INTO poet(zz, nd, js) VALUES (?, ?, ?)", poets.size(),
+              [&poets](std::size_t i, sqlite3_stmt *stmt) {
+                  bindText(stmt, 1, poets[i].zz);
+                  bindText(stmt, 2, poets[i].nd);
+                  bindText(stmt, 3, poets[i].js);
+              });
+    db.exec("COMMIT;");
+}
+
+void writeContent(const QString &path, const std::vector<CatalogueWork> &works)
+{
+    Database db(path, {});
+    db.exec("BEGIN;"
+            "CREATE TABLE sici(id INTEGER PRIMARY KEY, nr TEXT, zs TEXT, yw TEXT, jx TEXT);");
+    db.insert("INSERT INTO sici(id, nr, zs, yw, jx) VALUES (?, ?, ?, ?, ?)", works.size(),
+              [&works](std::size_t i, sqlite3_stmt *stmt) {
+                  const CatalogueWork &w = works[i];
+                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
+                  bindText(stmt, 2, w.nr);
+                  bindText(stmt, 3, w.zs);
+                  bindText(stmt, 4, w.yw);
+                  bindText(stmt, 5, w.jx);
+              });
+    db.exec("COMMIT;");
+}
+
+void moveIntoPlace(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (!QFile::rename(from, to))
+        throw std::runtime_error("cannot move " + from.toStdString() + " to " + to.toStdString());
+}
+
+} // namespace
+
+void writeCatalogue(const QString &dir, const QByteArray &key, const std::vector<CatalogueWork> &works,
+                    const std::vector<CataloguePoet> &poets)
+{
+    if (!QDir().mkpath(dir))
+        throw std::runtime_error("cannot create " + dir.toStdString());
+    const QString index = dir + QStringLiteral("/sici.idb");
+    const QString content = dir + QStringLiteral("/sici.dbf");
+    writeIndex(index + QStringLiteral(".part"), key, works, poets);
+    writeContent(content + QStringLiteral(".part"), works);
+    moveIntoPlace(index + QStringLiteral(".part"), index);
+    moveIntoPlace(content + QStringLiteral(".part"), content);
+}

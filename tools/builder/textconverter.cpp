@@ -1,0 +1,69 @@
+#include "tools/builder/textconverter.h"
+
+#include <QList>
+#include <QStringEncoder>
+#include <opencc/opencc.h>
+
+namespace {
+
+// Look-alikes the data set uses that GBK lacks, mapped to the character GBK has.
+char32_t normalised(char32_t c)
+{
+    switch (c) {
+    case 0x30FB: // katakana middle dot, used between a work's name and its part
+    case 0x2027:
+        return 0x00B7;
+    default:
+        return c;
+    }
+}
+
+bool encodeOne(char32_t c, QByteArray &out)
+{
+    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder(QString::fromUcs4(&c, 1));
+    if (encoder.hasError())
+        return false;
+    out.append(bytes);
+    return true;
+}
+
+} // namespace
+
+TextConverter::TextConverter() : m_t2s(std::make_unique<opencc::SimpleConverter>("t2s.json")) {}
+
+TextConverter::~TextConverter() = default;
+
+QString TextConverter::simplify(const std::string &utf8)
+{
+    return QString::fromStdString(m_t2s->Convert(utf8));
+}
+
+QByteArray TextConverter::toGbk(const QString &simplified, const QString &source)
+{
+    {
+        QStringEncoder whole("GBK", QStringConverter::Flag::Stateless);
+        QByteArray bytes = whole(simplified);
+        if (!whole.hasError())
+            return bytes;
+    }
+    const QList<uint> simple = simplified.toUcs4();
+    const QList<uint> original = source.toUcs4();
+    // t2s maps almost always one character to one; only then are the two aligned.
+    const bool aligned = simple.size() == original.size();
+    QByteArray out;
+    for (qsizetype i = 0; i < simple.size(); ++i) {
+        if (encodeOne(normalised(simple[i]), out))
+            continue;
+        if (aligned && encodeOne(normalised(original[i]), out))
+            continue;
+        ++m_replaced;
+        out.append("\xA1\xF5"); // □
+    }
+    return out;
+}
+
+QByteArray TextConverter::convert(const std::string &utf8)
+{
+    return toGbk(simplify(utf8), QString::fromStdString(utf8));
+}

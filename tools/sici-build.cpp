@@ -1,0 +1,77 @@
+// sici-build: writes the reader's catalogue (sici.idb, sici.dbf) from the open
+// chinese-poetry data set.
+#include "settings.h"
+#include "tools/builder/build.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void usage()
+{
+    std::fprintf(stderr,
+                 "usage: sici-build DIST_DIR OUT_DIR [--key KEY] [--limit N]\n"
+                 "  DIST_DIR  the dist/ folder of the chinese-poetry package\n"
+                 "  OUT_DIR   where sici.idb and sici.dbf are written\n");
+}
+
+void drawProgress(std::size_t done, std::size_t total)
+{
+    const int width = 40;
+    const std::size_t capped = std::min(done, total);
+    const int filled = total ? static_cast<int>(capped * width / total) : width;
+    std::fprintf(stderr, "\r[%.*s%*s] %zu/%zu", filled, "########################################",
+                 width - filled, "", capped, total);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QByteArray key = settings::catalogueKey;
+    std::size_t limit = fullCatalogueSize;
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] == QLatin1String("--key") && i + 1 < args.size()) {
+            key = args[i + 1].toUtf8();
+            args.remove(i, 2);
+        } else if (args[i] == QLatin1String("--limit") && i + 1 < args.size()) {
+            limit = args[i + 1].toULongLong();
+            args.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
+    if (args.size() != 2 || key.isEmpty()) {
+        usage();
+        return 2;
+    }
+    const bool terminal = isatty(fileno(stderr));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        const BuildSummary summary = buildCatalogue(args[0], args[1], key, limit, [&](std::size_t done, std::size_t total) {
+            if (terminal)
+                drawProgress(done, total);
+        });
+        if (terminal)
+            std::fprintf(stderr, "\n");
+        std::printf("works: %lld\n", static_cast<long long>(summary.works));
+        for (auto it = summary.worksPerDynasty.cbegin(); it != summary.worksPerDynasty.cend(); ++it)
+            std::printf("  %s: %lld\n", it.key().toUtf8().constData(), static_cast<long long>(it.value()));
+        std::printf("poets: %lld\nbiographies: %lld\nreplaced characters: %lld\ntime: %.1f s\n",
+                    static_cast<long long>(summary.poets), static_cast<long long>(summary.biographies),
+                    static_cast<long long>(summary.replacedCharacters), timer.elapsed() / 1000.0);
+    } catch (const std::exception &e) {
+        if (terminal)
+            std::fprintf(stderr, "\n");
+        std::fprintf(stderr, "sici-build: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

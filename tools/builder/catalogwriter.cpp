@@ -16,7 +16,7 @@ public:
             fail();
         if (!key.isEmpty() && sqlite3_key(m_db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
             fail();
-        exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 4096;");
+        exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");
     }
     ~Database() { sqlite3_close_v2(m_db); }
     Database(const Database &) = delete;

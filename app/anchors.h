@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Keeps a control's distance to the edges of its parent that it is anchored to, as the
+// parent resizes. Distances come from the design geometry and the parent's design size,
+// so a parent whose real client area differs (a tab page) still places its controls.
+class Anchors : public QObject {
+    Q_OBJECT
+public:
+    enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8, All = 15 };
+
+    explicit Anchors(QObject *parent = nullptr) : QObject(parent) {}
+
+    void attach(QWidget *control, const QRect &design, int edges, const QSize &parentDesignSize);
+    // Applies the rules of every control of this parent for its current size.
+    void layout(QWidget *parent);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Rule {
+        QWidget *control;
+        QRect design;
+        int edges;
+        QSize parentDesign;
+    };
+    QMultiHash<QObject *, Rule> m_rules;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QTableView>
+
+class QueryModel;
+
+// The read-only grid of a query slot: a title row, lines between cells, whole-row
+// selection, no row indicator, no editing, columns the user cannot resize or move.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    void setQueryModel(QueryModel *model);
+    QueryModel *queryModel() const { return m_model; }
+    // Column 0's value at the current row, as catalogue text; empty without rows.
+    QByteArray currentKey() const;
+
+signals:
+    // A primary-button click on a data cell; the clicked row is current.
+    void cellClicked(int column);
+    void titleClicked(int column);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void resetColumns();
+
+    QueryModel *m_model = nullptr;
+    QPersistentModelIndex m_pressed;
+};

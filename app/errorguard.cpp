@@ -1,0 +1,33 @@
+#include "app/errorguard.h"
+
+#include "app/messages.h"
+#include "catalogue/dberror.h"
+
+#include <exception>
+
+QString withFullStop(const QString &message)
+{
+    if (!message.isEmpty()) {
+        const QChar last = message.back();
+        if (last == QLatin1Char('.') || last.unicode() < u'.')
+            return message;
+    }
+    return message + QLatin1Char('.');
+}
+
+void showErrorBox(QWidget *parent, const QString &message)
+{
+    messages::show(parent, QMessageBox::Critical, messages::applicationTitle(), withFullStop(message),
+                   QMessageBox::Ok);
+}
+
+void guarded(QWidget *parent, const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const AppError &error) {
+        showErrorBox(parent, error.message());
+    } catch (const std::exception &error) {
+        showErrorBox(parent, QString::fromLocal8Bit(error.what()));
+    }
+}

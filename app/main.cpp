@@ -1,0 +1,25 @@
+#include "app/errorguard.h"
+#include "app/look.h"
+#include "app/messages.h"
+#include "app/sici.h"
+#include "catalogue/dberror.h"
+
+#include <QApplication>
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(messages::applicationTitle());
+    look::applyStyle(app);
+
+    std::unique_ptr<Tfsici> fsici;
+    try {
+        fsici = std::make_unique<Tfsici>();
+    } catch (const AppError &error) {
+        messages::error(nullptr, withFullStop(error.message()));
+        return 1;
+    }
+    fsici->show();
+    return app.exec();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "catalogue/connection.h"
+#include "catalogue/query.h"
+
+#include <QWidget>
+
+class Anchors;
+class DataGrid;
+class QueryModel;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTextEdit;
+class QToolButton;
+class QFrame;
+
+// The main window: quick search, advanced search, the three tabs of lists, the poem
+// view and the status strip. Constructing it opens the content database (an error
+// there is not caught: the program cannot run without it) and then runs FormCreate.
+class Tfsici : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfsici(QWidget *parent = nullptr);
+    ~Tfsici() override;
+
+    // Start-up handlers.
+    void FormCreate();
+    void FormActivate();
+    // The user brought another page to the front.
+    void PageControl1Change();
+    // A page change made by the program runs no handler.
+    void showPage(int index);
+
+    // Catalogue connections and query slots (all slots on c1).
+    Connection c1{QStringLiteral("sici.idb")};
+    Connection c2{QStringLiteral("sici.dbf")};
+    Query uq1{c1, QStringLiteral("uq1")};
+    Query uq2{c1, QStringLiteral("uq2")};
+    Query uq3{c1, QStringLiteral("uq3")};
+    Query uq4{c1, QStringLiteral("uq4")};
+    Query uq5{c1, QStringLiteral("uq5")};
+
+    // Controls, by their designer names.
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
+    QLabel *Label6 = nullptr, *Label15 = nullptr;
+    QLineEdit *eso = nullptr, *zz = nullptr, *bt = nullptr, *Edit1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QRadioButton *r1 = nullptr, *r2 = nullptr, *r3 = nullptr;
+    QComboBox *cd = nullptr, *tc = nullptr, *lb = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    DataGrid *DBGridEh1 = nullptr, *DBGridEh2 = nullptr, *DBGridEh3 = nullptr, *DBGridEh4 = nullptr;
+    QueryModel *DataSource1 = nullptr, *DataSource2 = nullptr, *DataSource3 = nullptr,
+               *DataSource4 = nullptr;
+    QTextEdit *rc = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setupWindow();
+    void setupQuickSearch();
+    void setupAdvancedSearch();
+    void setupLists();
+    void setupView();
+    void setupStatusStrip();
+    void setupPopupMenu();
+    void setupTabOrder();
+    void connectHandlers();
+    // Closes the slot, gives it the statement and opens it.
+    static void reopen(Query &slot, const QByteArray &sql);
+
+    Anchors *m_anchors = nullptr;
+    bool m_programChangesPage = false;
+    bool m_activated = false;
+};

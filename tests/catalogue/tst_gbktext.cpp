@@ -1,0 +1,96 @@
+#include "catalogue/gbk.h"
+#include "catalogue/gbklike.h"
+#include "catalogue/sqltext.h"
+
+#include <QTest>
+
+class TestGbkText : public QObject {
+    Q_OBJECT
+private slots:
+    void like_data();
+    void like();
+    void literal_data();
+    void literal();
+    void trimmedAndDoubleByte();
+};
+
+void TestGbkText::like_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("matches");
+    const auto g = [](const char16_t *s) { return gbk::encode(QString::fromUtf16(s)); };
+
+    QTest::newRow("contains two characters") << g(u"%明月%") << g(u"静夜思明月光") << true;
+    QTest::newRow("absent") << g(u"%明月%") << g(u"静夜思") << false;
+    // 伱髟翤 is 81C3 F7D4 C240: the bytes of 明月 (C3F7 D4C2) straddle its characters.
+    QTest::newRow("bytes across character boundaries") << g(u"%明月%") << g(u"伱髟翤") << false;
+    QTest::newRow("underscore is one double-byte character") << g(u"李_") << g(u"李白") << true;
+    QTest::newRow("two underscores are not one character") << g(u"李__") << g(u"李白") << false;
+    QTest::newRow("underscore between") << g(u"%静_思%") << g(u"静夜思") << true;
+    QTest::newRow("ascii case folds") << QByteArray("%abc%") << QByteArray("xABCx") << true;
+    QTest::newRow("ascii case folds in pattern") << QByteArray("ABC") << QByteArray("abc") << true;
+    QTest::newRow("non-letters do not fold") << QByteArray("[") << QByteArray("{") << false;
+    // 乢 is 81 5F: its trail byte equals '_' but it is no wildcard.
+    QTest::newRow("trail byte 0x5F is not a wildcard") << g(u"乢") << g(u"乣") << false;
+    QTest::newRow("trail byte 0x5F matches itself") << g(u"%乢%") << g(u"一乢二") << true;
+    QTest::newRow("percent alone") << QByteArray("%") << g(u"任何") << true;
+    QTest::newRow("percent matches empty") << QByteArray("%") << QByteArray() << true;
+    QTest::newRow("empty pattern, empty value") << QByteArray() << QByteArray() << true;
+    QTest::newRow("empty pattern, some value") << QByteArray() << QByteArray("a") << false;
+    QTest::newRow("prefix") << g(u"静夜%") << g(u"静夜思") << true;
+    QTest::newRow("prefix not further on") << g(u"静夜%") << g(u"思静夜") << false;
+    QTest::newRow("suffix") << g(u"%月") << g(u"明月") << true;
+    QTest::newRow("quote is plain text") << QByteArray("%'%") << QByteArray("O'Hara") << true;
+    QTest::newRow("backtracking") << QByteArray("%a%b") << QByteArray("aaab") << true;
+    QTest::newRow("backtracking over double-byte") << g(u"%明%月") << g(u"明明白月") << true;
+    QTest::newRow("longer than value") << g(u"明月光") << g(u"明月") << false;
+    QTest::newRow("dangling lead byte") << QByteArray("%\xC3") << QByteArray("\xC3") << true;
+}
+
+void TestGbkText::like()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, matches);
+    QCOMPARE(gbkLike(pattern, value), matches);
+}
+
+void TestGbkText::literal_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("asLiteral");
+    QTest::addColumn<QByteArray>("asIdentifier");
+    QTest::newRow("plain") << QByteArray("abc") << QByteArray("'abc'") << QByteArray("\"abc\"");
+    QTest::newRow("empty") << QByteArray() << QByteArray("''") << QByteArray("\"\"");
+    QTest::newRow("single quote") << QByteArray("O'Hara") << QByteArray("'O''Hara'")
+                                  << QByteArray("\"O'Hara\"");
+    QTest::newRow("double quote") << QByteArray("a\"b") << QByteArray("'a\"b'") << QByteArray("\"a\"\"b\"");
+    QTest::newRow("only quotes") << QByteArray("''") << QByteArray("''''''") << QByteArray("\"''\"");
+    QTest::newRow("wildcards stay") << QByteArray("%_") << QByteArray("'%_'") << QByteArray("\"%_\"");
+    QTest::newRow("backslash stays") << QByteArray("\\'") << QByteArray("'\\'''") << QByteArray("\"\\'\"");
+}
+
+void TestGbkText::literal()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, asLiteral);
+    QFETCH(QByteArray, asIdentifier);
+    QCOMPARE(sqltext::literal(value), asLiteral);
+    QCOMPARE(sqltext::identifier(value), asIdentifier);
+}
+
+void TestGbkText::trimmedAndDoubleByte()
+{
+    QCOMPARE(gbk::trimmed(QByteArray("\x01 \r\nab c\t\x00", 10)), QByteArray("ab c"));
+    QCOMPARE(gbk::trimmed(QByteArray(" \x20\x1F")), QByteArray());
+    // A full-width space (A1 A1) is text, not a blank.
+    QCOMPARE(gbk::trimmed(QByteArray(" \xA1\xA1 ")), QByteArray("\xA1\xA1"));
+    QVERIFY(!gbk::hasDoubleByteChar(QByteArray("abc 123")));
+    QVERIFY(!gbk::hasDoubleByteChar(QByteArray()));
+    QVERIFY(gbk::hasDoubleByteChar(gbk::encode(QStringLiteral("a静"))));
+    QCOMPARE(gbk::decode(gbk::encode(QStringLiteral("墨澜吟苑"))), QStringLiteral("墨澜吟苑"));
+}
+
+QTEST_APPLESS_MAIN(TestGbkText)
+#include "tst_gbktext.moc"

@@ -1,0 +1,68 @@
+#include "tests/common/fixture.h"
+
+#include "catalogue/gbk.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace fixture {
+
+QString catalogueDir() { return QStringLiteral(FIXTURE_DIR); }
+
+void copyCatalogue(const QString &dir)
+{
+    for (const char *name : {"sici.idb", "sici.dbf"}) {
+        const QString target = dir + QLatin1Char('/') + QLatin1String(name);
+        QFile::remove(target);
+        if (!QFile::copy(catalogueDir() + QLatin1Char('/') + QLatin1String(name), target))
+            throw std::runtime_error("cannot copy the fixture catalogue");
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+QByteArray gbk(const QString &text) { return gbk::encode(text); }
+
+void execSql(const QString &file, const QByteArray &key, const QByteArray &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    if (!key.isEmpty())
+        sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error(message);
+}
+
+QStringList answerBoxes(const std::function<void()> &action)
+{
+    QStringList seen;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.append(box->windowTitle() + QLatin1Char('|') + box->text());
+        QAbstractButton *button = box->defaultButton();
+        if (!button && !box->buttons().isEmpty())
+            button = box->buttons().first();
+        if (button)
+            button->click();
+    });
+    timer.start();
+    action();
+    return seen;
+}
+
+} // namespace fixture

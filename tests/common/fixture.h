@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QTemporaryDir;
+
+namespace fixture {
+
+// Folder of the fixture catalogue built from tests/data.
+QString catalogueDir();
+// Copies sici.idb and sici.dbf of the fixture catalogue into dir.
+void copyCatalogue(const QString &dir);
+// GBK bytes of a text, for comparing with catalogue values.
+QByteArray gbk(const QString &text);
+// Runs SQL on a catalogue file (the key applies to sici.idb).
+void execSql(const QString &file, const QByteArray &key, const QByteArray &sql);
+
+// Answers every modal message box that appears while `action` runs by pressing its
+// default (or only) button, and returns the texts of the boxes in order, each as
+// "caption|text".
+QStringList answerBoxes(const std::function<void()> &action);
+
+} // namespace fixture

@@ -1,4 +1,294 @@
+#include "app/datagrid.h"
+#include "app/errorguard.h"
+#include "app/sici.h"
+#include "catalogue/dberror.h"
+#include "catalogue/gbk.h"
+#include "catalogue/querymodel.h"
+#include "catalogue/statements.h"
+#include "settings.h"
+#include "tests/common/fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+#include <QTextEdit>
+#include <QToolButton>
+#include <sqlite3.h>
+
+namespace {
+
+QStringList column(const DataGrid *grid, int c)
+{
+    QStringList out;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        out.append(grid->model()->index(r, c).data().toString());
+    return out;
+}
+
+QStringList titles(const DataGrid *grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        out.append(grid->model()->headerData(c, Qt::Horizontal).toString());
+    return out;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void startUpFillsTheLists();
+    void everyControlHasItsNameAndPlace();
+    void userPageChangeHidesBrowseAllId();
+    void startUpFailures_data();
+    void startUpFailures();
+    void missingContentDatabaseStopsStartUp();
+    void readmeShownOnceWhenFirstShown();
+    void anchorsFollowResize();
+    void fullStopRule_data();
+    void fullStopRule();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestMainWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    fixture::copyCatalogue(m_dir->path());
+    QDir::setCurrent(m_dir->path());
+}
+
+void TestMainWindow::startUpFillsTheLists()
+{
+    QStringList boxes;
+    std::unique_ptr<Tfsici> w;
+    boxes = fixture::answerBoxes([&] { w = std::make_unique<Tfsici>(); });
+    QCOMPARE(boxes, QStringList());
+
+    QCOMPARE(w->PageControl1->currentIndex(), 1);
+    QVERIFY(w->ListBox1->selectedItems().isEmpty());
+    QVERIFY(w->rc->toPlainText().isEmpty());
+    QVERIFY(!w->uq5.isActive());
+
+    QCOMPARE(titles(w->DBGridEh4), (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
+    QVERIFY(w->DBGridEh4->isColumnHidden(0));
+    QCOMPARE(w->DBGridEh4->model()->rowCount(), 19);
+
+    QCOMPARE(titles(w->DBGridEh1), (QStringList{QStringLiteral("id"), QStringLiteral("作品"), QStringLiteral("作者")}));
+    QVERIFY(!w->DBGridEh1->isColumnHidden(0));
+    QCOMPARE(w->DBGridEh1->columnWidth(1), 155);
+    QCOMPARE(w->DBGridEh1->columnWidth(2), 55);
+
+    // Tang poets: a dynasty containing 唐 (南唐) is listed too.
+    QCOMPARE(titles(w->DBGridEh2), QStringList{QStringLiteral("作者")});
+    QCOMPARE(column(w->DBGridEh2, 0), (QStringList{QStringLiteral("李白"), QStringLiteral("杜甫"), QStringLiteral("孟'浩然"),
+                                                   QStringLiteral("王昌龄"), QStringLiteral("李煜")}));
+    QCOMPARE(w->DBGridEh2->columnWidth(0), 155);
+
+    QCOMPARE(titles(w->DBGridEh3), (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
+    QCOMPARE(column(w->DBGridEh3, 1), (QStringList{QStringLiteral("静夜思"), QStringLiteral("送友人"), QStringLiteral("将进酒")}));
+    QVERIFY(w->DBGridEh3->isColumnHidden(0));
+
+    // The program's own page change ran no handler.
+    QVERIFY(!w->DBGridEh1->isColumnHidden(0));
+}
+
+void TestMainWindow::everyControlHasItsNameAndPlace()
+{
+    Tfsici w;
+    QCOMPARE(w.objectName(), QStringLiteral("fsici"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("墨澜吟苑  (104862首诗词)"));
+    QCOMPARE(w.size(), QSize(807, 585));
+    const QList<std::pair<const char *, QRect>> places = {
+        {"GroupBox3", {8, 8, 369, 81}},    {"GroupBox4", {384, 8, 417, 81}}, {"GroupBox1", {8, 96, 273, 464}},
+        {"GroupBox2", {288, 96, 515, 464}}, {"Panel1", {0, 565, 807, 20}},   {"eso", {104, 40, 145, 28}},
+        {"Button1", {264, 34, 81, 34}},     {"r1", {72, 18, 57, 17}},        {"cd", {56, 16, 81, 24}},
+        {"bt", {200, 48, 113, 24}},         {"SpeedButton1", {328, 24, 73, 41}}, {"PageControl1", {8, 16, 257, 440}},
+        {"rc", {8, 24, 499, 432}},          {"Label6", {742, 0, 65, 16}},    {"Label15", {294, 0, 307, 16}},
+    };
+    for (const auto &[name, rect] : places) {
+        auto *control = w.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(control, name);
+        QCOMPARE(control->geometry(), rect);
+    }
+    for (const char *name : {"eso", "zz", "bt", "Edit1", "DBGridEh1", "DBGridEh2", "DBGridEh3", "DBGridEh4", "rc"})
+        QVERIFY2(!w.findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty(), name);
+    QCOMPARE(w.cd->count(), 16);
+    QCOMPARE(w.cd->itemText(6), QStringLiteral("唐"));
+    QCOMPARE(w.tc->itemText(15), QStringLiteral("六古"));
+    QCOMPARE(w.lb->count(), 28);
+    QCOMPARE(w.lb->itemText(27), QStringLiteral("抒怀"));
+    QVERIFY(!w.cd->isEditable());
+    QCOMPARE(w.ListBox1->count(), 15);
+    QCOMPARE(w.zz->text(), QStringLiteral("包含字"));
+    QCOMPARE(w.Edit1->text(), QStringLiteral("请输入作品名称"));
+    QCOMPARE(w.Label15->text(), QStringLiteral("www.example.com"));
+    QCOMPARE(w.GroupBox2->title(), QStringLiteral("墨澜吟苑"));
+    QCOMPARE(w.DBGridEh1->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QVERIFY(!w.DBGridEh1->horizontalHeader()->sectionsMovable());
+    QCOMPARE(w.DBGridEh1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!w.DBGridEh1->verticalHeader()->isVisible());
+    QCOMPARE(w.SpeedButton1->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::userPageChangeHidesBrowseAllId()
+{
+    Tfsici w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showPage(0);
+    QVERIFY(!w.DBGridEh1->isColumnHidden(0));
+    QTabBar *bar = w.PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QCOMPARE(w.PageControl1->currentIndex(), 2);
+    QVERIFY(w.DBGridEh1->isColumnHidden(0));
+}
+
+void TestMainWindow::startUpFailures_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("index missing") << "remove" << "Database \"sici.idb\" does not exist.";
+    QTest::newRow("index not a database") << "text" << "file is encrypted or is not a database.";
+    QTest::newRow("index locked") << "lock" << "database is locked.";
+}
+
+void TestMainWindow::startUpFailures()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    sqlite3 *other = nullptr;
+    if (damage == QLatin1String("remove")) {
+        QFile::remove(QStringLiteral("sici.idb"));
+    } else if (damage == QLatin1String("text")) {
+        QFile file(QStringLiteral("sici.idb"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a database at all, just text");
+    } else {
+        sqlite3_open("sici.idb", &other);
+        sqlite3_key(other, settings::catalogueKey, 12);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    std::unique_ptr<Tfsici> w;
+    const QStringList boxes = fixture::answerBoxes([&] { w = std::make_unique<Tfsici>(); });
+    sqlite3_close(other);
+    QCOMPARE(boxes, QStringList{QStringLiteral("墨澜吟苑|") + message});
+    QCOMPARE(w->PageControl1->currentIndex(), 2);
+    for (DataGrid *grid : {w->DBGridEh1, w->DBGridEh2, w->DBGridEh3, w->DBGridEh4}) {
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QCOMPARE(grid->currentKey(), QByteArray());
+    }
+    QVERIFY(!QFile::exists(QStringLiteral("ado.dll")));
+}
+
+void TestMainWindow::missingContentDatabaseStopsStartUp()
+{
+    QFile::remove(QStringLiteral("sici.dbf"));
+    try {
+        Tfsici w;
+        QFAIL("the window came up without its content database");
+    } catch (const AppError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Database \"sici.dbf\" does not exist"));
+    }
+    QVERIFY(!QFile::exists(QStringLiteral("sici.dbf")));
+}
+
+void TestMainWindow::readmeShownOnceWhenFirstShown()
+{
+    {
+        Tfsici w;
+        w.show();
+        QVERIFY(w.rc->toPlainText().isEmpty()); // no readme.txt
+    }
+    QFile file(QStringLiteral("readme.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(gbk::encode(QStringLiteral("欢迎使用墨澜吟苑")));
+    file.close();
+    Tfsici w;
+    QVERIFY(w.rc->toPlainText().isEmpty());
+    w.show();
+    QCOMPARE(w.rc->toPlainText(), QStringLiteral("欢迎使用墨澜吟苑"));
+    w.rc->setPlainText(QStringLiteral("a poem"));
+    w.hide();
+    w.show();
+    QCOMPARE(w.rc->toPlainText(), QStringLiteral("a poem"));
+}
+
+void TestMainWindow::anchorsFollowResize()
+{
+    Tfsici w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // A tab page takes its size when it comes to the front.
+    const auto geometry = [&w](const QString &name) {
+        QWidget *control = w.findChild<QWidget *>(name);
+        for (int page = 0; page < w.PageControl1->count(); ++page) {
+            if (w.PageControl1->widget(page)->isAncestorOf(control))
+                w.showPage(page);
+        }
+        return control->geometry();
+    };
+    QHash<QString, QRect> before;
+    const QStringList names = {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "Panel1", "Label6", "Label15",
+                               "rc", "DBGridEh1", "DBGridEh2", "DBGridEh3", "DBGridEh4", "ListBox1", "Edit1"};
+    for (const QString &name : names)
+        before[name] = geometry(name);
+    w.resize(w.width() + 100, w.height() + 50);
+    QCoreApplication::processEvents();
+    const auto delta = [&](const QString &name) {
+        const QRect now = geometry(name);
+        const QRect was = before[name];
+        return QList<int>{now.x() - was.x(), now.y() - was.y(), now.width() - was.width(),
+                          now.height() - was.height()};
+    };
+    // dx, dy, dwidth, dheight
+    QCOMPARE(delta("GroupBox1"), (QList<int>{0, 0, 0, 50}));
+    QCOMPARE(delta("GroupBox2"), (QList<int>{0, 0, 100, 50}));
+    QCOMPARE(delta("GroupBox3"), (QList<int>{0, 0, 0, 0}));
+    QCOMPARE(delta("GroupBox4"), (QList<int>{0, 0, 100, 0}));
+    QCOMPARE(delta("Panel1"), (QList<int>{0, 50, 100, 0}));
+    QCOMPARE(delta("Label6"), (QList<int>{100, 0, 0, 0}));
+    QCOMPARE(delta("Label15"), (QList<int>{0, 0, 0, 0}));
+    QCOMPARE(delta("rc"), (QList<int>{0, 0, 100, 50}));
+    QCOMPARE(delta("DBGridEh1"), (QList<int>{0, 0, 0, 50}));
+    QCOMPARE(delta("DBGridEh2"), (QList<int>{0, 0, 0, 0}));
+    QCOMPARE(delta("DBGridEh3"), (QList<int>{0, 0, 0, 50}));
+    QCOMPARE(delta("DBGridEh4"), (QList<int>{0, 0, 0, 50}));
+    QCOMPARE(delta("ListBox1"), (QList<int>{0, 0, 0, 50}));
+    QCOMPARE(delta("Edit1"), (QList<int>{0, 0, 0, 0}));
+}
+
+void TestMainWindow::fullStopRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "no such table: sici" << "no such table: sici.";
+    QTest::newRow("ends with full stop") << "done." << "done.";
+    QTest::newRow("ends below full stop") << "what!" << "what!";
+    QTest::newRow("ends with CR") << "line\r" << "line\r";
+    QTest::newRow("ends with slash") << "a/" << "a/.";
+    QTest::newRow("Chinese") << "错误" << "错误.";
+    QTest::newRow("empty") << "" << ".";
+}
+
+void TestMainWindow::fullStopRule()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(withFullStop(message), shown);
+}
+
+QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -1,4 +1,144 @@
+#include "catalogue/dberror.h"
+#include "catalogue/gbk.h"
+#include "view/readme.h"
+#include "view/rtfreader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <unistd.h>
+
+namespace {
+
+// The character format at the first occurrence of text in the document.
+QTextCharFormat formatAt(QTextDocument &document, const QString &text)
+{
+    const QTextCursor found = document.find(text);
+    if (found.isNull())
+        return {};
+    QTextCursor at(&document);
+    at.setPosition(found.selectionStart() + 1);
+    return at.charFormat();
+}
+
+} // namespace
+
+class TestReadme : public QObject {
+    Q_OBJECT
+private slots:
+    void rtfFormatting();
+    void rtfCharacters_data();
+    void rtfCharacters();
+    void malformedRtf_data();
+    void malformedRtf();
+    void readmeFile();
+};
+
+void TestReadme::rtfFormatting()
+{
+    const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil SimSun;}}"
+                           "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}"
+                           "{\\*\\generator Riched20;}\\f0\\fs24 plain "
+                           "{\\b bold}{\\i italic}{\\ul under\\ulnone line}"
+                           "\\cf1 red\\cf2 navy\\cf0 {\\fs40 big}\\par second\\line third}";
+    QTextDocument document;
+    readRtf(rtf, document);
+    QCOMPARE(document.blockCount(), 2);
+    QCOMPARE(document.firstBlock().text(), QStringLiteral("plain bolditalicunderlinerednavybig"));
+    QCOMPARE(document.lastBlock().text(), QStringLiteral("second") + QChar(QChar::LineSeparator) + QStringLiteral("third"));
+    QVERIFY(!document.toPlainText().contains(QStringLiteral("SimSun")));
+    QVERIFY(!document.toPlainText().contains(QStringLiteral("Riched")));
+    QCOMPARE(formatAt(document, QStringLiteral("bold")).fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatAt(document, QStringLiteral("plain")).fontWeight(), int(QFont::Normal));
+    QVERIFY(formatAt(document, QStringLiteral("italic")).fontItalic());
+    QVERIFY(!formatAt(document, QStringLiteral("bold")).fontItalic());
+    QVERIFY(formatAt(document, QStringLiteral("under")).fontUnderline());
+    QVERIFY(!formatAt(document, QStringLiteral("line")).fontUnderline());
+    QCOMPARE(formatAt(document, QStringLiteral("red")).foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(formatAt(document, QStringLiteral("navy")).foreground().color(), QColor(0, 0, 128));
+    QCOMPARE(formatAt(document, QStringLiteral("big")).fontPointSize(), 20.0);
+    QCOMPARE(formatAt(document, QStringLiteral("plain")).fontPointSize(), 12.0);
+}
+
+void TestReadme::rtfCharacters_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hex escapes are GBK bytes") << QByteArray("{\\rtf1 \\'c4\\'ab\\'c0\\'bd}") << QStringLiteral("墨澜");
+    QTest::newRow("raw GBK bytes") << gbk::encode(QStringLiteral("{\\rtf1 吟苑}")) << QStringLiteral("吟苑");
+    QTest::newRow("unicode with one fallback") << QByteArray("{\\rtf1 \\u21535?x}") << QStringLiteral("吟x");
+    QTest::newRow("unicode with uc2") << QByteArray("{\\rtf1\\uc2 \\u33489\\'d4\\'b7y}") << QStringLiteral("苑y");
+    QTest::newRow("negative unicode") << QByteArray("{\\rtf1 \\u-3?}") << QString(QChar(0xFFFD));
+    QTest::newRow("escaped symbols") << QByteArray("{\\rtf1 a\\{b\\}c\\\\d}") << QStringLiteral("a{b}c\\d");
+    QTest::newRow("unknown words skipped") << QByteArray("{\\rtf1\\pard\\qc\\sa200 text}") << QStringLiteral("text");
+    QTest::newRow("tab") << QByteArray("{\\rtf1 a\\tab b}") << QStringLiteral("a\tb");
+}
+
+void TestReadme::rtfCharacters()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QTextDocument document;
+    readRtf(rtf, document);
+    QCOMPARE(document.toPlainText(), text);
+}
+
+void TestReadme::malformedRtf_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("startsWith");
+    QTest::newRow("truncated in group") << QByteArray("{\\rtf1 {\\b bold") << QStringLiteral("bold");
+    QTest::newRow("truncated hex") << QByteArray("{\\rtf1 ok\\'c") << QStringLiteral("ok");
+    QTest::newRow("truncated word") << QByteArray("{\\rtf1 ok\\") << QStringLiteral("ok");
+    QTest::newRow("half a GBK character") << QByteArray("{\\rtf1 ok\\'c4}") << QStringLiteral("ok");
+    QTest::newRow("too many closing braces") << QByteArray("{\\rtf1 a}}}} b") << QStringLiteral("a");
+    QTest::newRow("huge parameters") << QByteArray("{\\rtf1\\fs99999999999\\cf77777777777\\uc99999 a}")
+                                     << QStringLiteral("a");
+    QTest::newRow("unicode without number") << QByteArray("{\\rtf1 \\u a}") << QStringLiteral("a");
+    QTest::newRow("colour table truncated") << QByteArray("{\\rtf1{\\colortbl;\\red9") << QString();
+    QTest::newRow("only the header") << QByteArray("{\\rtf") << QString();
+}
+
+void TestReadme::malformedRtf()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, startsWith);
+    QTextDocument document;
+    readRtf(rtf, document);
+    QVERIFY2(document.toPlainText().startsWith(startsWith), qPrintable(document.toPlainText()));
+}
+
+void TestReadme::readmeFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("readme.txt"));
+    QTextEdit view;
+
+    loadReadme(view, path); // absent: the view stays as it is
+    QVERIFY(view.toPlainText().isEmpty());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(gbk::encode(QStringLiteral("墨澜吟苑\r\n说明")));
+    file.close();
+    loadReadme(view, path);
+    QCOMPARE(view.toPlainText(), QStringLiteral("墨澜吟苑\n说明"));
+
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{\\rtf1 {\\b \\'c4\\'ab}\\par x}");
+    file.close();
+    loadReadme(view, path);
+    QCOMPARE(view.toPlainText(), QStringLiteral("墨\nx"));
+
+    if (getuid() != 0) { // root reads any file
+        QFile::setPermissions(path, QFileDevice::Permissions());
+        QVERIFY_THROWS_EXCEPTION(AppError, loadReadme(view, path));
+    }
+}
+
+QTEST_MAIN(TestReadme)
 #include "tst_readme.moc"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the reader needs: "build" to build it, "test" to build
+# and test it, "run" to build it, fetch the data set and run it. Runs apt only when a
+# package is missing, so a second call costs nothing.
+set -euo pipefail
+
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev libopencc-dev
+       libopencc-data nlohmann-json3-dev libbenchmark-dev)
+case "${1:-build}" in
+  build) wanted=("${build[@]}") ;;
+  test) wanted=("${build[@]}") ;;
+  run) wanted=("${build[@]}" npm fonts-noto-cjk) ;;
+  *) echo "usage: $0 [build|test|run]" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+# npm may come with a Node.js of its own instead of Debian's package.
+if [[ " ${missing[*]} " == *" npm "* ]] && command -v npm >/dev/null; then
+  missing=("${missing[@]/npm}")
+fi
+read -ra missing <<<"${missing[*]}"
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -35,8 +35,12 @@ void setTextColour(QWidget *widget, const QColor &colour)
 void applyStyle(QApplication &app)
 {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    app.setStyleSheet(QStringLiteral("QGroupBox { margin-top: 6px; }"
-                                     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
+    // A group box's frame starts half a line below its top and carries its caption, so
+    // that controls placed from the box's outer corner sit inside the frame.
+    app.setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 7px; top: 0px; padding: 0px 1px; }"));
 }
 
 } // namespace look

@@ -1,0 +1,151 @@
+// sici-bench: start-up time, peak memory and LIKE counts on a catalogue folder.
+//   sici-bench CATALOGUE_DIR [RUNS]
+// Start-up is measured from starting a fresh process to its main window shown with the
+// four lists filled; peak memory after the browse-all list is scrolled to its end.
+#include "app/datagrid.h"
+#include "app/look.h"
+#include "app/sici.h"
+#include "catalogue/connection.h"
+#include "catalogue/gbk.h"
+#include "catalogue/query.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+long peakKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// Child: bring the window up, say "ready", optionally scroll browse-all to its end.
+int child(int argc, char **argv, bool scroll)
+{
+    QApplication app(argc, argv);
+    look::applyStyle(app);
+    Tfsici window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    if (scroll) {
+        window.showPage(2);
+        QScrollBar *bar = window.DBGridEh1->verticalScrollBar();
+        while (window.DBGridEh1->model()->canFetchMore({})) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        std::printf("rows %d peak %ld KiB\n", window.DBGridEh1->model()->rowCount(), peakKib());
+    }
+    return 0;
+}
+
+qint64 count(sqlite3 *db, const QByteArray &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
+    const qint64 n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return n;
+}
+
+// Title and text matches with SQLite's built-in LIKE and with the program's.
+void likeFigures()
+{
+    struct Case {
+        const char *file;
+        const char16_t *sql;
+    } cases[] = {{"sici.idb", u"select count(*) from sici where tm like '%明月%'"},
+                 {"sici.dbf", u"select count(*) from sici where nr like '%明月%'"},
+                 {"sici.dbf", u"select count(*) from sici where nr like '%春风%'"}};
+    for (const Case &c : cases) {
+        sqlite3 *raw = nullptr;
+        sqlite3_open(c.file, &raw);
+        if (QByteArray(c.file) == "sici.idb")
+            sqlite3_key(raw, settings::catalogueKey, 12);
+        const QByteArray sql = gbk::encode(QString::fromUtf16(c.sql));
+        const qint64 builtIn = count(raw, sql);
+        sqlite3_close(raw);
+        Connection connection(QString::fromLatin1(c.file));
+        if (QByteArray(c.file) == "sici.idb")
+            connection.setEncryptionKey(settings::catalogueKey);
+        connection.open();
+        const qint64 ours = count(connection.handle(), sql);
+        std::printf("%-55s built-in %6lld  GBK-aware %6lld\n", QString::fromUtf16(c.sql).toUtf8().constData(),
+                    static_cast<long long>(builtIn), static_cast<long long>(ours));
+    }
+}
+
+void keyDerivation()
+{
+    QList<double> ms;
+    for (int i = 0; i < 5; ++i) {
+        Connection c1(QStringLiteral("sici.idb"));
+        c1.setEncryptionKey(settings::catalogueKey);
+        QElapsedTimer timer;
+        timer.start();
+        c1.open();
+        ms.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("open of sici.idb with key (median of 5): %.1f ms\n", ms[2]);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && (qstrcmp(argv[1], "--child") == 0 || qstrcmp(argv[1], "--child-scroll") == 0))
+        return child(argc, argv, qstrcmp(argv[1], "--child-scroll") == 0);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: sici-bench CATALOGUE_DIR [RUNS]\n");
+        return 2;
+    }
+    const QString self = QFile::decodeName(argv[0]);
+    const QString program = QDir::current().absoluteFilePath(self);
+    QDir::setCurrent(QFile::decodeName(argv[1]));
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+
+    QList<double> ms;
+    for (int i = 0; i <= runs; ++i) {
+        QProcess process;
+        QElapsedTimer timer;
+        timer.start();
+        process.start(program, {QStringLiteral("--child")});
+        process.waitForReadyRead(60000);
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        process.waitForFinished(60000);
+        if (i > 0) // the first run warms the file cache
+            ms.append(elapsed);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("start-up to window shown with its lists filled, %d warm runs: median %.1f ms, min %.1f, max %.1f\n",
+                runs, ms[ms.size() / 2], ms.first(), ms.last());
+
+    QProcess scroll;
+    scroll.start(program, {QStringLiteral("--child-scroll")});
+    scroll.waitForFinished(300000);
+    const QList<QByteArray> lines = scroll.readAllStandardOutput().split('\n');
+    std::printf("browse-all scrolled to its end: %s\n", lines.size() > 1 ? lines[1].constData() : "(failed)");
+
+    keyDerivation();
+    likeFigures();
+    return 0;
+}

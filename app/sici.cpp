@@ -7,7 +7,13 @@
 #include "settings.h"
 #include "view/readme.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTextEdit>
 
 Tfsici::Tfsici(QWidget *parent) : QWidget(parent)
@@ -45,6 +51,41 @@ void Tfsici::connectHandlers()
     });
     for (QueryModel *source : {DataSource1, DataSource2, DataSource3, DataSource4})
         source->errorSink = [this](const QString &message) { showErrorBox(this, message); };
+
+    connect(DBGridEh1, &DataGrid::cellClicked, this, guard(&Tfsici::DBGridEh1CellClick));
+    connect(DBGridEh3, &DataGrid::cellClicked, this, guard(&Tfsici::DBGridEh3CellClick));
+    connect(DBGridEh4, &DataGrid::cellClicked, this, guard(&Tfsici::DBGridEh4CellClick));
+    connect(DBGridEh2, &DataGrid::cellClicked, this, guard(&Tfsici::DBGridEh2CellClick));
+    connect(DBGridEh2, &DataGrid::titleClicked, this, guard(&Tfsici::DBGridEh2TitleClick));
+    connect(Button1, &QPushButton::clicked, this, guard(&Tfsici::Button1Click));
+    // esoKeyPress: Enter runs the click of Button1, exactly as a mouse click would.
+    connect(eso, &QLineEdit::returnPressed, Button1, &QPushButton::click);
+    connect(SpeedButton1, &QToolButton::clicked, this, guard(&Tfsici::SpeedButton1Click));
+    connect(Edit1, &QLineEdit::textChanged, this, guard(&Tfsici::Edit1Change));
+    // A mouse click picks an item; moving the selection with the keyboard does too.
+    connect(ListBox1, &QListWidget::itemClicked, this, guard(&Tfsici::ListBox1Click));
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] {
+        // Focus entering the list makes an item current without selecting it: no pick.
+        const QListWidgetItem *item = ListBox1->currentItem();
+        if (QApplication::mouseButtons() == Qt::NoButton && item && item->isSelected())
+            guarded(this, [this] { ListBox1Click(); });
+    });
+    for (QWidget *box : {static_cast<QWidget *>(zz), static_cast<QWidget *>(bt), static_cast<QWidget *>(Edit1)})
+        box->installEventFilter(this);
+}
+
+bool Tfsici::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == zz)
+            guarded(this, [this] { zzClick(); });
+        else if (watched == bt)
+            guarded(this, [this] { btClick(); });
+        else if (watched == Edit1)
+            guarded(this, [this] { Edit1Click(); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tfsici::reopen(Query &slot, const QByteArray &sql)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/errorguard.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
 
@@ -38,6 +39,30 @@ public:
     // A page change made by the program runs no handler.
     void showPage(int index);
 
+    // Result list and the grids that show works.
+    void showxx(const QByteArray &sql, int mode);
+    void DBGridEh1CellClick();
+    void DBGridEh3CellClick();
+    void DBGridEh4CellClick();
+    // Quick search.
+    void Button1Click();
+    // Advanced search.
+    void SpeedButton1Click();
+    void zzClick();
+    void btClick();
+    // Browsing and the title filter.
+    void ListBox1Click();
+    void DBGridEh2CellClick();
+    void DBGridEh2TitleClick() {}
+    void Edit1Change();
+    void Edit1Click();
+    // The poem display and the marking of the highlight term.
+    void shownr(const QByteArray &request);
+    void RearchAndReplace(const QByteArray &find, const QByteArray &replacement);
+
+    // Marked in every poem shown; set by content, author and title searches.
+    QByteArray highlightTerm;
+
     // Catalogue connections and query slots (all slots on c1).
     Connection c1{QStringLiteral("sici.idb")};
     Connection c2{QStringLiteral("sici.dbf")};
@@ -68,6 +93,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setupWindow();
@@ -81,6 +107,13 @@ private:
     void connectHandlers();
     // Closes the slot, gives it the statement and opens it.
     static void reopen(Query &slot, const QByteArray &sql);
+    void showWorkOfRow(DataGrid *grid);
+    void stageContentHits(Query &hits);
+    // Runs a handler through the error guard.
+    template <typename Handler> auto guard(Handler handler)
+    {
+        return [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); };
+    }
 
     Anchors *m_anchors = nullptr;
     bool m_programChangesPage = false;

@@ -1,0 +1,88 @@
+#include "catalogue/gbk.h"
+#include "search/searchstatements.h"
+
+#include <QTest>
+
+using searchsql::AdvancedConditions;
+
+namespace {
+QByteArray g(const QString &text) { return gbk::encode(text); }
+} // namespace
+
+class TestStatements : public QObject {
+    Q_OBJECT
+private slots:
+    void statements_data();
+    void statements();
+    void advanced_data();
+    void advanced();
+};
+
+void TestStatements::statements_data()
+{
+    QTest::addColumn<QByteArray>("built");
+    QTest::addColumn<QString>("expected");
+    const QString works = "select id,tm as 作品,zz as 作者 from sici";
+    QTest::newRow("title") << searchsql::titleSearch(g("明月")) << works + " where tm like '%明月%'";
+    QTest::newRow("title with quote") << searchsql::titleSearch("O'Hara") << works + " where tm like '%O''Hara%'";
+    QTest::newRow("title percent alone") << searchsql::titleSearch("%") << works + " where tm like '%%%'";
+    QTest::newRow("title underscore, backslash") << searchsql::titleSearch("a_\\") << works + " where tm like '%a_\\%'";
+    QTest::newRow("author") << searchsql::authorSearch(g("李'白")) << works + " where zz like '%李''白%'";
+    QTest::newRow("title filter is a prefix") << searchsql::titleFilter(g("静夜")) << works + " where tm like '静夜%'";
+    QTest::newRow("content hits") << searchsql::contentHits(g("春风")) << "select id from sici where nr like '%春风%'";
+    QTest::newRow("empty staging") << searchsql::emptyStaging() << "delete from tmpid;";
+    QTest::newRow("stage an id") << searchsql::stageHit("123") << "replace INTO tmpid(id) VALUES (123);";
+    QTest::newRow("stage a stored non-number") << searchsql::stageHit("1);drop table sici;--")
+                                               << "replace INTO tmpid(id) VALUES ('1);drop table sici;--');";
+    QTest::newRow("content result") << searchsql::contentResult()
+                                    << "select sici.id as id,sici.tm as 作品,sici.zz as 作者 from sici ,tmpid where tmpid.id=sici.id";
+    QTest::newRow("display request") << searchsql::displayRequest("123") << "SELECT * FROM sici where id='123' limit 1";
+    QTest::newRow("display request, quote") << searchsql::displayRequest("1'") << "SELECT * FROM sici where id='1''' limit 1";
+    QTest::newRow("poet row") << searchsql::poetRow(g("孟'浩然")) << "select * from poet where zz='孟''浩然'";
+    QTest::newRow("poets of 唐") << searchsql::dynastyPoets(g("唐")) << "select zz as \"唐作者\" from poet where nd like '%唐%'";
+    QTest::newRow("poets of 五代") << searchsql::dynastyPoets(g("五代")) << "select zz as \"五代作者\" from poet where nd like '%五%'";
+    QTest::newRow("poets of 魏晋") << searchsql::dynastyPoets(g("魏晋")) << "select zz as \"魏晋作者\" from poet where nd like '%晋%'";
+    QTest::newRow("works of a poet") << searchsql::poetWorks(g("李白")) << "select id,tm as \"李白作品\" from sici where zz ='李白'";
+    QTest::newRow("works, quotes in name") << searchsql::poetWorks(g("a\"b'c"))
+                                           << "select id,tm as \"a\"\"b'c作品\" from sici where zz ='a\"b''c'";
+}
+
+void TestStatements::statements()
+{
+    QFETCH(QByteArray, built);
+    QFETCH(QString, expected);
+    QCOMPARE(gbk::decode(built), expected);
+}
+
+void TestStatements::advanced_data()
+{
+    QTest::addColumn<QString>("dynasty");
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("expected");
+    const QString base = "select id,tm as 作品,zz as 作者 from sici where 1=1";
+    QTest::newRow("all five, fixed order") << "唐" << "七言" << "送别" << "李'白" << "月"
+        << base + " and tc like '七言%' and lb ='送别' and nd like '%唐%' and zz like '%李''白%' and tm like '%月%'";
+    QTest::newRow("五代 becomes 五") << "五代" << "" << "" << "" << "" << base + " and nd like '%五%'";
+    QTest::newRow("魏晋 becomes 晋") << "魏晋" << "" << "" << "" << "" << base + " and nd like '%晋%'";
+    QTest::newRow("genre is a prefix") << "" << "五律" << "" << "" << "" << base + " and tc like '五律%'";
+    QTest::newRow("category is equal") << "" << "" << "怀古" << "" << "" << base + " and lb ='怀古'";
+    QTest::newRow("title only") << "" << "" << "" << "" << "%_" << base + " and tm like '%%_%'";
+}
+
+void TestStatements::advanced()
+{
+    QFETCH(QString, dynasty);
+    QFETCH(QString, genre);
+    QFETCH(QString, category);
+    QFETCH(QString, author);
+    QFETCH(QString, title);
+    QFETCH(QString, expected);
+    const AdvancedConditions conditions{g(dynasty), g(genre), g(category), g(author), g(title)};
+    QCOMPARE(gbk::decode(searchsql::advancedSearch(conditions)), expected);
+}
+
+QTEST_APPLESS_MAIN(TestStatements)
+#include "tst_statements.moc"

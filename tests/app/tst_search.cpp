@@ -1,0 +1,433 @@
+#include "app/datagrid.h"
+#include "app/look.h"
+#include "app/sici.h"
+#include "catalogue/gbk.h"
+#include "catalogue/querymodel.h"
+#include "settings.h"
+#include "tests/common/fixture.h"
+#include "view/poemtext.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+QStringList column(const DataGrid *grid, int c)
+{
+    QStringList out;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        out.append(grid->model()->index(r, c).data().toString());
+    return out;
+}
+
+QString title(const DataGrid *grid, int c) { return grid->model()->headerData(c, Qt::Horizontal).toString(); }
+
+QStringList ids(Tfsici &w, const char *sql)
+{
+    Query query(w.c1);
+    query.setSql(sql);
+    query.open();
+    QStringList out;
+    for (; !query.eof(); query.next())
+        out.append(QString::fromLatin1(query.fieldByName("id")));
+    return out;
+}
+
+// The red runs of the view, in order.
+QStringList marks(QTextEdit *view)
+{
+    QStringList out;
+    QString run;
+    QTextDocument *document = view->document();
+    for (int i = 0; i < document->characterCount() - 1; ++i) {
+        bool red = false;
+        if (document->characterAt(i) != QChar::ParagraphSeparator) {
+            QTextCursor c(document);
+            c.setPosition(i + 1);
+            red = c.charFormat().foreground().color() == QColor(255, 0, 0);
+        }
+        if (red) {
+            run += document->characterAt(i);
+        } else if (!run.isEmpty()) {
+            out.append(run);
+            run.clear();
+        }
+    }
+    if (!run.isEmpty())
+        out.append(run);
+    return out;
+}
+
+void clickRow(DataGrid *grid, int row, int col = 1)
+{
+    const QModelIndex index = grid->model()->index(row, col);
+    grid->scrollTo(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+} // namespace
+
+class TestSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void quickSearch_data();
+    void quickSearch();
+    void enterInEsoSearches();
+    void contentSearchStagesHits();
+    void contentSearchWithoutHitsKeepsEverything();
+    void databaseErrorIsShownAndWindowGoesOn();
+    void advancedSearch_data();
+    void advancedSearch();
+    void placeholders();
+    void titleFilter_data();
+    void titleFilter();
+    void browsingByDynastyAndPoet();
+    void showingAPoem();
+    void displayWithoutContentOrIndexRow();
+    void highlightTermFollowsTheSearches();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Tfsici> w;
+};
+
+void TestSearch::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    fixture::copyCatalogue(m_dir->path());
+    QDir::setCurrent(m_dir->path());
+    // Poets of dynasties the data set lacks, and a poet whose name holds both quotes.
+    fixture::execSql("sici.idb", settings::catalogueKey,
+                     fixture::gbk("insert into poet values('陶渊明','东晋','陶潜。');"
+                                  "insert into poet values('冯延巳','五代','');"
+                                  "insert into poet values('a\"b''c','宋','');"
+                                  "update sici set zz='a\"b''c' where id=18;"));
+    w = std::make_unique<Tfsici>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+}
+
+void TestSearch::cleanup() { w.reset(); }
+
+void TestSearch::quickSearch_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("titles");
+    const QString noResults = "警告|没有检索结果,请检查输入内容是否有误?";
+    QTest::newRow("blank input") << "title" << "  \t " << "警告|请输入要查询的内容?" << QStringList{};
+    QTest::newRow("blank input, content") << "content" << " " << "警告|请输入要查询的内容?" << QStringList{};
+    QTest::newRow("title") << "title" << " 明月 " << "" << QStringList{"O'Hara 的“明月”", "水调歌头·明月几时有"};
+    QTest::newRow("title with quote") << "title" << "O'Hara" << "" << QStringList{"O'Hara 的“明月”"};
+    QTest::newRow("title percent alone") << "title" << "%" << "" << QStringList{};
+    QTest::newRow("title, double quote") << "title" << "\"其一\"" << "" << QStringList{"春晓 \"其一\""};
+    QTest::newRow("title without hits") << "title" << "不存在" << noResults << QStringList{};
+    QTest::newRow("title, backslash and underscore") << "title" << "\\_" << noResults << QStringList{};
+    QTest::newRow("author") << "author" << "王昌" << "" << QStringList{"出塞"};
+    QTest::newRow("author with quote") << "author" << "孟'" << "" << QStringList{"春晓 \"其一\""};
+    QTest::newRow("content too short") << "content" << "白" << "警告|查内容至少要输入两个汉字！" << QStringList{};
+    QTest::newRow("content, three ASCII") << "content" << "abc" << "警告|查内容至少要输入两个汉字！" << QStringList{};
+    QTest::newRow("content, four ASCII") << "content" << "abcd" << noResults << QStringList{};
+    QTest::newRow("content") << "content" << "春风" << "" << QStringList{"O'Hara 的“明月”", "泊船瓜洲"};
+    QTest::newRow("half a GBK character") << "title" << QString(QChar(0xDC00)) << noResults << QStringList{};
+}
+
+void TestSearch::quickSearch()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, input);
+    QFETCH(QString, box);
+    QFETCH(QStringList, titles);
+    (mode == "title" ? w->r1 : mode == "author" ? w->r3 : w->r2)->setChecked(true);
+    w->eso->setText(input);
+    const QStringList boxes = fixture::answerBoxes([&] { w->Button1->click(); });
+    QCOMPARE(boxes, box.isEmpty() ? QStringList{} : QStringList{box});
+    if (box.isEmpty() && input != "%") {
+        QCOMPARE(column(w->DBGridEh4, 1), titles);
+        QCOMPARE(w->PageControl1->currentIndex(), 0);
+        QVERIFY(w->DBGridEh4->isColumnHidden(0));
+        QCOMPARE(w->DBGridEh4->columnWidth(1), 155);
+        QCOMPARE(w->DBGridEh4->columnWidth(2), 55);
+    } else if (input == "%") {
+        QCOMPARE(w->DBGridEh4->model()->rowCount(), 19); // every work
+    } else if (box.contains("没有检索结果") && mode == "title") {
+        QCOMPARE(w->PageControl1->currentIndex(), 1); // stays where it was
+        QCOMPARE(w->DBGridEh4->model()->rowCount(), 0);
+    }
+    QCOMPARE(w->eso->text(), input); // the box keeps what was typed
+}
+
+void TestSearch::enterInEsoSearches()
+{
+    w->eso->setFocus();
+    QTest::keyClicks(w->eso, "xyz");
+    QCOMPARE(w->PageControl1->currentIndex(), 1); // typing runs nothing
+    w->eso->setText(QStringLiteral("静夜"));
+    const QStringList boxes = fixture::answerBoxes([&] { QTest::keyClick(w->eso, Qt::Key_Return); });
+    QCOMPARE(boxes, QStringList{});
+    QCOMPARE(column(w->DBGridEh4, 1), QStringList{"静夜思"});
+    QCOMPARE(w->PageControl1->currentIndex(), 0);
+}
+
+void TestSearch::contentSearchStagesHits()
+{
+    w->r2->setChecked(true);
+    w->eso->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "17"}));
+    QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"1", "5", "7", "8", "17"}));
+    QCOMPARE(title(w->DBGridEh4, 1), QStringLiteral("作品"));
+    QCOMPARE(w->highlightTerm, fixture::gbk("明月"));
+    QVERIFY(!w->uq5.isActive());
+
+    // A second search replaces what was staged.
+    w->eso->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"5", "17"}));
+}
+
+void TestSearch::contentSearchWithoutHitsKeepsEverything()
+{
+    w->r2->setChecked(true);
+    w->eso->setText(QStringLiteral("明月"));
+    fixture::answerBoxes([&] { w->Button1->click(); });
+    w->eso->setText(QStringLiteral("没有的词"));
+    const QStringList boxes = fixture::answerBoxes([&] { w->Button1->click(); });
+    QCOMPARE(boxes, QStringList{"警告|没有检索结果,请检查输入内容是否有误?"});
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "17"}));
+    QCOMPARE(w->DBGridEh4->model()->rowCount(), 5);
+    QCOMPARE(w->highlightTerm, fixture::gbk("没有的词")); // set even without hits
+}
+
+void TestSearch::databaseErrorIsShownAndWindowGoesOn()
+{
+    w->c1.execute("drop table tmpid");
+    w->r2->setChecked(true);
+    w->eso->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }),
+             QStringList{"墨澜吟苑|no such table: tmpid."});
+    // A failing statement leaves the result list empty; the next search works.
+    w->r1->setChecked(true);
+    w->eso->setText(QStringLiteral("'; drop table sici; --"));
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }),
+             QStringList{"警告|没有检索结果,请检查输入内容是否有误?"});
+    w->eso->setText(QStringLiteral("登高"));
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
+    QCOMPARE(column(w->DBGridEh4, 1), QStringList{"登高"});
+}
+
+void TestSearch::advancedSearch_data()
+{
+    QTest::addColumn<int>("dynasty");
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("titleText");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("term");
+    QTest::newRow("nothing set") << 0 << 0 << 0 << "包含字" << "" << "警告|请设置要搜索的内容?" << QStringList{} << "old";
+    QTest::newRow("placeholder typed with blanks") << 0 << 0 << 0 << " 包含字 " << "  " << "警告|请设置要搜索的内容?"
+                                                   << QStringList{} << "old";
+    QTest::newRow("五代 matches 五") << 7 << 0 << 0 << "" << "" << "" << QStringList{"菩萨蛮 其一", "虞美人·春花秋月何时了"} << "old";
+    QTest::newRow("dynasty and genre") << 6 << 2 << 0 << "" << "" << "" << QStringList{"出塞"} << "old";
+    QTest::newRow("category by equality") << 0 << 0 << 8 << "包含字" << "包含字" << "" << QStringList{"出塞"} << "old";
+    QTest::newRow("author sets the term") << 0 << 0 << 0 << " 王安 " << "" << "" << QStringList{"泊船瓜洲"} << "王安";
+    QTest::newRow("title wins the term") << 0 << 0 << 0 << "李白" << "思" << "" << QStringList{"静夜思"} << "思";
+    QTest::newRow("nothing found still sets the term") << 0 << 0 << 0 << "" << "无此题" << "警告|没有检索结果,请检查输入内容是否有误?"
+                                                       << QStringList{} << "无此题";
+}
+
+void TestSearch::advancedSearch()
+{
+    QFETCH(int, dynasty);
+    QFETCH(int, genre);
+    QFETCH(int, category);
+    QFETCH(QString, author);
+    QFETCH(QString, titleText);
+    QFETCH(QString, box);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, term);
+    w->highlightTerm = "old";
+    w->cd->setCurrentIndex(dynasty);
+    w->tc->setCurrentIndex(genre);
+    w->lb->setCurrentIndex(category);
+    w->zz->setText(author);
+    w->bt->setText(titleText);
+    QCOMPARE(fixture::answerBoxes([&] { w->SpeedButton1->click(); }),
+             box.isEmpty() ? QStringList{} : QStringList{box});
+    if (box.isEmpty())
+        QCOMPARE(column(w->DBGridEh4, 1), titles);
+    QCOMPARE(gbk::decode(w->highlightTerm), term);
+}
+
+void TestSearch::placeholders()
+{
+    const auto click = [](QWidget *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5)); };
+    click(w->zz);
+    QCOMPARE(w->zz->text(), QString());
+    w->bt->setText(QStringLiteral("包含字 "));
+    click(w->bt);
+    QCOMPARE(w->bt->text(), QStringLiteral("包含字 "));
+
+    w->highlightTerm = "x";
+    w->showPage(0);
+    click(w->Edit1);
+    QCOMPARE(w->Edit1->text(), QString());
+    QVERIFY(w->highlightTerm.isEmpty()); // emptying the box is a change of the filter
+    QCOMPARE(w->DBGridEh4->model()->rowCount(), 19); // but runs no statement
+    w->Edit1->setText(QStringLiteral("请输入作品名称 "));
+    click(w->Edit1);
+    QCOMPARE(w->Edit1->text(), QStringLiteral("请输入作品名称 "));
+}
+
+void TestSearch::titleFilter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("page");
+    QTest::newRow("prefix") << " 静夜 " << QStringList{"静夜思"} << 0;
+    QTest::newRow("not further on") << "明月" << QStringList{} << 1;
+    QTest::newRow("Latin only runs nothing") << "O'Hara" << QStringList{} << 1;
+    QTest::newRow("inner space is part of the prefix") << "菩萨蛮 其" << QStringList{"菩萨蛮 其一"} << 0;
+    QTest::newRow("quote after a character") << "春晓 \"" << QStringList{"春晓 \"其一\""} << 0;
+}
+
+void TestSearch::titleFilter()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, titles);
+    QFETCH(int, page);
+    w->highlightTerm = "x";
+    QCOMPARE(fixture::answerBoxes([&] { w->Edit1->setText(text); }), QStringList{});
+    QVERIFY(w->highlightTerm.isEmpty());
+    QCOMPARE(w->PageControl1->currentIndex(), page);
+    if (page == 0 || !titles.isEmpty())
+        QCOMPARE(column(w->DBGridEh4, 1), titles);
+    else if (text == "O'Hara")
+        QCOMPARE(w->DBGridEh4->model()->rowCount(), 19); // the list keeps what it showed
+    else
+        QCOMPARE(w->DBGridEh4->model()->rowCount(), 0);
+}
+
+void TestSearch::browsingByDynastyAndPoet()
+{
+    w->ListBox1->setCurrentRow(6); // 五代, as the keyboard would
+    QCOMPARE(title(w->DBGridEh2, 0), QStringLiteral("五代作者"));
+    QCOMPARE(column(w->DBGridEh2, 0), QStringList{"冯延巳"});
+    QCOMPARE(w->DBGridEh2->columnWidth(0), 155);
+    const QStringList liBai = column(w->DBGridEh3, 1);
+    QCOMPARE(liBai.size(), 3); // a dynasty choice keeps the works list
+
+    QListWidget *list = w->ListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    QCOMPARE(title(w->DBGridEh2, 0), QStringLiteral("魏晋作者"));
+    QCOMPARE(column(w->DBGridEh2, 0), QStringList{"陶渊明"});
+
+    w->ListBox1->setCurrentRow(7); // 宋
+    QCOMPARE(column(w->DBGridEh2, 0), (QStringList{"王安石", "苏轼", "李清照", "a\"b'c"}));
+    clickRow(w->DBGridEh2, 3, 0);
+    QCOMPARE(title(w->DBGridEh3, 1), QStringLiteral("a\"b'c作品"));
+    QCOMPARE(column(w->DBGridEh3, 1), QStringList{"梅花"});
+    QVERIFY(w->DBGridEh3->isColumnHidden(0));
+    w->highlightTerm = "k";
+    clickRow(w->DBGridEh3, 0);
+    QCOMPARE(w->GroupBox2->title(), QStringLiteral("a\"b'c : 梅花"));
+    QCOMPARE(w->highlightTerm, QByteArray("k")); // browsing leaves the term alone
+
+    // A click on a title does nothing.
+    QTest::mouseClick(w->DBGridEh2->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    QCOMPARE(column(w->DBGridEh3, 1), QStringList{"梅花"});
+}
+
+void TestSearch::showingAPoem()
+{
+    w->showPage(0);
+    w->DBGridEh4->setFocus();
+    clickRow(w->DBGridEh4, 4, 1); // id 5: quotes, dashes, LF, blank notes, no poet row
+    PoemRecord record;
+    record.tm = fixture::gbk("O'Hara 的“明月”");
+    record.zz = fixture::gbk("无名'氏");
+    record.nd = fixture::gbk("唐");
+    record.tc = fixture::gbk("杂言");
+    record.nr = fixture::gbk("春风又绿江南岸，\n明月何时照我还。\r\n人闲桂花落——夜静春山空。\r\n月出惊山鸟，时鸣春涧中。");
+    record.zs = "  ";
+    QCOMPARE(w->rc->toPlainText(), poemtext::forView(poemtext::normalise(poemtext::compose(record))));
+    QVERIFY(w->rc->toPlainText().startsWith("【标题】：O'Hara 的\"明月\"\n【作者】：无名'氏\n"));
+    QVERIFY(w->rc->toPlainText().contains("人闲桂花落- - 夜静"));
+    QVERIFY(!w->rc->toPlainText().contains("【注释】"));
+    QCOMPARE(w->GroupBox2->title(), QStringLiteral("无名'氏 : O'Hara 的“明月”"));
+    QCOMPARE(w->Label4->text(), QStringLiteral("无名'氏 : O'Hara 的“明月”"));
+    QCOMPARE(w->Label4->palette().color(QPalette::WindowText), look::navy);
+
+    w->showPage(2);
+    clickRow(w->DBGridEh1, 0, 2); // the 作者 cell shows the row's work
+    QVERIFY(w->rc->toPlainText().endsWith("【作者小传】李白，字太白，号\"青莲居士\"。"));
+    QCOMPARE(w->Label4->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    clickRow(w->DBGridEh4, 0, 1);
+    QCOMPARE(w->Label4->palette().color(QPalette::WindowText), look::navy);
+}
+
+void TestSearch::displayWithoutContentOrIndexRow()
+{
+    fixture::execSql("sici.dbf", {}, "delete from sici where id = 3");
+    w->highlightTerm = "sici";
+    w->shownr("SELECT * FROM sici where id='3' limit 1");
+    QCOMPARE(w->rc->toPlainText(), QStringLiteral("SELECT * FROM sici where id='3' limit 1"));
+    QCOMPARE(w->GroupBox2->title(), QStringLiteral("杜甫 : 登高"));
+    QCOMPARE(marks(w->rc), QStringList{"sici"});
+
+    w->shownr("SELECT * FROM sici where id='999' limit 1"); // no row: nothing changes
+    QCOMPARE(w->rc->toPlainText(), QStringLiteral("SELECT * FROM sici where id='3' limit 1"));
+    QCOMPARE(marks(w->rc), QStringList{"sici"});
+    QCOMPARE(w->Label4->palette().color(QPalette::WindowText), look::navy);
+}
+
+void TestSearch::highlightTermFollowsTheSearches()
+{
+    w->r2->setChecked(true);
+    w->eso->setText(QStringLiteral("明月"));
+    fixture::answerBoxes([&] { w->Button1->click(); });
+    w->DBGridEh4->setFocus();
+    clickRow(w->DBGridEh4, 3); // 水调歌头·明月几时有
+    QCOMPARE(marks(w->rc), (QStringList{"明月", "明月"}));
+    QVERIFY(!w->rc->textCursor().hasSelection());
+
+    // Browsing keeps the term: 静夜思 has it in two lines.
+    w->showPage(1);
+    clickRow(w->DBGridEh3, 0);
+    QCOMPARE(marks(w->rc), (QStringList{"明月", "明月"}));
+
+    // A content search for 作者 marks the labels too.
+    w->eso->setText(QStringLiteral("作者"));
+    fixture::answerBoxes([&] { w->Button1->click(); });
+    w->shownr("SELECT * FROM sici where id='1' limit 1");
+    QCOMPARE(marks(w->rc), (QStringList{"作者", "作者"}));
+
+    // A title search clears it.
+    w->r1->setChecked(true);
+    w->eso->setText(QStringLiteral("静夜"));
+    fixture::answerBoxes([&] { w->Button1->click(); });
+    w->shownr("SELECT * FROM sici where id='1' limit 1");
+    QCOMPARE(marks(w->rc), QStringList{});
+}
+
+QTEST_MAIN(TestSearch)
+#include "tst_search.moc"

@@ -1,0 +1,213 @@
+// sici-bench-actions: every user action end to end through the main window's handlers,
+// offscreen, on a catalogue folder, beside the bare statements the action needs run
+// straight through SQLite on the same connections.
+//   QT_QPA_PLATFORM=offscreen sici-bench-actions CATALOGUE_DIR [RUNS]
+#include "app/datagrid.h"
+#include "app/look.h"
+#include "app/sici.h"
+#include "catalogue/gbk.h"
+#include "catalogue/querymodel.h"
+#include "search/searchstatements.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+QByteArray g(const char16_t *text) { return gbk::encode(QString::fromUtf16(text)); }
+
+struct Stats {
+    double median, min, max;
+};
+
+Stats measure(int runs, const std::function<void()> &action)
+{
+    action(); // warm
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        ms.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.first(), ms.last()};
+}
+
+// Steps a statement until `rows` rows are read (or all of them, with rows < 0).
+int step(sqlite3 *db, const QByteArray &sql, int rows = Query::blockSize)
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
+    int n = 0;
+    while ((rows < 0 || n < rows) && sqlite3_step(stmt) == SQLITE_ROW)
+        ++n;
+    sqlite3_finalize(stmt);
+    return n;
+}
+
+QList<QByteArray> contentIds(sqlite3 *db, const QByteArray &text)
+{
+    const QByteArray sql = searchsql::contentHits(text);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
+    QList<QByteArray> ids;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        ids.append(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return ids;
+}
+
+void stage(sqlite3 *db, const QList<QByteArray> &ids, bool oneTransaction)
+{
+    if (oneTransaction)
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "delete from tmpid;", nullptr, nullptr, nullptr);
+    for (const QByteArray &id : ids)
+        sqlite3_exec(db, searchsql::stageHit(id).constData(), nullptr, nullptr, nullptr);
+    if (oneTransaction)
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void report(const char *name, const Stats &action, const Stats &bare)
+{
+    const double limit = 1.5 * bare.median + 5.0;
+    std::printf("| %s | %.2f (%.2f–%.2f) | %.2f (%.2f–%.2f) | %.2f | %s |\n", name, action.median, action.min,
+                action.max, bare.median, bare.min, bare.max, action.median / std::max(bare.median, 0.001),
+                action.median <= limit ? "yes" : "no");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    look::applyStyle(app);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: sici-bench-actions CATALOGUE_DIR [RUNS]\n");
+        return 2;
+    }
+    QDir::setCurrent(QFile::decodeName(argv[1]));
+    const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 11;
+
+    Tfsici w;
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return 1;
+    sqlite3 *index = w.c1.handle();
+    sqlite3 *content = w.c2.handle();
+    const auto settle = [] { QCoreApplication::processEvents(); };
+
+    std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median (min–max) | ratio | within 1.5 × bare + 5 ms |\n");
+    std::printf("|---|---|---|---|---|\n");
+
+    const auto quick = [&](QRadioButton *mode, const QByteArray &text) {
+        return [&w, &settle, mode, text] {
+            mode->setChecked(true);
+            w.eso->setText(gbk::decode(text));
+            w.Button1Click();
+            settle();
+        };
+    };
+    report("title search 明月", measure(runs, quick(w.r1, g(u"明月"))),
+           measure(runs, [&] { step(index, searchsql::titleSearch(g(u"明月"))); }));
+    report("author search 李白", measure(runs, quick(w.r3, g(u"李白"))),
+           measure(runs, [&] { step(index, searchsql::authorSearch(g(u"李白"))); }));
+
+    for (const char16_t *term : {u"明月", u"春风", u"琵琶"}) {
+        const QByteArray text = g(term);
+        const QByteArray name = "content search " + QString::fromUtf16(term).toUtf8();
+        const int hits = static_cast<int>(contentIds(content, text).size());
+        const Stats action = measure(runs, quick(w.r2, text));
+        const Stats bare = measure(runs, [&] {
+            stage(index, contentIds(content, text), true);
+            step(index, searchsql::contentResult());
+        });
+        const QByteArray label = name + " (" + QByteArray::number(hits) + " hits)";
+        report(label.constData(), action, bare);
+    }
+    {
+        const QByteArray text = g(u"春风");
+        const Stats perId = measure(3, [&] {
+            stage(index, contentIds(content, text), false);
+            step(index, searchsql::contentResult());
+        });
+        std::printf("\ncontent search 春风 staged with one autocommit transaction per id (bare): median %.1f ms (%.1f–%.1f)\n\n",
+                    perId.median, perId.min, perId.max);
+    }
+
+    std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median (min–max) | ratio | within 1.5 × bare + 5 ms |\n");
+    std::printf("|---|---|---|---|---|\n");
+    searchsql::AdvancedConditions conditions{g(u"唐"), g(u"七绝"), {}, {}, g(u"月")};
+    report("advanced search 唐 + 七绝 + title 月", measure(runs, [&] {
+               w.cd->setCurrentIndex(6);
+               w.tc->setCurrentIndex(2);
+               w.bt->setText(QStringLiteral("月"));
+               w.SpeedButton1Click();
+               settle();
+           }),
+           measure(runs, [&] { step(index, searchsql::advancedSearch(conditions)); }));
+
+    // The user scrolls the poet list down to 李白: the rows up to his are read.
+    int poetRows = 0;
+    report("choose 唐, scroll to 李白 and choose him", measure(runs, [&] {
+               w.ListBox1->setCurrentRow(5);
+               w.ListBox1Click();
+               settle();
+               auto *poets = w.DBGridEh2->queryModel();
+               int row = 0;
+               while (true) {
+                   while (row < poets->rowCount() && poets->rawValue(row, 0) != g(u"李白"))
+                       ++row;
+                   if (row < poets->rowCount() || !poets->canFetchMore({}))
+                       break;
+                   poets->fetchMore({});
+               }
+               poetRows = poets->rowCount();
+               w.DBGridEh2->setCurrentIndex(poets->index(row, 0));
+               w.DBGridEh2CellClick();
+               settle();
+           }),
+           measure(runs, [&] {
+               step(index, searchsql::dynastyPoets(g(u"唐")), poetRows);
+               step(index, searchsql::poetWorks(g(u"李白")));
+           }));
+
+    report("title-filter keystroke 静夜 (one change of the text)", measure(runs, [&] {
+               w.Edit1->setText(QStringLiteral("静夜"));
+               settle();
+               w.Edit1->blockSignals(true); // back to the previous text without a search
+               w.Edit1->setText(QStringLiteral("静"));
+               w.Edit1->blockSignals(false);
+           }),
+           measure(runs, [&] { step(index, searchsql::titleFilter(g(u"静夜"))); }));
+
+    const QByteArray id = [&] {
+        Query q(w.c1);
+        q.setSql(searchsql::titleFilter(g(u"静夜思")));
+        q.open();
+        return q.fieldByName("id");
+    }();
+    report("show a poem with highlight 明月", measure(runs, [&] {
+               w.highlightTerm = g(u"明月");
+               w.shownr(searchsql::displayRequest(id));
+               settle();
+           }),
+           measure(runs, [&] {
+               step(index, searchsql::displayRequest(id));
+               step(content, searchsql::displayRequest(id));
+               step(index, searchsql::poetRow(g(u"李白")));
+           }));
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "app/sici.h"
 #include "catalogue/dberror.h"
+#include "online/zhua.h"
 
 #include <QApplication>
 #include <memory>
@@ -20,6 +21,9 @@ int main(int argc, char *argv[])
         messages::error(nullptr, withFullStop(error.message()));
         return 1;
     }
+    // The About dialog has its place here, before the online-services form.
+    Tfz fz(fsici->Label15);
+    fsici->fz = &fz;
     fsici->show();
     return app.exec();
 }

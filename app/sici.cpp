@@ -3,11 +3,15 @@
 #include "app/datagrid.h"
 #include "app/errorguard.h"
 #include "catalogue/querymodel.h"
+#include "catalogue/gbk.h"
 #include "catalogue/statements.h"
+#include "online/browser.h"
+#include "online/zhua.h"
 #include "settings.h"
 #include "view/readme.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -70,8 +74,9 @@ void Tfsici::connectHandlers()
         if (QApplication::mouseButtons() == Qt::NoButton && item && item->isSelected())
             guarded(this, [this] { ListBox1Click(); });
     });
-    for (QWidget *box : {static_cast<QWidget *>(zz), static_cast<QWidget *>(bt), static_cast<QWidget *>(Edit1)})
-        box->installEventFilter(this);
+    for (QWidget *clickable : {static_cast<QWidget *>(zz), static_cast<QWidget *>(bt),
+                               static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Label15)})
+        clickable->installEventFilter(this);
 }
 
 bool Tfsici::eventFilter(QObject *watched, QEvent *event)
@@ -84,6 +89,8 @@ bool Tfsici::eventFilter(QObject *watched, QEvent *event)
             guarded(this, [this] { btClick(); });
         else if (watched == Edit1)
             guarded(this, [this] { Edit1Click(); });
+        else if (watched == Label15)
+            guarded(this, [this] { Label15Click(); });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -117,6 +124,14 @@ void Tfsici::FormActivate()
 {
     rc->clear();
     loadReadme(*rc, QStringLiteral("readme.txt"));
+}
+
+void Tfsici::Label15Click()
+{
+    // The address comes from the network: only an http or https address is opened, as
+    // one argument to the browser.
+    if (fz)
+        browser::openInSystemBrowser(gbk::decode(fz->tickerUrl));
 }
 
 void Tfsici::PageControl1Change() { DBGridEh1->setColumnHidden(0, true); }

@@ -21,6 +21,7 @@ class QTabWidget;
 class QTextEdit;
 class QToolButton;
 class QFrame;
+class Tfz;
 
 // The main window: quick search, advanced search, the three tabs of lists, the poem
 // view and the status strip. Constructing it opens the content database (an error
@@ -62,6 +63,10 @@ public:
 
     // Marked in every poem shown; set by content, author and title searches.
     QByteArray highlightTerm;
+
+    // The link ticker: a click opens the address of the caption shown.
+    void Label15Click();
+    Tfz *fz = nullptr;
 
     // Catalogue connections and query slots (all slots on c1).
     Connection c1{QStringLiteral("sici.idb")};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "online/cookiejar.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QTcpSocket;
+class HttpReplyReader;
+
+// A small HTTP/1.1 client whose GET goes on the wire exactly as the reader's services
+// need it: request line, Content-Type, Host, Accept, User-Agent, Cookie, nothing else.
+// A request waits in a local event loop, so the window keeps handling events and other
+// handlers run meanwhile. Errors are thrown as AppError.
+class HttpClient : public QObject {
+    Q_OBJECT
+public:
+    static const QByteArray userAgent;
+
+    explicit HttpClient(QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    // The body of a 2xx reply without Location; any other reply is an error.
+    QByteArray get(const QString &address);
+    // Ends a request that is waiting; get() then throws.
+    void abort();
+
+    void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
+    void setErrorPageWait(int ms) { m_errorPageWaitMs = ms; }
+
+    // The request bytes for a path with its query on host:port.
+    static QByteArray request(const QByteArray &pathAndQuery, const QString &host, int port,
+                              int defaultPort, const QByteArray &cookie);
+
+signals:
+    void aborted();
+
+private:
+    struct Target {
+        QString scheme, host;
+        int port = 0;
+        QByteArray pathAndQuery;
+    };
+    static Target parse(const QString &address);
+    void connectTo(const Target &target);
+    void readReply(HttpReplyReader &reader);
+    void dropConnection();
+
+    std::unique_ptr<QTcpSocket> m_socket;
+    QString m_connectedKey;
+    CookieJar m_cookies;
+    int m_connectTimeoutMs = 120000;
+    int m_errorPageWaitMs = 2000;
+};

@@ -1,0 +1,235 @@
+#include "online/httpreply.h"
+
+namespace {
+
+bool isDigits(const QByteArray &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void HttpReplyReader::fail(const QString &text)
+{
+    m_state = State::Error;
+    m_error = text;
+    m_pending.clear();
+}
+
+bool HttpReplyReader::takeLine(QByteArray &line)
+{
+    const qsizetype lf = m_pending.indexOf('\n');
+    if (lf < 0) {
+        if (m_pending.size() > maxLineLength)
+            fail(QStringLiteral("Max line length exceeded."));
+        return false;
+    }
+    if (lf > maxLineLength + 1) { // the CR before the LF is not counted
+        fail(QStringLiteral("Max line length exceeded."));
+        return false;
+    }
+    line = m_pending.left(lf);
+    m_pending.remove(0, lf + 1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line.size() > maxLineLength) {
+        fail(QStringLiteral("Max line length exceeded."));
+        return false;
+    }
+    return true;
+}
+
+QByteArray HttpReplyReader::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : m_headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+bool HttpReplyReader::hasHeader(const QByteArray &name) const
+{
+    for (const auto &entry : m_headers) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void HttpReplyReader::onStatusLine(const QByteArray &line)
+{
+    // HTTP/1.x SSS reason
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.size() < 2 || !parts[0].startsWith("HTTP/") || parts[1].size() != 3 || !isDigits(parts[1])) {
+        fail(QStringLiteral("Invalid status line: %1").arg(QString::fromLatin1(line.left(80))));
+        return;
+    }
+    m_status = parts[1].toInt();
+    m_headers.clear();
+    m_state = State::Headers;
+}
+
+void HttpReplyReader::onHeaderLine(const QByteArray &line)
+{
+    if (!line.isEmpty()) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0) {
+            fail(QStringLiteral("Invalid header line."));
+            return;
+        }
+        m_headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        return;
+    }
+    if (m_status == 100) { // Continue: the real reply follows
+        m_state = State::StatusLine;
+        return;
+    }
+    m_headersDone = true;
+    startBody();
+}
+
+void HttpReplyReader::startBody()
+{
+    if (m_status == 204 || m_status == 304 || (m_status >= 100 && m_status < 200)) {
+        m_state = State::Done;
+        return;
+    }
+    if (hasHeader("Content-Length")) {
+        const QByteArray length = header("Content-Length");
+        bool ok = isDigits(length) && length.size() <= 18;
+        const qint64 n = ok ? length.toLongLong(&ok) : 0;
+        if (!ok) {
+            fail(QStringLiteral("Invalid Content-Length."));
+            return;
+        }
+        if (n > 0) {
+            m_remaining = n;
+            m_state = State::Body;
+            return;
+        }
+        if (n == 0) {
+            m_state = State::Done;
+            return;
+        }
+    }
+    if (header("Transfer-Encoding").toLower().contains("chunked")) {
+        m_state = State::ChunkSize;
+        return;
+    }
+    m_state = State::UntilClose;
+}
+
+void HttpReplyReader::onChunkSize(const QByteArray &line)
+{
+    QByteArray size = line;
+    const qsizetype extension = size.indexOf(';');
+    if (extension >= 0)
+        size.truncate(extension);
+    size = size.trimmed();
+    if (size.isEmpty() || size.size() > 15) {
+        fail(QStringLiteral("Invalid chunk size."));
+        return;
+    }
+    bool ok = false;
+    const qint64 n = size.toLongLong(&ok, 16);
+    if (!ok || n < 0) {
+        fail(QStringLiteral("Invalid chunk size."));
+        return;
+    }
+    if (n == 0) {
+        m_state = State::Trailers;
+        return;
+    }
+    m_remaining = n;
+    m_state = State::ChunkData;
+}
+
+qsizetype HttpReplyReader::feed(const char *data, qsizetype size)
+{
+    if (m_state == State::Done || m_state == State::Error)
+        return 0;
+    m_pending.append(data, size);
+    QByteArray line;
+    while (m_state != State::Done && m_state != State::Error) {
+        switch (m_state) {
+        case State::StatusLine:
+            if (!takeLine(line))
+                goto wait;
+            onStatusLine(line);
+            break;
+        case State::Headers:
+            if (!takeLine(line))
+                goto wait;
+            onHeaderLine(line);
+            break;
+        case State::Body:
+        case State::ChunkData: {
+            if (m_pending.isEmpty())
+                goto wait;
+            const qsizetype take = static_cast<qsizetype>(std::min<qint64>(m_remaining, m_pending.size()));
+            m_body.append(m_pending.constData(), take);
+            m_pending.remove(0, take);
+            m_remaining -= take;
+            if (m_remaining == 0)
+                m_state = m_state == State::Body ? State::Done : State::ChunkEnd;
+            break;
+        }
+        case State::UntilClose:
+            m_body.append(m_pending);
+            m_pending.clear();
+            goto wait;
+        case State::ChunkEnd:
+            if (!takeLine(line))
+                goto wait;
+            if (!line.isEmpty())
+                fail(QStringLiteral("Invalid chunk end."));
+            else
+                m_state = State::ChunkSize;
+            break;
+        case State::ChunkSize:
+            if (!takeLine(line))
+                goto wait;
+            onChunkSize(line);
+            break;
+        case State::Trailers:
+            if (!takeLine(line))
+                goto wait;
+            if (line.isEmpty())
+                m_state = State::Done;
+            break;
+        case State::Done:
+        case State::Error:
+            break;
+        }
+    }
+wait:
+    if (m_state == State::Done) {
+        // Bytes after the reply belong to the connection, not to this reply.
+        const qsizetype unread = m_pending.size();
+        m_pending.clear();
+        return size - std::min(unread, size);
+    }
+    return size;
+}
+
+void HttpReplyReader::closed()
+{
+    switch (m_state) {
+    case State::UntilClose:
+    case State::Body: // a close before Content-Length bytes keeps what has arrived
+        m_state = State::Done;
+        break;
+    case State::Done:
+    case State::Error:
+        break;
+    default:
+        fail(QStringLiteral("Connection closed gracefully."));
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <utility>
+
+// Reads one HTTP/1.1 reply from the bytes of a connection as they arrive. Status and
+// header lines end at LF (a CR before it is dropped) and may be 16,384 bytes at most;
+// a 100 reply is skipped; the body is Content-Length bytes, chunked, or everything up
+// to the close. Malformed input ends in an error, never in a crash or an endless wait.
+class HttpReplyReader {
+public:
+    static constexpr qsizetype maxLineLength = 16384;
+
+    // Returns the number of bytes used; bytes after a complete reply are left unread.
+    qsizetype feed(const char *data, qsizetype size);
+    // The connection was closed by the peer.
+    void closed();
+
+    bool isComplete() const { return m_state == State::Done; }
+    bool hasError() const { return m_state == State::Error; }
+    const QString &errorText() const { return m_error; }
+
+    int status() const { return m_status; }
+    bool headersDone() const { return m_headersDone; }
+    // The value of the first header of that name (any letter case); empty when absent.
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+    const QList<std::pair<QByteArray, QByteArray>> &headers() const { return m_headers; }
+    const QByteArray &body() const { return m_body; }
+
+private:
+    enum class State { StatusLine, Headers, Body, UntilClose, ChunkSize, ChunkData, ChunkEnd, Trailers, Done, Error };
+
+    // Takes one line out of the buffer; false when it has not arrived yet.
+    bool takeLine(QByteArray &line);
+    void fail(const QString &text);
+    void onStatusLine(const QByteArray &line);
+    void onHeaderLine(const QByteArray &line);
+    void startBody();
+    void onChunkSize(const QByteArray &line);
+
+    State m_state = State::StatusLine;
+    QByteArray m_pending;
+    QString m_error;
+    int m_status = 0;
+    bool m_headersDone = false;
+    QList<std::pair<QByteArray, QByteArray>> m_headers;
+    QByteArray m_body;
+    qint64 m_remaining = 0;
+};

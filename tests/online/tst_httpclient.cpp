@@ -1,0 +1,217 @@
+#include "catalogue/dberror.h"
+#include "online/httpclient.h"
+#include "tests/common/httpserver.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using Reply = TestHttpServer::Reply;
+
+QString errorOf(HttpClient &client, const QString &address)
+{
+    try {
+        client.get(address);
+    } catch (const AppError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestHttpClient : public QObject {
+    Q_OBJECT
+private slots:
+    void requestBytes_data();
+    void requestBytes();
+    void bothRequestsOnTheWireWithCookie();
+    void replies_data();
+    void replies();
+    void connectionCloseMeansANewConnection();
+    void errorPageWaitsAreLimited();
+    void silentServerKeepsTheLoopRunning();
+    void connectTimesOut();
+    void notAWebAddress();
+};
+
+void TestHttpClient::requestBytes_data()
+{
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QByteArray>("cookie");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray ua = "User-Agent: Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1; Trident/4.0; SLCC2; .NET CLR "
+                          "2.0.50727; .NET CLR 3.5.30729; .NET CLR 3.0.30729; Media Center PC 6.0; Tablet PC 2.0; "
+                          ".NET4.0C; .NET4.0E)\r\n";
+    QTest::newRow("port 80") << 80 << QByteArray()
+                             << "GET /en/ver.php?soft=mlyy HTTP/1.1\r\nContent-Type: text/html\r\nHost: www.example.com\r\n"
+                                "Accept: text/html, */*\r\n" + ua + "\r\n";
+    QTest::newRow("other port, cookie") << 8080 << QByteArray("a=1; b=2")
+                                        << "GET /en/ver.php?soft=mlyy HTTP/1.1\r\nContent-Type: text/html\r\n"
+                                           "Host: www.example.com:8080\r\nAccept: text/html, */*\r\n" + ua
+                                               + "Cookie: a=1; b=2\r\n\r\n";
+}
+
+void TestHttpClient::requestBytes()
+{
+    QFETCH(int, port);
+    QFETCH(QByteArray, cookie);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(HttpClient::request("/en/ver.php?soft=mlyy", "www.example.com", port, 80, cookie), expected);
+}
+
+void TestHttpClient::bothRequestsOnTheWireWithCookie()
+{
+    TestHttpServer server;
+    server.handler = [](const QByteArray &request) {
+        if (TestHttpServer::pathOf(request) == "/en/gdwx.php")
+            return Reply{"HTTP/1.1 200 OK\r\nSet-Cookie: sid=abc; path=/\r\nContent-Length: 3\r\n\r\nA|b"};
+        return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n1400"};
+    };
+    HttpClient client;
+    QCOMPARE(client.get(server.site() + "/en/gdwx.php"), QByteArray("A|b"));
+    QCOMPARE(client.get(server.site() + "/en/ver.php?soft=mlyy"), QByteArray("1400"));
+    const QString host = QStringLiteral("127.0.0.1");
+    QCOMPARE(server.requests.size(), 2);
+    QCOMPARE(server.requests[0], HttpClient::request("/en/gdwx.php", host, server.port(), 80, {}));
+    QCOMPARE(server.requests[1], HttpClient::request("/en/ver.php?soft=mlyy", host, server.port(), 80, "sid=abc"));
+    QCOMPARE(server.connections, 1); // the connection was kept for the second request
+}
+
+void TestHttpClient::replies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("mode"); // 0 keep, 1 close after, 2 reset after
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("content-length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello") << 0 << QByteArray("hello") << false;
+    QTest::newRow("chunked") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;x=y\r\nabc\r\n2\r\nde\r\n0\r\nT: 1\r\n\r\n")
+                             << 0 << QByteArray("abcde") << false;
+    QTest::newRow("until close") << QByteArray("HTTP/1.1 200 OK\r\n\r\nall of it") << 1 << QByteArray("all of it") << false;
+    QTest::newRow("204") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << 0 << QByteArray() << false;
+    QTest::newRow("content-length 0") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n") << 0 << QByteArray() << false;
+    QTest::newRow("100 skipped") << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
+                                 << 0 << QByteArray("ok") << false;
+    QTest::newRow("bare LF lines") << QByteArray("HTTP/1.1 200 OK\nContent-Length: 2\n\nok") << 0 << QByteArray("ok") << false;
+    QTest::newRow("close before content-length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort") << 1
+                                                 << QByteArray("short") << false;
+    QTest::newRow("200 with Location") << QByteArray("HTTP/1.1 200 OK\r\nLocation: /x\r\nContent-Length: 0\r\n\r\n") << 0 << QByteArray() << true;
+    QTest::newRow("301") << QByteArray("HTTP/1.1 301 Moved\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\n\r\n") << 0 << QByteArray() << true;
+    QTest::newRow("302") << QByteArray("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 3\r\n\r\nabc") << 0 << QByteArray() << true;
+    QTest::newRow("304") << QByteArray("HTTP/1.1 304 Not Modified\r\n\r\n") << 0 << QByteArray() << true;
+    QTest::newRow("401") << QByteArray("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic\r\nContent-Length: 4\r\n\r\nnope") << 0 << QByteArray() << true;
+    QTest::newRow("500 until close") << QByteArray("HTTP/1.1 500 Oops\r\n\r\nerror page") << 1 << QByteArray() << true;
+    QTest::newRow("garbage status line") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << 0 << QByteArray() << true;
+    QTest::newRow("endless header line") << QByteArray("HTTP/1.1 200 OK\r\nX: " + QByteArray(20000, 'x')) << 0 << QByteArray() << true;
+    QTest::newRow("status line too long") << QByteArray("HTTP/1.1 200 " + QByteArray(16400, 'x') + "\r\n\r\n") << 0 << QByteArray() << true;
+    QTest::newRow("chunk size overflow") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFFFFFF\r\n") << 0 << QByteArray() << true;
+    QTest::newRow("bad chunk size") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n") << 0 << QByteArray() << true;
+    QTest::newRow("bad content-length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\nabc") << 0 << QByteArray() << true;
+    QTest::newRow("reset in chunked body") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab") << 2 << QByteArray() << true;
+    QTest::newRow("close before headers end") << QByteArray("HTTP/1.1 200 OK\r\nContent-") << 1 << QByteArray() << true;
+}
+
+void TestHttpClient::replies()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, fails);
+    TestHttpServer server;
+    server.handler = [&](const QByteArray &) { return Reply{reply, mode == 1, false, mode == 2}; };
+    HttpClient client;
+    client.setErrorPageWait(200);
+    if (fails) {
+        QVERIFY(!errorOf(client, server.site() + "/en/gdwx.php").isEmpty());
+    } else {
+        QCOMPARE(client.get(server.site() + "/en/gdwx.php"), body);
+    }
+    QCOMPARE(server.requests.size(), 1); // a redirect target is never asked for
+}
+
+void TestHttpClient::connectionCloseMeansANewConnection()
+{
+    TestHttpServer server;
+    server.handler = [](const QByteArray &) {
+        return Reply{"HTTP/1.1 200 OK\r\nConnection: CLOSE\r\nContent-Length: 2\r\n\r\nok"};
+    };
+    HttpClient client;
+    QCOMPARE(client.get(server.site() + "/a"), QByteArray("ok"));
+    QCOMPARE(client.get(server.site() + "/b"), QByteArray("ok"));
+    QCOMPARE(server.connections, 2);
+}
+
+void TestHttpClient::errorPageWaitsAreLimited()
+{
+    TestHttpServer server;
+    server.handler = [](const QByteArray &) {
+        return Reply{"HTTP/1.1 500 Oops\r\nContent-Length: 100\r\n\r\nonly part"};
+    };
+    HttpClient client;
+    client.setErrorPageWait(150);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(errorOf(client, server.site() + "/x"), QStringLiteral("HTTP/1.1 500"));
+    QVERIFY(timer.elapsed() < 10000);
+}
+
+void TestHttpClient::silentServerKeepsTheLoopRunning()
+{
+    TestHttpServer server;
+    server.handler = [](const QByteArray &) { return Reply{{}, false, true}; };
+    HttpClient client;
+    int ticks = 0;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] {
+        if (++ticks == 5)
+            client.abort();
+    });
+    other.start(20);
+    QVERIFY(!errorOf(client, server.site() + "/en/gdwx.php").isEmpty());
+    QCOMPARE(ticks, 5); // another timer of the program ran while the request waited
+}
+
+void TestHttpClient::connectTimesOut()
+{
+    // A listening socket whose backlog is full and never accepted: a further connect
+    // gets no answer on loopback.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+    QList<int> fillers;
+    for (int i = 0; i < 8; ++i) {
+        const int filler = socket(AF_INET, SOCK_STREAM, 0);
+        fcntl(filler, F_SETFL, O_NONBLOCK);
+        ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        fillers.append(filler);
+    }
+    HttpClient client;
+    client.setConnectTimeout(300);
+    const QString site = QStringLiteral("http://127.0.0.1:%1/en/gdwx.php").arg(ntohs(address.sin_port));
+    QCOMPARE(errorOf(client, site), QStringLiteral("Connect timed out."));
+    for (const int filler : fillers)
+        close(filler);
+    close(listener);
+}
+
+void TestHttpClient::notAWebAddress()
+{
+    HttpClient client;
+    QVERIFY(!errorOf(client, "ftp://127.0.0.1/x").isEmpty());
+    QVERIFY(!errorOf(client, "http://").isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "tst_httpclient.moc"

@@ -1,0 +1,180 @@
+#include "app/sici.h"
+#include "online/browser.h"
+#include "online/zhua.h"
+#include "tests/common/fixture.h"
+#include "tests/common/httpserver.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using Reply = TestHttpServer::Reply;
+
+Reply ok(const QByteArray &body) { return Reply{"HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body}; }
+
+const Tfz::Intervals fast{10, 40};
+
+} // namespace
+
+class TestZhua : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void tickerTakesTurns();
+    void fetchOutcomes_data();
+    void fetchOutcomes();
+    void silentServerLeavesTheWindowUsable();
+    void tickerClickOpensOnlyWebAddresses();
+
+private:
+    QStringList m_opened;
+    TestHttpServer *m_server = nullptr;
+};
+
+void TestZhua::init()
+{
+    m_opened.clear();
+    browser::setOpener([this](const QString &kind, const QString &address) { m_opened.append(kind + ' ' + address); });
+    m_server = new TestHttpServer;
+}
+
+void TestZhua::cleanup()
+{
+    browser::setOpener({});
+    delete m_server;
+}
+
+void TestZhua::tickerTakesTurns()
+{
+    m_server->handler = [](const QByteArray &request) {
+        return TestHttpServer::pathOf(request) == "/en/gdwx.php" ? ok("A|http://a|B|http://b") : ok("1400");
+    };
+    QLabel label("www.example.com");
+    Tfz fz(&label, m_server->site(), fast);
+    QCOMPARE(fz.tickerUrl, m_server->site().toUtf8());
+    QVERIFY(fz.timer2->isActive());
+    QVERIFY(!fz.Timer1->isActive());
+    QTRY_COMPARE(label.text(), QStringLiteral("A"));
+    QCOMPARE(fz.tickerUrl, QByteArray("http://a"));
+    QTRY_COMPARE(label.text(), QStringLiteral("B"));
+    QCOMPARE(fz.tickerUrl, QByteArray("http://b"));
+    QTRY_COMPARE(label.text(), QStringLiteral("A"));
+    QVERIFY(!fz.timer2->isActive());
+    QCOMPARE(m_server->requests.size(), 2); // fetched once only
+    QCOMPARE(m_opened, QStringList{});
+}
+
+void TestZhua::fetchOutcomes_data()
+{
+    QTest::addColumn<QByteArray>("tickerReply");
+    QTest::addColumn<QByteArray>("versionReply");
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<bool>("ticking");
+    QTest::addColumn<bool>("notice");
+    QTest::addColumn<int>("requests");
+    const QByteArray twoPairs = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nA|a|B|b";
+    const auto version = [](const QByteArray &body) -> QByteArray {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
+    QTest::newRow("one pair: no ticker") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nA|a") << version("1400") << 1 << false << false << 2;
+    QTest::newRow("five items: two pairs") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nA|a|B|b|C") << version("1400") << 2 << true << false << 2;
+    QTest::newRow("1401 with blanks: notice") << twoPairs << version(" 1401\r\n") << 2 << true << true << 2;
+    QTest::newRow("hexadecimal above 1400") << twoPairs << version("$579") << 2 << true << true << 2;
+    QTest::newRow("empty version") << twoPairs << version("") << 2 << false << false << 2;
+    QTest::newRow("text version") << twoPairs << version("new") << 2 << false << false << 2;
+    QTest::newRow("byte-order mark") << twoPairs << version("\xEF\xBB\xBF" "1401") << 2 << false << false << 2;
+    QTest::newRow("out of range") << twoPairs << version("99999999999") << 2 << false << false << 2;
+    QTest::newRow("204 ticker, version still asked") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << version("1400") << 0 << false << false << 2;
+    QTest::newRow("redirect ticker") << QByteArray("HTTP/1.1 302 Found\r\nLocation: /x\r\nContent-Length: 0\r\n\r\n") << version("1401") << 0 << false << false << 1;
+    QTest::newRow("304 ticker") << QByteArray("HTTP/1.1 304 Not Modified\r\n\r\n") << version("1401") << 0 << false << false << 1;
+    QTest::newRow("401 version") << twoPairs << QByteArray("HTTP/1.1 401 No\r\nContent-Length: 0\r\n\r\n") << 2 << false << false << 2;
+    QTest::newRow("500 version") << twoPairs << QByteArray("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n") << 2 << false << false << 2;
+    // 81 7C is one GBK character: its "|" does not split.
+    QTest::newRow("invalid GBK in ticker") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n\xFF\x81|a|\x80|\xFE") << version("1400") << 1 << false << false << 2;
+}
+
+void TestZhua::fetchOutcomes()
+{
+    QFETCH(QByteArray, tickerReply);
+    QFETCH(QByteArray, versionReply);
+    QFETCH(int, pairs);
+    QFETCH(bool, ticking);
+    QFETCH(bool, notice);
+    QFETCH(int, requests);
+    m_server->handler = [&](const QByteArray &request) {
+        return Reply{TestHttpServer::pathOf(request) == "/en/gdwx.php" ? tickerReply : versionReply};
+    };
+    QLabel label("www.example.com");
+    Tfz::Intervals slowTick{10, 60000};
+    Tfz fz(&label, m_server->site(), slowTick);
+    const QStringList boxes = fixture::answerBoxes([&] {
+        QTRY_VERIFY(!fz.timer2->isActive());
+        QTest::qWait(50);
+    });
+    QCOMPARE(m_server->requests.size(), requests);
+    QCOMPARE(fz.tickerPairCount, pairs);
+    QCOMPARE(fz.Timer1->isActive(), ticking);
+    QCOMPARE(boxes, notice ? QStringList{"墨澜吟苑|发现最新版本，请到官方网站升级！"} : QStringList{});
+    QCOMPARE(m_opened, notice ? QStringList{"system " + m_server->site() + "/"} : QStringList{});
+    QCOMPARE(label.text(), QStringLiteral("www.example.com"));
+}
+
+void TestZhua::silentServerLeavesTheWindowUsable()
+{
+    m_server->handler = [](const QByteArray &) { return Reply{{}, false, true}; };
+    QLabel label("www.example.com");
+    Tfz fz(&label, m_server->site(), fast);
+    // The fetch waits below everything else; only handlers that run inside its wait can
+    // look at the program meanwhile, as this timer does.
+    int ticks = 0;
+    bool sawWaiting = false;
+    QTimer other;
+    connect(&other, &QTimer::timeout, [&] {
+        if (++ticks >= 5 && m_server->requests.size() == 1 && !sawWaiting) {
+            sawWaiting = true;
+            QVERIFY(!fz.Timer1->isActive());
+            QCOMPARE(label.text(), QStringLiteral("www.example.com"));
+            fz.IdHTTP1.abort(); // ends the wait, as closing the program would
+        }
+    });
+    other.start(10);
+    QTRY_VERIFY(sawWaiting);
+    QVERIFY(!fz.timer2->isActive());
+    QVERIFY(!fz.Timer1->isActive());
+    QCOMPARE(m_server->requests.size(), 1);
+}
+
+void TestZhua::tickerClickOpensOnlyWebAddresses()
+{
+    QTemporaryDir dir;
+    fixture::copyCatalogue(dir.path());
+    QDir::setCurrent(dir.path());
+    m_server->handler = [](const QByteArray &request) {
+        return TestHttpServer::pathOf(request) == "/en/gdwx.php"
+                   ? ok("A|javascript:alert(1)|B|http://b/?q=1&r=\"x\"|C|file:///etc/passwd|D|-new-window")
+                   : ok("1400");
+    };
+    Tfsici w;
+    Tfz fz(w.Label15, m_server->site(), {50, 60000});
+    w.fz = &fz;
+    const auto click = [&] { QTest::mouseClick(w.Label15, Qt::LeftButton); };
+    click(); // before the first tick: the vendor site, no trailing "/"
+    QCOMPARE(m_opened, QStringList{"system " + m_server->site()});
+    QTRY_VERIFY(fz.Timer1->isActive());
+    QStringList shown;
+    for (int i = 0; i < 4; ++i) {
+        fz.Timer1Timer();
+        shown.append(w.Label15->text());
+        click();
+    }
+    QCOMPARE(shown, (QStringList{"A", "B", "C", "D"}));
+    QCOMPARE(m_opened, (QStringList{"system " + m_server->site(), "system http://b/?q=1&r=\"x\""}));
+}
+
+QTEST_MAIN(TestZhua)
+#include "tst_zhua.moc"

@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "app/sici.h"
 #include "catalogue/dberror.h"
+#include "online/unit3.h"
 #include "online/zhua.h"
 
 #include <QApplication>
@@ -21,7 +22,8 @@ int main(int argc, char *argv[])
         messages::error(nullptr, withFullStop(error.message()));
         return 1;
     }
-    // The About dialog has its place here, before the online-services form.
+    TForm3 form3(fsici.get());
+    fsici->Form3 = &form3;
     Tfz fz(fsici->Label15);
     fsici->fz = &fz;
     fsici->show();

@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "view/readme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,8 +75,13 @@ void Tfsici::connectHandlers()
         if (QApplication::mouseButtons() == Qt::NoButton && item && item->isSelected())
             guarded(this, [this] { ListBox1Click(); });
     });
-    for (QWidget *clickable : {static_cast<QWidget *>(zz), static_cast<QWidget *>(bt),
-                               static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Label15)})
+    connect(N1, &QAction::triggered, this, guard(&Tfsici::N1Click));
+    connect(N2, &QAction::triggered, this, guard(&Tfsici::N2Click));
+    connect(N6, &QAction::triggered, this, guard(&Tfsici::N6Click));
+    connect(N4, &QAction::triggered, this, guard(&Tfsici::N4Click));
+    connect(N8, &QAction::triggered, this, guard(&Tfsici::N8Click));
+    for (QWidget *clickable : {static_cast<QWidget *>(zz), static_cast<QWidget *>(bt), static_cast<QWidget *>(Edit1),
+                               static_cast<QWidget *>(Label15), static_cast<QWidget *>(Label6)})
         clickable->installEventFilter(this);
 }
 
@@ -91,6 +97,8 @@ bool Tfsici::eventFilter(QObject *watched, QEvent *event)
             guarded(this, [this] { Edit1Click(); });
         else if (watched == Label15)
             guarded(this, [this] { Label15Click(); });
+        else if (watched == Label6)
+            guarded(this, [this] { Label6Click(); });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -108,7 +116,7 @@ void Tfsici::FormCreate()
     c1.open();
     uq4.open();
     uq1.open();
-    // The first-run offer of a desktop launcher has its place here.
+    firstRunOffer();
     reopen(uq2, statements::tangPoets());
     DBGridEh2->setColumnWidth(0, 155);
     reopen(uq3, statements::liBaiWorks());

@@ -22,6 +22,8 @@ class QTextEdit;
 class QToolButton;
 class QFrame;
 class Tfz;
+class TForm3;
+class QAction;
 
 // The main window: quick search, advanced search, the three tabs of lists, the poem
 // view and the status strip. Constructing it opens the content database (an error
@@ -67,6 +69,20 @@ public:
     // The link ticker: a click opens the address of the caption shown.
     void Label15Click();
     Tfz *fz = nullptr;
+
+    // The poem view's popup menu, the home-page link and the About dialog.
+    void N1Click();
+    void N2Click();
+    void N6Click();
+    void N4Click();
+    void N8Click();
+    void Label6Click();
+    TForm3 *Form3 = nullptr;
+    QAction *N1 = nullptr, *N2 = nullptr, *N6 = nullptr, *N4 = nullptr, *N8 = nullptr;
+
+    // The first-run offer of a desktop launcher, and the launcher itself.
+    void firstRunOffer();
+    bool CreateShortcut(const QString &FileName, const QString &DisplayName, const QString &Folder, int Location);
 
     // Catalogue connections and query slots (all slots on c1).
     Connection c1{QStringLiteral("sici.idb")};

@@ -260,13 +260,13 @@ void Tfsici::setupPopupMenu()
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    item("N1", QStringLiteral("复制"));
-    item("N2", QStringLiteral("全选"));
-    item("N6", QStringLiteral("查诗词"));
+    N1 = item("N1", QStringLiteral("复制"));
+    N2 = item("N2", QStringLiteral("全选"));
+    N6 = item("N6", QStringLiteral("查诗词"));
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
-    item("N4", QStringLiteral("复制全诗词"));
+    N4 = item("N4", QStringLiteral("复制全诗词"));
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N7"));
-    item("N8", QStringLiteral("关于"));
+    N8 = item("N8", QStringLiteral("关于"));
     connect(rc, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(rc->viewport()->mapToGlobal(pos)); });
 }

@@ -169,6 +169,7 @@ void TestMainWindow::startUpFailures()
 {
     QFETCH(QString, damage);
     QFETCH(QString, message);
+    QFile::remove(QStringLiteral("ado.dll")); // a first run: the offer must not come
     sqlite3 *other = nullptr;
     if (damage == QLatin1String("remove")) {
         QFile::remove(QStringLiteral("sici.idb"));

@@ -25,6 +25,10 @@ void copyCatalogue(const QString &dir)
             throw std::runtime_error("cannot copy the fixture catalogue");
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
+    // Past the first run: no launcher offer in tests that are not about it.
+    QFile marker(dir + QStringLiteral("/ado.dll"));
+    marker.open(QIODevice::WriteOnly);
+    marker.write("ok");
 }
 
 QByteArray gbk(const QString &text) { return gbk::encode(text); }

@@ -11,7 +11,7 @@ namespace fixture {
 
 // Folder of the fixture catalogue built from tests/data.
 QString catalogueDir();
-// Copies sici.idb and sici.dbf of the fixture catalogue into dir.
+// Copies sici.idb and sici.dbf of the fixture catalogue into dir, with the first-run marker.
 void copyCatalogue(const QString &dir);
 // GBK bytes of a text, for comparing with catalogue values.
 QByteArray gbk(const QString &text);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace desktop {
+
+// Makes a launcher for fileName named displayName (empty: the file's name less its
+// extension) in the special folder `location`, or in `folder` when location is negative;
+// -1 with an empty folder means the desktop. On Linux it is a freedesktop .desktop file,
+// made executable; on Windows a shell link (.lnk). True only when the file was written.
+bool createShortcut(const QString &fileName, QString displayName, QString folder, int location);
+
+// The folder for a special-folder number: 0 the desktop, 5 documents, 26 the user's
+// application data... Empty where this platform has no counterpart.
+QString specialFolder(int location);
+
+// Desktop Entry quoting: one argument of an Exec value, and any string value.
+QByteArray execArgument(const QString &argument);
+QByteArray stringValue(const QString &text);
+
+// The whole launcher file for a program.
+QByteArray desktopEntry(const QString &name, const QString &program, const QString &workingDirectory);
+
+} // namespace desktop

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QTextBrowser>
+#include <QUrl>
+
+class QGroupBox;
+class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPushButton;
+
+// The embedded browser of the About dialog: shows a page fetched over HTTP; a link
+// clicked inside it is fetched the same way. No scripts, no second process.
+class PageBrowser : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit PageBrowser(QWidget *parent = nullptr);
+    void navigate(const QUrl &url);
+    const QUrl &pageUrl() const { return m_pageUrl; }
+
+protected:
+    // A remote page never reaches local files: nothing is loaded besides the page.
+    QVariant loadResource(int, const QUrl &) override { return {}; }
+
+private:
+    void show(QNetworkReply *reply);
+
+    QNetworkAccessManager *m_network;
+    QUrl m_pageUrl;
+};
+
+// The About dialog: what the program is, a page of the vendor site, and links to its
+// home page. Created once at start-up (the page is requested then, once) and shown
+// modally as often as the user asks.
+class TForm3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3(QWidget *mainWindow, QString vendorSite);
+    explicit TForm3(QWidget *mainWindow);
+
+    void FormCreate();
+    void Button1Click();
+    void Label2Click();
+    void Label3Click();
+
+    static QString description();
+
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    PageBrowser *WebBrowser1 = nullptr;
+    QPushButton *Button1 = nullptr;
+
+protected:
+    // The right-button filter: right presses, releases and double clicks inside the page
+    // do nothing, anywhere else they work as usual.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString m_vendorSite;
+    bool m_shownOnce = false;
+};

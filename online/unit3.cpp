@@ -131,8 +131,7 @@ TForm3::TForm3(QWidget *mainWindow, QString vendorSite) : QDialog(mainWindow), m
     setTabOrder(GroupBox1, Button1);
     setTabOrder(Button1, WebBrowser1);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    Label2->installEventFilter(this);
-    Label3->installEventFilter(this);
+    // One application-wide filter serves the label clicks and the right-button filter.
     qApp->installEventFilter(this);
     FormCreate();
 }

@@ -48,17 +48,21 @@ void execSql(const QString &file, const QByteArray &key, const QByteArray &sql)
         throw std::runtime_error(message);
 }
 
-QStringList answerBoxes(const std::function<void()> &action)
+QStringList answerBoxes(const std::function<void()> &action) { return answerBoxes(action, QMessageBox::NoButton); }
+
+QStringList answerBoxes(const std::function<void()> &action, int answer)
 {
     QStringList seen;
     QTimer timer;
     timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&seen] {
+    QObject::connect(&timer, &QTimer::timeout, [&seen, answer] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
         seen.append(box->windowTitle() + QLatin1Char('|') + box->text());
-        QAbstractButton *button = box->defaultButton();
+        QAbstractButton *button = box->button(static_cast<QMessageBox::StandardButton>(answer));
+        if (!button)
+            button = box->defaultButton();
         if (!button && !box->buttons().isEmpty())
             button = box->buttons().first();
         if (button)

@@ -22,5 +22,7 @@ void execSql(const QString &file, const QByteArray &key, const QByteArray &sql);
 // default (or only) button, and returns the texts of the boxes in order, each as
 // "caption|text".
 QStringList answerBoxes(const std::function<void()> &action);
+// The same, pressing the given button (QMessageBox::StandardButton) where the box has it.
+QStringList answerBoxes(const std::function<void()> &action, int button);
 
 } // namespace fixture

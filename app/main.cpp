@@ -1,5 +1,5 @@
 #include "app/errorguard.h"
-#include "app/look.h"
+#include "view/look.h"
 #include "app/messages.h"
 #include "app/sici.h"
 #include "catalogue/dberror.h"

@@ -1,5 +1,5 @@
 // Showing one work in the poem view, and marking the highlight term in it.
-#include "app/look.h"
+#include "view/look.h"
 #include "app/sici.h"
 #include "catalogue/gbk.h"
 #include "search/searchstatements.h"

@@ -1,7 +1,7 @@
 // The main window's controls, places, texts, fonts and anchors.
 #include "app/anchors.h"
 #include "app/datagrid.h"
-#include "app/look.h"
+#include "view/look.h"
 #include "app/sici.h"
 #include "catalogue/querymodel.h"
 #include "settings.h"

@@ -3,7 +3,7 @@
 // straight through SQLite on the same connections.
 //   QT_QPA_PLATFORM=offscreen sici-bench-actions CATALOGUE_DIR [RUNS]
 #include "app/datagrid.h"
-#include "app/look.h"
+#include "view/look.h"
 #include "app/sici.h"
 #include "catalogue/gbk.h"
 #include "catalogue/querymodel.h"

@@ -3,7 +3,7 @@
 // Start-up is measured from starting a fresh process to its main window shown with the
 // four lists filled; peak memory after the browse-all list is scrolled to its end.
 #include "app/datagrid.h"
-#include "app/look.h"
+#include "view/look.h"
 #include "app/sici.h"
 #include "catalogue/connection.h"
 #include "catalogue/gbk.h"

@@ -1,6 +1,7 @@
 #include "online/unit3.h"
 
 #include "online/browser.h"
+#include "view/look.h"
 #include "settings.h"
 
 #include <QApplication>
@@ -15,23 +16,6 @@
 #include <QStringDecoder>
 
 namespace {
-
-QFont sansSerif(int pixelSize)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
 
 // Decodes a page by the charset its reply or its markup names; one that names none is
 // read in the program's own code page, GBK.
@@ -90,7 +74,7 @@ TForm3::TForm3(QWidget *mainWindow, QString vendorSite) : QDialog(mainWindow), m
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(576, 462);
-    setFont(sansSerif(11));
+    setFont(look::sansSerif(11));
 
     GroupBox1 = new QGroupBox(QStringLiteral("关于墨澜吟苑"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -100,13 +84,13 @@ TForm3::TForm3(QWidget *mainWindow, QString vendorSite) : QDialog(mainWindow), m
     Label1->setGeometry(16, 24, 513, 129);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setFont(sansSerif(13));
+    Label1->setFont(look::sansSerif(13));
     Label2 = new QLabel(GroupBox1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(16, 160, 201, 16);
     Label2->setText(QStringLiteral("官方主页: ") + QUrl(m_vendorSite).host() + QLatin1Char(' '));
     Label2->setCursor(Qt::PointingHandCursor);
-    Label2->setFont(sansSerif(13));
+    Label2->setFont(look::sansSerif(13));
 
     WebBrowser1 = new PageBrowser(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
@@ -117,16 +101,16 @@ TForm3::TForm3(QWidget *mainWindow, QString vendorSite) : QDialog(mainWindow), m
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(16, 432, 73, 16);
     Label3->setCursor(Qt::PointingHandCursor);
-    Label3->setFont(sansSerif(13));
-    setTextColour(Label3, QColor(0, 0, 128));
+    Label3->setFont(look::sansSerif(13));
+    look::setTextColour(Label3, look::navy);
 
     Button1 = new QPushButton(QStringLiteral("返回"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(488, 424, 73, 33);
-    Button1->setFont(sansSerif(13));
+    Button1->setFont(look::sansSerif(13));
     Button1->setAutoDefault(false);
     Button1->setDefault(false);
-    setTextColour(Button1, QColor(0, 0, 128));
+    look::setTextColour(Button1, look::navy);
 
     setTabOrder(GroupBox1, Button1);
     setTabOrder(Button1, WebBrowser1);

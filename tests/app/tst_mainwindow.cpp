@@ -26,21 +26,8 @@
 
 namespace {
 
-QStringList column(const DataGrid *grid, int c)
-{
-    QStringList out;
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        out.append(grid->model()->index(r, c).data().toString());
-    return out;
-}
-
-QStringList titles(const DataGrid *grid)
-{
-    QStringList out;
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        out.append(grid->model()->headerData(c, Qt::Horizontal).toString());
-    return out;
-}
+using fixture::column;
+using fixture::titles;
 
 } // namespace
 

@@ -1,5 +1,5 @@
 #include "app/datagrid.h"
-#include "app/look.h"
+#include "view/look.h"
 #include "app/sici.h"
 #include "catalogue/gbk.h"
 #include "catalogue/querymodel.h"
@@ -26,13 +26,7 @@
 
 namespace {
 
-QStringList column(const DataGrid *grid, int c)
-{
-    QStringList out;
-    for (int r = 0; r < grid->model()->rowCount(); ++r)
-        out.append(grid->model()->index(r, c).data().toString());
-    return out;
-}
+using fixture::column;
 
 QString title(const DataGrid *grid, int c) { return grid->model()->headerData(c, Qt::Horizontal).toString(); }
 

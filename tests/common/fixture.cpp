@@ -3,6 +3,7 @@
 #include "catalogue/gbk.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -71,6 +72,22 @@ QStringList answerBoxes(const std::function<void()> &action, int answer)
     timer.start();
     action();
     return seen;
+}
+
+QStringList column(const QAbstractItemView *view, int c)
+{
+    QStringList out;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        out.append(view->model()->index(r, c).data().toString());
+    return out;
+}
+
+QStringList titles(const QAbstractItemView *view)
+{
+    QStringList out;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        out.append(view->model()->headerData(c, Qt::Horizontal).toString());
+    return out;
 }
 
 } // namespace fixture

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class QAbstractItemView;
 class QTemporaryDir;
 
 namespace fixture {
@@ -24,5 +25,9 @@ void execSql(const QString &file, const QByteArray &key, const QByteArray &sql);
 QStringList answerBoxes(const std::function<void()> &action);
 // The same, pressing the given button (QMessageBox::StandardButton) where the box has it.
 QStringList answerBoxes(const std::function<void()> &action, int button);
+
+// The texts of one column of a view, and the titles of its columns.
+QStringList column(const QAbstractItemView *view, int c);
+QStringList titles(const QAbstractItemView *view);
 
 } // namespace fixture

@@ -1,4 +1,4 @@
-#include "app/look.h"
+#include "view/look.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/install-deps.sh run
-if [ ! -x build/release/app/molan ] || [ -n "$(find app catalogue view tools CMakeLists.txt -newer build/release/app/molan -print -quit)" ]; then
+if [ ! -x build/release/app/molan ] || [ -n "$(find app catalogue search view online desktop tools CMakeLists.txt -newer build/release/app/molan -print -quit)" ]; then
   cmake --preset release >/dev/null
   cmake --build --preset release
 fi

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,6 +101,12 @@ int main(int argc, char **argv)
     }
     QDir::setCurrent(QFile::decodeName(argv[1]));
     const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 11;
+    // Past the first run, so that no launcher offer waits for an answer.
+    if (!QFile::exists(QStringLiteral("ado.dll"))) {
+        QFile marker(QStringLiteral("ado.dll"));
+        if (marker.open(QIODevice::WriteOnly))
+            marker.write("ok");
+    }
 
     Tfsici w;
     w.show();

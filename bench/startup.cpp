@@ -5,6 +5,8 @@
 #include "app/datagrid.h"
 #include "view/look.h"
 #include "app/sici.h"
+#include "online/unit3.h"
+#include "online/zhua.h"
 #include "catalogue/connection.h"
 #include "catalogue/gbk.h"
 #include "catalogue/query.h"
@@ -40,6 +42,12 @@ int child(int argc, char **argv, bool scroll)
     QApplication app(argc, argv);
     look::applyStyle(app);
     Tfsici window;
+    // The other two forms of a start-up, on a loopback site that refuses at once.
+    const QString site = QStringLiteral("http://127.0.0.1:9");
+    TForm3 form3(&window, site);
+    Tfz fz(window.Label15, site, {});
+    window.Form3 = &form3;
+    window.fz = &fz;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
@@ -122,6 +130,12 @@ int main(int argc, char **argv)
     const QString program = QDir::current().absoluteFilePath(self);
     QDir::setCurrent(QFile::decodeName(argv[1]));
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    // Past the first run, so that no launcher offer waits for an answer.
+    if (!QFile::exists(QStringLiteral("ado.dll"))) {
+        QFile marker(QStringLiteral("ado.dll"));
+        if (marker.open(QIODevice::WriteOnly))
+            marker.write("ok");
+    }
 
     QList<double> ms;
     for (int i = 0; i <= runs; ++i) {

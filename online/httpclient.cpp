@@ -178,8 +178,8 @@ QByteArray HttpClient::get(const QString &address)
     const Target target = parse(address);
     const QUrl url(address);
     connectTo(target);
-    const int defaultPort = target.scheme == QLatin1String("https") ? 443 : 80;
-    m_socket->write(request(target.pathAndQuery, target.host, target.port, defaultPort, m_cookies.headerFor(url)));
+    // The Host header names the port whenever it is not 80, for https as well.
+    m_socket->write(request(target.pathAndQuery, target.host, target.port, 80, m_cookies.headerFor(url)));
 
     HttpReplyReader reader;
     try {

@@ -30,7 +30,8 @@ public:
     void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
     void setErrorPageWait(int ms) { m_errorPageWaitMs = ms; }
 
-    // The request bytes for a path with its query on host:port.
+    // The request bytes for a path with its query on host:port; the Host header carries
+    // the port when it differs from defaultPort.
     static QByteArray request(const QByteArray &pathAndQuery, const QString &host, int port,
                               int defaultPort, const QByteArray &cookie);
 

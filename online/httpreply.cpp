@@ -151,10 +151,10 @@ void HttpReplyReader::onChunkSize(const QByteArray &line)
     m_state = State::ChunkData;
 }
 
-qsizetype HttpReplyReader::feed(const char *data, qsizetype size)
+void HttpReplyReader::feed(const char *data, qsizetype size)
 {
     if (m_state == State::Done || m_state == State::Error)
-        return 0;
+        return;
     m_pending.append(data, size);
     QByteArray line;
     while (m_state != State::Done && m_state != State::Error) {
@@ -210,13 +210,8 @@ qsizetype HttpReplyReader::feed(const char *data, qsizetype size)
         }
     }
 wait:
-    if (m_state == State::Done) {
-        // Bytes after the reply belong to the connection, not to this reply.
-        const qsizetype unread = m_pending.size();
+    if (m_state == State::Done)
         m_pending.clear();
-        return size - std::min(unread, size);
-    }
-    return size;
 }
 
 void HttpReplyReader::closed()

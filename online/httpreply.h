@@ -13,8 +13,8 @@ class HttpReplyReader {
 public:
     static constexpr qsizetype maxLineLength = 16384;
 
-    // Returns the number of bytes used; bytes after a complete reply are left unread.
-    qsizetype feed(const char *data, qsizetype size);
+    // Bytes that arrive after a complete reply are not part of it and are dropped.
+    void feed(const char *data, qsizetype size);
     // The connection was closed by the peer.
     void closed();
 

@@ -35,6 +35,8 @@ Tfsici::Tfsici(QWidget *parent) : QWidget(parent)
     uq1.setSql(statements::browseAll());
     uq4.setSql(statements::firstResultList());
     c1.setCacheWholeFile(true);
+    for (const QByteArray &sql : statements::indexOpeningStatements())
+        c1.addOpeningStatement(sql);
 
     // The content database is part of loading the window: without it there is no window.
     c2.open();

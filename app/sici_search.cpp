@@ -75,7 +75,8 @@ void Tfsici::Button1Click()
 
 // Rewrites the staging table with the hits, in the order the content database gave them.
 // One transaction for all of them: one commit instead of one per id. If a step fails,
-// what was staged so far is still committed.
+// what was staged so far is still committed; either way the connection ends outside
+// any transaction, so the next search starts clean.
 void Tfsici::stageContentHits(Query &hits)
 {
     uq5.close();
@@ -89,13 +90,13 @@ void Tfsici::stageContentHits(Query &hits)
         }
     } catch (...) {
         try {
-            c1.execute("COMMIT");
+            c1.commit();
         } catch (...) {
         }
         uq5.close();
         throw;
     }
-    c1.execute("COMMIT");
+    c1.commit();
 }
 
 void Tfsici::SpeedButton1Click()

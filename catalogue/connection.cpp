@@ -21,17 +21,30 @@ QString Connection::lastError() const
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
 }
 
+AppError Connection::failure(sqlite3 *db)
+{
+    const int code = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_ERROR;
+    // After a damaged page the library keeps failing on this handle, even for pages
+    // that read well before; a fresh handle reads them again.
+    if ((code == SQLITE_CORRUPT || code == SQLITE_NOTADB) && db == m_db)
+        m_damaged = true;
+    return AppError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
+}
+
 void Connection::check(int rc)
 {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
         return;
-    throw AppError(m_db ? lastError() : QString::fromUtf8(sqlite3_errstr(rc)));
+    if (!m_db)
+        throw AppError(QString::fromUtf8(sqlite3_errstr(rc)));
+    throw failure(m_db);
 }
 
 void Connection::open()
 {
-    if (m_db)
+    if (m_db && !m_damaged)
         return;
+    close();
     if (!m_fileName.isEmpty() && m_fileName != QLatin1String(":memory:")
         && !QFileInfo::exists(m_fileName))
         throw AppError(QStringLiteral("Database \"%1\" does not exist").arg(m_fileName));
@@ -85,13 +98,28 @@ void Connection::configureOpenedHandle()
         const qint64 kib = QFileInfo(m_fileName).size() / 1024 + 1024;
         execute("PRAGMA cache_size = -" + QByteArray::number(kib));
     }
+    for (const QByteArray &sql : std::as_const(m_openingStatements))
+        execute(sql);
 }
 
 void Connection::close()
 {
     if (m_db) {
+        // A statement still open keeps the handle until it is finalized.
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+    }
+    m_damaged = false;
+}
+
+void Connection::commit()
+{
+    try {
+        execute("COMMIT");
+    } catch (...) {
+        if (m_db && !sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 
@@ -109,13 +137,13 @@ void Connection::execute(const QByteArray &sql)
     }
     if (stmt) {
         if (rc != SQLITE_DONE && rc != SQLITE_OK) {
-            const QString message = lastError();
+            const AppError error = failure(m_db);
             sqlite3_finalize(stmt);
-            throw AppError(message);
+            throw error;
         }
         sqlite3_finalize(stmt);
         return;
     }
     if (rc != SQLITE_OK)
-        throw AppError(lastError());
+        throw failure(m_db);
 }

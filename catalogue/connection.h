@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 struct sqlite3;
+class AppError;
 
 // One SQLite database file, opened the way the reader needs it: the file must exist,
 // the key (if any) is applied before any statement, a lock held elsewhere fails at once.
@@ -18,8 +20,13 @@ public:
     void setEncryptionKey(const QByteArray &key);
     // Page cache to keep the whole file in memory once read (for the encrypted index).
     void setCacheWholeFile(bool on) { m_cacheWholeFile = on; }
+    // Statements run at every open, after the opening steps, in the order added.
+    void addOpeningStatement(const QByteArray &sql) { m_openingStatements.append(sql); }
 
-    // Does nothing when already open; throws AppError with the library's text on failure.
+    // Does nothing when already open, unless the file was found damaged: then the handle
+    // is let go (statements still open on it keep it alive) and a fresh one is opened, so
+    // that statements which do not touch the damaged pages work again. Throws AppError
+    // with the library's text on failure.
     void open();
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -28,8 +35,14 @@ public:
 
     // Runs a statement without a result, to its end.
     void execute(const QByteArray &sql);
+    // Ends the transaction begun with BEGIN. Should COMMIT fail, the transaction is rolled
+    // back and the error thrown: the connection is never left inside a transaction.
+    void commit();
     // The last error of the handle as a message.
     QString lastError() const;
+    // The error to throw for a failed call on db (this connection's handle, or one it
+    // let go of); a damaged file makes the next open() start afresh.
+    AppError failure(sqlite3 *db);
 
 private:
     void check(int rc);
@@ -38,5 +51,7 @@ private:
     QString m_fileName;
     QByteArray m_key;
     bool m_cacheWholeFile = false;
+    QList<QByteArray> m_openingStatements;
     sqlite3 *m_db = nullptr;
+    bool m_damaged = false;
 };

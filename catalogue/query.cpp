@@ -55,7 +55,7 @@ void Query::open()
         if (sqlite3_prepare_v2(db, m_sql.constData(), static_cast<int>(m_sql.size()), &m_stmt,
                                nullptr)
             != SQLITE_OK)
-            throw AppError(m_connection.lastError());
+            throw m_connection.failure(db);
         if (!m_stmt) // empty statement text: no rows
             throw AppError(QStringLiteral("Query is empty"));
         const int columns = sqlite3_column_count(m_stmt);
@@ -92,9 +92,10 @@ int Query::fetchBlock()
             break;
         }
         if (rc != SQLITE_ROW) {
-            const QString message = m_connection.lastError();
+            // The statement's own handle: the connection may have opened a fresh one since.
+            const AppError error = m_connection.failure(sqlite3_db_handle(m_stmt));
             finalize();
-            throw AppError(message);
+            throw error;
         }
         for (int c = 0; c < columns; ++c) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));

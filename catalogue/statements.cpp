@@ -18,4 +18,9 @@ QByteArray liBaiWorks()
     return gbk::encode(QStringLiteral("select id,tm as 作品 from sici where zz ='李白'"));
 }
 
+QList<QByteArray> indexOpeningStatements()
+{
+    return {"PRAGMA temp_store = MEMORY", "CREATE TEMP TABLE tmpid(id INTEGER PRIMARY KEY)"};
+}
+
 } // namespace statements

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 // The fixed statements the main window opens its lists with, as catalogue text.
 namespace statements {
@@ -9,5 +10,10 @@ QByteArray browseAll();         // select id,tm as 作品,zz as 作者 from sici
 QByteArray firstResultList();   // select id,tm as 作品 from sici
 QByteArray tangPoets();         // the poets of 唐, for the first poet list
 QByteArray liBaiWorks();        // the works of 李白, for the first works list
+
+// Run when the index opens: the staging table of the content search lives in memory for
+// the run, as a TEMP table that shadows the stored one of the same name and shape. The
+// catalogue files are then only read, and copies of the reader never contend for them.
+QList<QByteArray> indexOpeningStatements();
 
 } // namespace statements

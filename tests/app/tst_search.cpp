@@ -8,6 +8,9 @@
 #include "view/poemtext.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QScopeGuard>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -23,12 +26,21 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+#include <sqlite3.h>
 
 namespace {
 
 using fixture::column;
 
 QString title(const DataGrid *grid, int c) { return grid->model()->headerData(c, Qt::Horizontal).toString(); }
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
 
 QStringList ids(Tfsici &w, const char *sql)
 {
@@ -86,6 +98,11 @@ private slots:
     void contentSearchStagesHits();
     void contentSearchWithoutHitsKeepsEverything();
     void databaseErrorIsShownAndWindowGoesOn();
+    void contentSearchLeavesCatalogueFilesUnchanged();
+    void twoWindowsSearchContentAtOnce();
+    void contentSearchInReadOnlyCatalogue();
+    void contentSearchWhileAnotherConnectionLocksTheIndex_data();
+    void contentSearchWhileAnotherConnectionLocksTheIndex();
     void advancedSearch_data();
     void advancedSearch();
     void placeholders();
@@ -212,11 +229,14 @@ void TestSearch::contentSearchWithoutHitsKeepsEverything()
 
 void TestSearch::databaseErrorIsShownAndWindowGoesOn()
 {
-    w->c1.execute("drop table tmpid");
+    w->c1.execute("drop table temp.tmpid");
+    w->c1.execute("drop table main.tmpid");
     w->r2->setChecked(true);
     w->eso->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }),
              QStringList{"墨澜吟苑|no such table: tmpid."});
+    // The failed staging step left no transaction open.
+    QCOMPARE(sqlite3_get_autocommit(w->c1.handle()), 1);
     // A failing statement leaves the result list empty; the next search works.
     w->r1->setChecked(true);
     w->eso->setText(QStringLiteral("'; drop table sici; --"));
@@ -225,6 +245,91 @@ void TestSearch::databaseErrorIsShownAndWindowGoesOn()
     w->eso->setText(QStringLiteral("登高"));
     QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
     QCOMPARE(column(w->DBGridEh4, 1), QStringList{"登高"});
+}
+
+void TestSearch::contentSearchLeavesCatalogueFilesUnchanged()
+{
+    const QByteArray indexBefore = fileHash("sici.idb");
+    const QByteArray contentBefore = fileHash("sici.dbf");
+    w->r2->setChecked(true);
+    w->eso->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
+    QCOMPARE(w->DBGridEh4->model()->rowCount(), 5);
+    QCOMPARE(ids(*w, "select count(*) as id from main.tmpid"), QStringList{"0"});
+    w.reset(); // closes both connections
+    QCOMPARE(fileHash("sici.idb"), indexBefore);
+    QCOMPARE(fileHash("sici.dbf"), contentBefore);
+}
+
+void TestSearch::twoWindowsSearchContentAtOnce()
+{
+    // A second copy of the reader on the same catalogue, its lists partly read.
+    Tfsici second;
+    QVERIFY(second.uq1.isActive());
+    w->r2->setChecked(true);
+    second.r2->setChecked(true);
+    w->eso->setText(QStringLiteral("明月"));
+    second.eso->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { second.Button1->click(); }), QStringList{});
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
+    QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"1", "5", "7", "8", "17"}));
+    QCOMPARE(column(second.DBGridEh4, 0), (QStringList{"5", "17"}));
+    // Each has its own staging table: a search in one leaves the other's as it was.
+    QCOMPARE(fixture::answerBoxes([&] { second.Button1->click(); }), QStringList{});
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "17"}));
+    QCOMPARE(ids(second, "select id from tmpid order by rowid"), (QStringList{"5", "17"}));
+}
+
+void TestSearch::contentSearchInReadOnlyCatalogue()
+{
+    w.reset();
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions folderReadOnly = readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions("sici.idb", readOnly));
+    QVERIFY(QFile::setPermissions("sici.dbf", readOnly));
+    QVERIFY(QFile::setPermissions(m_dir->path(), folderReadOnly));
+    const auto restore = qScopeGuard([this] {
+        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    w = std::make_unique<Tfsici>();
+    w->r2->setChecked(true);
+    w->eso->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
+    QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"5", "17"}));
+    w->eso->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
+    QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"1", "5", "7", "8", "17"}));
+}
+
+void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex_data()
+{
+    QTest::addColumn<QByteArray>("lock");
+    QTest::addColumn<QStringList>("boxesWhileLocked");
+    // A writer that has not yet committed leaves readers alone; one that is writing out
+    // its pages keeps them off until it is done.
+    QTest::newRow("reserved") << QByteArray("BEGIN IMMEDIATE") << QStringList{};
+    QTest::newRow("exclusive") << QByteArray("BEGIN EXCLUSIVE") << QStringList{"墨澜吟苑|database is locked."};
+}
+
+void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex()
+{
+    QFETCH(QByteArray, lock);
+    QFETCH(QStringList, boxesWhileLocked);
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open("sici.idb", &other), SQLITE_OK);
+    const auto closeOther = qScopeGuard([other] { sqlite3_close(other); });
+    sqlite3_key(other, settings::catalogueKey, static_cast<int>(qstrlen(settings::catalogueKey)));
+    QCOMPARE(sqlite3_exec(other, lock.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+
+    w->r2->setChecked(true);
+    w->eso->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), boxesWhileLocked);
+    QCOMPARE(sqlite3_get_autocommit(w->c1.handle()), 1);
+
+    QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
+    QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"5", "17"}));
+    QCOMPARE(sqlite3_get_autocommit(w->c1.handle()), 1);
 }
 
 void TestSearch::advancedSearch_data()

@@ -103,6 +103,7 @@ private slots:
     void contentSearchInReadOnlyCatalogue();
     void contentSearchWhileAnotherConnectionLocksTheIndex_data();
     void contentSearchWhileAnotherConnectionLocksTheIndex();
+    void damagedPageFailsOnlyTheStatementsThatReadIt();
     void advancedSearch_data();
     void advancedSearch();
     void placeholders();
@@ -330,6 +331,49 @@ void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex()
     QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
     QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"5", "17"}));
     QCOMPARE(sqlite3_get_autocommit(w->c1.handle()), 1);
+}
+
+void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt()
+{
+    const QString rootPage = ids(*w, "select rootpage as id from sqlite_master where name='poet'").value(0);
+    QVERIFY(rootPage.toInt() > 1);
+    // Another writer changes the file, so the window's page cache is read afresh; then
+    // some bytes in the middle of the poet table's page are damaged.
+    fixture::execSql("sici.idb", settings::catalogueKey, "insert into main.tmpid values(99); delete from main.tmpid;");
+    {
+        QFile file("sici.idb");
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((rootPage.toInt() - 1) * 1024 + 500));
+        file.write(QByteArray(16, '\x5a'));
+    }
+    // As on the full catalogue, browse-all is partly read: its statement stays pending.
+    w->uq1.close();
+    w->uq1.setSql("select a.id, a.tm from sici a, sici b");
+    w->uq1.open();
+    QVERIFY(!w->uq1.allRowsRead());
+    const QStringList liBai = column(w->DBGridEh3, 1);
+    const QString malformed = "墨澜吟苑|database disk image is malformed.";
+    QCOMPARE(fixture::answerBoxes([&] { w->ListBox1->setCurrentRow(7); }), QStringList{malformed});
+    // What the grids show stays; statements that do not read the page work again.
+    QCOMPARE(column(w->DBGridEh3, 1), liBai);
+    w->eso->setText(QStringLiteral("静夜"));
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
+    QCOMPARE(column(w->DBGridEh4, 1), QStringList{"静夜思"});
+    // Showing the poem needs the poet's row, on the damaged page: the index row was read.
+    QCOMPARE(fixture::answerBoxes([&] { clickRow(w->DBGridEh4, 0); }), QStringList{malformed});
+    QCOMPARE(w->GroupBox2->title(), QStringLiteral("李白 : 静夜思"));
+    // The damaged page keeps giving the library's own message.
+    QCOMPARE(fixture::answerBoxes([&] { w->ListBox1->setCurrentRow(5); }), QStringList{malformed});
+    w->r2->setChecked(true);
+    w->eso->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
+    QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"5", "17"}));
+    // The list whose statement was pending reports its error once, and keeps its rows.
+    QStringList boxes;
+    for (int i = 0; i < 3; ++i)
+        boxes += fixture::answerBoxes([&] { w->DBGridEh1->scrollToBottom(); QCoreApplication::processEvents(); });
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(w->DBGridEh1->model()->rowCount() >= 25);
 }
 
 void TestSearch::advancedSearch_data()

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QTimerEvent>
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
@@ -40,6 +41,39 @@ void DataGrid::resetColumns()
     for (int c = 0; c < m_model->columnCount(); ++c) {
         setColumnHidden(c, false);
         setColumnWidth(c, horizontalHeader()->defaultSectionSize());
+    }
+}
+
+void DataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // Runs after every resize, reset, page change and row insertion; deferred like the
+    // view's own fetch, so that a burst of changes reads once.
+    m_fillTimer.start(0, this);
+}
+
+void DataGrid::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_fillTimer.timerId()) {
+        QTableView::timerEvent(event);
+        return;
+    }
+    m_fillTimer.stop();
+    fillViewport();
+}
+
+void DataGrid::fillViewport()
+{
+    if (!m_model)
+        return;
+    const QModelIndex root;
+    while (m_model->canFetchMore(root)) {
+        const int rows = m_model->rowCount(root);
+        if (rows > 0 && rowViewportPosition(rows - 1) + rowHeight(rows - 1) > viewport()->height())
+            return;
+        m_model->fetchMore(root);
+        if (m_model->rowCount(root) == rows)
+            return; // a read error ends the result; the model has reported it
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QTableView>
 
 class QueryModel;
@@ -24,9 +25,16 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void updateGeometries() override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     void resetColumns();
+    // Reads blocks until the rows fill the viewport or the result ends. The view's own
+    // check looks at the last row of column 0, which is hidden in every works grid.
+    void fillViewport();
+
+    QBasicTimer m_fillTimer;
 
     QueryModel *m_model = nullptr;
     QPersistentModelIndex m_pressed;

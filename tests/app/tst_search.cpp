@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +105,7 @@ private slots:
     void contentSearchWhileAnotherConnectionLocksTheIndex_data();
     void contentSearchWhileAnotherConnectionLocksTheIndex();
     void damagedPageFailsOnlyTheStatementsThatReadIt();
+    void gridsReadRowsUntilTheViewIsFull();
     void advancedSearch_data();
     void advancedSearch();
     void placeholders();
@@ -374,6 +376,45 @@ void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt()
         boxes += fixture::answerBoxes([&] { w->DBGridEh1->scrollToBottom(); QCoreApplication::processEvents(); });
     QCOMPARE(boxes.size(), 1);
     QVERIFY(w->DBGridEh1->model()->rowCount() >= 25);
+}
+
+void TestSearch::gridsReadRowsUntilTheViewIsFull()
+{
+    const auto numbers = [](int count) -> QByteArray {
+        return "with recursive n(i) as (select 1 union all select i+1 from n where i<" + QByteArray::number(count)
+               + ") select i as id, 'w'||i as tm, 'a' as zz from n";
+    };
+    const auto viewIsFull = [](DataGrid *grid) {
+        const int rows = grid->model()->rowCount();
+        return rows > 0 && grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) > grid->viewport()->height();
+    };
+    w->showxx(numbers(500), 2);
+    QVERIFY(w->DBGridEh4->isColumnHidden(0));
+    QTRY_VERIFY(viewIsFull(w->DBGridEh4));
+    QCOMPARE(w->DBGridEh4->model()->rowCount(), 25);
+
+    w->resize(1600, 1400);
+    QTRY_VERIFY(viewIsFull(w->DBGridEh4));
+    QVERIFY(w->DBGridEh4->model()->rowCount() > 25);
+    QVERIFY(w->DBGridEh4->model()->rowCount() < 500); // no more than the view needs
+    QVERIFY(w->DBGridEh4->verticalScrollBar()->maximum() > 0);
+    w->DBGridEh4->setFocus();
+    QTest::keyClick(w->DBGridEh4, Qt::Key_Down);
+    QTest::keyClick(w->DBGridEh4, Qt::Key_End, Qt::ControlModifier);
+    QTRY_VERIFY(w->DBGridEh4->model()->rowCount() > 75);
+
+    // A new statement fills the tall view again; one that ends early stops at its end.
+    w->showxx(numbers(300), 2);
+    QTRY_VERIFY(viewIsFull(w->DBGridEh4));
+    w->showxx(numbers(40), 2);
+    QTRY_COMPARE(w->DBGridEh4->model()->rowCount(), 40);
+
+    // A grid on a page not in front fills too, and so does a new statement in it.
+    w->uq1.close();
+    w->uq1.setSql(numbers(400));
+    w->uq1.open();
+    w->DBGridEh1->setColumnHidden(0, true);
+    QTRY_VERIFY(viewIsFull(w->DBGridEh1));
 }
 
 void TestSearch::advancedSearch_data()

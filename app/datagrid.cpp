@@ -18,7 +18,9 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setShowGrid(true);
-    setTabKeyNavigation(true);
+    // Tab leaves the grid for the next control: rows are selected whole, so there is no
+    // cell to move to.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setFrameShape(QFrame::Box);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -115,6 +115,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void setupWindow();
@@ -137,6 +138,8 @@ private:
     }
 
     Anchors *m_anchors = nullptr;
+    // Every control that can take the focus, in the order Tab visits them.
+    QList<QWidget *> m_tabChain;
     bool m_programChangesPage = false;
     bool m_activated = false;
 };

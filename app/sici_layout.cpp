@@ -6,6 +6,7 @@
 #include "catalogue/querymodel.h"
 #include "settings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -275,8 +277,42 @@ void Tfsici::setupTabOrder()
 {
     // Parents in their tab order (lists, view, quick search, advanced search), and
     // within each parent the controls in theirs.
-    const QList<QWidget *> chain = {PageControl1, DBGridEh4, Edit1, ListBox1, DBGridEh2, DBGridEh3,
-                                    DBGridEh1, rc, eso, Button1, r1, r2, r3, cd, tc, lb, zz, bt};
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
+    m_tabChain = {PageControl1, DBGridEh4, Edit1, ListBox1, DBGridEh2, DBGridEh3,
+                  DBGridEh1, rc, eso, Button1, r1, r2, r3, cd, tc, lb, zz, bt};
+    for (qsizetype i = 1; i < m_tabChain.size(); ++i)
+        setTabOrder(m_tabChain[i - 1], m_tabChain[i]);
+}
+
+namespace {
+
+// Of a group of radio buttons only the chosen one is a tab stop; controls on pages not
+// in front are skipped.
+bool takesTabFocus(const QWidget *control)
+{
+    if (!control->isVisible() || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus))
+        return false;
+    const auto *radio = qobject_cast<const QRadioButton *>(control);
+    return !radio || !radio->autoExclusive() || radio->isChecked();
+}
+
+} // namespace
+
+bool Tfsici::focusNextPrevChild(bool next)
+{
+    // Qt's own chain gets caught in the page control's tab bar; the window walks its own.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && qobject_cast<QTabBar *>(focus))
+        focus = focus->parentWidget();
+    const qsizetype at = m_tabChain.indexOf(focus);
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = m_tabChain.size();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget *candidate = m_tabChain[(at + (next ? step : count - step)) % count];
+        if (takesTabFocus(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }

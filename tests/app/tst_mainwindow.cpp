@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -28,6 +29,17 @@ namespace {
 
 using fixture::column;
 using fixture::titles;
+
+// The designer name of the control that has the focus; the tab bar stands for its page control.
+QString focusName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("(none)");
+    if (qobject_cast<QTabBar *>(focus))
+        focus = focus->parentWidget();
+    return focus->objectName();
+}
 
 } // namespace
 
@@ -43,6 +55,8 @@ private slots:
     void missingContentDatabaseStopsStartUp();
     void readmeShownOnceWhenFirstShown();
     void anchorsFollowResize();
+    void tabWalksEveryControl_data();
+    void tabWalksEveryControl();
     void fullStopRule_data();
     void fullStopRule();
 
@@ -256,6 +270,48 @@ void TestMainWindow::anchorsFollowResize()
     QCOMPARE(delta("DBGridEh4"), (QList<int>{0, 0, 0, 50}));
     QCOMPARE(delta("ListBox1"), (QList<int>{0, 0, 0, 50}));
     QCOMPARE(delta("Edit1"), (QList<int>{0, 0, 0, 0}));
+}
+
+void TestMainWindow::tabWalksEveryControl_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QStringList>("chain");
+    const QStringList rest = {"rc", "eso", "Button1", "r1", "cd", "tc", "lb", "zz", "bt"};
+    QTest::newRow("by dynasty in front") << 1 << "r1"
+                                         << QStringList{"PageControl1", "ListBox1", "DBGridEh2", "DBGridEh3"} + rest;
+    QTest::newRow("results in front") << 0 << "r1" << QStringList{"PageControl1", "DBGridEh4", "Edit1"} + rest;
+    QStringList content = QStringList{"PageControl1", "DBGridEh1"} + rest;
+    content.replace(content.indexOf("r1"), "r2");
+    QTest::newRow("browse-all in front, content chosen") << 2 << "r2" << content;
+}
+
+void TestMainWindow::tabWalksEveryControl()
+{
+    QFETCH(int, page);
+    QFETCH(QString, radio);
+    QFETCH(QStringList, chain);
+    Tfsici w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.PageControl1->setCurrentIndex(page);
+    w.findChild<QRadioButton *>(radio)->setChecked(true);
+
+    // From every control, Tab walks the whole chain forward and Shift+Tab backward.
+    for (qsizetype start = 0; start < chain.size(); ++start) {
+        QWidget *control = w.findChild<QWidget *>(chain[start]);
+        control->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focusName(), chain[start]);
+        for (qsizetype step = 1; step <= chain.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(focusName(), chain[(start + step) % chain.size()]);
+        }
+        for (qsizetype step = 1; step <= chain.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(focusName(), chain[((start - step) % chain.size() + chain.size()) % chain.size()]);
+        }
+    }
 }
 
 void TestMainWindow::fullStopRule_data()

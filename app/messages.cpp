@@ -10,6 +10,8 @@ QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const 
                                  const QString &text, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, caption, text, buttons, parent);
+    // Messages carry the library's text and what the user typed: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     const struct {
         QMessageBox::StandardButton button;
         const char16_t *text;

@@ -32,7 +32,12 @@ void Tfsici::N6Click() { eso->setText(selectedText(rc)); }
 
 void Tfsici::N4Click()
 {
-    QApplication::clipboard()->setText(rc->toPlainText() + QStringLiteral("\r\n数据来源：墨澜吟苑"));
+    // One line ending throughout: the view's, made the platform's.
+    QString text = rc->toPlainText() + QStringLiteral("\n数据来源：墨澜吟苑");
+#ifdef Q_OS_WIN
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+#endif
+    QApplication::clipboard()->setText(text);
     messages::information(this, QStringLiteral("已经成功复制到剪贴板！发给你的好友吧"));
 }
 
@@ -52,7 +57,8 @@ bool Tfsici::CreateShortcut(const QString &FileName, const QString &DisplayName,
 void Tfsici::firstRunOffer()
 {
     const QString marker = QStringLiteral("ado.dll");
-    if (QFileInfo::exists(marker))
+    // Only a file is the marker: a folder of that name is not.
+    if (QFileInfo(marker).isFile())
         return;
     if (messages::confirm(nullptr, QStringLiteral("初次运行墨澜吟苑,是否生成桌面快捷方式?")))
         CreateShortcut(QCoreApplication::applicationFilePath(), QStringLiteral("墨澜吟苑"), QString(), -1);

@@ -118,14 +118,19 @@ void Tfsici::setupQuickSearch()
     look::setTextColour(Button1, look::navy);
     m_anchors->attach(Button1, {264, 34, 81, 34}, Anchors::Left | Anchors::Top, box);
 
+    // Each control is given its font: under the application's style sheet a control does
+    // not inherit its parent's.
     r1 = make<QRadioButton>(GroupBox3, "r1");
+    r1->setFont(font());
     r1->setText(QStringLiteral("标题"));
     r1->setChecked(true);
     m_anchors->attach(r1, {72, 18, 57, 17}, Anchors::Left | Anchors::Top, box);
     r3 = make<QRadioButton>(GroupBox3, "r3");
+    r3->setFont(font());
     r3->setText(QStringLiteral("作者"));
     m_anchors->attach(r3, {136, 18, 57, 17}, Anchors::Left | Anchors::Top, box);
     r2 = make<QRadioButton>(GroupBox3, "r2");
+    r2->setFont(font());
     r2->setText(QStringLiteral("内容"));
     m_anchors->attach(r2, {200, 18, 57, 17}, Anchors::Left | Anchors::Top, box);
 }
@@ -236,11 +241,15 @@ void Tfsici::setupStatusStrip()
 {
     const QSize strip{807, 20};
     Label4 = make<QLabel>(Panel1, "Label4");
+    Label4->setFont(font());
+    // Catalogue and network text is shown as it is, never read as markup.
+    Label4->setTextFormat(Qt::PlainText);
     m_anchors->attach(Label4, {8, 0, 273, 18}, Anchors::Left | Anchors::Top, strip);
 
     Label15 = make<QLabel>(Panel1, "Label15");
     Label15->setText(QUrl(QString::fromUtf8(settings::vendorSite)).host());
     Label15->setFont(look::songti(13));
+    Label15->setTextFormat(Qt::PlainText);
     Label15->setCursor(Qt::PointingHandCursor);
     look::setTextColour(Label15, look::navy);
     m_anchors->attach(Label15, {294, 0, 307, 16}, Anchors::Left | Anchors::Top, strip);

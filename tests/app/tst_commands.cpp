@@ -138,10 +138,13 @@ void TestCommands::copyWholePoem()
     const QString text = w->rc->toPlainText();
     QCOMPARE(fixture::answerBoxes([&] { w->N4->trigger(); }),
              QStringList{"提示|已经成功复制到剪贴板！发给你的好友吧"});
-    QCOMPARE(QApplication::clipboard()->text(), text + "\r\n数据来源：墨澜吟苑");
+    // One line ending throughout, the platform's.
+    QVERIFY(text.contains('\n'));
+    QCOMPARE(QApplication::clipboard()->text(), text + "\n数据来源：墨澜吟苑");
+    QVERIFY(!QApplication::clipboard()->text().contains('\r'));
     w->rc->clear();
     fixture::answerBoxes([&] { w->N4->trigger(); });
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\r\n数据来源：墨澜吟苑"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\n数据来源：墨澜吟苑"));
 }
 
 void TestCommands::aboutPageRequestedOnce()

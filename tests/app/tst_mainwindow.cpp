@@ -6,6 +6,7 @@
 #include "catalogue/querymodel.h"
 #include "catalogue/statements.h"
 #include "settings.h"
+#include "view/look.h"
 #include "tests/common/fixture.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -55,6 +57,8 @@ private slots:
     void missingContentDatabaseStopsStartUp();
     void readmeShownOnceWhenFirstShown();
     void anchorsFollowResize();
+    void everyControlHasItsFont_data();
+    void everyControlHasItsFont();
     void tabWalksEveryControl_data();
     void tabWalksEveryControl();
     void fullStopRule_data();
@@ -270,6 +274,36 @@ void TestMainWindow::anchorsFollowResize()
     QCOMPARE(delta("DBGridEh4"), (QList<int>{0, 0, 0, 50}));
     QCOMPARE(delta("ListBox1"), (QList<int>{0, 0, 0, 50}));
     QCOMPARE(delta("Edit1"), (QList<int>{0, 0, 0, 0}));
+}
+
+void TestMainWindow::everyControlHasItsFont_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pixelSize");
+    // The window's 11 px unless the layout gives a control its own.
+    for (const char *name : {"r1", "r2", "r3", "Label4", "GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "Panel1",
+                             "Label6"})
+        QTest::newRow(name) << name << 11;
+    for (const char *name : {"eso", "Button1"})
+        QTest::newRow(name) << name << 16;
+    for (const char *name : {"cd", "zz", "bt", "Label2", "PageControl1", "Edit1", "DBGridEh2"})
+        QTest::newRow(name) << name << 13;
+    QTest::newRow("Label1") << "Label1" << 19;
+    QTest::newRow("rc") << "rc" << 16;
+}
+
+void TestMainWindow::everyControlHasItsFont()
+{
+    QFETCH(QString, name);
+    QFETCH(int, pixelSize);
+    look::applyStyle(*qApp);
+    const auto unstyle = qScopeGuard([] { qApp->setStyleSheet({}); });
+    Tfsici w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *control = w.findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(QFontInfo(control->font()).pixelSize(), pixelSize);
 }
 
 void TestMainWindow::tabWalksEveryControl_data()

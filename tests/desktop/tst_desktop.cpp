@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -80,6 +81,7 @@ private slots:
     void quickLaunchNeedsItsFolder();
     void firstRun_data();
     void firstRun();
+    void unwritableMarkerFailsAndAsksAgain_data();
     void unwritableMarkerFailsAndAsksAgain();
 
 private:
@@ -231,13 +233,26 @@ void TestDesktop::firstRun()
     QVERIFY(w->DBGridEh2->model()->rowCount() > 0);
 }
 
+void TestDesktop::unwritableMarkerFailsAndAsksAgain_data()
+{
+    QTest::addColumn<bool>("folder");
+    // A marker that cannot be written, even by root: a link into a missing folder, or a
+    // folder of that name (which is no marker either).
+    QTest::newRow("link into a missing folder") << false;
+    QTest::newRow("a folder named ado.dll") << true;
+}
+
 void TestDesktop::unwritableMarkerFailsAndAsksAgain()
 {
+    QFETCH(bool, folder);
     fixture::copyCatalogue(m_work->path());
     QDir::setCurrent(m_work->path());
     QFile::remove("ado.dll");
-    // A marker that cannot be written, even by root: a link into a missing folder.
-    QVERIFY(QFile::link(m_work->filePath("missing/ado.dll"), "ado.dll"));
+    if (folder)
+        QVERIFY(QDir().mkdir("ado.dll"));
+    else
+        QVERIFY(QFile::link(m_work->filePath("missing/ado.dll"), "ado.dll"));
+    const auto removeFolder = qScopeGuard([] { QDir().rmdir("ado.dll"); });
     for (int start = 0; start < 2; ++start) {
         std::unique_ptr<Tfsici> w;
         const QStringList boxes = fixture::answerBoxes([&] { w = std::make_unique<Tfsici>(); }, QMessageBox::No);

@@ -30,6 +30,7 @@ private slots:
     void fetchOutcomes();
     void silentServerLeavesTheWindowUsable();
     void tickerClickOpensOnlyWebAddresses();
+    void tickerCaptionsAreShownAsPlainText();
 
 private:
     QStringList m_opened;
@@ -174,6 +175,27 @@ void TestZhua::tickerClickOpensOnlyWebAddresses()
     }
     QCOMPARE(shown, (QStringList{"A", "B", "C", "D"}));
     QCOMPARE(m_opened, (QStringList{"system " + m_server->site(), "system http://b/?q=1&r=\"x\""}));
+}
+
+void TestZhua::tickerCaptionsAreShownAsPlainText()
+{
+    QTemporaryDir dir;
+    fixture::copyCatalogue(dir.path());
+    QDir::setCurrent(dir.path());
+    const QByteArray image = "<img src=/usr/share/pixmaps/debian-logo.png>";
+    const QByteArray big = "<font size=7>big</font>";
+    m_server->handler = [&](const QByteArray &request) {
+        return TestHttpServer::pathOf(request) == "/en/gdwx.php" ? ok('"' + image + "\"|http://a|\"" + big + "\"|http://b") : ok("1400");
+    };
+    Tfsici w;
+    Tfz fz(w.Label15, m_server->site(), fast);
+    QTRY_COMPARE(w.Label15->text(), QString::fromLatin1(image));
+    QCOMPARE(w.Label15->textFormat(), Qt::PlainText);
+    // Shown literally: the label is as wide as the text, not as an image or large print.
+    const QFontMetrics metrics(w.Label15->font());
+    QCOMPARE(w.Label15->sizeHint().width(), metrics.horizontalAdvance(QString::fromLatin1(image)) + 2 * w.Label15->margin());
+    QTRY_COMPARE(w.Label15->text(), QString::fromLatin1(big));
+    QCOMPARE(w.Label15->sizeHint().height(), metrics.height());
 }
 
 QTEST_MAIN(TestZhua)

@@ -74,11 +74,21 @@ void HttpClient::abort()
     emit aborted();
 }
 
-void HttpClient::connectTo(const Target &target)
+bool HttpClient::canReuse(const QString &key)
+{
+    if (!m_socket || m_connectedKey != key)
+        return false;
+    // Takes in a close by the server that has arrived but not been seen yet. Bytes on an
+    // idle connection are no reply to anything: it is out of step and not used again.
+    m_socket->waitForReadyRead(0);
+    return m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0;
+}
+
+bool HttpClient::connectTo(const Target &target)
 {
     const QString key = target.scheme + QLatin1Char('|') + target.host + QLatin1Char('|') + QString::number(target.port);
-    if (m_socket && m_connectedKey == key && m_socket->state() == QAbstractSocket::ConnectedState)
-        return;
+    if (canReuse(key))
+        return true;
     dropConnection();
     const bool tls = target.scheme == QLatin1String("https");
     m_socket = tls ? std::make_unique<QSslSocket>() : std::make_unique<QTcpSocket>();
@@ -116,9 +126,10 @@ void HttpClient::connectTo(const Target &target)
         throw AppError(error.isEmpty() ? QStringLiteral("Connection was not made.") : error);
     }
     m_connectedKey = key;
+    return false;
 }
 
-void HttpClient::readReply(HttpReplyReader &reader)
+bool HttpClient::readReply(HttpReplyReader &reader)
 {
     QEventLoop loop;
     QTimer errorPageWait;
@@ -171,29 +182,42 @@ void HttpClient::readReply(HttpReplyReader &reader)
     }
     if (!reader.isComplete() && !reader.hasError() && !gaveUp)
         reader.closed(); // the loop ended for another reason (the program is closing)
+    return !gaveUp;
 }
 
-QByteArray HttpClient::get(const QString &address)
+QByteArray HttpClient::get(const QString &address, qint64 maxBodySize)
 {
     const Target target = parse(address);
     const QUrl url(address);
-    connectTo(target);
+    const QByteArray requestBytes =
+        request(target.pathAndQuery, target.host, target.port, 80, m_cookies.headerFor(url));
     // The Host header names the port whenever it is not 80, for https as well.
-    m_socket->write(request(target.pathAndQuery, target.host, target.port, 80, m_cookies.headerFor(url)));
+    const auto exchange = [&](HttpReplyReader &reader) {
+        m_socket->write(requestBytes);
+        try {
+            return readReply(reader);
+        } catch (...) {
+            dropConnection();
+            throw;
+        }
+    };
 
-    HttpReplyReader reader;
-    try {
-        readReply(reader);
-    } catch (...) {
+    HttpReplyReader reader(maxBodySize);
+    const bool reused = connectTo(target);
+    const bool waited = exchange(reader);
+    if (reused && waited && !reader.hasStarted() && !reader.isComplete()) {
+        // The server closed the idle connection before the request reached it: nothing
+        // of it was handled, so it goes once more on a new connection.
         dropConnection();
-        throw;
+        reader = HttpReplyReader(maxBodySize);
+        connectTo(target);
+        exchange(reader);
     }
     for (const auto &[name, value] : reader.headers()) {
         if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 || name.compare("Set-Cookie2", Qt::CaseInsensitive) == 0)
             m_cookies.take(value, url);
     }
-    const bool keep = reader.isComplete() && reader.header("Connection").compare("close", Qt::CaseInsensitive) != 0
-                      && m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+    const bool keep = reader.keepsConnection() && m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
     if (!keep)
         dropConnection();
     if (reader.headersDone() && (reader.status() / 100 != 2 || reader.hasHeader("Location")))

@@ -22,8 +22,9 @@ public:
     explicit HttpClient(QObject *parent = nullptr);
     ~HttpClient() override;
 
-    // The body of a 2xx reply without Location; any other reply is an error.
-    QByteArray get(const QString &address);
+    // The body of a 2xx reply without Location; any other reply, or a body longer than
+    // maxBodySize, is an error.
+    QByteArray get(const QString &address, qint64 maxBodySize = 1 << 20);
     // Ends a request that is waiting; get() then throws.
     void abort();
 
@@ -45,8 +46,12 @@ private:
         QByteArray pathAndQuery;
     };
     static Target parse(const QString &address);
-    void connectTo(const Target &target);
-    void readReply(HttpReplyReader &reader);
+    // Connects unless the connection to that server can carry another request; returns
+    // whether it did not have to.
+    bool connectTo(const Target &target);
+    bool canReuse(const QString &key);
+    // Returns false when the wait was given up (abort, or the error page took too long).
+    bool readReply(HttpReplyReader &reader);
     void dropConnection();
 
     std::unique_ptr<QTcpSocket> m_socket;

@@ -72,13 +72,20 @@ void HttpReplyReader::onStatusLine(const QByteArray &line)
         return;
     }
     m_status = parts[1].toInt();
+    m_http10 = parts[0] == "HTTP/1.0";
     m_headers.clear();
+    m_headerBytes = 0;
     m_state = State::Headers;
 }
 
 void HttpReplyReader::onHeaderLine(const QByteArray &line)
 {
     if (!line.isEmpty()) {
+        m_headerBytes += line.size();
+        if (m_headerBytes > maxHeaderBytes) {
+            fail(QStringLiteral("Headers too large."));
+            return;
+        }
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0) {
             fail(QStringLiteral("Invalid header line."));
@@ -109,6 +116,10 @@ void HttpReplyReader::startBody()
             fail(QStringLiteral("Invalid Content-Length."));
             return;
         }
+        if (n > m_maxBodySize) {
+            fail(QStringLiteral("Reply too large."));
+            return;
+        }
         if (n > 0) {
             m_remaining = n;
             m_state = State::Body;
@@ -123,7 +134,33 @@ void HttpReplyReader::startBody()
         m_state = State::ChunkSize;
         return;
     }
+    m_untilClose = true;
     m_state = State::UntilClose;
+}
+
+bool HttpReplyReader::keepsConnection() const
+{
+    if (!isComplete() || m_untilClose)
+        return false;
+    const QList<QByteArray> options = header("Connection").toLower().split(',');
+    const auto says = [&options](const QByteArray &option) {
+        for (const QByteArray &o : options) {
+            if (o.trimmed() == option)
+                return true;
+        }
+        return false;
+    };
+    return m_http10 ? says("keep-alive") : !says("close");
+}
+
+void HttpReplyReader::appendBody(const char *data, qsizetype size)
+{
+    if (m_body.size() + size > m_maxBodySize) {
+        fail(QStringLiteral("Reply too large."));
+        m_body.clear();
+        return;
+    }
+    m_body.append(data, size);
 }
 
 void HttpReplyReader::onChunkSize(const QByteArray &line)
@@ -147,6 +184,10 @@ void HttpReplyReader::onChunkSize(const QByteArray &line)
         m_state = State::Trailers;
         return;
     }
+    if (n > m_maxBodySize - m_body.size()) {
+        fail(QStringLiteral("Reply too large."));
+        return;
+    }
     m_remaining = n;
     m_state = State::ChunkData;
 }
@@ -155,6 +196,8 @@ void HttpReplyReader::feed(const char *data, qsizetype size)
 {
     if (m_state == State::Done || m_state == State::Error)
         return;
+    if (size > 0)
+        m_started = true;
     m_pending.append(data, size);
     QByteArray line;
     while (m_state != State::Done && m_state != State::Error) {
@@ -174,7 +217,9 @@ void HttpReplyReader::feed(const char *data, qsizetype size)
             if (m_pending.isEmpty())
                 goto wait;
             const qsizetype take = static_cast<qsizetype>(std::min<qint64>(m_remaining, m_pending.size()));
-            m_body.append(m_pending.constData(), take);
+            appendBody(m_pending.constData(), take);
+            if (m_state == State::Error)
+                break;
             m_pending.remove(0, take);
             m_remaining -= take;
             if (m_remaining == 0)
@@ -182,7 +227,7 @@ void HttpReplyReader::feed(const char *data, qsizetype size)
             break;
         }
         case State::UntilClose:
-            m_body.append(m_pending);
+            appendBody(m_pending.constData(), m_pending.size());
             m_pending.clear();
             goto wait;
         case State::ChunkEnd:

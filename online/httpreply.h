@@ -12,6 +12,11 @@
 class HttpReplyReader {
 public:
     static constexpr qsizetype maxLineLength = 16384;
+    // All header lines of one reply together.
+    static constexpr qsizetype maxHeaderBytes = 4 * maxLineLength;
+
+    // A body longer than this ends the reply in an error, as soon as that is known.
+    explicit HttpReplyReader(qint64 maxBodySize = 1 << 20) : m_maxBodySize(maxBodySize) {}
 
     // Bytes that arrive after a complete reply are not part of it and are dropped.
     void feed(const char *data, qsizetype size);
@@ -19,6 +24,12 @@ public:
     void closed();
 
     bool isComplete() const { return m_state == State::Done; }
+    // Whether any byte of a reply has arrived.
+    bool hasStarted() const { return m_started; }
+    // Whether the connection may carry another request after this complete reply: an
+    // HTTP/1.1 reply unless it says "Connection: close", an HTTP/1.0 one only when it
+    // says "Connection: keep-alive", and never one whose body ran up to the close.
+    bool keepsConnection() const;
     bool hasError() const { return m_state == State::Error; }
     const QString &errorText() const { return m_error; }
 
@@ -40,7 +51,13 @@ private:
     void onHeaderLine(const QByteArray &line);
     void startBody();
     void onChunkSize(const QByteArray &line);
+    void appendBody(const char *data, qsizetype size);
 
+    qint64 m_maxBodySize;
+    bool m_started = false;
+    bool m_http10 = false;
+    bool m_untilClose = false;
+    qsizetype m_headerBytes = 0;
     State m_state = State::StatusLine;
     QByteArray m_pending;
     QString m_error;

@@ -53,12 +53,20 @@ void PageBrowser::navigate(const QUrl &url)
         return;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_network->get(request);
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > maxPageBytes || total > maxPageBytes) {
+            reply->setProperty("tooLarge", true);
+            reply->abort();
+        }
+    });
 }
 
 void PageBrowser::show(QNetworkReply *reply)
 {
     reply->deleteLater();
+    if (reply->property("tooLarge").toBool())
+        return;
     const QByteArray body = reply->readAll();
     // A failed load shows what the server sent, or nothing: the dialog works either way.
     m_pageUrl = reply->url();

@@ -16,6 +16,9 @@ class QPushButton;
 class PageBrowser : public QTextBrowser {
     Q_OBJECT
 public:
+    // A larger page is not shown: the dialog works without it.
+    static constexpr qint64 maxPageBytes = 8 << 20;
+
     explicit PageBrowser(QWidget *parent = nullptr);
     void navigate(const QUrl &url);
     const QUrl &pageUrl() const { return m_pageUrl; }

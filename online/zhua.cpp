@@ -49,9 +49,9 @@ void Tfz::timer2Timer()
 void Tfz::fetch()
 {
     timer2->stop(); // never again in this run
-    tickerList = parseTickerBody(IdHTTP1.get(m_vendorSite + QStringLiteral("/en/gdwx.php")));
+    tickerList = parseTickerBody(IdHTTP1.get(m_vendorSite + QStringLiteral("/en/gdwx.php"), maxTickerBytes));
     tickerPairCount = static_cast<int>(tickerList.size() / 2);
-    const std::optional<qint32> version = parseVersion(IdHTTP1.get(m_vendorSite + QStringLiteral("/en/ver.php?soft=mlyy")));
+    const std::optional<qint32> version = parseVersion(IdHTTP1.get(m_vendorSite + QStringLiteral("/en/ver.php?soft=mlyy"), maxVersionBytes));
     if (!version)
         throw AppError(QStringLiteral("is not a valid integer value"));
     if (*version > 1400) {

@@ -17,6 +17,10 @@ class QTimer;
 class Tfz : public QWidget {
     Q_OBJECT
 public:
+    // The most either reply may hold; a larger one ends the services like any failure.
+    static constexpr qint64 maxTickerBytes = 1 << 20;
+    static constexpr qint64 maxVersionBytes = 1 << 20;
+
     struct Intervals {
         int fetchDelayMs = 4000;
         int tickMs = 6000;

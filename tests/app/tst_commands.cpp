@@ -54,6 +54,7 @@ private slots:
     void copyWholePoem();
     void aboutPageRequestedOnce();
     void rightButtonFilteredOnlyInsidePage();
+    void aboutPageAboveTheLimitIsNotShown();
     void homePageLinks();
 
 private:
@@ -172,6 +173,23 @@ void TestCommands::aboutPageRequestedOnce()
     QCOMPARE(secondPlace, firstPlace + QPoint(30, 20));
     QCOMPARE(m_server->requests.size(), 1); // shown twice, requested once
     QVERIFY(m_about->WebBrowser1->toPlainText().contains("About the reader"));
+}
+
+void TestCommands::aboutPageAboveTheLimitIsNotShown()
+{
+    TestHttpServer server;
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<p>big";
+    server.handler = [&](const QByteArray &) {
+        return TestHttpServer::Reply{head, false, false, false, -1, 200 << 20};
+    };
+    TForm3 about(w.get(), server.site());
+    // The load ends soon after the limit; the dialog and the window go on without the page.
+    QTRY_VERIFY(server.connections == 1 && server.sentBytes > PageBrowser::maxPageBytes);
+    QTest::qWait(200);
+    QVERIFY2(server.sentBytes < 2 * PageBrowser::maxPageBytes + (16 << 20), qPrintable(QString::number(server.sentBytes)));
+    QCOMPARE(about.WebBrowser1->toPlainText(), QString());
+    w->eso->setText("静夜");
+    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
 }
 
 void TestCommands::rightButtonFilteredOnlyInsidePage()

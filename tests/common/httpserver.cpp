@@ -1,6 +1,8 @@
 #include "tests/common/httpserver.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+#include <memory>
 #include <sys/socket.h>
 
 TestHttpServer::TestHttpServer()
@@ -22,7 +24,14 @@ TestHttpServer::TestHttpServer()
                     if (reply.silent)
                         continue;
                     socket->write(reply.bytes);
+                    sentBytes += reply.bytes.size();
                     socket->flush();
+                    if (reply.padTo > reply.bytes.size())
+                        pad(socket, reply.padTo - reply.bytes.size());
+                    if (reply.closeAfterMs >= 0) {
+                        QTimer::singleShot(reply.closeAfterMs, socket, [socket] { socket->disconnectFromHost(); });
+                        return;
+                    }
                     if (reply.reset) {
                         // A zero linger time makes the close a reset.
                         const linger noLinger{1, 0};
@@ -39,6 +48,23 @@ TestHttpServer::TestHttpServer()
             });
         }
     });
+}
+
+void TestHttpServer::pad(QTcpSocket *socket, qint64 count)
+{
+    // A little at a time, as the peer takes it, so that a peer that stops reading or
+    // closes ends the stream.
+    auto left = std::make_shared<qint64>(count);
+    const auto more = [this, socket, left] {
+        if (*left <= 0 || socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 65536)
+            return;
+        const qint64 n = std::min<qint64>(*left, 65536);
+        socket->write(QByteArray(n, 'x'));
+        sentBytes += n;
+        *left -= n;
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, more);
+    more();
 }
 
 QString TestHttpServer::site() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }

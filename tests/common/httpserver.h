@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <functional>
 
 // A scripted HTTP server on loopback: every complete request is recorded and answered
@@ -15,6 +16,8 @@ public:
         bool closeAfter = false; // close the connection after writing
         bool silent = false;     // never answer
         bool reset = false;      // reset the connection after writing
+        int closeAfterMs = -1;   // close the connection this long after writing
+        qint64 padTo = 0;        // then write 'x' until this many bytes were sent
     };
 
     TestHttpServer();
@@ -24,10 +27,14 @@ public:
     std::function<Reply(const QByteArray &request)> handler;
     QList<QByteArray> requests;
     int connections = 0;
+    // Bytes written by the server, over all connections.
+    qint64 sentBytes = 0;
 
     // The path of a request line, e.g. "/en/gdwx.php".
     static QByteArray pathOf(const QByteArray &request);
 
 private:
+    void pad(QTcpSocket *socket, qint64 count);
+
     QTcpServer m_server;
 };

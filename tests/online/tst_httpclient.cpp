@@ -27,6 +27,8 @@ QString errorOf(HttpClient &client, const QString &address)
 
 } // namespace
 
+Q_DECLARE_METATYPE(TestHttpServer::Reply)
+
 class TestHttpClient : public QObject {
     Q_OBJECT
 private slots:
@@ -36,6 +38,10 @@ private slots:
     void replies_data();
     void replies();
     void connectionCloseMeansANewConnection();
+    void idleConnectionClosedByTheServer_data();
+    void idleConnectionClosedByTheServer();
+    void repliesAreBounded_data();
+    void repliesAreBounded();
     void errorPageWaitsAreLimited();
     void silentServerKeepsTheLoopRunning();
     void connectTimesOut();
@@ -146,6 +152,85 @@ void TestHttpClient::connectionCloseMeansANewConnection()
     QCOMPARE(client.get(server.site() + "/a"), QByteArray("ok"));
     QCOMPARE(client.get(server.site() + "/b"), QByteArray("ok"));
     QCOMPARE(server.connections, 2);
+}
+
+void TestHttpClient::idleConnectionClosedByTheServer_data()
+{
+    QTest::addColumn<QList<Reply>>("replies"); // to the requests in the order they arrive
+    QTest::addColumn<int>("pauseMs");          // between the two gets
+    QTest::addColumn<int>("connections");
+    const QByteArray http10 = "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    const QByteArray http11 = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    const auto closeAfter = [](const QByteArray &bytes, int ms) {
+        Reply r{bytes};
+        r.closeAfterMs = ms;
+        return r;
+    };
+    // HTTP/1.0 closes unless it says keep-alive: no second request on that connection.
+    QTest::newRow("HTTP/1.0, then close") << QList<Reply>{closeAfter(http10, 0), Reply{http10}} << 0 << 2;
+    QTest::newRow("HTTP/1.0, close later") << QList<Reply>{closeAfter(http10, 300), Reply{http10}} << 0 << 2;
+    QTest::newRow("HTTP/1.0 keep-alive")
+        << QList<Reply>{Reply{"HTTP/1.0 200 OK\r\nConnection: Keep-Alive\r\nContent-Length: 2\r\n\r\nok"}, Reply{http10}}
+        << 0 << 1;
+    // HTTP/1.1 keeps the connection; a close the client has not seen yet, or one that
+    // comes when the next request arrives, sends the request once more.
+    QTest::newRow("HTTP/1.1, then close") << QList<Reply>{closeAfter(http11, 0), Reply{http11}} << 0 << 2;
+    QTest::newRow("HTTP/1.1, close after a pause") << QList<Reply>{closeAfter(http11, 100), Reply{http11}} << 300 << 2;
+    QTest::newRow("HTTP/1.1, closed at the next request")
+        << QList<Reply>{Reply{http11}, Reply{{}, true}, Reply{http11}} << 0 << 2;
+    QTest::newRow("HTTP/1.1 kept open") << QList<Reply>{Reply{http11}, Reply{http11}} << 0 << 1;
+}
+
+void TestHttpClient::idleConnectionClosedByTheServer()
+{
+    QFETCH(QList<Reply>, replies);
+    QFETCH(int, pauseMs);
+    QFETCH(int, connections);
+    TestHttpServer server;
+    server.handler = [&](const QByteArray &) { return replies.value(server.requests.size() - 1, Reply{{}, true}); };
+    HttpClient client;
+    QCOMPARE(client.get(server.site() + "/en/gdwx.php"), QByteArray("ok"));
+    QTest::qWait(pauseMs);
+    QCOMPARE(client.get(server.site() + "/en/ver.php?soft=mlyy"), QByteArray("ok"));
+    QCOMPARE(server.connections, connections);
+    // The version request went byte for byte as always, however often it was sent.
+    QCOMPARE(server.requests.last(), HttpClient::request("/en/ver.php?soft=mlyy", "127.0.0.1", server.port(), 80, {}));
+}
+
+void TestHttpClient::repliesAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<qint64>("padTo");
+    const qint64 big = 200 << 20;
+    QTest::newRow("Content-Length above the limit") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n") << big;
+    QTest::newRow("body up to the close") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << big;
+    QTest::newRow("one huge chunk") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nC800000\r\n") << big;
+    QTest::newRow("many headers") << QByteArray("HTTP/1.1 200 OK\r\n") + QByteArray("X: y\r\n").repeated(20000) << qint64(0);
+}
+
+void TestHttpClient::repliesAreBounded()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, padTo);
+    TestHttpServer server;
+    server.handler = [&](const QByteArray &) { return Reply{head, false, false, false, -1, padTo}; };
+    HttpClient client;
+    QString error;
+    try {
+        client.get(server.site() + "/en/gdwx.php", 1 << 20);
+    } catch (const AppError &e) {
+        error = e.message();
+    }
+    QVERIFY2(error == "Reply too large." || error == "Headers too large.", qPrintable(error));
+    // The client stopped reading soon after the limit: the server could not send it all.
+    QTest::qWait(50);
+    QVERIFY2(server.sentBytes < 16 << 20, qPrintable(QString::number(server.sentBytes)));
+    // Up to the limit is fine.
+    server.handler = [](const QByteArray &) {
+        const QByteArray full = "HTTP/1.1 200 OK\r\nContent-Length: 1048576\r\n\r\n";
+        return Reply{full, false, false, false, -1, full.size() + (1 << 20)};
+    };
+    QCOMPARE(client.get(server.site() + "/en/gdwx.php", 1 << 20).size(), 1 << 20);
 }
 
 void TestHttpClient::errorPageWaitsAreLimited()

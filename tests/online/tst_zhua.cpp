@@ -29,6 +29,10 @@ private slots:
     void fetchOutcomes_data();
     void fetchOutcomes();
     void silentServerLeavesTheWindowUsable();
+    void serverClosesIdleConnection_data();
+    void serverClosesIdleConnection();
+    void oversizedRepliesEndTheServicesQuietly_data();
+    void oversizedRepliesEndTheServicesQuietly();
     void tickerClickOpensOnlyWebAddresses();
     void tickerCaptionsAreShownAsPlainText();
 
@@ -123,6 +127,63 @@ void TestZhua::fetchOutcomes()
     QCOMPARE(boxes, notice ? QStringList{"墨澜吟苑|发现最新版本，请到官方网站升级！"} : QStringList{});
     QCOMPARE(m_opened, notice ? QStringList{"system " + m_server->site() + "/"} : QStringList{});
     QCOMPARE(label.text(), QStringLiteral("www.example.com"));
+}
+
+void TestZhua::serverClosesIdleConnection_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<int>("closeAfterMs");
+    QTest::newRow("HTTP/1.0 reply, then close") << QByteArray("HTTP/1.0 200 OK") << 0;
+    QTest::newRow("HTTP/1.1 reply, close after a pause") << QByteArray("HTTP/1.1 200 OK") << 20;
+    QTest::newRow("HTTP/1.1 reply, close at the next request") << QByteArray("HTTP/1.1 200 OK") << -2;
+}
+
+void TestZhua::serverClosesIdleConnection()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(int, closeAfterMs);
+    QList<int> servedOn;
+    m_server->handler = [&](const QByteArray &request) {
+        const QByteArray body = TestHttpServer::pathOf(request) == "/en/gdwx.php" ? "A|http://a|B|http://b" : "1401";
+        Reply reply{status + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body};
+        const bool firstOnConnection = !servedOn.contains(m_server->connections);
+        servedOn.append(m_server->connections);
+        if (closeAfterMs == -2 && !firstOnConnection)
+            return Reply{{}, true}; // the idle connection is closed as the request arrives
+        if (closeAfterMs >= 0)
+            reply.closeAfterMs = closeAfterMs;
+        return reply;
+    };
+    QLabel label("www.example.com");
+    Tfz fz(&label, m_server->site(), {10, 60000});
+    const QStringList boxes = fixture::answerBoxes([&] { QTRY_VERIFY(!fz.timer2->isActive()); QTest::qWait(50); });
+    QCOMPARE(boxes, QStringList{"墨澜吟苑|发现最新版本，请到官方网站升级！"});
+    QCOMPARE(fz.tickerPairCount, 2);
+    QVERIFY(fz.Timer1->isActive());
+}
+
+void TestZhua::oversizedRepliesEndTheServicesQuietly_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("ticker list") << QByteArray("/en/gdwx.php");
+    QTest::newRow("version") << QByteArray("/en/ver.php?soft=mlyy");
+}
+
+void TestZhua::oversizedRepliesEndTheServicesQuietly()
+{
+    QFETCH(QByteArray, path);
+    m_server->handler = [&](const QByteArray &request) {
+        if (TestHttpServer::pathOf(request) != path)
+            return ok(path == "/en/gdwx.php" ? "1401" : "A|a|B|b");
+        return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n", false, false, false, -1, 200 << 20};
+    };
+    QLabel label("www.example.com");
+    Tfz fz(&label, m_server->site(), {10, 60000});
+    const QStringList boxes = fixture::answerBoxes([&] { QTRY_VERIFY(!fz.timer2->isActive()); QTest::qWait(100); });
+    QCOMPARE(boxes, QStringList{});
+    QVERIFY(!fz.Timer1->isActive());
+    QCOMPARE(label.text(), QStringLiteral("www.example.com"));
+    QVERIFY2(m_server->sentBytes < 16 << 20, qPrintable(QString::number(m_server->sentBytes)));
 }
 
 void TestZhua::silentServerLeavesTheWindowUsable()

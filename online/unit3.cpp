@@ -54,6 +54,8 @@ void PageBrowser::navigate(const QUrl &url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
+    // Reading stops once the buffer holds more than a page may have.
+    reply->setReadBufferSize(maxPageBytes + 1);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > maxPageBytes || total > maxPageBytes) {
             reply->setProperty("tooLarge", true);

@@ -186,7 +186,7 @@ void TestCommands::aboutPageAboveTheLimitIsNotShown()
     // The load ends soon after the limit; the dialog and the window go on without the page.
     QTRY_VERIFY(server.connections == 1 && server.sentBytes > PageBrowser::maxPageBytes);
     QTest::qWait(200);
-    QVERIFY2(server.sentBytes < 2 * PageBrowser::maxPageBytes + (16 << 20), qPrintable(QString::number(server.sentBytes)));
+    QVERIFY2(server.sentBytes < 4 * PageBrowser::maxPageBytes, qPrintable(QString::number(server.sentBytes)));
     QCOMPARE(about.WebBrowser1->toPlainText(), QString());
     w->eso->setText("静夜");
     QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});

@@ -19,6 +19,25 @@ inline bool sameChar(const char *p, const char *v, qsizetype len)
     return p[0] == v[0] && p[1] == v[1];
 }
 
+// The pattern with each run of '%' made one '%': it matches exactly the same values.
+QByteArray collapsePercentRuns(QByteArrayView pattern)
+{
+    QByteArray out;
+    out.reserve(pattern.size());
+    bool afterPercent = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const qsizetype n = gbk::charLength(pattern.data(), pattern.size(), i);
+        const bool percent = n == 1 && pattern[i] == '%';
+        if (!(percent && afterPercent))
+            out.append(pattern.data() + i, n);
+        afterPercent = percent;
+        i += n;
+    }
+    return out;
+}
+
+void deletePattern(void *pattern) { delete static_cast<QByteArray *>(pattern); }
+
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL
@@ -27,16 +46,25 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
         return;
     }
     // like(X, Y) is "Y LIKE X": the pattern comes first.
-    const auto *pattern = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const int patternSize = sqlite3_value_bytes(argv[0]);
+    // The statement's pattern is the same for every row: prepared once, kept with it.
+    QByteArray local;
+    const auto *pattern = static_cast<const QByteArray *>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) {
+        local = collapsePercentRuns(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                                   sqlite3_value_bytes(argv[0])));
+        sqlite3_set_auxdata(context, 0, new QByteArray(local), deletePattern);
+        pattern = &local;
+    }
     const auto *value = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
     const int valueSize = sqlite3_value_bytes(argv[1]);
-    sqlite3_result_int(context, gbkLike(QByteArrayView(pattern, patternSize),
-                                        QByteArrayView(value, valueSize)));
+    sqlite3_result_int(context, gbkLike(*pattern, QByteArrayView(value, valueSize)));
 }
 
 } // namespace
 
+// One pass with a single backtrack point, the last '%': on a mismatch that '%' takes one
+// more character. A run of '%' matches exactly what one does and is taken as one, so the
+// work is at most (pattern length) x (value length) character steps, whatever the pattern.
 bool gbkLike(QByteArrayView pattern, QByteArrayView value)
 {
     const char *p = pattern.data();
@@ -55,7 +83,9 @@ bool gbkLike(QByteArrayView pattern, QByteArrayView value)
             const qsizetype plen = gbk::charLength(p, pn, pi);
             const qsizetype vlen = gbk::charLength(v, vn, vi);
             if (plen == 1 && p[pi] == '%') {
-                starPattern = ++pi;
+                while (pi < pn && p[pi] == '%')
+                    ++pi;
+                starPattern = pi;
                 starValue = vi;
                 continue;
             }

@@ -1,7 +1,10 @@
+#include "catalogue/connection.h"
 #include "catalogue/gbk.h"
 #include "catalogue/gbklike.h"
+#include "catalogue/query.h"
 #include "catalogue/sqltext.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 class TestGbkText : public QObject {
@@ -9,6 +12,8 @@ class TestGbkText : public QObject {
 private slots:
     void like_data();
     void like();
+    void likeAgreesWithReference_data();
+    void likeAgreesWithReference();
     void literal_data();
     void literal();
     void trimmedAndDoubleByte();
@@ -54,6 +59,101 @@ void TestGbkText::like()
     QFETCH(QByteArray, value);
     QFETCH(bool, matches);
     QCOMPARE(gbkLike(pattern, value), matches);
+}
+
+namespace {
+
+// The characters of a GBK text: a lead byte with the byte after it, or one byte.
+QList<QByteArray> characters(const QByteArray &text)
+{
+    QList<QByteArray> out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = gbk::charLength(text.constData(), text.size(), i);
+        out.append(text.mid(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// LIKE as the rules say it, by dynamic programming over characters.
+bool referenceLike(const QByteArray &pattern, const QByteArray &value)
+{
+    const QList<QByteArray> p = characters(pattern);
+    const QList<QByteArray> v = characters(value);
+    // m[i][j]: the first i pattern characters match the first j value characters.
+    QList<QList<bool>> m(p.size() + 1, QList<bool>(v.size() + 1, false));
+    m[0][0] = true;
+    for (qsizetype i = 1; i <= p.size(); ++i) {
+        const QByteArray &c = p[i - 1];
+        for (qsizetype j = 0; j <= v.size(); ++j) {
+            if (c == "%") {
+                m[i][j] = m[i - 1][j] || (j > 0 && m[i][j - 1]);
+            } else if (j > 0) {
+                const bool same = c == "_" || c == v[j - 1]
+                                  || (c.size() == 1 && v[j - 1].size() == 1 && c.toLower() == v[j - 1].toLower());
+                m[i][j] = same && m[i - 1][j - 1];
+            }
+        }
+    }
+    return m[p.size()][v.size()];
+}
+
+} // namespace
+
+void TestGbkText::likeAgreesWithReference_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    // Pieces that look alike byte for byte: trail bytes equal to '_', 'A' or 'a', lone
+    // lead bytes, and the wildcards themselves.
+    const QList<QByteArray> tricky = {"%", "%", "_", "a", "A", "b", "\x81\x5F", "\x81\x41", "\x81\x61",
+                                      "\xC3\xF7", "\xF7\xD4", "\xC3", "\xD4\xC2"};
+    QTest::newRow("tricky bytes") << 1u << tricky;
+    QTest::newRow("runs of percent") << 2u << QList<QByteArray>{"%", "%%", "%%%%", "a", "b", "\xC3\xF7", "_"};
+    QTest::newRow("few letters") << 3u << QList<QByteArray>{"a", "b", "%", "_"};
+}
+
+void TestGbkText::likeAgreesWithReference()
+{
+    QFETCH(quint32, seed);
+    QFETCH(QList<QByteArray>, pieces);
+    QRandomGenerator random(seed);
+    const auto text = [&](int maxPieces) {
+        QByteArray out;
+        for (int n = static_cast<int>(random.bounded(maxPieces + 1)); n > 0; --n)
+            out += pieces[random.bounded(static_cast<int>(pieces.size()))];
+        return out;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray pattern = text(8);
+        const QByteArray value = text(12);
+        QVERIFY2(gbkLike(pattern, value) == referenceLike(pattern, value),
+                 qPrintable(QString::fromLatin1(pattern.toHex(' ') + " / " + value.toHex(' '))));
+    }
+
+    // Through SQL, where the pattern of a statement is prepared once for all its rows.
+    Connection db(QStringLiteral(":memory:"));
+    db.execute("create table t(v text)");
+    QList<QByteArray> values;
+    for (int i = 0; i < 40; ++i) {
+        values.append(text(12));
+        db.execute("insert into t values(" + sqltext::literal(values.last()) + ")");
+    }
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray pattern = text(8);
+        Query query(db);
+        query.setSql("select v from t where v like " + sqltext::literal(pattern) + " order by rowid");
+        query.open();
+        QList<QByteArray> found;
+        for (; !query.eof(); query.next())
+            found.append(query.fieldByName("v"));
+        QList<QByteArray> expected;
+        for (const QByteArray &v : values) {
+            if (referenceLike(pattern, v))
+                expected.append(v);
+        }
+        QCOMPARE(found, expected);
+    }
 }
 
 void TestGbkText::literal_data()

@@ -31,6 +31,9 @@ bool isSkippedDestination(const QByteArray &word)
     return names.contains(word);
 }
 
+// Groups nest at most this deep; deeper ones keep the formatting of the deepest.
+constexpr qsizetype maxGroupDepth = 100;
+
 class Reader {
 public:
     Reader(const QByteArray &rtf, QTextDocument &document)
@@ -42,19 +45,37 @@ public:
 
     void run()
     {
+        // One edit: the document is laid out once at the end, not after every run of
+        // text, which would make loading grow with the square of the file.
+        m_cursor.beginEditBlock();
+        read();
+        m_cursor.endEditBlock();
+    }
+
+private:
+    void read()
+    {
         while (m_pos < m_in.size()) {
             const char c = m_in[m_pos++];
             switch (c) {
             case '{':
                 flush();
-                m_stack.append(m_state);
+                if (m_stack.size() < maxGroupDepth) {
+                    m_stack.append(m_state);
+                } else if (m_tooDeep++ == 0) {
+                    m_deepest = m_state;
+                }
                 break;
             case '}':
                 flush();
                 if (m_state.colourTable)
                     finishColourEntry(false);
-                if (!m_stack.isEmpty())
+                if (m_tooDeep > 0) {
+                    --m_tooDeep;
+                    m_state = m_deepest;
+                } else if (!m_stack.isEmpty()) {
                     m_state = m_stack.takeLast();
+                }
                 break;
             case '\\':
                 controlWord();
@@ -74,7 +95,6 @@ public:
         flush();
     }
 
-private:
     void text(char c)
     {
         if (m_state.skip)
@@ -221,7 +241,8 @@ private:
     template <typename Change> void setFormat(Change change)
     {
         flush();
-        change();
+        if (m_tooDeep == 0)
+            change();
     }
 
     void paragraph()
@@ -266,6 +287,8 @@ private:
     QTextCursor m_cursor;
     State m_state;
     QList<State> m_stack;
+    qsizetype m_tooDeep = 0; // groups open beyond maxGroupDepth
+    State m_deepest;         // the state inside the deepest group kept
     QList<QColor> m_colours;
     QColor m_entry = QColor(0, 0, 0);
     bool m_entryHasColour = false;
@@ -277,5 +300,8 @@ private:
 
 void readRtf(const QByteArray &rtf, QTextDocument &document)
 {
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     Reader(rtf, document).run();
+    document.setUndoRedoEnabled(undo);
 }

@@ -36,6 +36,8 @@ private slots:
     void malformedRtf_data();
     void malformedRtf();
     void readmeFile();
+    void manyFormattedRuns();
+    void deepNesting();
 };
 
 void TestReadme::rtfFormatting()
@@ -62,6 +64,52 @@ void TestReadme::rtfFormatting()
     QCOMPARE(formatAt(document, QStringLiteral("navy")).foreground().color(), QColor(0, 0, 128));
     QCOMPARE(formatAt(document, QStringLiteral("big")).fontPointSize(), 20.0);
     QCOMPARE(formatAt(document, QStringLiteral("plain")).fontPointSize(), 12.0);
+}
+
+void TestReadme::manyFormattedRuns()
+{
+    // A readme of 4,000 formatted runs, loaded into a view that is on screen.
+    QTemporaryDir dir;
+    QFile file(dir.filePath("readme.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1\\ansi " + QByteArray("\\b x\\b0 y").repeated(2000) + "}");
+    file.close();
+    QTextEdit view;
+    view.show();
+    loadReadme(view, file.fileName());
+    QTextDocument &document = *view.document();
+    QCOMPARE(document.toPlainText(), QStringLiteral("xy").repeated(2000));
+    for (const int position : {0, 1, 1000, 3998, 3999}) {
+        QTextCursor at(&document);
+        at.setPosition(position + 1);
+        QCOMPARE(at.charFormat().fontWeight(), position % 2 == 0 ? int(QFont::Bold) : int(QFont::Normal));
+    }
+}
+
+void TestReadme::deepNesting()
+{
+    // Deeper than the reader keeps: the deepest groups keep the formatting they were
+    // opened in, and closing them all returns to the formatting outside.
+    const QByteArray rtf = "{\\rtf1 {\\i " + QByteArray("{\\b ").repeated(10000) + "a{\\b0 b}c"
+                           + QByteArray("}").repeated(10000) + "d}\\ul e}";
+    QTextDocument document;
+    readRtf(rtf, document);
+    QCOMPARE(document.toPlainText(), QStringLiteral("abcde"));
+    for (const QString &text : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        QCOMPARE(formatAt(document, text).fontWeight(), int(QFont::Bold));
+        QVERIFY(formatAt(document, text).fontItalic());
+    }
+    QCOMPARE(formatAt(document, QStringLiteral("d")).fontWeight(), int(QFont::Normal));
+    QVERIFY(formatAt(document, QStringLiteral("d")).fontItalic());
+    QVERIFY(!formatAt(document, QStringLiteral("e")).fontItalic());
+    QVERIFY(formatAt(document, QStringLiteral("e")).fontUnderline());
+
+    // Within the depth kept, every group restores what it changed.
+    QTextDocument shallow;
+    readRtf("{\\rtf1 " + QByteArray("{\\b ").repeated(50) + "a{\\b0 b}c" + QByteArray("}").repeated(50) + "d}", shallow);
+    QCOMPARE(formatAt(shallow, QStringLiteral("b")).fontWeight(), int(QFont::Normal));
+    QCOMPARE(formatAt(shallow, QStringLiteral("c")).fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatAt(shallow, QStringLiteral("d")).fontWeight(), int(QFont::Normal));
 }
 
 void TestReadme::rtfCharacters_data()

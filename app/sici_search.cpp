@@ -60,6 +60,7 @@ void Tfsici::Button1Click()
         }
         highlightTerm = text;
         Query hits(c2);
+        hits.setForwardOnly(true); // every work may be a hit; only the block being staged is kept
         hits.setSql(searchsql::contentHits(text));
         hits.open();
         if (hits.recordCount() <= 0) {

@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTest>
@@ -25,19 +28,40 @@
 
 namespace {
 
-long peakKib()
+long statusKib(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     status.open(QIODevice::ReadOnly);
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
 
+long peakKib() { return statusKib("VmHWM:"); }
+long residentKib() { return statusKib("VmRSS:"); }
+
+// Memory held after content searches: the widest one stages every id.
+void contentSearchMemory(Tfsici &window)
+{
+    const auto search = [&window](const QString &text) {
+        window.r2->setChecked(true);
+        window.eso->setText(text);
+        window.Button1->click();
+        QCoreApplication::processEvents();
+        std::printf("after content search %-6s rows shown %6d  resident %7ld KiB  peak %7ld KiB\n",
+                    text.toUtf8().constData(), window.DBGridEh4->model()->rowCount(), residentKib(), peakKib());
+    };
+    std::printf("before content search             resident %7ld KiB  peak %7ld KiB\n", residentKib(), peakKib());
+    search(QStringLiteral("%%%%"));
+    search(QStringLiteral("明月"));
+    search(QStringLiteral("%%%%"));
+    search(QStringLiteral("春风"));
+}
+
 // Child: bring the window up, say "ready", optionally scroll browse-all to its end.
-int child(int argc, char **argv, bool scroll)
+int child(int argc, char **argv, bool scroll, bool search)
 {
     QApplication app(argc, argv);
     look::applyStyle(app);
@@ -53,6 +77,8 @@ int child(int argc, char **argv, bool scroll)
         return 1;
     std::printf("ready\n");
     std::fflush(stdout);
+    if (search)
+        contentSearchMemory(window);
     if (scroll) {
         window.showPage(2);
         QScrollBar *bar = window.DBGridEh1->verticalScrollBar();
@@ -120,8 +146,8 @@ void keyDerivation()
 
 int main(int argc, char **argv)
 {
-    if (argc >= 2 && (qstrcmp(argv[1], "--child") == 0 || qstrcmp(argv[1], "--child-scroll") == 0))
-        return child(argc, argv, qstrcmp(argv[1], "--child-scroll") == 0);
+    if (argc >= 2 && qstrncmp(argv[1], "--child", 7) == 0)
+        return child(argc, argv, qstrcmp(argv[1], "--child-scroll") == 0, qstrcmp(argv[1], "--child-search") == 0);
     if (argc < 2) {
         std::fprintf(stderr, "usage: sici-bench CATALOGUE_DIR [RUNS]\n");
         return 2;
@@ -158,6 +184,11 @@ int main(int argc, char **argv)
     scroll.waitForFinished(300000);
     const QList<QByteArray> lines = scroll.readAllStandardOutput().split('\n');
     std::printf("browse-all scrolled to its end: %s\n", lines.size() > 1 ? lines[1].constData() : "(failed)");
+
+    QProcess search;
+    search.start(program, {QStringLiteral("--child-search")});
+    search.waitForFinished(300000);
+    std::printf("%s", search.readAllStandardOutput().mid(6).constData());
 
     keyDerivation();
     likeFigures();

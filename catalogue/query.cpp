@@ -27,6 +27,7 @@ void Query::resetState()
     m_active = false;
     m_columns.clear();
     m_values.clear();
+    m_firstKept = 0;
     m_rowCount = 0;
     m_current = 0;
 }
@@ -84,6 +85,10 @@ int Query::fetchBlock()
     if (!m_stmt)
         return 0;
     const int columns = columnCount();
+    if (m_forwardOnly && m_rowCount > 0) {
+        m_values.clear();
+        m_firstKept = m_rowCount;
+    }
     int added = 0;
     while (added < blockSize) {
         const int rc = sqlite3_step(m_stmt);
@@ -109,7 +114,7 @@ int Query::fetchBlock()
 
 const QByteArray &Query::value(int row, int column) const
 {
-    return m_values.at(static_cast<qsizetype>(row) * columnCount() + column);
+    return m_values.at(static_cast<qsizetype>(row - m_firstKept) * columnCount() + column);
 }
 
 bool Query::eof() const { return !m_active || (m_current >= m_rowCount && allRowsRead()); }

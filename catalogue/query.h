@@ -22,6 +22,9 @@ public:
     const QString &name() const { return m_name; }
     Connection &connection() const { return m_connection; }
     void setSql(const QByteArray &sql) { m_sql = sql; }
+    // A query walked once with eof()/next() and shown nowhere: each block read replaces
+    // the one before, so a result of any size holds one block in memory.
+    void setForwardOnly(bool on) { m_forwardOnly = on; }
     const QByteArray &sql() const { return m_sql; }
 
     // Runs the statement and reads the first block; the first row is current. Throws
@@ -60,7 +63,9 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
     bool m_active = false;
     QList<QByteArray> m_columns;
-    QList<QByteArray> m_values; // row-major
+    bool m_forwardOnly = false;
+    QList<QByteArray> m_values; // row-major, from row m_firstKept on
+    int m_firstKept = 0;
     int m_rowCount = 0;
     int m_current = 0;
 };

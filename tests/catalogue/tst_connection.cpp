@@ -47,6 +47,7 @@ private slots:
     void lockedFileFailsAtOnce();
     void indexOpensWithKey();
     void likeStepsThroughGbkCharacters();
+    void rowsAreReadInBlocks_data();
     void rowsAreReadInBlocks();
     void modelAnnouncesOnlyRowsRead();
     void fieldByName();
@@ -167,10 +168,19 @@ void TestConnection::likeStepsThroughGbkCharacters()
     QCOMPARE(query.recordCount(), 0);
 }
 
+void TestConnection::rowsAreReadInBlocks_data()
+{
+    QTest::addColumn<bool>("forwardOnly");
+    QTest::newRow("kept") << false;
+    QTest::newRow("forward only") << true;
+}
+
 void TestConnection::rowsAreReadInBlocks()
 {
+    QFETCH(bool, forwardOnly);
     Connection connection(QStringLiteral(":memory:"));
     Query query(connection);
+    query.setForwardOnly(forwardOnly);
     query.setSql(numbers100);
     query.open();
     QCOMPARE(query.recordCount(), Query::blockSize);
@@ -183,9 +193,11 @@ void TestConnection::rowsAreReadInBlocks()
     for (; !query.eof(); query.next()) {
         ++walked;
         last = query.fieldByName("I"); // names match regardless of letter case
+        QCOMPARE(last, QByteArray::number(walked));
     }
     QCOMPARE(walked, 100);
     QCOMPARE(last, QByteArray("100"));
+    QCOMPARE(query.fieldByName("i"), QByteArray()); // past the end
     QVERIFY(query.allRowsRead());
 
     query.close();

@@ -132,6 +132,13 @@ int main(int argc, char **argv)
     report("author search 李白", measure(runs, quick(w.r3, g(u"李白"))),
            measure(runs, [&] { step(index, searchsql::authorSearch(g(u"李白"))); }));
 
+    {
+        // Finds nothing, so the handler would stop at its warning box: the statement alone.
+        const Stats percents = measure(3, [&] { step(index, searchsql::titleSearch(QByteArray(20000, '%') + 'x')); });
+        std::printf("\ntitle search of 20,000 '%%' and a letter (statement alone, no hits): median %.1f ms (%.1f–%.1f)\n\n",
+                    percents.median, percents.min, percents.max);
+    }
+
     for (const char16_t *term : {u"明月", u"春风", u"琵琶"}) {
         const QByteArray text = g(term);
         const QByteArray name = "content search " + QString::fromUtf16(term).toUtf8();

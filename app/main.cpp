@@ -1,10 +1,10 @@
 #include "app/errorguard.h"
 #include "view/look.h"
 #include "app/messages.h"
-#include "app/sici.h"
+#include "app/mainwindow.h"
 #include "catalogue/dberror.h"
-#include "online/unit3.h"
-#include "online/zhua.h"
+#include "online/aboutdialog.h"
+#include "online/onlineservices.h"
 
 #include <QApplication>
 #include <memory>
@@ -15,17 +15,17 @@ int main(int argc, char *argv[])
     app.setApplicationName(messages::applicationTitle());
     look::applyStyle(app);
 
-    std::unique_ptr<Tfsici> fsici;
+    std::unique_ptr<MainWindow> mainWindow;
     try {
-        fsici = std::make_unique<Tfsici>();
+        mainWindow = std::make_unique<MainWindow>();
     } catch (const AppError &error) {
         messages::error(nullptr, withFullStop(error.message()));
         return 1;
     }
-    TForm3 form3(fsici.get());
-    fsici->Form3 = &form3;
-    Tfz fz(fsici->Label15);
-    fsici->fz = &fz;
-    fsici->show();
+    AboutDialog aboutDialog(mainWindow.get());
+    mainWindow->aboutDialog = &aboutDialog;
+    OnlineServices onlineServices(mainWindow->tickerLabel);
+    mainWindow->onlineServices = &onlineServices;
+    mainWindow->show();
     return app.exec();
 }

@@ -4,7 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen sici-bench-actions CATALOGUE_DIR [RUNS]
 #include "app/datagrid.h"
 #include "view/look.h"
-#include "app/sici.h"
+#include "app/mainwindow.h"
 #include "catalogue/gbk.h"
 #include "catalogue/querymodel.h"
 #include "search/searchstatements.h"
@@ -108,12 +108,12 @@ int main(int argc, char **argv)
             marker.write("ok");
     }
 
-    Tfsici w;
+    MainWindow w;
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return 1;
-    sqlite3 *index = w.c1.handle();
-    sqlite3 *content = w.c2.handle();
+    sqlite3 *index = w.indexDb.handle();
+    sqlite3 *content = w.contentDb.handle();
     const auto settle = [] { QCoreApplication::processEvents(); };
 
     std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median (min–max) | ratio | within 1.5 × bare + 5 ms |\n");
@@ -122,14 +122,14 @@ int main(int argc, char **argv)
     const auto quick = [&](QRadioButton *mode, const QByteArray &text) {
         return [&w, &settle, mode, text] {
             mode->setChecked(true);
-            w.eso->setText(gbk::decode(text));
-            w.Button1Click();
+            w.quickSearchBox->setText(gbk::decode(text));
+            w.runQuickSearch();
             settle();
         };
     };
-    report("title search 明月", measure(runs, quick(w.r1, g(u"明月"))),
+    report("title search 明月", measure(runs, quick(w.byTitle, g(u"明月"))),
            measure(runs, [&] { step(index, searchsql::titleSearch(g(u"明月"))); }));
-    report("author search 李白", measure(runs, quick(w.r3, g(u"李白"))),
+    report("author search 李白", measure(runs, quick(w.byAuthor, g(u"李白"))),
            measure(runs, [&] { step(index, searchsql::authorSearch(g(u"李白"))); }));
 
     {
@@ -143,7 +143,7 @@ int main(int argc, char **argv)
         const QByteArray text = g(term);
         const QByteArray name = "content search " + QString::fromUtf16(term).toUtf8();
         const int hits = static_cast<int>(contentIds(content, text).size());
-        const Stats action = measure(runs, quick(w.r2, text));
+        const Stats action = measure(runs, quick(w.byContent, text));
         const Stats bare = measure(runs, [&] {
             stage(index, contentIds(content, text), true);
             step(index, searchsql::contentResult());
@@ -165,10 +165,10 @@ int main(int argc, char **argv)
     std::printf("|---|---|---|---|---|\n");
     searchsql::AdvancedConditions conditions{g(u"唐"), g(u"七绝"), {}, {}, g(u"月")};
     report("advanced search 唐 + 七绝 + title 月", measure(runs, [&] {
-               w.cd->setCurrentIndex(6);
-               w.tc->setCurrentIndex(2);
-               w.bt->setText(QStringLiteral("月"));
-               w.SpeedButton1Click();
+               w.dynastyChoice->setCurrentIndex(6);
+               w.genreChoice->setCurrentIndex(2);
+               w.titleBox->setText(QStringLiteral("月"));
+               w.runAdvancedSearch();
                settle();
            }),
            measure(runs, [&] { step(index, searchsql::advancedSearch(conditions)); }));
@@ -176,10 +176,10 @@ int main(int argc, char **argv)
     // The user scrolls the poet list down to 李白: the rows up to his are read.
     int poetRows = 0;
     report("choose 唐, scroll to 李白 and choose him", measure(runs, [&] {
-               w.ListBox1->setCurrentRow(5);
-               w.ListBox1Click();
+               w.dynastyList->setCurrentRow(5);
+               w.listDynastyPoets();
                settle();
-               auto *poets = w.DBGridEh2->queryModel();
+               auto *poets = w.poetGrid->queryModel();
                int row = 0;
                while (true) {
                    while (row < poets->rowCount() && poets->rawValue(row, 0) != g(u"李白"))
@@ -189,8 +189,8 @@ int main(int argc, char **argv)
                    poets->fetchMore({});
                }
                poetRows = poets->rowCount();
-               w.DBGridEh2->setCurrentIndex(poets->index(row, 0));
-               w.DBGridEh2CellClick();
+               w.poetGrid->setCurrentIndex(poets->index(row, 0));
+               w.listPoetWorks();
                settle();
            }),
            measure(runs, [&] {
@@ -199,23 +199,23 @@ int main(int argc, char **argv)
            }));
 
     report("title-filter keystroke 静夜 (one change of the text)", measure(runs, [&] {
-               w.Edit1->setText(QStringLiteral("静夜"));
+               w.titleFilterBox->setText(QStringLiteral("静夜"));
                settle();
-               w.Edit1->blockSignals(true); // back to the previous text without a search
-               w.Edit1->setText(QStringLiteral("静"));
-               w.Edit1->blockSignals(false);
+               w.titleFilterBox->blockSignals(true); // back to the previous text without a search
+               w.titleFilterBox->setText(QStringLiteral("静"));
+               w.titleFilterBox->blockSignals(false);
            }),
            measure(runs, [&] { step(index, searchsql::titleFilter(g(u"静夜"))); }));
 
     const QByteArray id = [&] {
-        Query q(w.c1);
+        Query q(w.indexDb);
         q.setSql(searchsql::titleFilter(g(u"静夜思")));
         q.open();
         return q.fieldByName("id");
     }();
     report("show a poem with highlight 明月", measure(runs, [&] {
                w.highlightTerm = g(u"明月");
-               w.shownr(searchsql::displayRequest(id));
+               w.showWork(searchsql::displayRequest(id));
                settle();
            }),
            measure(runs, [&] {

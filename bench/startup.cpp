@@ -4,9 +4,9 @@
 // four lists filled; peak memory after the browse-all list is scrolled to its end.
 #include "app/datagrid.h"
 #include "view/look.h"
-#include "app/sici.h"
-#include "online/unit3.h"
-#include "online/zhua.h"
+#include "app/mainwindow.h"
+#include "online/aboutdialog.h"
+#include "online/onlineservices.h"
 #include "catalogue/connection.h"
 #include "catalogue/gbk.h"
 #include "catalogue/query.h"
@@ -43,15 +43,15 @@ long peakKib() { return statusKib("VmHWM:"); }
 long residentKib() { return statusKib("VmRSS:"); }
 
 // Memory held after content searches: the widest one stages every id.
-void contentSearchMemory(Tfsici &window)
+void contentSearchMemory(MainWindow &window)
 {
     const auto search = [&window](const QString &text) {
-        window.r2->setChecked(true);
-        window.eso->setText(text);
-        window.Button1->click();
+        window.byContent->setChecked(true);
+        window.quickSearchBox->setText(text);
+        window.findButton->click();
         QCoreApplication::processEvents();
         std::printf("after content search %-6s rows shown %6d  resident %7ld KiB  peak %7ld KiB\n",
-                    text.toUtf8().constData(), window.DBGridEh4->model()->rowCount(), residentKib(), peakKib());
+                    text.toUtf8().constData(), window.resultGrid->model()->rowCount(), residentKib(), peakKib());
     };
     std::printf("before content search             resident %7ld KiB  peak %7ld KiB\n", residentKib(), peakKib());
     search(QStringLiteral("%%%%"));
@@ -65,13 +65,13 @@ int child(int argc, char **argv, bool scroll, bool search)
 {
     QApplication app(argc, argv);
     look::applyStyle(app);
-    Tfsici window;
+    MainWindow window;
     // The other two forms of a start-up, on a loopback site that refuses at once.
     const QString site = QStringLiteral("http://127.0.0.1:9");
-    TForm3 form3(&window, site);
-    Tfz fz(window.Label15, site, {});
-    window.Form3 = &form3;
-    window.fz = &fz;
+    AboutDialog aboutDialog(&window, site);
+    OnlineServices onlineServices(window.tickerLabel, site, {});
+    window.aboutDialog = &aboutDialog;
+    window.onlineServices = &onlineServices;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
@@ -81,12 +81,12 @@ int child(int argc, char **argv, bool scroll, bool search)
         contentSearchMemory(window);
     if (scroll) {
         window.showPage(2);
-        QScrollBar *bar = window.DBGridEh1->verticalScrollBar();
-        while (window.DBGridEh1->model()->canFetchMore({})) {
+        QScrollBar *bar = window.allWorksGrid->verticalScrollBar();
+        while (window.allWorksGrid->model()->canFetchMore({})) {
             bar->setValue(bar->maximum());
             QCoreApplication::processEvents();
         }
-        std::printf("rows %d peak %ld KiB\n", window.DBGridEh1->model()->rowCount(), peakKib());
+        std::printf("rows %d peak %ld KiB\n", window.allWorksGrid->model()->rowCount(), peakKib());
     }
     return 0;
 }
@@ -131,11 +131,11 @@ void keyDerivation()
 {
     QList<double> ms;
     for (int i = 0; i < 5; ++i) {
-        Connection c1(QStringLiteral("sici.idb"));
-        c1.setEncryptionKey(settings::catalogueKey);
+        Connection indexDb(QStringLiteral("sici.idb"));
+        indexDb.setEncryptionKey(settings::catalogueKey);
         QElapsedTimer timer;
         timer.start();
-        c1.open();
+        indexDb.open();
         ms.append(timer.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());

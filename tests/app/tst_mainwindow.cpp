@@ -1,6 +1,6 @@
 #include "app/datagrid.h"
 #include "app/errorguard.h"
-#include "app/sici.h"
+#include "app/mainwindow.h"
 #include "catalogue/dberror.h"
 #include "catalogue/gbk.h"
 #include "catalogue/querymodel.h"
@@ -78,41 +78,41 @@ void TestMainWindow::init()
 void TestMainWindow::startUpFillsTheLists()
 {
     QStringList boxes;
-    std::unique_ptr<Tfsici> w;
-    boxes = fixture::answerBoxes([&] { w = std::make_unique<Tfsici>(); });
+    std::unique_ptr<MainWindow> w;
+    boxes = fixture::answerBoxes([&] { w = std::make_unique<MainWindow>(); });
     QCOMPARE(boxes, QStringList());
 
-    QCOMPARE(w->PageControl1->currentIndex(), 1);
-    QVERIFY(w->ListBox1->selectedItems().isEmpty());
-    QVERIFY(w->rc->toPlainText().isEmpty());
-    QVERIFY(!w->uq5.isActive());
+    QCOMPARE(w->listTabs->currentIndex(), 1);
+    QVERIFY(w->dynastyList->selectedItems().isEmpty());
+    QVERIFY(w->poemView->toPlainText().isEmpty());
+    QVERIFY(!w->stagingQuery.isActive());
 
-    QCOMPARE(titles(w->DBGridEh4), (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
-    QVERIFY(w->DBGridEh4->isColumnHidden(0));
-    QCOMPARE(w->DBGridEh4->model()->rowCount(), 19);
+    QCOMPARE(titles(w->resultGrid), (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
+    QVERIFY(w->resultGrid->isColumnHidden(0));
+    QCOMPARE(w->resultGrid->model()->rowCount(), 19);
 
-    QCOMPARE(titles(w->DBGridEh1), (QStringList{QStringLiteral("id"), QStringLiteral("作品"), QStringLiteral("作者")}));
-    QVERIFY(!w->DBGridEh1->isColumnHidden(0));
-    QCOMPARE(w->DBGridEh1->columnWidth(1), 155);
-    QCOMPARE(w->DBGridEh1->columnWidth(2), 55);
+    QCOMPARE(titles(w->allWorksGrid), (QStringList{QStringLiteral("id"), QStringLiteral("作品"), QStringLiteral("作者")}));
+    QVERIFY(!w->allWorksGrid->isColumnHidden(0));
+    QCOMPARE(w->allWorksGrid->columnWidth(1), 155);
+    QCOMPARE(w->allWorksGrid->columnWidth(2), 55);
 
     // Tang poets: a dynasty containing 唐 (南唐) is listed too.
-    QCOMPARE(titles(w->DBGridEh2), QStringList{QStringLiteral("作者")});
-    QCOMPARE(column(w->DBGridEh2, 0), (QStringList{QStringLiteral("李白"), QStringLiteral("杜甫"), QStringLiteral("孟'浩然"),
+    QCOMPARE(titles(w->poetGrid), QStringList{QStringLiteral("作者")});
+    QCOMPARE(column(w->poetGrid, 0), (QStringList{QStringLiteral("李白"), QStringLiteral("杜甫"), QStringLiteral("孟'浩然"),
                                                    QStringLiteral("王昌龄"), QStringLiteral("李煜")}));
-    QCOMPARE(w->DBGridEh2->columnWidth(0), 155);
+    QCOMPARE(w->poetGrid->columnWidth(0), 155);
 
-    QCOMPARE(titles(w->DBGridEh3), (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
-    QCOMPARE(column(w->DBGridEh3, 1), (QStringList{QStringLiteral("静夜思"), QStringLiteral("送友人"), QStringLiteral("将进酒")}));
-    QVERIFY(w->DBGridEh3->isColumnHidden(0));
+    QCOMPARE(titles(w->poetWorksGrid), (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
+    QCOMPARE(column(w->poetWorksGrid, 1), (QStringList{QStringLiteral("静夜思"), QStringLiteral("送友人"), QStringLiteral("将进酒")}));
+    QVERIFY(w->poetWorksGrid->isColumnHidden(0));
 
     // The program's own page change ran no handler.
-    QVERIFY(!w->DBGridEh1->isColumnHidden(0));
+    QVERIFY(!w->allWorksGrid->isColumnHidden(0));
 }
 
 void TestMainWindow::everyControlHasItsNameAndPlace()
 {
-    Tfsici w;
+    MainWindow w;
     QCOMPARE(w.objectName(), QStringLiteral("fsici"));
     QCOMPARE(w.windowTitle(), QStringLiteral("墨澜吟苑  (104862首诗词)"));
     QCOMPARE(w.size(), QSize(807, 585));
@@ -130,35 +130,35 @@ void TestMainWindow::everyControlHasItsNameAndPlace()
     }
     for (const char *name : {"eso", "zz", "bt", "Edit1", "DBGridEh1", "DBGridEh2", "DBGridEh3", "DBGridEh4", "rc"})
         QVERIFY2(!w.findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty(), name);
-    QCOMPARE(w.cd->count(), 16);
-    QCOMPARE(w.cd->itemText(6), QStringLiteral("唐"));
-    QCOMPARE(w.tc->itemText(15), QStringLiteral("六古"));
-    QCOMPARE(w.lb->count(), 28);
-    QCOMPARE(w.lb->itemText(27), QStringLiteral("抒怀"));
-    QVERIFY(!w.cd->isEditable());
-    QCOMPARE(w.ListBox1->count(), 15);
-    QCOMPARE(w.zz->text(), QStringLiteral("包含字"));
-    QCOMPARE(w.Edit1->text(), QStringLiteral("请输入作品名称"));
-    QCOMPARE(w.Label15->text(), QStringLiteral("www.example.com"));
-    QCOMPARE(w.GroupBox2->title(), QStringLiteral("墨澜吟苑"));
-    QCOMPARE(w.DBGridEh1->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
-    QVERIFY(!w.DBGridEh1->horizontalHeader()->sectionsMovable());
-    QCOMPARE(w.DBGridEh1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QVERIFY(!w.DBGridEh1->verticalHeader()->isVisible());
-    QCOMPARE(w.SpeedButton1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(w.dynastyChoice->count(), 16);
+    QCOMPARE(w.dynastyChoice->itemText(6), QStringLiteral("唐"));
+    QCOMPARE(w.genreChoice->itemText(15), QStringLiteral("六古"));
+    QCOMPARE(w.categoryChoice->count(), 28);
+    QCOMPARE(w.categoryChoice->itemText(27), QStringLiteral("抒怀"));
+    QVERIFY(!w.dynastyChoice->isEditable());
+    QCOMPARE(w.dynastyList->count(), 15);
+    QCOMPARE(w.authorBox->text(), QStringLiteral("包含字"));
+    QCOMPARE(w.titleFilterBox->text(), QStringLiteral("请输入作品名称"));
+    QCOMPARE(w.tickerLabel->text(), QStringLiteral("www.example.com"));
+    QCOMPARE(w.poemGroup->title(), QStringLiteral("墨澜吟苑"));
+    QCOMPARE(w.allWorksGrid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QVERIFY(!w.allWorksGrid->horizontalHeader()->sectionsMovable());
+    QCOMPARE(w.allWorksGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!w.allWorksGrid->verticalHeader()->isVisible());
+    QCOMPARE(w.searchButton->focusPolicy(), Qt::NoFocus);
 }
 
 void TestMainWindow::userPageChangeHidesBrowseAllId()
 {
-    Tfsici w;
+    MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.showPage(0);
-    QVERIFY(!w.DBGridEh1->isColumnHidden(0));
-    QTabBar *bar = w.PageControl1->tabBar();
+    QVERIFY(!w.allWorksGrid->isColumnHidden(0));
+    QTabBar *bar = w.listTabs->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-    QCOMPARE(w.PageControl1->currentIndex(), 2);
-    QVERIFY(w.DBGridEh1->isColumnHidden(0));
+    QCOMPARE(w.listTabs->currentIndex(), 2);
+    QVERIFY(w.allWorksGrid->isColumnHidden(0));
 }
 
 void TestMainWindow::startUpFailures_data()
@@ -187,12 +187,12 @@ void TestMainWindow::startUpFailures()
         sqlite3_key(other, settings::catalogueKey, 12);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
-    std::unique_ptr<Tfsici> w;
-    const QStringList boxes = fixture::answerBoxes([&] { w = std::make_unique<Tfsici>(); });
+    std::unique_ptr<MainWindow> w;
+    const QStringList boxes = fixture::answerBoxes([&] { w = std::make_unique<MainWindow>(); });
     sqlite3_close(other);
     QCOMPARE(boxes, QStringList{QStringLiteral("墨澜吟苑|") + message});
-    QCOMPARE(w->PageControl1->currentIndex(), 2);
-    for (DataGrid *grid : {w->DBGridEh1, w->DBGridEh2, w->DBGridEh3, w->DBGridEh4}) {
+    QCOMPARE(w->listTabs->currentIndex(), 2);
+    for (DataGrid *grid : {w->allWorksGrid, w->poetGrid, w->poetWorksGrid, w->resultGrid}) {
         QCOMPARE(grid->model()->rowCount(), 0);
         QCOMPARE(grid->currentKey(), QByteArray());
     }
@@ -203,7 +203,7 @@ void TestMainWindow::missingContentDatabaseStopsStartUp()
 {
     QFile::remove(QStringLiteral("sici.dbf"));
     try {
-        Tfsici w;
+        MainWindow w;
         QFAIL("the window came up without its content database");
     } catch (const AppError &error) {
         QCOMPARE(error.message(), QStringLiteral("Database \"sici.dbf\" does not exist"));
@@ -214,34 +214,34 @@ void TestMainWindow::missingContentDatabaseStopsStartUp()
 void TestMainWindow::readmeShownOnceWhenFirstShown()
 {
     {
-        Tfsici w;
+        MainWindow w;
         w.show();
-        QVERIFY(w.rc->toPlainText().isEmpty()); // no readme.txt
+        QVERIFY(w.poemView->toPlainText().isEmpty()); // no readme.txt
     }
     QFile file(QStringLiteral("readme.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(gbk::encode(QStringLiteral("欢迎使用墨澜吟苑")));
     file.close();
-    Tfsici w;
-    QVERIFY(w.rc->toPlainText().isEmpty());
+    MainWindow w;
+    QVERIFY(w.poemView->toPlainText().isEmpty());
     w.show();
-    QCOMPARE(w.rc->toPlainText(), QStringLiteral("欢迎使用墨澜吟苑"));
-    w.rc->setPlainText(QStringLiteral("a poem"));
+    QCOMPARE(w.poemView->toPlainText(), QStringLiteral("欢迎使用墨澜吟苑"));
+    w.poemView->setPlainText(QStringLiteral("a poem"));
     w.hide();
     w.show();
-    QCOMPARE(w.rc->toPlainText(), QStringLiteral("a poem"));
+    QCOMPARE(w.poemView->toPlainText(), QStringLiteral("a poem"));
 }
 
 void TestMainWindow::anchorsFollowResize()
 {
-    Tfsici w;
+    MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // A tab page takes its size when it comes to the front.
     const auto geometry = [&w](const QString &name) {
         QWidget *control = w.findChild<QWidget *>(name);
-        for (int page = 0; page < w.PageControl1->count(); ++page) {
-            if (w.PageControl1->widget(page)->isAncestorOf(control))
+        for (int page = 0; page < w.listTabs->count(); ++page) {
+            if (w.listTabs->widget(page)->isAncestorOf(control))
                 w.showPage(page);
         }
         return control->geometry();
@@ -298,7 +298,7 @@ void TestMainWindow::everyControlHasItsFont()
     QFETCH(int, pixelSize);
     look::applyStyle(*qApp);
     const auto unstyle = qScopeGuard([] { qApp->setStyleSheet({}); });
-    Tfsici w;
+    MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *control = w.findChild<QWidget *>(name);
@@ -325,11 +325,11 @@ void TestMainWindow::tabWalksEveryControl()
     QFETCH(int, page);
     QFETCH(QString, radio);
     QFETCH(QStringList, chain);
-    Tfsici w;
+    MainWindow w;
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.PageControl1->setCurrentIndex(page);
+    w.listTabs->setCurrentIndex(page);
     w.findChild<QRadioButton *>(radio)->setChecked(true);
 
     // From every control, Tab walks the whole chain forward and Shift+Tab backward.

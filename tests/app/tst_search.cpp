@@ -1,6 +1,6 @@
 #include "app/datagrid.h"
 #include "view/look.h"
-#include "app/sici.h"
+#include "app/mainwindow.h"
 #include "catalogue/gbk.h"
 #include "catalogue/querymodel.h"
 #include "settings.h"
@@ -43,9 +43,9 @@ QByteArray fileHash(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-QStringList ids(Tfsici &w, const char *sql)
+QStringList ids(MainWindow &w, const char *sql)
 {
-    Query query(w.c1);
+    Query query(w.indexDb);
     query.setSql(sql);
     query.open();
     QStringList out;
@@ -118,7 +118,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Tfsici> w;
+    std::unique_ptr<MainWindow> w;
 };
 
 void TestSearch::init()
@@ -132,7 +132,7 @@ void TestSearch::init()
                                   "insert into poet values('冯延巳','五代','');"
                                   "insert into poet values('a\"b''c','宋','');"
                                   "update sici set zz='a\"b''c' where id=18;"));
-    w = std::make_unique<Tfsici>();
+    w = std::make_unique<MainWindow>();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 }
@@ -169,95 +169,95 @@ void TestSearch::quickSearch()
     QFETCH(QString, input);
     QFETCH(QString, box);
     QFETCH(QStringList, titles);
-    (mode == "title" ? w->r1 : mode == "author" ? w->r3 : w->r2)->setChecked(true);
-    w->eso->setText(input);
-    const QStringList boxes = fixture::answerBoxes([&] { w->Button1->click(); });
+    (mode == "title" ? w->byTitle : mode == "author" ? w->byAuthor : w->byContent)->setChecked(true);
+    w->quickSearchBox->setText(input);
+    const QStringList boxes = fixture::answerBoxes([&] { w->findButton->click(); });
     QCOMPARE(boxes, box.isEmpty() ? QStringList{} : QStringList{box});
     if (box.isEmpty() && input != "%") {
-        QCOMPARE(column(w->DBGridEh4, 1), titles);
-        QCOMPARE(w->PageControl1->currentIndex(), 0);
-        QVERIFY(w->DBGridEh4->isColumnHidden(0));
-        QCOMPARE(w->DBGridEh4->columnWidth(1), 155);
-        QCOMPARE(w->DBGridEh4->columnWidth(2), 55);
+        QCOMPARE(column(w->resultGrid, 1), titles);
+        QCOMPARE(w->listTabs->currentIndex(), 0);
+        QVERIFY(w->resultGrid->isColumnHidden(0));
+        QCOMPARE(w->resultGrid->columnWidth(1), 155);
+        QCOMPARE(w->resultGrid->columnWidth(2), 55);
     } else if (input == "%") {
-        QCOMPARE(w->DBGridEh4->model()->rowCount(), 19); // every work
+        QCOMPARE(w->resultGrid->model()->rowCount(), 19); // every work
     } else if (box.contains("没有检索结果") && mode == "title") {
-        QCOMPARE(w->PageControl1->currentIndex(), 1); // stays where it was
-        QCOMPARE(w->DBGridEh4->model()->rowCount(), 0);
+        QCOMPARE(w->listTabs->currentIndex(), 1); // stays where it was
+        QCOMPARE(w->resultGrid->model()->rowCount(), 0);
     }
-    QCOMPARE(w->eso->text(), input); // the box keeps what was typed
+    QCOMPARE(w->quickSearchBox->text(), input); // the box keeps what was typed
 }
 
 void TestSearch::enterInEsoSearches()
 {
-    w->eso->setFocus();
-    QTest::keyClicks(w->eso, "xyz");
-    QCOMPARE(w->PageControl1->currentIndex(), 1); // typing runs nothing
-    w->eso->setText(QStringLiteral("静夜"));
-    const QStringList boxes = fixture::answerBoxes([&] { QTest::keyClick(w->eso, Qt::Key_Return); });
+    w->quickSearchBox->setFocus();
+    QTest::keyClicks(w->quickSearchBox, "xyz");
+    QCOMPARE(w->listTabs->currentIndex(), 1); // typing runs nothing
+    w->quickSearchBox->setText(QStringLiteral("静夜"));
+    const QStringList boxes = fixture::answerBoxes([&] { QTest::keyClick(w->quickSearchBox, Qt::Key_Return); });
     QCOMPARE(boxes, QStringList{});
-    QCOMPARE(column(w->DBGridEh4, 1), QStringList{"静夜思"});
-    QCOMPARE(w->PageControl1->currentIndex(), 0);
+    QCOMPARE(column(w->resultGrid, 1), QStringList{"静夜思"});
+    QCOMPARE(w->listTabs->currentIndex(), 0);
 }
 
 void TestSearch::contentSearchStagesHits()
 {
-    w->r2->setChecked(true);
-    w->eso->setText(QStringLiteral("明月"));
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
+    w->byContent->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
     QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "17"}));
-    QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"1", "5", "7", "8", "17"}));
-    QCOMPARE(title(w->DBGridEh4, 1), QStringLiteral("作品"));
+    QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "17"}));
+    QCOMPARE(title(w->resultGrid, 1), QStringLiteral("作品"));
     QCOMPARE(w->highlightTerm, fixture::gbk("明月"));
-    QVERIFY(!w->uq5.isActive());
+    QVERIFY(!w->stagingQuery.isActive());
 
     // A second search replaces what was staged.
-    w->eso->setText(QStringLiteral("春风"));
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
+    w->quickSearchBox->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
     QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"5", "17"}));
 }
 
 void TestSearch::contentSearchWithoutHitsKeepsEverything()
 {
-    w->r2->setChecked(true);
-    w->eso->setText(QStringLiteral("明月"));
-    fixture::answerBoxes([&] { w->Button1->click(); });
-    w->eso->setText(QStringLiteral("没有的词"));
-    const QStringList boxes = fixture::answerBoxes([&] { w->Button1->click(); });
+    w->byContent->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("明月"));
+    fixture::answerBoxes([&] { w->findButton->click(); });
+    w->quickSearchBox->setText(QStringLiteral("没有的词"));
+    const QStringList boxes = fixture::answerBoxes([&] { w->findButton->click(); });
     QCOMPARE(boxes, QStringList{"警告|没有检索结果,请检查输入内容是否有误?"});
     QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "17"}));
-    QCOMPARE(w->DBGridEh4->model()->rowCount(), 5);
+    QCOMPARE(w->resultGrid->model()->rowCount(), 5);
     QCOMPARE(w->highlightTerm, fixture::gbk("没有的词")); // set even without hits
 }
 
 void TestSearch::databaseErrorIsShownAndWindowGoesOn()
 {
-    w->c1.execute("drop table temp.tmpid");
-    w->c1.execute("drop table main.tmpid");
-    w->r2->setChecked(true);
-    w->eso->setText(QStringLiteral("明月"));
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }),
+    w->indexDb.execute("drop table temp.tmpid");
+    w->indexDb.execute("drop table main.tmpid");
+    w->byContent->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }),
              QStringList{"墨澜吟苑|no such table: tmpid."});
     // The failed staging step left no transaction open.
-    QCOMPARE(sqlite3_get_autocommit(w->c1.handle()), 1);
+    QCOMPARE(sqlite3_get_autocommit(w->indexDb.handle()), 1);
     // A failing statement leaves the result list empty; the next search works.
-    w->r1->setChecked(true);
-    w->eso->setText(QStringLiteral("'; drop table sici; --"));
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }),
+    w->byTitle->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("'; drop table sici; --"));
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }),
              QStringList{"警告|没有检索结果,请检查输入内容是否有误?"});
-    w->eso->setText(QStringLiteral("登高"));
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
-    QCOMPARE(column(w->DBGridEh4, 1), QStringList{"登高"});
+    w->quickSearchBox->setText(QStringLiteral("登高"));
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    QCOMPARE(column(w->resultGrid, 1), QStringList{"登高"});
 }
 
 void TestSearch::contentSearchLeavesCatalogueFilesUnchanged()
 {
     const QByteArray indexBefore = fileHash("sici.idb");
     const QByteArray contentBefore = fileHash("sici.dbf");
-    w->r2->setChecked(true);
-    w->eso->setText(QStringLiteral("明月"));
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
-    QCOMPARE(w->DBGridEh4->model()->rowCount(), 5);
+    w->byContent->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    QCOMPARE(w->resultGrid->model()->rowCount(), 5);
     QCOMPARE(ids(*w, "select count(*) as id from main.tmpid"), QStringList{"0"});
     w.reset(); // closes both connections
     QCOMPARE(fileHash("sici.idb"), indexBefore);
@@ -267,18 +267,18 @@ void TestSearch::contentSearchLeavesCatalogueFilesUnchanged()
 void TestSearch::twoWindowsSearchContentAtOnce()
 {
     // A second copy of the reader on the same catalogue, its lists partly read.
-    Tfsici second;
-    QVERIFY(second.uq1.isActive());
-    w->r2->setChecked(true);
-    second.r2->setChecked(true);
-    w->eso->setText(QStringLiteral("明月"));
-    second.eso->setText(QStringLiteral("春风"));
-    QCOMPARE(fixture::answerBoxes([&] { second.Button1->click(); }), QStringList{});
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
-    QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"1", "5", "7", "8", "17"}));
-    QCOMPARE(column(second.DBGridEh4, 0), (QStringList{"5", "17"}));
+    MainWindow second;
+    QVERIFY(second.allWorksQuery.isActive());
+    w->byContent->setChecked(true);
+    second.byContent->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("明月"));
+    second.quickSearchBox->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { second.findButton->click(); }), QStringList{});
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "17"}));
+    QCOMPARE(column(second.resultGrid, 0), (QStringList{"5", "17"}));
     // Each has its own staging table: a search in one leaves the other's as it was.
-    QCOMPARE(fixture::answerBoxes([&] { second.Button1->click(); }), QStringList{});
+    QCOMPARE(fixture::answerBoxes([&] { second.findButton->click(); }), QStringList{});
     QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "17"}));
     QCOMPARE(ids(second, "select id from tmpid order by rowid"), (QStringList{"5", "17"}));
 }
@@ -294,14 +294,14 @@ void TestSearch::contentSearchInReadOnlyCatalogue()
     const auto restore = qScopeGuard([this] {
         QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
-    w = std::make_unique<Tfsici>();
-    w->r2->setChecked(true);
-    w->eso->setText(QStringLiteral("春风"));
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
-    QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"5", "17"}));
-    w->eso->setText(QStringLiteral("明月"));
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
-    QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"1", "5", "7", "8", "17"}));
+    w = std::make_unique<MainWindow>();
+    w->byContent->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    QCOMPARE(column(w->resultGrid, 0), (QStringList{"5", "17"}));
+    w->quickSearchBox->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "17"}));
 }
 
 void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex_data()
@@ -324,15 +324,15 @@ void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex()
     sqlite3_key(other, settings::catalogueKey, static_cast<int>(qstrlen(settings::catalogueKey)));
     QCOMPARE(sqlite3_exec(other, lock.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
 
-    w->r2->setChecked(true);
-    w->eso->setText(QStringLiteral("春风"));
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), boxesWhileLocked);
-    QCOMPARE(sqlite3_get_autocommit(w->c1.handle()), 1);
+    w->byContent->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), boxesWhileLocked);
+    QCOMPARE(sqlite3_get_autocommit(w->indexDb.handle()), 1);
 
     QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
-    QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"5", "17"}));
-    QCOMPARE(sqlite3_get_autocommit(w->c1.handle()), 1);
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    QCOMPARE(column(w->resultGrid, 0), (QStringList{"5", "17"}));
+    QCOMPARE(sqlite3_get_autocommit(w->indexDb.handle()), 1);
 }
 
 void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt()
@@ -349,33 +349,33 @@ void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt()
         file.write(QByteArray(16, '\x5a'));
     }
     // As on the full catalogue, browse-all is partly read: its statement stays pending.
-    w->uq1.close();
-    w->uq1.setSql("select a.id, a.tm from sici a, sici b");
-    w->uq1.open();
-    QVERIFY(!w->uq1.allRowsRead());
-    const QStringList liBai = column(w->DBGridEh3, 1);
+    w->allWorksQuery.close();
+    w->allWorksQuery.setSql("select a.id, a.tm from sici a, sici b");
+    w->allWorksQuery.open();
+    QVERIFY(!w->allWorksQuery.allRowsRead());
+    const QStringList liBai = column(w->poetWorksGrid, 1);
     const QString malformed = "墨澜吟苑|database disk image is malformed.";
-    QCOMPARE(fixture::answerBoxes([&] { w->ListBox1->setCurrentRow(7); }), QStringList{malformed});
+    QCOMPARE(fixture::answerBoxes([&] { w->dynastyList->setCurrentRow(7); }), QStringList{malformed});
     // What the grids show stays; statements that do not read the page work again.
-    QCOMPARE(column(w->DBGridEh3, 1), liBai);
-    w->eso->setText(QStringLiteral("静夜"));
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
-    QCOMPARE(column(w->DBGridEh4, 1), QStringList{"静夜思"});
+    QCOMPARE(column(w->poetWorksGrid, 1), liBai);
+    w->quickSearchBox->setText(QStringLiteral("静夜"));
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    QCOMPARE(column(w->resultGrid, 1), QStringList{"静夜思"});
     // Showing the poem needs the poet's row, on the damaged page: the index row was read.
-    QCOMPARE(fixture::answerBoxes([&] { clickRow(w->DBGridEh4, 0); }), QStringList{malformed});
-    QCOMPARE(w->GroupBox2->title(), QStringLiteral("李白 : 静夜思"));
+    QCOMPARE(fixture::answerBoxes([&] { clickRow(w->resultGrid, 0); }), QStringList{malformed});
+    QCOMPARE(w->poemGroup->title(), QStringLiteral("李白 : 静夜思"));
     // The damaged page keeps giving the library's own message.
-    QCOMPARE(fixture::answerBoxes([&] { w->ListBox1->setCurrentRow(5); }), QStringList{malformed});
-    w->r2->setChecked(true);
-    w->eso->setText(QStringLiteral("春风"));
-    QCOMPARE(fixture::answerBoxes([&] { w->Button1->click(); }), QStringList{});
-    QCOMPARE(column(w->DBGridEh4, 0), (QStringList{"5", "17"}));
+    QCOMPARE(fixture::answerBoxes([&] { w->dynastyList->setCurrentRow(5); }), QStringList{malformed});
+    w->byContent->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    QCOMPARE(column(w->resultGrid, 0), (QStringList{"5", "17"}));
     // The list whose statement was pending reports its error once, and keeps its rows.
     QStringList boxes;
     for (int i = 0; i < 3; ++i)
-        boxes += fixture::answerBoxes([&] { w->DBGridEh1->scrollToBottom(); QCoreApplication::processEvents(); });
+        boxes += fixture::answerBoxes([&] { w->allWorksGrid->scrollToBottom(); QCoreApplication::processEvents(); });
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(w->DBGridEh1->model()->rowCount() >= 25);
+    QVERIFY(w->allWorksGrid->model()->rowCount() >= 25);
 }
 
 void TestSearch::gridsReadRowsUntilTheViewIsFull()
@@ -388,33 +388,33 @@ void TestSearch::gridsReadRowsUntilTheViewIsFull()
         const int rows = grid->model()->rowCount();
         return rows > 0 && grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) > grid->viewport()->height();
     };
-    w->showxx(numbers(500), 2);
-    QVERIFY(w->DBGridEh4->isColumnHidden(0));
-    QTRY_VERIFY(viewIsFull(w->DBGridEh4));
-    QCOMPARE(w->DBGridEh4->model()->rowCount(), 25);
+    w->showResults(numbers(500), 2);
+    QVERIFY(w->resultGrid->isColumnHidden(0));
+    QTRY_VERIFY(viewIsFull(w->resultGrid));
+    QCOMPARE(w->resultGrid->model()->rowCount(), 25);
 
     w->resize(1600, 1400);
-    QTRY_VERIFY(viewIsFull(w->DBGridEh4));
-    QVERIFY(w->DBGridEh4->model()->rowCount() > 25);
-    QVERIFY(w->DBGridEh4->model()->rowCount() < 500); // no more than the view needs
-    QVERIFY(w->DBGridEh4->verticalScrollBar()->maximum() > 0);
-    w->DBGridEh4->setFocus();
-    QTest::keyClick(w->DBGridEh4, Qt::Key_Down);
-    QTest::keyClick(w->DBGridEh4, Qt::Key_End, Qt::ControlModifier);
-    QTRY_VERIFY(w->DBGridEh4->model()->rowCount() > 75);
+    QTRY_VERIFY(viewIsFull(w->resultGrid));
+    QVERIFY(w->resultGrid->model()->rowCount() > 25);
+    QVERIFY(w->resultGrid->model()->rowCount() < 500); // no more than the view needs
+    QVERIFY(w->resultGrid->verticalScrollBar()->maximum() > 0);
+    w->resultGrid->setFocus();
+    QTest::keyClick(w->resultGrid, Qt::Key_Down);
+    QTest::keyClick(w->resultGrid, Qt::Key_End, Qt::ControlModifier);
+    QTRY_VERIFY(w->resultGrid->model()->rowCount() > 75);
 
     // A new statement fills the tall view again; one that ends early stops at its end.
-    w->showxx(numbers(300), 2);
-    QTRY_VERIFY(viewIsFull(w->DBGridEh4));
-    w->showxx(numbers(40), 2);
-    QTRY_COMPARE(w->DBGridEh4->model()->rowCount(), 40);
+    w->showResults(numbers(300), 2);
+    QTRY_VERIFY(viewIsFull(w->resultGrid));
+    w->showResults(numbers(40), 2);
+    QTRY_COMPARE(w->resultGrid->model()->rowCount(), 40);
 
     // A grid on a page not in front fills too, and so does a new statement in it.
-    w->uq1.close();
-    w->uq1.setSql(numbers(400));
-    w->uq1.open();
-    w->DBGridEh1->setColumnHidden(0, true);
-    QTRY_VERIFY(viewIsFull(w->DBGridEh1));
+    w->allWorksQuery.close();
+    w->allWorksQuery.setSql(numbers(400));
+    w->allWorksQuery.open();
+    w->allWorksGrid->setColumnHidden(0, true);
+    QTRY_VERIFY(viewIsFull(w->allWorksGrid));
 }
 
 void TestSearch::advancedSearch_data()
@@ -450,36 +450,36 @@ void TestSearch::advancedSearch()
     QFETCH(QStringList, titles);
     QFETCH(QString, term);
     w->highlightTerm = "old";
-    w->cd->setCurrentIndex(dynasty);
-    w->tc->setCurrentIndex(genre);
-    w->lb->setCurrentIndex(category);
-    w->zz->setText(author);
-    w->bt->setText(titleText);
-    QCOMPARE(fixture::answerBoxes([&] { w->SpeedButton1->click(); }),
+    w->dynastyChoice->setCurrentIndex(dynasty);
+    w->genreChoice->setCurrentIndex(genre);
+    w->categoryChoice->setCurrentIndex(category);
+    w->authorBox->setText(author);
+    w->titleBox->setText(titleText);
+    QCOMPARE(fixture::answerBoxes([&] { w->searchButton->click(); }),
              box.isEmpty() ? QStringList{} : QStringList{box});
     if (box.isEmpty())
-        QCOMPARE(column(w->DBGridEh4, 1), titles);
+        QCOMPARE(column(w->resultGrid, 1), titles);
     QCOMPARE(gbk::decode(w->highlightTerm), term);
 }
 
 void TestSearch::placeholders()
 {
     const auto click = [](QWidget *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5)); };
-    click(w->zz);
-    QCOMPARE(w->zz->text(), QString());
-    w->bt->setText(QStringLiteral("包含字 "));
-    click(w->bt);
-    QCOMPARE(w->bt->text(), QStringLiteral("包含字 "));
+    click(w->authorBox);
+    QCOMPARE(w->authorBox->text(), QString());
+    w->titleBox->setText(QStringLiteral("包含字 "));
+    click(w->titleBox);
+    QCOMPARE(w->titleBox->text(), QStringLiteral("包含字 "));
 
     w->highlightTerm = "x";
     w->showPage(0);
-    click(w->Edit1);
-    QCOMPARE(w->Edit1->text(), QString());
+    click(w->titleFilterBox);
+    QCOMPARE(w->titleFilterBox->text(), QString());
     QVERIFY(w->highlightTerm.isEmpty()); // emptying the box is a change of the filter
-    QCOMPARE(w->DBGridEh4->model()->rowCount(), 19); // but runs no statement
-    w->Edit1->setText(QStringLiteral("请输入作品名称 "));
-    click(w->Edit1);
-    QCOMPARE(w->Edit1->text(), QStringLiteral("请输入作品名称 "));
+    QCOMPARE(w->resultGrid->model()->rowCount(), 19); // but runs no statement
+    w->titleFilterBox->setText(QStringLiteral("请输入作品名称 "));
+    click(w->titleFilterBox);
+    QCOMPARE(w->titleFilterBox->text(), QStringLiteral("请输入作品名称 "));
 }
 
 void TestSearch::titleFilter_data()
@@ -500,52 +500,52 @@ void TestSearch::titleFilter()
     QFETCH(QStringList, titles);
     QFETCH(int, page);
     w->highlightTerm = "x";
-    QCOMPARE(fixture::answerBoxes([&] { w->Edit1->setText(text); }), QStringList{});
+    QCOMPARE(fixture::answerBoxes([&] { w->titleFilterBox->setText(text); }), QStringList{});
     QVERIFY(w->highlightTerm.isEmpty());
-    QCOMPARE(w->PageControl1->currentIndex(), page);
+    QCOMPARE(w->listTabs->currentIndex(), page);
     if (page == 0 || !titles.isEmpty())
-        QCOMPARE(column(w->DBGridEh4, 1), titles);
+        QCOMPARE(column(w->resultGrid, 1), titles);
     else if (text == "O'Hara")
-        QCOMPARE(w->DBGridEh4->model()->rowCount(), 19); // the list keeps what it showed
+        QCOMPARE(w->resultGrid->model()->rowCount(), 19); // the list keeps what it showed
     else
-        QCOMPARE(w->DBGridEh4->model()->rowCount(), 0);
+        QCOMPARE(w->resultGrid->model()->rowCount(), 0);
 }
 
 void TestSearch::browsingByDynastyAndPoet()
 {
-    w->ListBox1->setCurrentRow(6); // 五代, as the keyboard would
-    QCOMPARE(title(w->DBGridEh2, 0), QStringLiteral("五代作者"));
-    QCOMPARE(column(w->DBGridEh2, 0), QStringList{"冯延巳"});
-    QCOMPARE(w->DBGridEh2->columnWidth(0), 155);
-    const QStringList liBai = column(w->DBGridEh3, 1);
+    w->dynastyList->setCurrentRow(6); // 五代, as the keyboard would
+    QCOMPARE(title(w->poetGrid, 0), QStringLiteral("五代作者"));
+    QCOMPARE(column(w->poetGrid, 0), QStringList{"冯延巳"});
+    QCOMPARE(w->poetGrid->columnWidth(0), 155);
+    const QStringList liBai = column(w->poetWorksGrid, 1);
     QCOMPARE(liBai.size(), 3); // a dynasty choice keeps the works list
 
-    QListWidget *list = w->ListBox1;
+    QListWidget *list = w->dynastyList;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
-    QCOMPARE(title(w->DBGridEh2, 0), QStringLiteral("魏晋作者"));
-    QCOMPARE(column(w->DBGridEh2, 0), QStringList{"陶渊明"});
+    QCOMPARE(title(w->poetGrid, 0), QStringLiteral("魏晋作者"));
+    QCOMPARE(column(w->poetGrid, 0), QStringList{"陶渊明"});
 
-    w->ListBox1->setCurrentRow(7); // 宋
-    QCOMPARE(column(w->DBGridEh2, 0), (QStringList{"王安石", "苏轼", "李清照", "a\"b'c"}));
-    clickRow(w->DBGridEh2, 3, 0);
-    QCOMPARE(title(w->DBGridEh3, 1), QStringLiteral("a\"b'c作品"));
-    QCOMPARE(column(w->DBGridEh3, 1), QStringList{"梅花"});
-    QVERIFY(w->DBGridEh3->isColumnHidden(0));
+    w->dynastyList->setCurrentRow(7); // 宋
+    QCOMPARE(column(w->poetGrid, 0), (QStringList{"王安石", "苏轼", "李清照", "a\"b'c"}));
+    clickRow(w->poetGrid, 3, 0);
+    QCOMPARE(title(w->poetWorksGrid, 1), QStringLiteral("a\"b'c作品"));
+    QCOMPARE(column(w->poetWorksGrid, 1), QStringList{"梅花"});
+    QVERIFY(w->poetWorksGrid->isColumnHidden(0));
     w->highlightTerm = "k";
-    clickRow(w->DBGridEh3, 0);
-    QCOMPARE(w->GroupBox2->title(), QStringLiteral("a\"b'c : 梅花"));
+    clickRow(w->poetWorksGrid, 0);
+    QCOMPARE(w->poemGroup->title(), QStringLiteral("a\"b'c : 梅花"));
     QCOMPARE(w->highlightTerm, QByteArray("k")); // browsing leaves the term alone
 
     // A click on a title does nothing.
-    QTest::mouseClick(w->DBGridEh2->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
-    QCOMPARE(column(w->DBGridEh3, 1), QStringList{"梅花"});
+    QTest::mouseClick(w->poetGrid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    QCOMPARE(column(w->poetWorksGrid, 1), QStringList{"梅花"});
 }
 
 void TestSearch::showingAPoem()
 {
     w->showPage(0);
-    w->DBGridEh4->setFocus();
-    clickRow(w->DBGridEh4, 4, 1); // id 5: quotes, dashes, LF, blank notes, no poet row
+    w->resultGrid->setFocus();
+    clickRow(w->resultGrid, 4, 1); // id 5: quotes, dashes, LF, blank notes, no poet row
     PoemRecord record;
     record.tm = fixture::gbk("O'Hara 的“明月”");
     record.zz = fixture::gbk("无名'氏");
@@ -553,64 +553,64 @@ void TestSearch::showingAPoem()
     record.tc = fixture::gbk("杂言");
     record.nr = fixture::gbk("春风又绿江南岸，\n明月何时照我还。\r\n人闲桂花落——夜静春山空。\r\n月出惊山鸟，时鸣春涧中。");
     record.zs = "  ";
-    QCOMPARE(w->rc->toPlainText(), poemtext::forView(poemtext::normalise(poemtext::compose(record))));
-    QVERIFY(w->rc->toPlainText().startsWith("【标题】：O'Hara 的\"明月\"\n【作者】：无名'氏\n"));
-    QVERIFY(w->rc->toPlainText().contains("人闲桂花落- - 夜静"));
-    QVERIFY(!w->rc->toPlainText().contains("【注释】"));
-    QCOMPARE(w->GroupBox2->title(), QStringLiteral("无名'氏 : O'Hara 的“明月”"));
-    QCOMPARE(w->Label4->text(), QStringLiteral("无名'氏 : O'Hara 的“明月”"));
-    QCOMPARE(w->Label4->palette().color(QPalette::WindowText), look::navy);
+    QCOMPARE(w->poemView->toPlainText(), poemtext::forView(poemtext::normalise(poemtext::compose(record))));
+    QVERIFY(w->poemView->toPlainText().startsWith("【标题】：O'Hara 的\"明月\"\n【作者】：无名'氏\n"));
+    QVERIFY(w->poemView->toPlainText().contains("人闲桂花落- - 夜静"));
+    QVERIFY(!w->poemView->toPlainText().contains("【注释】"));
+    QCOMPARE(w->poemGroup->title(), QStringLiteral("无名'氏 : O'Hara 的“明月”"));
+    QCOMPARE(w->statusLabel->text(), QStringLiteral("无名'氏 : O'Hara 的“明月”"));
+    QCOMPARE(w->statusLabel->palette().color(QPalette::WindowText), look::navy);
 
     w->showPage(2);
-    clickRow(w->DBGridEh1, 0, 2); // the 作者 cell shows the row's work
-    QVERIFY(w->rc->toPlainText().endsWith("【作者小传】李白，字太白，号\"青莲居士\"。"));
-    QCOMPARE(w->Label4->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    clickRow(w->DBGridEh4, 0, 1);
-    QCOMPARE(w->Label4->palette().color(QPalette::WindowText), look::navy);
+    clickRow(w->allWorksGrid, 0, 2); // the 作者 cell shows the row's work
+    QVERIFY(w->poemView->toPlainText().endsWith("【作者小传】李白，字太白，号\"青莲居士\"。"));
+    QCOMPARE(w->statusLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    clickRow(w->resultGrid, 0, 1);
+    QCOMPARE(w->statusLabel->palette().color(QPalette::WindowText), look::navy);
 }
 
 void TestSearch::displayWithoutContentOrIndexRow()
 {
     fixture::execSql("sici.dbf", {}, "delete from sici where id = 3");
     w->highlightTerm = "sici";
-    w->shownr("SELECT * FROM sici where id='3' limit 1");
-    QCOMPARE(w->rc->toPlainText(), QStringLiteral("SELECT * FROM sici where id='3' limit 1"));
-    QCOMPARE(w->GroupBox2->title(), QStringLiteral("杜甫 : 登高"));
-    QCOMPARE(marks(w->rc), QStringList{"sici"});
+    w->showWork("SELECT * FROM sici where id='3' limit 1");
+    QCOMPARE(w->poemView->toPlainText(), QStringLiteral("SELECT * FROM sici where id='3' limit 1"));
+    QCOMPARE(w->poemGroup->title(), QStringLiteral("杜甫 : 登高"));
+    QCOMPARE(marks(w->poemView), QStringList{"sici"});
 
-    w->shownr("SELECT * FROM sici where id='999' limit 1"); // no row: nothing changes
-    QCOMPARE(w->rc->toPlainText(), QStringLiteral("SELECT * FROM sici where id='3' limit 1"));
-    QCOMPARE(marks(w->rc), QStringList{"sici"});
-    QCOMPARE(w->Label4->palette().color(QPalette::WindowText), look::navy);
+    w->showWork("SELECT * FROM sici where id='999' limit 1"); // no row: nothing changes
+    QCOMPARE(w->poemView->toPlainText(), QStringLiteral("SELECT * FROM sici where id='3' limit 1"));
+    QCOMPARE(marks(w->poemView), QStringList{"sici"});
+    QCOMPARE(w->statusLabel->palette().color(QPalette::WindowText), look::navy);
 }
 
 void TestSearch::highlightTermFollowsTheSearches()
 {
-    w->r2->setChecked(true);
-    w->eso->setText(QStringLiteral("明月"));
-    fixture::answerBoxes([&] { w->Button1->click(); });
-    w->DBGridEh4->setFocus();
-    clickRow(w->DBGridEh4, 3); // 水调歌头·明月几时有
-    QCOMPARE(marks(w->rc), (QStringList{"明月", "明月"}));
-    QVERIFY(!w->rc->textCursor().hasSelection());
+    w->byContent->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("明月"));
+    fixture::answerBoxes([&] { w->findButton->click(); });
+    w->resultGrid->setFocus();
+    clickRow(w->resultGrid, 3); // 水调歌头·明月几时有
+    QCOMPARE(marks(w->poemView), (QStringList{"明月", "明月"}));
+    QVERIFY(!w->poemView->textCursor().hasSelection());
 
     // Browsing keeps the term: 静夜思 has it in two lines.
     w->showPage(1);
-    clickRow(w->DBGridEh3, 0);
-    QCOMPARE(marks(w->rc), (QStringList{"明月", "明月"}));
+    clickRow(w->poetWorksGrid, 0);
+    QCOMPARE(marks(w->poemView), (QStringList{"明月", "明月"}));
 
     // A content search for 作者 marks the labels too.
-    w->eso->setText(QStringLiteral("作者"));
-    fixture::answerBoxes([&] { w->Button1->click(); });
-    w->shownr("SELECT * FROM sici where id='1' limit 1");
-    QCOMPARE(marks(w->rc), (QStringList{"作者", "作者"}));
+    w->quickSearchBox->setText(QStringLiteral("作者"));
+    fixture::answerBoxes([&] { w->findButton->click(); });
+    w->showWork("SELECT * FROM sici where id='1' limit 1");
+    QCOMPARE(marks(w->poemView), (QStringList{"作者", "作者"}));
 
     // A title search clears it.
-    w->r1->setChecked(true);
-    w->eso->setText(QStringLiteral("静夜"));
-    fixture::answerBoxes([&] { w->Button1->click(); });
-    w->shownr("SELECT * FROM sici where id='1' limit 1");
-    QCOMPARE(marks(w->rc), QStringList{});
+    w->byTitle->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("静夜"));
+    fixture::answerBoxes([&] { w->findButton->click(); });
+    w->showWork("SELECT * FROM sici where id='1' limit 1");
+    QCOMPARE(marks(w->poemView), QStringList{});
 }
 
 QTEST_MAIN(TestSearch)

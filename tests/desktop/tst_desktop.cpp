@@ -1,5 +1,5 @@
 #include "app/datagrid.h"
-#include "app/sici.h"
+#include "app/mainwindow.h"
 #include "desktop/shortcut.h"
 #include "tests/common/fixture.h"
 
@@ -215,8 +215,8 @@ void TestDesktop::firstRun()
     QFile::remove("ado.dll");
     if (marker != "none")
         touch("ado.dll", marker);
-    std::unique_ptr<Tfsici> w;
-    const QStringList boxes = fixture::answerBoxes([&] { w = std::make_unique<Tfsici>(); }, answer);
+    std::unique_ptr<MainWindow> w;
+    const QStringList boxes = fixture::answerBoxes([&] { w = std::make_unique<MainWindow>(); }, answer);
     QCOMPARE(boxes, asked ? QStringList{"确认|初次运行墨澜吟苑,是否生成桌面快捷方式?"} : QStringList{});
     QCOMPARE(read("ado.dll"), marker == "none" ? QByteArray("ok") : marker);
     const QString link = m_desktop + "/墨澜吟苑.desktop";
@@ -229,8 +229,8 @@ void TestDesktop::firstRun()
     // Written in the current directory, not the program's.
     QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + "/ado.dll"));
     // Start-up went on: the Tang poets are listed and their tab is in front.
-    QCOMPARE(w->PageControl1->currentIndex(), 1);
-    QVERIFY(w->DBGridEh2->model()->rowCount() > 0);
+    QCOMPARE(w->listTabs->currentIndex(), 1);
+    QVERIFY(w->poetGrid->model()->rowCount() > 0);
 }
 
 void TestDesktop::unwritableMarkerFailsAndAsksAgain_data()
@@ -254,15 +254,15 @@ void TestDesktop::unwritableMarkerFailsAndAsksAgain()
         QVERIFY(QFile::link(m_work->filePath("missing/ado.dll"), "ado.dll"));
     const auto removeFolder = qScopeGuard([] { QDir().rmdir("ado.dll"); });
     for (int start = 0; start < 2; ++start) {
-        std::unique_ptr<Tfsici> w;
-        const QStringList boxes = fixture::answerBoxes([&] { w = std::make_unique<Tfsici>(); }, QMessageBox::No);
+        std::unique_ptr<MainWindow> w;
+        const QStringList boxes = fixture::answerBoxes([&] { w = std::make_unique<MainWindow>(); }, QMessageBox::No);
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes[0], QStringLiteral("确认|初次运行墨澜吟苑,是否生成桌面快捷方式?"));
         QVERIFY2(boxes[1].startsWith("墨澜吟苑|Cannot create file \"ado.dll\"."), qPrintable(boxes[1]));
-        // FormCreate stopped there: no Tang poets, the browse-all tab stays in front.
-        QCOMPARE(w->PageControl1->currentIndex(), 2);
-        QCOMPARE(w->DBGridEh2->model()->rowCount(), 0);
-        QCOMPARE(w->DBGridEh1->model()->rowCount(), 19);
+        // loadCatalogue stopped there: no Tang poets, the browse-all tab stays in front.
+        QCOMPARE(w->listTabs->currentIndex(), 2);
+        QCOMPARE(w->poetGrid->model()->rowCount(), 0);
+        QCOMPARE(w->allWorksGrid->model()->rowCount(), 19);
     }
 }
 

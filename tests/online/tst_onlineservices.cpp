@@ -1,6 +1,6 @@
-#include "app/sici.h"
+#include "app/mainwindow.h"
 #include "online/browser.h"
-#include "online/zhua.h"
+#include "online/onlineservices.h"
 #include "tests/common/fixture.h"
 #include "tests/common/httpserver.h"
 
@@ -16,7 +16,7 @@ using Reply = TestHttpServer::Reply;
 
 Reply ok(const QByteArray &body) { return Reply{"HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body}; }
 
-const Tfz::Intervals fast{10, 40};
+const OnlineServices::Intervals fast{10, 40};
 
 } // namespace
 
@@ -60,16 +60,16 @@ void TestZhua::tickerTakesTurns()
         return TestHttpServer::pathOf(request) == "/en/gdwx.php" ? ok("A|http://a|B|http://b") : ok("1400");
     };
     QLabel label("www.example.com");
-    Tfz fz(&label, m_server->site(), fast);
-    QCOMPARE(fz.tickerUrl, m_server->site().toUtf8());
-    QVERIFY(fz.timer2->isActive());
-    QVERIFY(!fz.Timer1->isActive());
+    OnlineServices onlineServices(&label, m_server->site(), fast);
+    QCOMPARE(onlineServices.tickerUrl, m_server->site().toUtf8());
+    QVERIFY(onlineServices.fetchTimer.isActive());
+    QVERIFY(!onlineServices.tickerTimer.isActive());
     QTRY_COMPARE(label.text(), QStringLiteral("A"));
-    QCOMPARE(fz.tickerUrl, QByteArray("http://a"));
+    QCOMPARE(onlineServices.tickerUrl, QByteArray("http://a"));
     QTRY_COMPARE(label.text(), QStringLiteral("B"));
-    QCOMPARE(fz.tickerUrl, QByteArray("http://b"));
+    QCOMPARE(onlineServices.tickerUrl, QByteArray("http://b"));
     QTRY_COMPARE(label.text(), QStringLiteral("A"));
-    QVERIFY(!fz.timer2->isActive());
+    QVERIFY(!onlineServices.fetchTimer.isActive());
     QCOMPARE(m_server->requests.size(), 2); // fetched once only
     QCOMPARE(m_opened, QStringList{});
 }
@@ -115,15 +115,15 @@ void TestZhua::fetchOutcomes()
         return Reply{TestHttpServer::pathOf(request) == "/en/gdwx.php" ? tickerReply : versionReply};
     };
     QLabel label("www.example.com");
-    Tfz::Intervals slowTick{10, 60000};
-    Tfz fz(&label, m_server->site(), slowTick);
+    OnlineServices::Intervals slowTick{10, 60000};
+    OnlineServices onlineServices(&label, m_server->site(), slowTick);
     const QStringList boxes = fixture::answerBoxes([&] {
-        QTRY_VERIFY(!fz.timer2->isActive());
+        QTRY_VERIFY(!onlineServices.fetchTimer.isActive());
         QTest::qWait(50);
     });
     QCOMPARE(m_server->requests.size(), requests);
-    QCOMPARE(fz.tickerPairCount, pairs);
-    QCOMPARE(fz.Timer1->isActive(), ticking);
+    QCOMPARE(onlineServices.tickerPairCount, pairs);
+    QCOMPARE(onlineServices.tickerTimer.isActive(), ticking);
     QCOMPARE(boxes, notice ? QStringList{"墨澜吟苑|发现最新版本，请到官方网站升级！"} : QStringList{});
     QCOMPARE(m_opened, notice ? QStringList{"system " + m_server->site() + "/"} : QStringList{});
     QCOMPARE(label.text(), QStringLiteral("www.example.com"));
@@ -155,11 +155,11 @@ void TestZhua::serverClosesIdleConnection()
         return reply;
     };
     QLabel label("www.example.com");
-    Tfz fz(&label, m_server->site(), {10, 60000});
-    const QStringList boxes = fixture::answerBoxes([&] { QTRY_VERIFY(!fz.timer2->isActive()); QTest::qWait(50); });
+    OnlineServices onlineServices(&label, m_server->site(), {10, 60000});
+    const QStringList boxes = fixture::answerBoxes([&] { QTRY_VERIFY(!onlineServices.fetchTimer.isActive()); QTest::qWait(50); });
     QCOMPARE(boxes, QStringList{"墨澜吟苑|发现最新版本，请到官方网站升级！"});
-    QCOMPARE(fz.tickerPairCount, 2);
-    QVERIFY(fz.Timer1->isActive());
+    QCOMPARE(onlineServices.tickerPairCount, 2);
+    QVERIFY(onlineServices.tickerTimer.isActive());
 }
 
 void TestZhua::oversizedRepliesEndTheServicesQuietly_data()
@@ -178,10 +178,10 @@ void TestZhua::oversizedRepliesEndTheServicesQuietly()
         return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n", false, false, false, -1, 200 << 20};
     };
     QLabel label("www.example.com");
-    Tfz fz(&label, m_server->site(), {10, 60000});
-    const QStringList boxes = fixture::answerBoxes([&] { QTRY_VERIFY(!fz.timer2->isActive()); QTest::qWait(100); });
+    OnlineServices onlineServices(&label, m_server->site(), {10, 60000});
+    const QStringList boxes = fixture::answerBoxes([&] { QTRY_VERIFY(!onlineServices.fetchTimer.isActive()); QTest::qWait(100); });
     QCOMPARE(boxes, QStringList{});
-    QVERIFY(!fz.Timer1->isActive());
+    QVERIFY(!onlineServices.tickerTimer.isActive());
     QCOMPARE(label.text(), QStringLiteral("www.example.com"));
     QVERIFY2(m_server->sentBytes < 16 << 20, qPrintable(QString::number(m_server->sentBytes)));
 }
@@ -190,7 +190,7 @@ void TestZhua::silentServerLeavesTheWindowUsable()
 {
     m_server->handler = [](const QByteArray &) { return Reply{{}, false, true}; };
     QLabel label("www.example.com");
-    Tfz fz(&label, m_server->site(), fast);
+    OnlineServices onlineServices(&label, m_server->site(), fast);
     // The fetch waits below everything else; only handlers that run inside its wait can
     // look at the program meanwhile, as this timer does.
     int ticks = 0;
@@ -199,15 +199,15 @@ void TestZhua::silentServerLeavesTheWindowUsable()
     connect(&other, &QTimer::timeout, [&] {
         if (++ticks >= 5 && m_server->requests.size() == 1 && !sawWaiting) {
             sawWaiting = true;
-            QVERIFY(!fz.Timer1->isActive());
+            QVERIFY(!onlineServices.tickerTimer.isActive());
             QCOMPARE(label.text(), QStringLiteral("www.example.com"));
-            fz.IdHTTP1.abort(); // ends the wait, as closing the program would
+            onlineServices.http.abort(); // ends the wait, as closing the program would
         }
     });
     other.start(10);
     QTRY_VERIFY(sawWaiting);
-    QVERIFY(!fz.timer2->isActive());
-    QVERIFY(!fz.Timer1->isActive());
+    QVERIFY(!onlineServices.fetchTimer.isActive());
+    QVERIFY(!onlineServices.tickerTimer.isActive());
     QCOMPARE(m_server->requests.size(), 1);
 }
 
@@ -221,17 +221,17 @@ void TestZhua::tickerClickOpensOnlyWebAddresses()
                    ? ok("A|javascript:alert(1)|B|http://b/?q=1&r=\"x\"|C|file:///etc/passwd|D|-new-window")
                    : ok("1400");
     };
-    Tfsici w;
-    Tfz fz(w.Label15, m_server->site(), {50, 60000});
-    w.fz = &fz;
-    const auto click = [&] { QTest::mouseClick(w.Label15, Qt::LeftButton); };
+    MainWindow w;
+    OnlineServices onlineServices(w.tickerLabel, m_server->site(), {50, 60000});
+    w.onlineServices = &onlineServices;
+    const auto click = [&] { QTest::mouseClick(w.tickerLabel, Qt::LeftButton); };
     click(); // before the first tick: the vendor site, no trailing "/"
     QCOMPARE(m_opened, QStringList{"system " + m_server->site()});
-    QTRY_VERIFY(fz.Timer1->isActive());
+    QTRY_VERIFY(onlineServices.tickerTimer.isActive());
     QStringList shown;
     for (int i = 0; i < 4; ++i) {
-        fz.Timer1Timer();
-        shown.append(w.Label15->text());
+        onlineServices.rotateTicker();
+        shown.append(w.tickerLabel->text());
         click();
     }
     QCOMPARE(shown, (QStringList{"A", "B", "C", "D"}));
@@ -248,16 +248,16 @@ void TestZhua::tickerCaptionsAreShownAsPlainText()
     m_server->handler = [&](const QByteArray &request) {
         return TestHttpServer::pathOf(request) == "/en/gdwx.php" ? ok('"' + image + "\"|http://a|\"" + big + "\"|http://b") : ok("1400");
     };
-    Tfsici w;
-    Tfz fz(w.Label15, m_server->site(), fast);
-    QTRY_COMPARE(w.Label15->text(), QString::fromLatin1(image));
-    QCOMPARE(w.Label15->textFormat(), Qt::PlainText);
+    MainWindow w;
+    OnlineServices onlineServices(w.tickerLabel, m_server->site(), fast);
+    QTRY_COMPARE(w.tickerLabel->text(), QString::fromLatin1(image));
+    QCOMPARE(w.tickerLabel->textFormat(), Qt::PlainText);
     // Shown literally: the label is as wide as the text, not as an image or large print.
-    const QFontMetrics metrics(w.Label15->font());
-    QCOMPARE(w.Label15->sizeHint().width(), metrics.horizontalAdvance(QString::fromLatin1(image)) + 2 * w.Label15->margin());
-    QTRY_COMPARE(w.Label15->text(), QString::fromLatin1(big));
-    QCOMPARE(w.Label15->sizeHint().height(), metrics.height());
+    const QFontMetrics metrics(w.tickerLabel->font());
+    QCOMPARE(w.tickerLabel->sizeHint().width(), metrics.horizontalAdvance(QString::fromLatin1(image)) + 2 * w.tickerLabel->margin());
+    QTRY_COMPARE(w.tickerLabel->text(), QString::fromLatin1(big));
+    QCOMPARE(w.tickerLabel->sizeHint().height(), metrics.height());
 }
 
 QTEST_MAIN(TestZhua)
-#include "tst_zhua.moc"
+#include "tst_onlineservices.moc"

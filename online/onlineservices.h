@@ -4,17 +4,17 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
-#include <QWidget>
+#include <QTimer>
 
 class QLabel;
-class QTimer;
 
-// The hidden online-services form: four seconds after it is created it fetches the
-// ticker list and the latest version number once; a newer version is announced, and
-// the ticker's captions take turns in the status strip every six seconds. Any failure
-// of the fetch ends both services quietly.
-class Tfz : public QWidget {
+// The online services: four seconds after they are created they fetch the ticker list
+// and the latest version number once; a newer version is announced, and the ticker's
+// captions take turns in the status strip every six seconds. Any failure of the fetch
+// ends both services quietly.
+class OnlineServices : public QObject {
     Q_OBJECT
 public:
     // The most either reply may hold; a larger one ends the services like any failure.
@@ -26,17 +26,17 @@ public:
         int tickMs = 6000;
     };
 
-    // tickerLabel is the main window's Label15.
-    Tfz(QLabel *tickerLabel, QString vendorSite, Intervals intervals);
-    explicit Tfz(QLabel *tickerLabel);
+    // tickerLabel is the main window's status-strip ticker.
+    OnlineServices(QLabel *tickerLabel, QString vendorSite, Intervals intervals);
+    explicit OnlineServices(QLabel *tickerLabel);
 
-    void FormCreate();
-    void timer2Timer();
-    void Timer1Timer();
+    void resetTicker();
+    void fetchOnce();
+    void rotateTicker();
 
-    QTimer *timer2 = nullptr;
-    QTimer *Timer1 = nullptr;
-    HttpClient IdHTTP1;
+    QTimer fetchTimer;
+    QTimer tickerTimer;
+    HttpClient http;
 
     QString tickerCaption;
     // The address of the pair shown; the vendor site until the first tick.

@@ -37,23 +37,23 @@ private:
 // The About dialog: what the program is, a page of the vendor site, and links to its
 // home page. Created once at start-up (the page is requested then, once) and shown
 // modally as often as the user asks.
-class TForm3 : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget *mainWindow, QString vendorSite);
-    explicit TForm3(QWidget *mainWindow);
+    explicit AboutDialog(QWidget *mainWindow, QString vendorSite);
+    explicit AboutDialog(QWidget *mainWindow);
 
-    void FormCreate();
-    void Button1Click();
-    void Label2Click();
-    void Label3Click();
+    void loadPage();
+    void goBack();
+    // Either home-page label.
+    void openHomePage();
 
     static QString description();
 
-    QGroupBox *GroupBox1 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
-    PageBrowser *WebBrowser1 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QGroupBox *aboutGroup = nullptr;
+    QLabel *descriptionLabel = nullptr, *siteLabel = nullptr, *homePageLabel = nullptr;
+    PageBrowser *pageView = nullptr;
+    QPushButton *backButton = nullptr;
 
 protected:
     // The right-button filter: right presses, releases and double clicks inside the page

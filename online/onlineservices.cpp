@@ -1,4 +1,4 @@
-#include "online/zhua.h"
+#include "online/onlineservices.h"
 
 #include "catalogue/dberror.h"
 #include "catalogue/gbk.h"
@@ -11,47 +11,45 @@
 #include <QMessageBox>
 #include <QTimer>
 
-Tfz::Tfz(QLabel *tickerLabel) : Tfz(tickerLabel, QString::fromUtf8(settings::vendorSite), Intervals{}) {}
+OnlineServices::OnlineServices(QLabel *tickerLabel) : OnlineServices(tickerLabel, QString::fromUtf8(settings::vendorSite), Intervals{}) {}
 
-Tfz::Tfz(QLabel *tickerLabel, QString vendorSite, Intervals intervals)
+OnlineServices::OnlineServices(QLabel *tickerLabel, QString vendorSite, Intervals intervals)
     : m_tickerLabel(tickerLabel), m_vendorSite(std::move(vendorSite))
 {
     setObjectName(QStringLiteral("fz"));
-    timer2 = new QTimer(this);
-    timer2->setObjectName(QStringLiteral("timer2"));
-    timer2->setInterval(intervals.fetchDelayMs);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(intervals.tickMs);
-    connect(timer2, &QTimer::timeout, this, &Tfz::timer2Timer);
-    connect(Timer1, &QTimer::timeout, this, &Tfz::Timer1Timer);
-    FormCreate();
-    timer2->start();
+    fetchTimer.setObjectName(QStringLiteral("timer2"));
+    fetchTimer.setInterval(intervals.fetchDelayMs);
+    tickerTimer.setObjectName(QStringLiteral("Timer1"));
+    tickerTimer.setInterval(intervals.tickMs);
+    connect(&fetchTimer, &QTimer::timeout, this, &OnlineServices::fetchOnce);
+    connect(&tickerTimer, &QTimer::timeout, this, &OnlineServices::rotateTicker);
+    resetTicker();
+    fetchTimer.start();
 }
 
-void Tfz::FormCreate()
+void OnlineServices::resetTicker()
 {
     tickerIndex = 0;
     tickerUrl = m_vendorSite.toUtf8();
 }
 
-void Tfz::timer2Timer()
+void OnlineServices::fetchOnce()
 {
     try {
         fetch();
     } catch (...) {
         // The services stop quietly: no message, no retry.
-        Timer1->stop();
-        timer2->stop();
+        tickerTimer.stop();
+        fetchTimer.stop();
     }
 }
 
-void Tfz::fetch()
+void OnlineServices::fetch()
 {
-    timer2->stop(); // never again in this run
-    tickerList = parseTickerBody(IdHTTP1.get(m_vendorSite + QStringLiteral("/en/gdwx.php"), maxTickerBytes));
+    fetchTimer.stop(); // never again in this run
+    tickerList = parseTickerBody(http.get(m_vendorSite + QStringLiteral("/en/gdwx.php"), maxTickerBytes));
     tickerPairCount = static_cast<int>(tickerList.size() / 2);
-    const std::optional<qint32> version = parseVersion(IdHTTP1.get(m_vendorSite + QStringLiteral("/en/ver.php?soft=mlyy"), maxVersionBytes));
+    const std::optional<qint32> version = parseVersion(http.get(m_vendorSite + QStringLiteral("/en/ver.php?soft=mlyy"), maxVersionBytes));
     if (!version)
         throw AppError(QStringLiteral("is not a valid integer value"));
     if (*version > 1400) {
@@ -62,10 +60,10 @@ void Tfz::fetch()
         browser::openInSystemBrowser(m_vendorSite + QLatin1Char('/'));
     }
     if (tickerPairCount > 1)
-        Timer1->start();
+        tickerTimer.start();
 }
 
-void Tfz::Timer1Timer()
+void OnlineServices::rotateTicker()
 {
     if (tickerIndex >= tickerPairCount)
         tickerIndex = 0;

@@ -1,7 +1,7 @@
 // The result list, the quick search and the advanced search.
 #include "app/datagrid.h"
 #include "app/messages.h"
-#include "app/sici.h"
+#include "app/mainwindow.h"
 #include "catalogue/gbk.h"
 #include "search/searchstatements.h"
 
@@ -26,40 +26,40 @@ QByteArray picked(const QComboBox *list)
 
 } // namespace
 
-void Tfsici::showxx(const QByteArray &sql, int mode)
+void MainWindow::showResults(const QByteArray &sql, int mode)
 {
-    uq4.close();
-    uq4.setSql(sql);
-    uq4.open();
-    DBGridEh4->setColumnWidth(1, 155);
-    DBGridEh4->setColumnWidth(2, 55);
-    DBGridEh4->setColumnHidden(0, true);
-    if (uq4.recordCount() > 0)
+    resultQuery.close();
+    resultQuery.setSql(sql);
+    resultQuery.open();
+    resultGrid->setColumnWidth(1, 155);
+    resultGrid->setColumnWidth(2, 55);
+    resultGrid->setColumnHidden(0, true);
+    if (resultQuery.recordCount() > 0)
         showPage(0);
     else if (mode == 1)
         messages::warning(this, noResults);
 }
 
-void Tfsici::Button1Click()
+void MainWindow::runQuickSearch()
 {
-    const QByteArray text = boxText(eso);
+    const QByteArray text = boxText(quickSearchBox);
     if (text.isEmpty()) {
         messages::warning(this, QStringLiteral("请输入要查询的内容?"));
         return;
     }
-    if (r1->isChecked()) {
+    if (byTitle->isChecked()) {
         highlightTerm.clear();
-        showxx(searchsql::titleSearch(text), 1);
-    } else if (r3->isChecked()) {
+        showResults(searchsql::titleSearch(text), 1);
+    } else if (byAuthor->isChecked()) {
         highlightTerm.clear();
-        showxx(searchsql::authorSearch(text), 1);
-    } else if (r2->isChecked()) {
+        showResults(searchsql::authorSearch(text), 1);
+    } else if (byContent->isChecked()) {
         if (text.size() < 4) {
             messages::warning(this, QStringLiteral("查内容至少要输入两个汉字！"));
             return;
         }
         highlightTerm = text;
-        Query hits(c2);
+        Query hits(contentDb);
         hits.setForwardOnly(true); // every work may be a hit; only the block being staged is kept
         hits.setSql(searchsql::contentHits(text));
         hits.open();
@@ -69,8 +69,8 @@ void Tfsici::Button1Click()
         }
         stageContentHits(hits);
         hits.close();
-        uq5.close();
-        showxx(searchsql::contentResult(), 1);
+        stagingQuery.close();
+        showResults(searchsql::contentResult(), 1);
     }
 }
 
@@ -78,40 +78,40 @@ void Tfsici::Button1Click()
 // One transaction for all of them: one commit instead of one per id. If a step fails,
 // what was staged so far is still committed; either way the connection ends outside
 // any transaction, so the next search starts clean.
-void Tfsici::stageContentHits(Query &hits)
+void MainWindow::stageContentHits(Query &hits)
 {
-    uq5.close();
-    c1.execute("BEGIN");
+    stagingQuery.close();
+    indexDb.execute("BEGIN");
     try {
-        uq5.setSql(searchsql::emptyStaging());
-        uq5.execute();
+        stagingQuery.setSql(searchsql::emptyStaging());
+        stagingQuery.execute();
         for (; !hits.eof(); hits.next()) {
-            uq5.setSql(searchsql::stageHit(hits.fieldByName("id")));
-            uq5.execute();
+            stagingQuery.setSql(searchsql::stageHit(hits.fieldByName("id")));
+            stagingQuery.execute();
         }
     } catch (...) {
         try {
-            c1.commit();
+            indexDb.commit();
         } catch (...) {
         }
-        uq5.close();
+        stagingQuery.close();
         throw;
     }
-    c1.commit();
+    indexDb.commit();
 }
 
-void Tfsici::SpeedButton1Click()
+void MainWindow::runAdvancedSearch()
 {
     searchsql::AdvancedConditions conditions;
-    conditions.dynasty = picked(cd);
-    conditions.genre = picked(tc);
-    conditions.category = picked(lb);
-    const QByteArray author = boxText(zz);
+    conditions.dynasty = picked(dynastyChoice);
+    conditions.genre = picked(genreChoice);
+    conditions.category = picked(categoryChoice);
+    const QByteArray author = boxText(authorBox);
     if (!author.isEmpty() && author != placeholder()) {
         highlightTerm = author;
         conditions.author = author;
     }
-    const QByteArray title = boxText(bt);
+    const QByteArray title = boxText(titleBox);
     if (!title.isEmpty() && title != placeholder()) {
         highlightTerm = title;
         conditions.title = title;
@@ -121,28 +121,28 @@ void Tfsici::SpeedButton1Click()
         messages::warning(this, QStringLiteral("请设置要搜索的内容?"));
         return;
     }
-    showxx(searchsql::advancedSearch(conditions), 1);
+    showResults(searchsql::advancedSearch(conditions), 1);
 }
 
-void Tfsici::zzClick()
+void MainWindow::clearAuthorPlaceholder()
 {
-    if (zz->text() == QStringLiteral("包含字"))
-        zz->clear();
+    if (authorBox->text() == QStringLiteral("包含字"))
+        authorBox->clear();
 }
 
-void Tfsici::btClick()
+void MainWindow::clearTitlePlaceholder()
 {
-    if (bt->text() == QStringLiteral("包含字"))
-        bt->clear();
+    if (titleBox->text() == QStringLiteral("包含字"))
+        titleBox->clear();
 }
 
-void Tfsici::showWorkOfRow(DataGrid *grid)
+void MainWindow::showWorkOfRow(DataGrid *grid)
 {
     const QByteArray id = grid->currentKey();
     if (!id.isEmpty())
-        shownr(searchsql::displayRequest(id));
+        showWork(searchsql::displayRequest(id));
 }
 
-void Tfsici::DBGridEh1CellClick() { showWorkOfRow(DBGridEh1); }
-void Tfsici::DBGridEh3CellClick() { showWorkOfRow(DBGridEh3); }
-void Tfsici::DBGridEh4CellClick() { showWorkOfRow(DBGridEh4); }
+void MainWindow::showWorkFromAllWorks() { showWorkOfRow(allWorksGrid); }
+void MainWindow::showWorkFromPoetWorks() { showWorkOfRow(poetWorksGrid); }
+void MainWindow::showWorkFromResults() { showWorkOfRow(resultGrid); }

@@ -1,6 +1,6 @@
 // Showing one work in the poem view, and marking the highlight term in it.
 #include "view/look.h"
-#include "app/sici.h"
+#include "app/mainwindow.h"
 #include "catalogue/gbk.h"
 #include "search/searchstatements.h"
 #include "view/highlight.h"
@@ -31,10 +31,10 @@ struct WaitCursor {
 
 } // namespace
 
-void Tfsici::shownr(const QByteArray &request)
+void MainWindow::showWork(const QByteArray &request)
 {
-    Query index(c1);
-    Query poet(c1);
+    Query index(indexDb);
+    Query poet(indexDb);
     index.setSql(request);
     index.open();
     if (index.recordCount() <= 0)
@@ -44,11 +44,11 @@ void Tfsici::shownr(const QByteArray &request)
     record.tm = index.fieldByName("tm");
     record.zz = index.fieldByName("zz");
     const QByteArray status = record.zz + " : " + record.tm;
-    GroupBox2->setTitle(gbk::decode(status));
+    poemGroup->setTitle(gbk::decode(status));
 
-    Query content(c2);
+    Query content(contentDb);
     const QByteArray contentSql = searchsql::displayRequest(index.fieldByName("id"));
-    showText(rc, contentSql);
+    showText(poemView, contentSql);
     content.setSql(contentSql);
     content.open();
     if (content.recordCount() > 0) {
@@ -65,20 +65,20 @@ void Tfsici::shownr(const QByteArray &request)
         record.zs = content.fieldByName("zs");
         record.yw = content.fieldByName("yw");
         record.jx = content.fieldByName("jx");
-        showText(rc, poemtext::normalise(poemtext::compose(record)));
+        showText(poemView, poemtext::normalise(poemtext::compose(record)));
     }
 
-    Label4->setVisible(true);
-    const bool wasNavy = Label4->palette().color(QPalette::WindowText) == look::navy;
-    look::setTextColour(Label4, wasNavy ? QColor(255, 0, 0) : look::navy);
-    Label4->setText(gbk::decode(status));
+    statusLabel->setVisible(true);
+    const bool wasNavy = statusLabel->palette().color(QPalette::WindowText) == look::navy;
+    look::setTextColour(statusLabel, wasNavy ? QColor(255, 0, 0) : look::navy);
+    statusLabel->setText(gbk::decode(status));
 
     if (!highlightTerm.isEmpty())
-        RearchAndReplace(highlightTerm, highlightTerm);
+        markTerm(highlightTerm, highlightTerm);
 }
 
-void Tfsici::RearchAndReplace(const QByteArray &find, const QByteArray &replacement)
+void MainWindow::markTerm(const QByteArray &find, const QByteArray &replacement)
 {
     const WaitCursor wait;
-    markOccurrences(*rc, gbk::decode(find), gbk::decode(replacement));
+    markOccurrences(*poemView, gbk::decode(find), gbk::decode(replacement));
 }

@@ -1,10 +1,10 @@
 // The poem view's popup menu, the home-page link and the first-run offer.
 #include "app/messages.h"
-#include "app/sici.h"
+#include "app/mainwindow.h"
 #include "catalogue/dberror.h"
 #include "desktop/shortcut.h"
 #include "online/browser.h"
-#include "online/unit3.h"
+#include "online/aboutdialog.h"
 #include "settings.h"
 
 #include <QApplication>
@@ -24,16 +24,16 @@ QString selectedText(const QTextEdit *view)
 
 } // namespace
 
-void Tfsici::N1Click() { QApplication::clipboard()->setText(selectedText(rc)); }
+void MainWindow::copySelection() { QApplication::clipboard()->setText(selectedText(poemView)); }
 
-void Tfsici::N2Click() { rc->selectAll(); }
+void MainWindow::selectAllText() { poemView->selectAll(); }
 
-void Tfsici::N6Click() { eso->setText(selectedText(rc)); }
+void MainWindow::lookUpSelection() { quickSearchBox->setText(selectedText(poemView)); }
 
-void Tfsici::N4Click()
+void MainWindow::copyWholePoem()
 {
     // One line ending throughout: the view's, made the platform's.
-    QString text = rc->toPlainText() + QStringLiteral("\n数据来源：墨澜吟苑");
+    QString text = poemView->toPlainText() + QStringLiteral("\n数据来源：墨澜吟苑");
 #ifdef Q_OS_WIN
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 #endif
@@ -41,27 +41,27 @@ void Tfsici::N4Click()
     messages::information(this, QStringLiteral("已经成功复制到剪贴板！发给你的好友吧"));
 }
 
-void Tfsici::N8Click()
+void MainWindow::showAbout()
 {
-    if (Form3)
-        Form3->exec();
+    if (aboutDialog)
+        aboutDialog->exec();
 }
 
-void Tfsici::Label6Click() { browser::openInDefaultBrowser(QString::fromUtf8(settings::vendorSite) + QLatin1Char('/')); }
+void MainWindow::openHomePage() { browser::openInDefaultBrowser(QString::fromUtf8(settings::vendorSite) + QLatin1Char('/')); }
 
-bool Tfsici::CreateShortcut(const QString &FileName, const QString &DisplayName, const QString &Folder, int Location)
+bool MainWindow::createShortcut(const QString &fileName, const QString &displayName, const QString &folder, int location)
 {
-    return desktop::createShortcut(FileName, DisplayName, Folder, Location);
+    return desktop::createShortcut(fileName, displayName, folder, location);
 }
 
-void Tfsici::firstRunOffer()
+void MainWindow::firstRunOffer()
 {
     const QString marker = QStringLiteral("ado.dll");
     // Only a file is the marker: a folder of that name is not.
     if (QFileInfo(marker).isFile())
         return;
     if (messages::confirm(nullptr, QStringLiteral("初次运行墨澜吟苑,是否生成桌面快捷方式?")))
-        CreateShortcut(QCoreApplication::applicationFilePath(), QStringLiteral("墨澜吟苑"), QString(), -1);
+        createShortcut(QCoreApplication::applicationFilePath(), QStringLiteral("墨澜吟苑"), QString(), -1);
     QFile file(marker);
     if (!file.open(QIODevice::WriteOnly) || file.write("ok", 2) != 2 || !file.flush())
         throw AppError(QStringLiteral("Cannot create file \"%1\". %2").arg(marker, file.errorString()));

@@ -1,4 +1,4 @@
-#include "online/unit3.h"
+#include "online/aboutdialog.h"
 
 #include "online/browser.h"
 #include "view/look.h"
@@ -75,9 +75,9 @@ void PageBrowser::show(QNetworkReply *reply)
     setHtml(decodePage(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()));
 }
 
-TForm3::TForm3(QWidget *mainWindow) : TForm3(mainWindow, QString::fromUtf8(settings::vendorSite)) {}
+AboutDialog::AboutDialog(QWidget *mainWindow) : AboutDialog(mainWindow, QString::fromUtf8(settings::vendorSite)) {}
 
-TForm3::TForm3(QWidget *mainWindow, QString vendorSite) : QDialog(mainWindow), m_vendorSite(std::move(vendorSite))
+AboutDialog::AboutDialog(QWidget *mainWindow, QString vendorSite) : QDialog(mainWindow), m_vendorSite(std::move(vendorSite))
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("墨澜吟苑"));
@@ -86,70 +86,68 @@ TForm3::TForm3(QWidget *mainWindow, QString vendorSite) : QDialog(mainWindow), m
     setFixedSize(576, 462);
     setFont(look::sansSerif(11));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("关于墨澜吟苑"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(16, 8, 545, 185);
-    Label1 = new QLabel(GroupBox1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(16, 24, 513, 129);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setFont(look::sansSerif(13));
-    Label2 = new QLabel(GroupBox1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(16, 160, 201, 16);
-    Label2->setText(QStringLiteral("官方主页: ") + QUrl(m_vendorSite).host() + QLatin1Char(' '));
-    Label2->setCursor(Qt::PointingHandCursor);
-    Label2->setFont(look::sansSerif(13));
+    aboutGroup = new QGroupBox(QStringLiteral("关于墨澜吟苑"), this);
+    aboutGroup->setObjectName(QStringLiteral("GroupBox1"));
+    aboutGroup->setGeometry(16, 8, 545, 185);
+    descriptionLabel = new QLabel(aboutGroup);
+    descriptionLabel->setObjectName(QStringLiteral("Label1"));
+    descriptionLabel->setGeometry(16, 24, 513, 129);
+    descriptionLabel->setWordWrap(true);
+    descriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    descriptionLabel->setFont(look::sansSerif(13));
+    siteLabel = new QLabel(aboutGroup);
+    siteLabel->setObjectName(QStringLiteral("Label2"));
+    siteLabel->setGeometry(16, 160, 201, 16);
+    siteLabel->setText(QStringLiteral("官方主页: ") + QUrl(m_vendorSite).host() + QLatin1Char(' '));
+    siteLabel->setCursor(Qt::PointingHandCursor);
+    siteLabel->setFont(look::sansSerif(13));
 
-    WebBrowser1 = new PageBrowser(this);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->setGeometry(16, 200, 545, 217);
-    WebBrowser1->setAccessibleName(QStringLiteral("墨澜吟苑网页"));
+    pageView = new PageBrowser(this);
+    pageView->setObjectName(QStringLiteral("WebBrowser1"));
+    pageView->setGeometry(16, 200, 545, 217);
+    pageView->setAccessibleName(QStringLiteral("墨澜吟苑网页"));
 
-    Label3 = new QLabel(QStringLiteral("官方主页"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(16, 432, 73, 16);
-    Label3->setCursor(Qt::PointingHandCursor);
-    Label3->setFont(look::sansSerif(13));
-    look::setTextColour(Label3, look::navy);
+    homePageLabel = new QLabel(QStringLiteral("官方主页"), this);
+    homePageLabel->setObjectName(QStringLiteral("Label3"));
+    homePageLabel->setGeometry(16, 432, 73, 16);
+    homePageLabel->setCursor(Qt::PointingHandCursor);
+    homePageLabel->setFont(look::sansSerif(13));
+    look::setTextColour(homePageLabel, look::navy);
 
-    Button1 = new QPushButton(QStringLiteral("返回"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(488, 424, 73, 33);
-    Button1->setFont(look::sansSerif(13));
-    Button1->setAutoDefault(false);
-    Button1->setDefault(false);
-    look::setTextColour(Button1, look::navy);
+    backButton = new QPushButton(QStringLiteral("返回"), this);
+    backButton->setObjectName(QStringLiteral("Button1"));
+    backButton->setGeometry(488, 424, 73, 33);
+    backButton->setFont(look::sansSerif(13));
+    backButton->setAutoDefault(false);
+    backButton->setDefault(false);
+    look::setTextColour(backButton, look::navy);
 
-    setTabOrder(GroupBox1, Button1);
-    setTabOrder(Button1, WebBrowser1);
-    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    setTabOrder(aboutGroup, backButton);
+    setTabOrder(backButton, pageView);
+    connect(backButton, &QPushButton::clicked, this, &AboutDialog::goBack);
     // One application-wide filter serves the label clicks and the right-button filter.
     qApp->installEventFilter(this);
-    FormCreate();
+    loadPage();
 }
 
-QString TForm3::description()
+QString AboutDialog::description()
 {
     return QStringLiteral("墨澜吟苑为绿色免费软件，收录诗词104862首,包括了先秦至现代五千余位中国著名诗词作家的代表作品。"
                           "每首诗词包括题目、作者、年代、体裁、类别、内容等信息；比较出名的诗词篇目带有详细的注释、译文、赏析。"
                           "数据库量大，内容丰富，查找功能方便快捷。墨澜吟苑是一个学习充电的好工具。");
 }
 
-void TForm3::FormCreate()
+void AboutDialog::loadPage()
 {
-    Label1->setText(description());
-    WebBrowser1->navigate(QUrl(m_vendorSite + QStringLiteral("/softtj.php?soft=molan&ref=shuoming")));
+    descriptionLabel->setText(description());
+    pageView->navigate(QUrl(m_vendorSite + QStringLiteral("/softtj.php?soft=molan&ref=shuoming")));
 }
 
-void TForm3::Button1Click() { reject(); }
+void AboutDialog::goBack() { reject(); }
 
-void TForm3::Label2Click() { browser::openInDefaultBrowser(m_vendorSite + QLatin1Char('/')); }
+void AboutDialog::openHomePage() { browser::openInDefaultBrowser(m_vendorSite + QLatin1Char('/')); }
 
-void TForm3::Label3Click() { browser::openInDefaultBrowser(m_vendorSite + QLatin1Char('/')); }
-
-void TForm3::showEvent(QShowEvent *event)
+void AboutDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Centred on the main window the first time; later where the user left it.
@@ -159,12 +157,12 @@ void TForm3::showEvent(QShowEvent *event)
     }
 }
 
-bool TForm3::eventFilter(QObject *watched, QEvent *event)
+bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((watched == Label2 || watched == Label3) && type == QEvent::MouseButtonRelease
+    if ((watched == siteLabel || watched == homePageLabel) && type == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        watched == Label2 ? Label2Click() : Label3Click();
+        openHomePage();
         return false;
     }
     const bool rightButton = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
@@ -175,7 +173,7 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
                            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
     if (rightButton || mouseMenu) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && WebBrowser1->isAncestorOf(widget))
+        if (widget && pageView->isAncestorOf(widget))
             return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -50,7 +50,7 @@ private slots:
     void init();
     void cleanup();
     void copyAndSelect();
-    void lookUpPutsSelectionIntoEso();
+    void lookUpPutsSelectionIntoQuickSearchBox();
     void copyWholePoem();
     void aboutPageRequestedOnce();
     void rightButtonFilteredOnlyInsidePage();
@@ -113,7 +113,7 @@ void TestCommands::copyAndSelect()
     QCOMPARE(clipboard->text(), w->poemView->toPlainText());
 }
 
-void TestCommands::lookUpPutsSelectionIntoEso()
+void TestCommands::lookUpPutsSelectionIntoQuickSearchBox()
 {
     w->byContent->setChecked(true);
     w->quickSearchBox->setText("old text");

@@ -95,7 +95,7 @@ private slots:
     void cleanup();
     void quickSearch_data();
     void quickSearch();
-    void enterInEsoSearches();
+    void enterInQuickSearchBoxSearches();
     void contentSearchStagesHits();
     void contentSearchWithoutHitsKeepsEverything();
     void databaseErrorIsShownAndWindowGoesOn();
@@ -188,7 +188,7 @@ void TestSearch::quickSearch()
     QCOMPARE(w->quickSearchBox->text(), input); // the box keeps what was typed
 }
 
-void TestSearch::enterInEsoSearches()
+void TestSearch::enterInQuickSearchBoxSearches()
 {
     w->quickSearchBox->setFocus();
     QTest::keyClicks(w->quickSearchBox, "xyz");

@@ -20,7 +20,7 @@ const OnlineServices::Intervals fast{10, 40};
 
 } // namespace
 
-class TestZhua : public QObject {
+class TestOnlineServices : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -41,20 +41,20 @@ private:
     TestHttpServer *m_server = nullptr;
 };
 
-void TestZhua::init()
+void TestOnlineServices::init()
 {
     m_opened.clear();
     browser::setOpener([this](const QString &kind, const QString &address) { m_opened.append(kind + ' ' + address); });
     m_server = new TestHttpServer;
 }
 
-void TestZhua::cleanup()
+void TestOnlineServices::cleanup()
 {
     browser::setOpener({});
     delete m_server;
 }
 
-void TestZhua::tickerTakesTurns()
+void TestOnlineServices::tickerTakesTurns()
 {
     m_server->handler = [](const QByteArray &request) {
         return TestHttpServer::pathOf(request) == "/en/gdwx.php" ? ok("A|http://a|B|http://b") : ok("1400");
@@ -74,7 +74,7 @@ void TestZhua::tickerTakesTurns()
     QCOMPARE(m_opened, QStringList{});
 }
 
-void TestZhua::fetchOutcomes_data()
+void TestOnlineServices::fetchOutcomes_data()
 {
     QTest::addColumn<QByteArray>("tickerReply");
     QTest::addColumn<QByteArray>("versionReply");
@@ -103,7 +103,7 @@ void TestZhua::fetchOutcomes_data()
     QTest::newRow("invalid GBK in ticker") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n\xFF\x81|a|\x80|\xFE") << version("1400") << 1 << false << false << 2;
 }
 
-void TestZhua::fetchOutcomes()
+void TestOnlineServices::fetchOutcomes()
 {
     QFETCH(QByteArray, tickerReply);
     QFETCH(QByteArray, versionReply);
@@ -129,7 +129,7 @@ void TestZhua::fetchOutcomes()
     QCOMPARE(label.text(), QStringLiteral("www.example.com"));
 }
 
-void TestZhua::serverClosesIdleConnection_data()
+void TestOnlineServices::serverClosesIdleConnection_data()
 {
     QTest::addColumn<QByteArray>("status");
     QTest::addColumn<int>("closeAfterMs");
@@ -138,7 +138,7 @@ void TestZhua::serverClosesIdleConnection_data()
     QTest::newRow("HTTP/1.1 reply, close at the next request") << QByteArray("HTTP/1.1 200 OK") << -2;
 }
 
-void TestZhua::serverClosesIdleConnection()
+void TestOnlineServices::serverClosesIdleConnection()
 {
     QFETCH(QByteArray, status);
     QFETCH(int, closeAfterMs);
@@ -162,14 +162,14 @@ void TestZhua::serverClosesIdleConnection()
     QVERIFY(onlineServices.tickerTimer.isActive());
 }
 
-void TestZhua::oversizedRepliesEndTheServicesQuietly_data()
+void TestOnlineServices::oversizedRepliesEndTheServicesQuietly_data()
 {
     QTest::addColumn<QByteArray>("path");
     QTest::newRow("ticker list") << QByteArray("/en/gdwx.php");
     QTest::newRow("version") << QByteArray("/en/ver.php?soft=mlyy");
 }
 
-void TestZhua::oversizedRepliesEndTheServicesQuietly()
+void TestOnlineServices::oversizedRepliesEndTheServicesQuietly()
 {
     QFETCH(QByteArray, path);
     m_server->handler = [&](const QByteArray &request) {
@@ -186,7 +186,7 @@ void TestZhua::oversizedRepliesEndTheServicesQuietly()
     QVERIFY2(m_server->sentBytes < 16 << 20, qPrintable(QString::number(m_server->sentBytes)));
 }
 
-void TestZhua::silentServerLeavesTheWindowUsable()
+void TestOnlineServices::silentServerLeavesTheWindowUsable()
 {
     m_server->handler = [](const QByteArray &) { return Reply{{}, false, true}; };
     QLabel label("www.example.com");
@@ -211,7 +211,7 @@ void TestZhua::silentServerLeavesTheWindowUsable()
     QCOMPARE(m_server->requests.size(), 1);
 }
 
-void TestZhua::tickerClickOpensOnlyWebAddresses()
+void TestOnlineServices::tickerClickOpensOnlyWebAddresses()
 {
     QTemporaryDir dir;
     fixture::copyCatalogue(dir.path());
@@ -238,7 +238,7 @@ void TestZhua::tickerClickOpensOnlyWebAddresses()
     QCOMPARE(m_opened, (QStringList{"system " + m_server->site(), "system http://b/?q=1&r=\"x\""}));
 }
 
-void TestZhua::tickerCaptionsAreShownAsPlainText()
+void TestOnlineServices::tickerCaptionsAreShownAsPlainText()
 {
     QTemporaryDir dir;
     fixture::copyCatalogue(dir.path());
@@ -259,5 +259,5 @@ void TestZhua::tickerCaptionsAreShownAsPlainText()
     QCOMPARE(w.tickerLabel->sizeHint().height(), metrics.height());
 }
 
-QTEST_MAIN(TestZhua)
+QTEST_MAIN(TestOnlineServices)
 #include "tst_onlineservices.moc"

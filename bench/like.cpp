@@ -1,11 +1,16 @@
-// sici-bench-like: the GBK LIKE on the patterns a user can make, worst cases included.
-//   sici-bench-like [RUNS]
+// sici-bench-like: the GBK LIKE on the patterns a user can make, worst cases included;
+// with a catalogue folder, the scan of every poem text against a plain byte search.
+//   sici-bench-like [RUNS] [CATALOGUE_DIR]
 #include "catalogue/gbk.h"
 #include "catalogue/gbklike.h"
+#include "catalogue/gbkpattern.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
+#include <cstring>
+#include <functional>
+#include <sqlite3.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +37,69 @@ void report(int runs, const char *name, const QByteArray &pattern, const QByteAr
     const double ms = medianMs(runs, pattern, value, result);
     std::printf("%-44s pattern %7lld B  value %7lld B  %9.3f ms  %s\n", name, static_cast<long long>(pattern.size()),
                 static_cast<long long>(value.size()), ms, result ? "match" : "no match");
+}
+
+double medianOf(int runs, const std::function<void()> &scan)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        scan();
+        ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// Every poem text of the content database, read once into memory (opened read-only).
+std::vector<QByteArray> poemTexts(const QByteArray &folder)
+{
+    std::vector<QByteArray> texts;
+    sqlite3 *db = nullptr;
+    const QByteArray path = folder + "/sici.dbf";
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "select nr from sici", -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            texts.emplace_back(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return texts;
+}
+
+void contentScan(int runs, const QByteArray &folder)
+{
+    const std::vector<QByteArray> texts = poemTexts(folder);
+    qint64 bytes = 0;
+    for (const QByteArray &t : texts)
+        bytes += t.size();
+    std::printf("\nscan of %zu poem texts (%.1f MB) in memory, median of %d runs\n", texts.size(), bytes / 1e6, runs);
+    for (const char16_t *term : {u"春风", u"明月", u"琵琶行"}) {
+        const QByteArray needle = gbk::encode(QString::fromUtf16(term));
+        const QByteArray pattern = '%' + needle + '%';
+        int byteHits = 0, hits = 0, generalHits = 0;
+        const double plain = medianOf(runs, [&] {
+            byteHits = 0;
+            for (const QByteArray &t : texts)
+                byteHits += memmem(t.constData(), static_cast<size_t>(t.size()), needle.constData(), static_cast<size_t>(needle.size())) != nullptr;
+        });
+        const GbkLikePattern prepared(pattern);
+        const double fast = medianOf(runs, [&] {
+            hits = 0;
+            for (const QByteArray &t : texts)
+                hits += prepared.matches(t);
+        });
+        const double general = medianOf(runs, [&] {
+            generalHits = 0;
+            for (const QByteArray &t : texts)
+                generalHits += gbkLike(pattern, t);
+        });
+        std::printf("%-8s memmem %6.2f ms (%d texts)  like %6.2f ms (%d hits, %.2f x memmem)  character stepping %6.2f ms (%d hits)\n",
+                    QString::fromUtf16(term).toUtf8().constData(), plain, byteHits, fast, hits, fast / plain, general,
+                    generalHits);
+    }
 }
 
 } // namespace
@@ -65,5 +133,7 @@ int main(int argc, char **argv)
         const QByteArray name = "'%' 'a' x " + QByteArray::number(k) + " 'b', against 'a' x " + QByteArray::number(10 * k);
         report(runs, name.constData(), pattern, value);
     }
+    if (argc > 2)
+        contentScan(runs, QByteArray(argv[2]));
     return 0;
 }

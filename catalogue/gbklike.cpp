@@ -1,6 +1,9 @@
 #include "catalogue/gbklike.h"
 
 #include "catalogue/gbk.h"
+#include "catalogue/gbkpattern.h"
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -19,24 +22,7 @@ inline bool sameChar(const char *p, const char *v, qsizetype len)
     return p[0] == v[0] && p[1] == v[1];
 }
 
-// The pattern with each run of '%' made one '%': it matches exactly the same values.
-QByteArray collapsePercentRuns(QByteArrayView pattern)
-{
-    QByteArray out;
-    out.reserve(pattern.size());
-    bool afterPercent = false;
-    for (qsizetype i = 0; i < pattern.size();) {
-        const qsizetype n = gbk::charLength(pattern.data(), pattern.size(), i);
-        const bool percent = n == 1 && pattern[i] == '%';
-        if (!(percent && afterPercent))
-            out.append(pattern.data() + i, n);
-        afterPercent = percent;
-        i += n;
-    }
-    return out;
-}
-
-void deletePattern(void *pattern) { delete static_cast<QByteArray *>(pattern); }
+void deletePattern(void *pattern) { delete static_cast<GbkLikePattern *>(pattern); }
 
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
@@ -47,17 +33,19 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
     // like(X, Y) is "Y LIKE X": the pattern comes first.
     // The statement's pattern is the same for every row: prepared once, kept with it.
-    QByteArray local;
-    const auto *pattern = static_cast<const QByteArray *>(sqlite3_get_auxdata(context, 0));
+    const auto *pattern = static_cast<const GbkLikePattern *>(sqlite3_get_auxdata(context, 0));
+    std::optional<GbkLikePattern> local;
     if (!pattern) {
-        local = collapsePercentRuns(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
-                                                   sqlite3_value_bytes(argv[0])));
-        sqlite3_set_auxdata(context, 0, new QByteArray(local), deletePattern);
-        pattern = &local;
+        const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+        sqlite3_set_auxdata(context, 0, new GbkLikePattern(text), deletePattern);
+        // The library may have let it go at once; then this row uses a copy of its own.
+        pattern = static_cast<const GbkLikePattern *>(sqlite3_get_auxdata(context, 0));
+        if (!pattern)
+            pattern = &local.emplace(text);
     }
     const auto *value = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
     const int valueSize = sqlite3_value_bytes(argv[1]);
-    sqlite3_result_int(context, gbkLike(*pattern, QByteArrayView(value, valueSize)));
+    sqlite3_result_int(context, pattern->matches(QByteArrayView(value, valueSize)));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "catalogue/connection.h"
 #include "catalogue/gbk.h"
 #include "catalogue/gbklike.h"
+#include "catalogue/gbkpattern.h"
 #include "catalogue/query.h"
 #include "catalogue/sqltext.h"
 
@@ -111,6 +112,11 @@ void TestGbkText::likeAgreesWithReference_data()
     QTest::newRow("tricky bytes") << 1u << tricky;
     QTest::newRow("runs of percent") << 2u << QList<QByteArray>{"%", "%%", "%%%%", "a", "b", "\xC3\xF7", "_"};
     QTest::newRow("few letters") << 3u << QList<QByteArray>{"a", "b", "%", "_"};
+    // What the program's searches make: Chinese text, digits and '%', the byte-search
+    // path; lone lead and 0x5F trail bytes make runs that look alike out of step.
+    QTest::newRow("byte-search patterns") << 4u << QList<QByteArray>{"%", "%", "\xC3\xF7", "\xD4\xC2", "\xF7\xD4",
+                                                                      "\xC3", "1", "\x81\x5F", "\xC2\xC3"};
+    QTest::newRow("byte-search, two characters") << 5u << QList<QByteArray>{"%", "\xC3\xC3", "\xC3"};
 }
 
 void TestGbkText::likeAgreesWithReference()
@@ -124,12 +130,18 @@ void TestGbkText::likeAgreesWithReference()
             out += pieces[random.bounded(static_cast<int>(pieces.size()))];
         return out;
     };
+    int literal = 0;
     for (int i = 0; i < 20000; ++i) {
         const QByteArray pattern = text(8);
         const QByteArray value = text(12);
-        QVERIFY2(gbkLike(pattern, value) == referenceLike(pattern, value),
+        const bool expected = referenceLike(pattern, value);
+        const GbkLikePattern prepared(pattern);
+        literal += prepared.isLiteral();
+        QVERIFY2(gbkLike(pattern, value) == expected && prepared.matches(value) == expected,
                  qPrintable(QString::fromLatin1(pattern.toHex(' ') + " / " + value.toHex(' '))));
     }
+    if (seed >= 4)
+        QVERIFY(literal > 5000); // the byte-search path was tried
 
     // Through SQL, where the pattern of a statement is prepared once for all its rows.
     Connection db(QStringLiteral(":memory:"));

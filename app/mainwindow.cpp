@@ -37,6 +37,8 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     indexDb.setCacheWholeFile(true);
     for (const QByteArray &sql : statements::indexOpeningStatements())
         indexDb.addOpeningStatement(sql);
+    for (const QByteArray &sql : statements::contentOpeningStatements())
+        contentDb.addOpeningStatement(sql);
 
     // The content database is part of loading the window: without it there is no window.
     contentDb.open();

@@ -8,6 +8,7 @@
 #include "catalogue/gbk.h"
 #include "catalogue/querymodel.h"
 #include "search/searchstatements.h"
+#include "bench/workcopy.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -99,14 +100,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: sici-bench-actions CATALOGUE_DIR [RUNS]\n");
         return 2;
     }
-    QDir::setCurrent(QFile::decodeName(argv[1]));
+    const QTemporaryDir copy;
+    if (!enterWorkCopy(QFile::decodeName(argv[1]), copy))
+        return 1;
     const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 11;
-    // Past the first run, so that no launcher offer waits for an answer.
-    if (!QFile::exists(QStringLiteral("ado.dll"))) {
-        QFile marker(QStringLiteral("ado.dll"));
-        if (marker.open(QIODevice::WriteOnly))
-            marker.write("ok");
-    }
 
     MainWindow w;
     w.show();

@@ -11,6 +11,7 @@
 #include "catalogue/gbk.h"
 #include "catalogue/query.h"
 #include "settings.h"
+#include "bench/workcopy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,12 +82,30 @@ int child(int argc, char **argv, bool scroll, bool search)
         contentSearchMemory(window);
     if (scroll) {
         window.showPage(2);
+        QCoreApplication::processEvents();
+        {
+            // The same statement read to its end with no view: the rows and the page cache.
+            const long r0 = residentKib();
+            const qint64 s0 = sqlite3_memory_used();
+            Query all(window.indexDb);
+            all.setSql(window.allWorksQuery.sql());
+            all.open();
+            while (all.fetchBlock() > 0) {
+            }
+            std::printf("query alone: %d rows, resident +%ld KiB, SQLite +%lld KiB\n", all.recordCount(), residentKib() - r0,
+                        static_cast<long long>((sqlite3_memory_used() - s0) / 1024));
+        }
+        const long before = residentKib();
+        const qint64 sqliteBefore = sqlite3_memory_used();
         QScrollBar *bar = window.allWorksGrid->verticalScrollBar();
         while (window.allWorksGrid->model()->canFetchMore({})) {
             bar->setValue(bar->maximum());
             QCoreApplication::processEvents();
         }
-        std::printf("rows %d peak %ld KiB\n", window.allWorksGrid->model()->rowCount(), peakKib());
+        const int rows = window.allWorksGrid->model()->rowCount();
+        std::printf("rows %d peak %ld KiB, resident %ld KiB before scrolling and %ld KiB after (%.1f MB per 100,000 rows)\n",
+                    rows, peakKib(), before, residentKib(), (residentKib() - before) / 1024.0 * 100000.0 / rows);
+        std::printf("of which SQLite's page cache and statements: %.1f MB\n", (sqlite3_memory_used() - sqliteBefore) / 1048576.0);
     }
     return 0;
 }
@@ -154,14 +173,10 @@ int main(int argc, char **argv)
     }
     const QString self = QFile::decodeName(argv[0]);
     const QString program = QDir::current().absoluteFilePath(self);
-    QDir::setCurrent(QFile::decodeName(argv[1]));
+    const QTemporaryDir copy;
+    if (!enterWorkCopy(QFile::decodeName(argv[1]), copy))
+        return 1;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
-    // Past the first run, so that no launcher offer waits for an answer.
-    if (!QFile::exists(QStringLiteral("ado.dll"))) {
-        QFile marker(QStringLiteral("ado.dll"));
-        if (marker.open(QIODevice::WriteOnly))
-            marker.write("ok");
-    }
 
     QList<double> ms;
     for (int i = 0; i <= runs; ++i) {

@@ -26,7 +26,7 @@ void Query::resetState()
     finalize();
     m_active = false;
     m_columns.clear();
-    m_values.clear();
+    m_blocks.clear();
     m_firstKept = 0;
     m_rowCount = 0;
     m_current = 0;
@@ -86,9 +86,11 @@ int Query::fetchBlock()
         return 0;
     const int columns = columnCount();
     if (m_forwardOnly && m_rowCount > 0) {
-        m_values.clear();
+        m_blocks.clear();
         m_firstKept = m_rowCount;
     }
+    Block block;
+    block.ends.reserve(blockSize * columns);
     int added = 0;
     while (added < blockSize) {
         const int rc = sqlite3_step(m_stmt);
@@ -100,21 +102,36 @@ int Query::fetchBlock()
             // The statement's own handle: the connection may have opened a fresh one since.
             const AppError error = m_connection.failure(sqlite3_db_handle(m_stmt));
             finalize();
-            throw error;
+            throw error; // the rows of a block that failed are not shown
         }
         for (int c = 0; c < columns; ++c) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-            m_values.append(text ? QByteArray(text, sqlite3_column_bytes(m_stmt, c)) : QByteArray());
+            if (text)
+                block.bytes.append(text, sqlite3_column_bytes(m_stmt, c));
+            block.ends.append(static_cast<quint32>(block.bytes.size()));
         }
         ++added;
     }
-    m_rowCount += added;
+    keep(std::move(block), added);
     return added;
 }
 
-const QByteArray &Query::value(int row, int column) const
+void Query::keep(Block &&block, int rows)
 {
-    return m_values.at(static_cast<qsizetype>(row - m_firstKept) * columnCount() + column);
+    if (rows == 0)
+        return;
+    block.bytes.squeeze();
+    m_blocks.append(std::move(block));
+    m_rowCount += rows;
+}
+
+QByteArray Query::value(int row, int column) const
+{
+    const int offset = row - m_firstKept;
+    const Block &block = m_blocks.at(offset / blockSize);
+    const qsizetype index = static_cast<qsizetype>(offset % blockSize) * columnCount() + column;
+    const quint32 start = index > 0 ? block.ends.at(index - 1) : 0;
+    return QByteArray(block.bytes.constData() + start, block.ends.at(index) - start);
 }
 
 bool Query::eof() const { return !m_active || (m_current >= m_rowCount && allRowsRead()); }

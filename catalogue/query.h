@@ -41,7 +41,7 @@ public:
     bool allRowsRead() const { return m_stmt == nullptr; }
     // Reads the next block; returns the number of rows added.
     int fetchBlock();
-    const QByteArray &value(int row, int column) const;
+    QByteArray value(int row, int column) const;
 
     // The cursor: eof() and next() walk every row once.
     bool eof() const;
@@ -56,6 +56,8 @@ public:
 private:
     void finalize();
     void resetState();
+    struct Block;
+    void keep(Block &&block, int rows);
 
     Connection &m_connection;
     QString m_name;
@@ -63,8 +65,15 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
     bool m_active = false;
     QList<QByteArray> m_columns;
+    // The values of one block of rows, row-major, end to end in one buffer: a read row
+    // costs its bytes and an offset per value, not a heap object per value.
+    struct Block {
+        QByteArray bytes;
+        QList<quint32> ends; // where each value ends in bytes
+    };
+
     bool m_forwardOnly = false;
-    QList<QByteArray> m_values; // row-major, from row m_firstKept on
+    QList<Block> m_blocks; // from row m_firstKept on, blockSize rows each
     int m_firstKept = 0;
     int m_rowCount = 0;
     int m_current = 0;

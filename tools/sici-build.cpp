@@ -13,9 +13,10 @@ namespace {
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: sici-build DIST_DIR OUT_DIR [--key KEY] [--limit N]\n"
+                 "usage: sici-build DIST_DIR OUT_DIR [--key KEY] [--limit N] [--scale N]\n"
                  "  DIST_DIR  the dist/ folder of the chinese-poetry package\n"
-                 "  OUT_DIR   where sici.idb and sici.dbf are written\n");
+                 "  OUT_DIR   where sici.idb and sici.dbf are written\n"
+                 "  --scale N every work N times over, with new ids (for benchmarks)\n");
 }
 
 void drawProgress(std::size_t done, std::size_t total)
@@ -36,9 +37,13 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     QByteArray key = settings::catalogueKey;
     std::size_t limit = fullCatalogueSize;
+    int scale = 1;
     for (qsizetype i = 0; i < args.size();) {
         if (args[i] == QLatin1String("--key") && i + 1 < args.size()) {
             key = args[i + 1].toUtf8();
+            args.remove(i, 2);
+        } else if (args[i] == QLatin1String("--scale") && i + 1 < args.size()) {
+            scale = args[i + 1].toInt();
             args.remove(i, 2);
         } else if (args[i] == QLatin1String("--limit") && i + 1 < args.size()) {
             limit = args[i + 1].toULongLong();
@@ -47,7 +52,7 @@ int main(int argc, char **argv)
             ++i;
         }
     }
-    if (args.size() != 2 || key.isEmpty()) {
+    if (args.size() != 2 || key.isEmpty() || scale < 1 || scale > 64) {
         usage();
         return 2;
     }
@@ -58,7 +63,7 @@ int main(int argc, char **argv)
         const BuildSummary summary = buildCatalogue(args[0], args[1], key, limit, [&](std::size_t done, std::size_t total) {
             if (terminal)
                 drawProgress(done, total);
-        });
+        }, scale);
         if (terminal)
             std::fprintf(stderr, "\n");
         std::printf("works: %lld\n", static_cast<long long>(summary.works));

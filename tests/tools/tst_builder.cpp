@@ -49,6 +49,7 @@ private slots:
     void summaryCountsWhatWasWritten();
     void limitCutsTheSongPoems();
     void rebuildGivesTheSameContent();
+    void scaleCopiesTheWorksWithNewIds();
     void numberedFilesSortByNumber();
     void genreFromShape_data();
     void genreFromShape();
@@ -166,6 +167,23 @@ void TestBuilder::rebuildGivesTheSameContent()
     // The index is encrypted: without the key it is no database.
     Connection noKey(dir.filePath(QStringLiteral("sici.idb")));
     QVERIFY_THROWS_EXCEPTION(AppError, noKey.open());
+}
+
+void TestBuilder::scaleCopiesTheWorksWithNewIds()
+{
+    QTemporaryDir dir;
+    const BuildSummary summary = buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(), settings::catalogueKey,
+                                                fullCatalogueSize, {}, 3);
+    QCOMPARE(summary.works, 3 * m_summary.works);
+    Connection index(dir.filePath(QStringLiteral("sici.idb")));
+    index.setEncryptionKey(settings::catalogueKey);
+    Connection content(dir.filePath(QStringLiteral("sici.dbf")));
+    const QStringList once = rows(*m_index, "select tm, zz, nd, tc, lb from sici order by id");
+    QCOMPARE(rows(index, "select tm, zz, nd, tc, lb from sici order by id"), once + once + once);
+    const QStringList texts = rows(*m_content, "select nr, zs, yw, jx from sici order by id");
+    QCOMPARE(rows(content, "select nr, zs, yw, jx from sici order by id"), texts + texts + texts);
+    QCOMPARE(value(index, "select count(distinct id) from sici"), QByteArray::number(3 * m_summary.works));
+    QCOMPARE(rows(index, "select * from poet"), rows(*m_index, "select * from poet"));
 }
 
 void TestBuilder::numberedFilesSortByNumber()

@@ -10,7 +10,7 @@
 
 BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const QByteArray &key,
                             std::size_t limit,
-                            const std::function<void(std::size_t, std::size_t)> &progress)
+                            const std::function<void(std::size_t, std::size_t)> &progress, int scale)
 {
     const DataSetReader reader(distDir);
     const std::vector<SourceWork> sources = reader.readWorks(limit, [&](std::size_t read) {
@@ -57,6 +57,17 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
         }
         seen.insert(key2, poets.size());
         poets.push_back(std::move(poet));
+    }
+
+    const std::size_t once = works.size();
+    works.reserve(once * static_cast<std::size_t>(std::max(scale, 1)));
+    for (int copy = 1; copy < scale; ++copy) {
+        for (std::size_t i = 0; i < once; ++i)
+            works.push_back(works[i]);
+    }
+    if (scale > 1) {
+        for (auto it = summary.worksPerDynasty.begin(); it != summary.worksPerDynasty.end(); ++it)
+            it.value() *= scale;
     }
 
     writeCatalogue(outDir, key, works, poets);

@@ -42,6 +42,8 @@ long statusKib(const QByteArray &field)
 
 long peakKib() { return statusKib("VmHWM:"); }
 long residentKib() { return statusKib("VmRSS:"); }
+// Resident memory of the program's own (heap, stacks), without file pages mapped in.
+long anonymousKib() { return statusKib("RssAnon:"); }
 
 // Memory held after content searches: the widest one stages every id.
 void contentSearchMemory(MainWindow &window)
@@ -51,10 +53,14 @@ void contentSearchMemory(MainWindow &window)
         window.quickSearchBox->setText(text);
         window.findButton->click();
         QCoreApplication::processEvents();
-        std::printf("after content search %-6s rows shown %6d  resident %7ld KiB  peak %7ld KiB\n",
-                    text.toUtf8().constData(), window.resultGrid->model()->rowCount(), residentKib(), peakKib());
+        std::printf("after content search %-6s rows shown %6d  resident %7ld KiB (own %7ld KiB)  peak %7ld KiB\n",
+                    text.toUtf8().constData(), window.resultGrid->model()->rowCount(), residentKib(), anonymousKib(),
+                    peakKib());
     };
-    std::printf("before content search             resident %7ld KiB  peak %7ld KiB\n", residentKib(), peakKib());
+    // The content database is read through a memory map: its pages count as resident
+    // once a search has read them, but they are the file's, shared with the system's cache.
+    std::printf("before content search             resident %7ld KiB (own %7ld KiB)  peak %7ld KiB\n", residentKib(),
+                anonymousKib(), peakKib());
     search(QStringLiteral("%%%%"));
     search(QStringLiteral("明月"));
     search(QStringLiteral("%%%%"));
@@ -83,18 +89,6 @@ int child(int argc, char **argv, bool scroll, bool search)
     if (scroll) {
         window.showPage(2);
         QCoreApplication::processEvents();
-        {
-            // The same statement read to its end with no view: the rows and the page cache.
-            const long r0 = residentKib();
-            const qint64 s0 = sqlite3_memory_used();
-            Query all(window.indexDb);
-            all.setSql(window.allWorksQuery.sql());
-            all.open();
-            while (all.fetchBlock() > 0) {
-            }
-            std::printf("query alone: %d rows, resident +%ld KiB, SQLite +%lld KiB\n", all.recordCount(), residentKib() - r0,
-                        static_cast<long long>((sqlite3_memory_used() - s0) / 1024));
-        }
         const long before = residentKib();
         const qint64 sqliteBefore = sqlite3_memory_used();
         QScrollBar *bar = window.allWorksGrid->verticalScrollBar();
@@ -103,9 +97,13 @@ int child(int argc, char **argv, bool scroll, bool search)
             QCoreApplication::processEvents();
         }
         const int rows = window.allWorksGrid->model()->rowCount();
-        std::printf("rows %d peak %ld KiB, resident %ld KiB before scrolling and %ld KiB after (%.1f MB per 100,000 rows)\n",
-                    rows, peakKib(), before, residentKib(), (residentKib() - before) / 1024.0 * 100000.0 / rows);
-        std::printf("of which SQLite's page cache and statements: %.1f MB\n", (sqlite3_memory_used() - sqliteBefore) / 1048576.0);
+        const double sqliteMb = (sqlite3_memory_used() - sqliteBefore) / 1048576.0;
+        const double grownMb = (residentKib() - before) / 1024.0;
+        std::printf("  %d rows, peak %ld KiB; resident %ld KiB before scrolling, %ld KiB after: %.1f MB more, of which\n"
+                    "  %.1f MB SQLite's page cache (it ends at the size of sici.idb) and %.1f MB the rows and the grid,\n"
+                    "  %.1f MB per 100,000 rows\n",
+                    rows, peakKib(), before, residentKib(), grownMb, sqliteMb, grownMb - sqliteMb,
+                    (grownMb - sqliteMb) * 100000.0 / rows);
     }
     return 0;
 }
@@ -197,8 +195,8 @@ int main(int argc, char **argv)
     QProcess scroll;
     scroll.start(program, {QStringLiteral("--child-scroll")});
     scroll.waitForFinished(300000);
-    const QList<QByteArray> lines = scroll.readAllStandardOutput().split('\n');
-    std::printf("browse-all scrolled to its end: %s\n", lines.size() > 1 ? lines[1].constData() : "(failed)");
+    const QByteArray scrolled = scroll.readAllStandardOutput();
+    std::printf("browse-all scrolled to its end:\n%s", scrolled.startsWith("ready\n") ? scrolled.mid(6).constData() : "(failed)\n");
 
     QProcess search;
     search.start(program, {QStringLiteral("--child-search")});

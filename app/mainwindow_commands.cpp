@@ -60,8 +60,13 @@ void MainWindow::firstRunOffer()
     // Only a file is the marker: a folder of that name is not.
     if (QFileInfo(marker).isFile())
         return;
-    if (messages::confirm(nullptr, QStringLiteral("初次运行墨澜吟苑,是否生成桌面快捷方式?")))
-        createShortcut(QCoreApplication::applicationFilePath(), QStringLiteral("墨澜吟苑"), QString(), -1);
+    if (messages::confirm(nullptr, QStringLiteral("初次运行墨澜吟苑,是否生成桌面快捷方式?"))) {
+        // An installed program starts through its launcher script, which runs it in the
+        // user's catalogue folder; the program's own folder holds no catalogue.
+        const QString launcher = desktop::installedLauncher(QCoreApplication::applicationDirPath());
+        createShortcut(launcher.isEmpty() ? QCoreApplication::applicationFilePath() : launcher, QStringLiteral("墨澜吟苑"),
+                       QString(), -1);
+    }
     QFile file(marker);
     if (!file.open(QIODevice::WriteOnly) || file.write("ok", 2) != 2 || !file.flush())
         throw AppError(QStringLiteral("Cannot create file \"%1\". %2").arg(marker, file.errorString()));

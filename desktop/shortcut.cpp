@@ -1,5 +1,7 @@
 #include "desktop/shortcut.h"
 
+#include "settings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -32,6 +34,12 @@ qsizetype lastSeparator(const QString &path)
 }
 
 } // namespace
+
+QString installedLauncher(const QString &programDir)
+{
+    const QFileInfo launcher(QDir::cleanPath(QDir(programDir).filePath(QString::fromUtf8(settings::launcherFromProgramDir))));
+    return launcher.isFile() && launcher.isExecutable() ? launcher.absoluteFilePath() : QString();
+}
 
 QByteArray stringValue(const QString &text)
 {

@@ -11,6 +11,11 @@ namespace desktop {
 // made executable; on Windows a shell link (.lnk). True only when the file was written.
 bool createShortcut(const QString &fileName, QString displayName, QString folder, int location);
 
+// The launcher script of an installation, for a program in programDir: the file to
+// start so that the reader runs in the user's catalogue folder. Empty when the program
+// is not installed that way (a build tree).
+QString installedLauncher(const QString &programDir);
+
 // The folder for a special-folder number: 0 the desktop, 5 documents, 26 the user's
 // application data... Empty where this platform has no counterpart.
 QString specialFolder(int location);

@@ -8,7 +8,7 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev libopencc-
        libopencc-data nlohmann-json3-dev libbenchmark-dev)
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
-  test) wanted=("${build[@]}") ;;
+  test) wanted=("${build[@]}" desktop-file-utils appstream dpkg-dev) ;;
   run) wanted=("${build[@]}" npm fonts-noto-cjk) ;;
   *) echo "usage: $0 [build|test|run]" >&2; exit 2 ;;
 esac
@@ -24,8 +24,18 @@ fi
 read -ra missing <<<"${missing[*]}"
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+# As root apt runs directly; otherwise through sudo, which a minimal Debian may lack.
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+else
+  echo "install-deps: these Debian packages are missing and there is no sudo; as root, run:" >&2
+  echo "  apt-get install ${missing[*]}" >&2
+  exit 1
+fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get update -qq ||
+  { echo "install-deps: apt-get update failed: check the network and /etc/apt/sources.list, then run this again" >&2; exit 1; }
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
+  { echo "install-deps: installing ${missing[*]} failed: see apt's message above" >&2; exit 1; }

@@ -1,25 +1,44 @@
 #!/usr/bin/env bash
-# Sets everything up on the first call (packages, release build, the chinese-poetry data
-# set, the full catalogue) and starts the reader with the catalogue folder as its
-# current directory. Later calls start the reader at once.
+# Sets everything up on the first call (packages, release build of the reader and the
+# builder, the chinese-poetry data set, the full catalogue) and starts the reader with the
+# catalogue folder as its current directory. Later calls start it at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-scripts/install-deps.sh run
-if [ ! -x build/release/app/molan ] || [ -n "$(find app catalogue search view online desktop tools CMakeLists.txt -newer build/release/app/molan -print -quit)" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release
+fail() {
+  echo "run.sh: $*" >&2
+  exit 1
+}
+
+scripts/install-deps.sh run || fail "the Debian packages could not be installed (see above)"
+if [ ! -x build/release/app/molan ] || [ ! -x build/release/tools/sici-build ] ||
+   [ -n "$(find app catalogue search view online desktop tools cmake CMakeLists.txt -newer build/release/app/molan -print -quit)" ]; then
+  cmake --preset release >/dev/null || fail "configuring the build failed (see above)"
+  # Only what is run: the reader and the catalogue builder, not the tests and benchmarks.
+  cmake --build --preset release --target molan sici-build || fail "building the reader failed (see above)"
 fi
 
-dist=cache/chinese-poetry-2.0.1/package/dist
-if [ ! -d "$dist" ]; then
-  rm -rf cache/chinese-poetry-2.0.1 && mkdir -p cache/chinese-poetry-2.0.1
-  (cd cache/chinese-poetry-2.0.1 && npm pack --silent chinese-poetry@2.0.1 >/dev/null && tar xzf chinese-poetry-2.0.1.tgz && rm chinese-poetry-2.0.1.tgz)
+version=2.0.1
+cache=cache/chinese-poetry-$version
+dist=$cache/package/dist
+# The download is finished only when its marker is there; anything else is fetched again.
+if [ ! -f "$cache/.complete" ]; then
+  rm -rf "$cache" && mkdir -p "$cache"
+  echo "run.sh: fetching the npm package chinese-poetry@$version (about 60 MB)..."
+  if ! (cd "$cache" && npm pack --silent "chinese-poetry@$version" >npm.log 2>&1); then
+    tail -n 3 "$cache/npm.log" >&2 || true
+    rm -rf "$cache"
+    fail "downloading chinese-poetry@$version from the npm registry failed: check the network, a proxy (npm config set proxy URL) or the registry (npm config get registry), then run this again"
+  fi
+  (cd "$cache" && tar xzf "chinese-poetry-$version.tgz" && rm "chinese-poetry-$version.tgz") ||
+    { rm -rf "$cache"; fail "unpacking chinese-poetry-$version.tgz failed (disk full?); run this again"; }
+  [ -d "$dist" ] || { rm -rf "$cache"; fail "the package chinese-poetry@$version has no dist/ folder"; }
+  touch "$cache/.complete"
 fi
 
-if [ ! -f data/sici.idb ] || [ ! -f data/sici.dbf ]; then
-  build/release/tools/sici-build "$dist" data
+if [ ! -f data/sici.idb ] || [ ! -f data/sici.dbf ] || [ ! -f data/readme.txt ]; then
+  build/release/tools/sici-build "$dist" data || fail "building the catalogue into data/ failed (see above)"
 fi
 
 cd data

@@ -8,6 +8,7 @@
 #include "tools/builder/classify.h"
 #include "tools/builder/sources.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,7 @@ private slots:
     void summaryCountsWhatWasWritten();
     void limitCutsTheSongPoems();
     void rebuildGivesTheSameContent();
+    void welcomeReadme();
     void scaleCopiesTheWorksWithNewIds();
     void numberedFilesSortByNumber();
     void genreFromShape_data();
@@ -167,6 +169,16 @@ void TestBuilder::rebuildGivesTheSameContent()
     // The index is encrypted: without the key it is no database.
     Connection noKey(dir.filePath(QStringLiteral("sici.idb")));
     QVERIFY_THROWS_EXCEPTION(AppError, noKey.open());
+}
+
+void TestBuilder::welcomeReadme()
+{
+    QFile readme(m_dir.filePath(QStringLiteral("readme.txt")));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = gbk::decode(readme.readAll());
+    QVERIFY(text.startsWith(QStringLiteral("欢迎使用墨澜吟苑\n")));
+    QVERIFY(text.contains(QStringLiteral("MIT")));
+    QVERIFY(!text.contains(QChar(0xFFFD)) && !text.contains(QLatin1Char('?'))); // every character has GBK bytes
 }
 
 void TestBuilder::scaleCopiesTheWorksWithNewIds()

@@ -1,5 +1,8 @@
 #include "tools/builder/build.h"
 
+#include <QSaveFile>
+#include <stdexcept>
+
 #include "catalogue/gbk.h"
 #include "tools/builder/catalogwriter.h"
 #include "tools/builder/classify.h"
@@ -7,6 +10,30 @@
 #include "tools/builder/textconverter.h"
 
 #include <QSet>
+
+namespace {
+
+// The readme.txt that the reader shows in its poem view at start: how to find poems and
+// where they come from. GBK, as the reader reads it.
+void writeWelcome(const QString &outDir)
+{
+    const QString text = QStringLiteral(
+        "欢迎使用墨澜吟苑\n"
+        "\n"
+        "快速检索：在“请输入”框中输入标题、作者或诗句中的字，选“标题”“作者”或“内容”，按回车或点“查找”。"
+        "查内容至少输入两个汉字，找到的字在诗中标成红色。\n"
+        "高级搜索：选朝代、体裁、类别，或填写作者、标题中包含的字，再点“搜索”。\n"
+        "按朝代检索：先选朝代，再点作者，下方列出他的作品。\n"
+        "浏览全部：列出全部作品。“检索结果”页上方的框里输入作品名称的开头，列表随打随筛。\n"
+        "点一首作品，右边显示全文，有注释、译文、赏析和作者简介的一并显示；右键可复制全诗或查诗词。\n"
+        "\n"
+        "诗词数据来自开源的 chinese-poetry 数据集（MIT 许可），已转为简体字。\n");
+    QSaveFile file(outDir + QStringLiteral("/readme.txt"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(gbk::encode(text)) < 0 || !file.commit())
+        throw std::runtime_error("cannot write " + file.fileName().toStdString() + ": " + file.errorString().toStdString());
+}
+
+} // namespace
 
 BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const QByteArray &key,
                             std::size_t limit,
@@ -71,6 +98,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
     }
 
     writeCatalogue(outDir, key, works, poets);
+    writeWelcome(outDir);
 
     summary.works = static_cast<qint64>(works.size());
     summary.poets = static_cast<qint64>(poets.size());

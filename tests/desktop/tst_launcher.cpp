@@ -1,0 +1,194 @@
+#include "desktop/appicon.h"
+#include "desktop/shortcut.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString appId = QString::fromLatin1(desktop::applicationId);
+
+void write(const QString &path, const QByteArray &bytes, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the test tree");
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+}
+
+struct Run {
+    int status = -1;
+    QByteArray errors;
+};
+
+} // namespace
+
+// The launcher script of an installation, run from a made-up installation whose program
+// only notes where it was started and with what.
+class TestLauncher : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void firstAndLaterRuns();
+    void eachUserHasAFolderOfTheirOwn();
+    void copiesWhereLinksCannotBeMade();
+    void failures_data();
+    void failures();
+    void programFindsItsLauncher();
+
+private:
+    Run run(const QStringList &arguments = {}, const QString &dataHome = {}, const QString &fakeTools = {});
+    QString folderFor(const QString &dataHome) const { return dataHome + QLatin1Char('/') + appId; }
+    QString catalogue() const { return m_root->filePath(QStringLiteral("usr/share/") + appId + QStringLiteral("/catalogue")); }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_log;
+};
+
+void TestLauncher::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QDir().mkpath(m_root->filePath(QStringLiteral("usr/bin")));
+    QVERIFY(QFile::copy(QStringLiteral(LAUNCHER_SCRIPT), m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan"))));
+    QFile::setPermissions(m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    m_log = m_root->filePath(QStringLiteral("log"));
+    write(m_root->filePath(QStringLiteral("usr/libexec/molanyinyuan/molan")),
+          "#!/bin/sh\n{ pwd; printf '%s\\n' \"$@\"; ls -a; } >> \"$LAUNCH_LOG\"\n", true);
+    write(catalogue() + QStringLiteral("/sici.idb"), "index");
+    write(catalogue() + QStringLiteral("/sici.dbf"), "content");
+    write(catalogue() + QStringLiteral("/readme.txt"), "welcome");
+}
+
+Run TestLauncher::run(const QStringList &arguments, const QString &dataHome, const QString &fakeTools)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LAUNCH_LOG"), m_log);
+    environment.insert(QStringLiteral("HOME"), m_root->filePath(QStringLiteral("home")));
+    if (dataHome.isEmpty())
+        environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    else
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    if (!fakeTools.isEmpty())
+        environment.insert(QStringLiteral("PATH"), fakeTools + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    process.setProcessEnvironment(environment);
+    process.start(m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan")), arguments);
+    process.waitForFinished(30000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError()};
+}
+
+void TestLauncher::firstAndLaterRuns()
+{
+    // No XDG_DATA_HOME: the folder goes under ~/.local/share.
+    const QString folder = folderFor(m_root->filePath(QStringLiteral("home/.local/share")));
+    Run first = run({QStringLiteral("one arg"), QStringLiteral("$two")});
+    QCOMPARE(first.status, 0);
+    QCOMPARE(first.errors, QByteArray());
+    for (const char *name : {"sici.idb", "sici.dbf", "readme.txt"}) {
+        const QFileInfo link(folder + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY2(link.isSymLink(), name);
+        QCOMPARE(link.symLinkTarget(), QFileInfo(catalogue() + QLatin1Char('/') + QLatin1String(name)).absoluteFilePath());
+    }
+    QFile log(m_log);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    QCOMPARE(QString::fromLocal8Bit(lines[0]), QFileInfo(folder).canonicalFilePath()); // started in the folder
+    QCOMPARE(lines[1], QByteArray("one arg"));
+    QCOMPARE(lines[2], QByteArray("$two"));
+    log.close();
+
+    // A later run keeps what is there and leaves nothing behind.
+    const QDateTime made = QFileInfo(folder + QStringLiteral("/sici.idb")).lastModified();
+    QFile(folder + QStringLiteral("/ado.dll")).open(QIODevice::WriteOnly);
+    QCOMPARE(run().status, 0);
+    QCOMPARE(QFileInfo(folder + QStringLiteral("/sici.idb")).lastModified(), made);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"ado.dll", "readme.txt", "sici.dbf", "sici.idb"}));
+}
+
+void TestLauncher::eachUserHasAFolderOfTheirOwn()
+{
+    const QString first = m_root->filePath(QStringLiteral("first"));
+    const QString second = m_root->filePath(QStringLiteral("second"));
+    QCOMPARE(run({}, first).status, 0);
+    QCOMPARE(run({}, second).status, 0);
+    QVERIFY(QFileInfo(folderFor(first) + QStringLiteral("/sici.idb")).isSymLink());
+    QVERIFY(QFileInfo(folderFor(second) + QStringLiteral("/sici.idb")).isSymLink());
+}
+
+void TestLauncher::copiesWhereLinksCannotBeMade()
+{
+    const QString tools = m_root->filePath(QStringLiteral("tools"));
+    write(tools + QStringLiteral("/ln"), "#!/bin/sh\necho 'ln: Operation not permitted' >&2\nexit 1\n", true);
+    const QString data = m_root->filePath(QStringLiteral("data"));
+    QCOMPARE(run({}, data, tools).status, 0);
+    const QFileInfo copy(folderFor(data) + QStringLiteral("/sici.dbf"));
+    QVERIFY(copy.isFile() && !copy.isSymLink());
+    QFile file(copy.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("content"));
+}
+
+void TestLauncher::failures_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("catalogue missing") << "catalogue" << "the catalogue file %1/sici.dbf is missing or unreadable: reinstall the package";
+    QTest::newRow("program missing") << "program" << "the reader is not installed at %2: reinstall the package";
+    QTest::newRow("folder cannot be made") << "folder" << "cannot make the folder %3: Not a directory";
+    QTest::newRow("disk full") << "disk" << "cannot copy %1/sici.idb into %3: No space left on device";
+}
+
+void TestLauncher::failures()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QString data = m_root->filePath(QStringLiteral("data"));
+    QString tools;
+    if (fault == QLatin1String("catalogue"))
+        QFile::remove(catalogue() + QStringLiteral("/sici.dbf"));
+    if (fault == QLatin1String("program"))
+        QFile::remove(m_root->filePath(QStringLiteral("usr/libexec/molanyinyuan/molan")));
+    if (fault == QLatin1String("folder")) {
+        write(data, "a file where the folder would go");
+        data += QStringLiteral("/below");
+    }
+    if (fault == QLatin1String("disk")) {
+        tools = m_root->filePath(QStringLiteral("tools"));
+        write(tools + QStringLiteral("/ln"), "#!/bin/sh\nexit 1\n", true);
+        write(tools + QStringLiteral("/cp"), "#!/bin/sh\n: > \"$2\"\necho \"cp: error writing '$2': No space left on device\" >&2\nexit 1\n", true);
+    }
+    const Run result = run({}, data, tools);
+    QVERIFY(result.status != 0);
+    const QString program = QFileInfo(m_root->filePath(QStringLiteral("usr/libexec/molanyinyuan/molan"))).absoluteFilePath();
+    message.replace(QStringLiteral("%1"), catalogue()).replace(QStringLiteral("%2"), program).replace(QStringLiteral("%3"), folderFor(data));
+    const QString expected = QStringLiteral("molan-yinyuan: ") + message + QLatin1Char('\n');
+    // The script names its paths through its own folder: compare with it resolved.
+    QString errors = QString::fromLocal8Bit(result.errors);
+    errors.replace(m_root->filePath(QStringLiteral("usr/bin/../")), m_root->filePath(QStringLiteral("usr/")));
+    QCOMPARE(errors, expected);
+    QVERIFY(!QFile::exists(m_log)); // the reader was not started
+    // Nothing half made: no file under a temporary name, no partial copy in place.
+    if (QFileInfo(folderFor(data)).isDir())
+        QCOMPARE(QDir(folderFor(data)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+void TestLauncher::programFindsItsLauncher()
+{
+    const QString programDir = m_root->filePath(QStringLiteral("usr/libexec/molanyinyuan"));
+    QCOMPARE(desktop::installedLauncher(programDir), QFileInfo(m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan"))).absoluteFilePath());
+    QFile::setPermissions(m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan")), QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(desktop::installedLauncher(programDir), QString()); // not executable
+    QCOMPARE(desktop::installedLauncher(m_root->filePath(QStringLiteral("elsewhere"))), QString()); // a build tree
+}
+
+QTEST_GUILESS_MAIN(TestLauncher)
+#include "tst_launcher.moc"

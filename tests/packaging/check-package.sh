@@ -40,4 +40,9 @@ done
 # Unpacked, the launcher finds the program and the catalogue where the package put them.
 dpkg-deb -x "$deb" "$work/root"
 [ -x "$work/root/usr/bin/molan-yinyuan" ] || { echo "check-package: the launcher is not executable" >&2; exit 1; }
+grep -qx "Exec=/usr/bin/molan-yinyuan" "$work/root/usr/share/applications/$id.desktop" ||
+    { echo "check-package: the menu entry does not start /usr/bin/molan-yinyuan" >&2; exit 1; }
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$work/root/usr/share/applications/$id.desktop"
+fi
 echo "check-package: $(basename "$deb") holds $(wc -l <"$work/contents") entries; Depends: $depends"

@@ -171,10 +171,7 @@ void TestLauncher::failures()
     const QString program = QFileInfo(m_root->filePath(QStringLiteral("usr/libexec/molanyinyuan/molan"))).absoluteFilePath();
     message.replace(QStringLiteral("%1"), catalogue()).replace(QStringLiteral("%2"), program).replace(QStringLiteral("%3"), folderFor(data));
     const QString expected = QStringLiteral("molan-yinyuan: ") + message + QLatin1Char('\n');
-    // The script names its paths through its own folder: compare with it resolved.
-    QString errors = QString::fromLocal8Bit(result.errors);
-    errors.replace(m_root->filePath(QStringLiteral("usr/bin/../")), m_root->filePath(QStringLiteral("usr/")));
-    QCOMPARE(errors, expected);
+    QCOMPARE(QString::fromLocal8Bit(result.errors), expected);
     QVERIFY(!QFile::exists(m_log)); // the reader was not started
     // Nothing half made: no file under a temporary name, no partial copy in place.
     if (QFileInfo(folderFor(data)).isDir())

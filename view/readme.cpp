@@ -5,11 +5,13 @@
 #include "view/rtfreader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextEdit>
 
 void loadReadme(QTextEdit &view, const QString &path)
 {
-    if (!QFile::exists(path))
+    // Only a file is a readme: a folder of that name is as good as none.
+    if (!QFileInfo::exists(path) || QFileInfo(path).isDir())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -310,6 +310,7 @@ void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex_data()
     QTest::addColumn<QStringList>("boxesWhileLocked");
     // A writer that has not yet committed leaves readers alone; one that is writing out
     // its pages keeps them off until it is done.
+    QTest::newRow("shared") << QByteArray("BEGIN; select count(*) from sici") << QStringList{};
     QTest::newRow("reserved") << QByteArray("BEGIN IMMEDIATE") << QStringList{};
     QTest::newRow("exclusive") << QByteArray("BEGIN EXCLUSIVE") << QStringList{"墨澜吟苑|database is locked."};
 }

@@ -4,6 +4,7 @@
 #include "catalogue/gbkpattern.h"
 #include "catalogue/query.h"
 #include "catalogue/sqltext.h"
+#include "tests/common/referencelike.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -62,45 +63,6 @@ void TestGbkText::like()
     QCOMPARE(gbkLike(pattern, value), matches);
 }
 
-namespace {
-
-// The characters of a GBK text: a lead byte with the byte after it, or one byte.
-QList<QByteArray> characters(const QByteArray &text)
-{
-    QList<QByteArray> out;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = gbk::charLength(text.constData(), text.size(), i);
-        out.append(text.mid(i, n));
-        i += n;
-    }
-    return out;
-}
-
-// LIKE as the rules say it, by dynamic programming over characters.
-bool referenceLike(const QByteArray &pattern, const QByteArray &value)
-{
-    const QList<QByteArray> p = characters(pattern);
-    const QList<QByteArray> v = characters(value);
-    // m[i][j]: the first i pattern characters match the first j value characters.
-    QList<QList<bool>> m(p.size() + 1, QList<bool>(v.size() + 1, false));
-    m[0][0] = true;
-    for (qsizetype i = 1; i <= p.size(); ++i) {
-        const QByteArray &c = p[i - 1];
-        for (qsizetype j = 0; j <= v.size(); ++j) {
-            if (c == "%") {
-                m[i][j] = m[i - 1][j] || (j > 0 && m[i][j - 1]);
-            } else if (j > 0) {
-                const bool same = c == "_" || c == v[j - 1]
-                                  || (c.size() == 1 && v[j - 1].size() == 1 && c.toLower() == v[j - 1].toLower());
-                m[i][j] = same && m[i - 1][j - 1];
-            }
-        }
-    }
-    return m[p.size()][v.size()];
-}
-
-} // namespace
-
 void TestGbkText::likeAgreesWithReference_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -134,7 +96,7 @@ void TestGbkText::likeAgreesWithReference()
     for (int i = 0; i < 20000; ++i) {
         const QByteArray pattern = text(8);
         const QByteArray value = text(12);
-        const bool expected = referenceLike(pattern, value);
+        const bool expected = reference::like(pattern, value);
         const GbkLikePattern prepared(pattern);
         literal += prepared.isLiteral();
         QVERIFY2(gbkLike(pattern, value) == expected && prepared.matches(value) == expected,
@@ -161,7 +123,7 @@ void TestGbkText::likeAgreesWithReference()
             found.append(query.fieldByName("v"));
         QList<QByteArray> expected;
         for (const QByteArray &v : values) {
-            if (referenceLike(pattern, v))
+            if (reference::like(pattern, v))
                 expected.append(v);
         }
         QCOMPARE(found, expected);

@@ -1,0 +1,168 @@
+#include "app/mainwindow.h"
+#include "catalogue/dberror.h"
+#include "settings.h"
+#include "tests/common/fixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+QByteArray hashOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QFileInfo(path).isDir() ? QByteArray("folder") : QByteArray("none");
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void replaceWith(const QString &path, const QByteArray &bytes)
+{
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the damaged file");
+}
+
+// Damages the catalogue in the current folder as the row says.
+void damage(const QString &fault)
+{
+    const auto truncate = [](const QString &path) {
+        QFile file(path);
+        file.open(QIODevice::ReadWrite);
+        file.resize(file.size() / 2 + 100);
+    };
+    if (fault == QLatin1String("index empty"))
+        replaceWith("sici.idb", {});
+    else if (fault == QLatin1String("index truncated"))
+        truncate("sici.idb");
+    else if (fault == QLatin1String("index a folder")) {
+        QFile::remove("sici.idb");
+        QDir().mkdir("sici.idb");
+    } else if (fault == QLatin1String("index not a database"))
+        replaceWith("sici.idb", QByteArray("just some text\n").repeated(500));
+    else if (fault == QLatin1String("index with another key"))
+        fixture::execSql("sici.idb", settings::catalogueKey, "PRAGMA rekey = 'abcd1234567Z'");
+    else if (fault == QLatin1String("poet missing"))
+        fixture::execSql("sici.idb", settings::catalogueKey, "drop table poet");
+    else if (fault == QLatin1String("tmpid missing"))
+        fixture::execSql("sici.idb", settings::catalogueKey, "drop table tmpid");
+    else if (fault == QLatin1String("content lacks a column"))
+        fixture::execSql("sici.dbf", {}, "create table t as select id, nr, zs, yw from sici; drop table sici; alter table t rename to sici");
+    else if (fault == QLatin1String("content empty"))
+        replaceWith("sici.dbf", {});
+    else if (fault == QLatin1String("content truncated"))
+        truncate("sici.dbf");
+    else if (fault == QLatin1String("content a folder")) {
+        QFile::remove("sici.dbf");
+        QDir().mkdir("sici.dbf");
+    } else if (fault == QLatin1String("content not a database"))
+        replaceWith("sici.dbf", QByteArray("just some text\n").repeated(500));
+    else if (fault == QLatin1String("readme unreadable")) {
+        replaceWith("readme.txt", "secret");
+        QFile::setPermissions("readme.txt", {});
+    } else if (fault == QLatin1String("readme a folder"))
+        QDir().mkdir("readme.txt");
+    else if (fault == QLatin1String("readme huge"))
+        replaceWith("readme.txt", QByteArray("{\\rtf1 ") + QByteArray("\\b x\\b0  y ").repeated(100000) + "}");
+    else if (fault == QLatin1String("readme deeply nested"))
+        replaceWith("readme.txt", QByteArray("{\\rtf1 ") + QByteArray("{\\i ").repeated(200000) + "deep");
+}
+
+} // namespace
+
+// Each fault of the catalogue folder: what the reader says at start, and that it then goes
+// on with what still works and changes none of the files.
+class TestFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void catalogueFaults_data();
+    void catalogueFaults();
+};
+
+void TestFaults::catalogueFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("atStart");  // the boxes while the window starts
+    QTest::addColumn<QStringList>("onSearch"); // a title search, then a content search
+    const QString noSici = "墨澜吟苑|no such table: sici.";
+    const QStringList searchFine;
+    QTest::newRow("index empty") << "index empty" << QStringList{noSici} << QStringList{noSici, noSici};
+    QTest::newRow("index truncated") << "index truncated" << QStringList{"墨澜吟苑|database disk image is malformed."}
+                                     << QStringList{"墨澜吟苑|database disk image is malformed.", "墨澜吟苑|database disk image is malformed."};
+    QTest::newRow("index a folder") << "index a folder" << QStringList{"墨澜吟苑|unable to open database file."}
+                                    << QStringList{"墨澜吟苑|unable to open database file.", "墨澜吟苑|unable to open database file."};
+    const QString notADatabase = "墨澜吟苑|file is encrypted or is not a database.";
+    QTest::newRow("index not a database") << "index not a database" << QStringList{notADatabase}
+                                          << QStringList{notADatabase, notADatabase};
+    QTest::newRow("index with another key") << "index with another key" << QStringList{notADatabase}
+                                            << QStringList{notADatabase, notADatabase};
+    QTest::newRow("poet missing") << "poet missing" << QStringList{"墨澜吟苑|no such table: poet."} << searchFine;
+    QTest::newRow("tmpid missing") << "tmpid missing" << QStringList{} << searchFine;
+    QTest::newRow("content lacks a column") << "content lacks a column" << QStringList{} << searchFine;
+    const QString contentNotADatabase = "start|file is encrypted or is not a database";
+    QTest::newRow("content empty") << "content empty" << QStringList{} << QStringList{"墨澜吟苑|no such table: sici."};
+    // Half the fixture's content file is gone: SQLite reads what is left as no hits.
+    QTest::newRow("content truncated") << "content truncated" << QStringList{}
+                                       << QStringList{"警告|没有检索结果,请检查输入内容是否有误?"};
+    QTest::newRow("content a folder") << "content a folder" << QStringList{"start|unable to open database file"} << searchFine;
+    QTest::newRow("content not a database") << "content not a database" << QStringList{contentNotADatabase} << searchFine;
+    QTest::newRow("readme unreadable") << "readme unreadable" << QStringList{} << searchFine;
+    QTest::newRow("readme a folder") << "readme a folder" << QStringList{} << searchFine;
+    QTest::newRow("readme huge") << "readme huge" << QStringList{} << searchFine;
+    QTest::newRow("readme deeply nested") << "readme deeply nested" << QStringList{} << searchFine;
+}
+
+void TestFaults::catalogueFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, atStart);
+    QFETCH(QStringList, onSearch);
+    QTemporaryDir dir;
+    fixture::copyCatalogue(dir.path());
+    QDir::setCurrent(dir.path());
+    damage(fault);
+    const QByteArray index = hashOf("sici.idb");
+    const QByteArray content = hashOf("sici.dbf");
+
+    std::unique_ptr<MainWindow> w;
+    QString startError;
+    QStringList boxes = fixture::answerBoxes([&] {
+        try {
+            w = std::make_unique<MainWindow>();
+            w->show();
+            QTest::qWait(50);
+        } catch (const AppError &error) {
+            // The content database is part of the window: without it the program ends
+            // with this message (and exit code 1).
+            startError = "start|" + error.message();
+        }
+    });
+    if (!startError.isEmpty())
+        boxes.append(startError);
+    QCOMPARE(boxes, atStart);
+    if (!w)
+        return;
+    // The window goes on: a title search, then a content search.
+    w->byTitle->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("静夜"));
+    boxes = fixture::answerBoxes([&] { w->findButton->click(); });
+    w->byContent->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("明月"));
+    boxes += fixture::answerBoxes([&] { w->findButton->click(); });
+    QCOMPARE(boxes, onSearch);
+    w.reset();
+    QCOMPARE(hashOf("sici.idb"), index);
+    QCOMPARE(hashOf("sici.dbf"), content);
+    QFile::setPermissions("readme.txt", QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "catalogue/gbk.h"
+
+#include <QByteArray>
+#include <QList>
+
+// LIKE as its rules say it, for checking the reader's matchers: the texts split into
+// characters (a lead byte with the byte after it, or one byte), then dynamic programming
+// over them. Slow and plain on purpose.
+namespace reference {
+
+inline QList<QByteArray> characters(const QByteArray &text)
+{
+    QList<QByteArray> out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = gbk::charLength(text.constData(), text.size(), i);
+        out.append(text.mid(i, n));
+        i += n;
+    }
+    return out;
+}
+
+inline bool like(const QByteArray &pattern, const QByteArray &value)
+{
+    const QList<QByteArray> p = characters(pattern);
+    const QList<QByteArray> v = characters(value);
+    // row[j] for the first i pattern characters: they match the first j value characters.
+    QList<bool> row(v.size() + 1, false);
+    row[0] = true;
+    for (qsizetype i = 1; i <= p.size(); ++i) {
+        const QByteArray &c = p[i - 1];
+        QList<bool> next(v.size() + 1, false);
+        for (qsizetype j = 0; j <= v.size(); ++j) {
+            if (c == "%") {
+                next[j] = row[j] || (j > 0 && next[j - 1]);
+            } else if (j > 0) {
+                const bool same = c == "_" || c == v[j - 1]
+                                  || (c.size() == 1 && v[j - 1].size() == 1 && c.toLower() == v[j - 1].toLower());
+                next[j] = same && row[j - 1];
+            }
+        }
+        row = next;
+    }
+    return row[v.size()];
+}
+
+} // namespace reference

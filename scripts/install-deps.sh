@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the reader needs: "build" to build it, "test" to build
-# and test it, "run" to build it, fetch the data set and run it. Runs apt only when a
+# and test it, "run" to build it, fetch the data set and run it, "fuzz" for the fuzzers. Runs apt only when a
 # package is missing, so a second call costs nothing.
 set -euo pipefail
 
@@ -10,7 +10,8 @@ case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   test) wanted=("${build[@]}" desktop-file-utils appstream dpkg-dev) ;;
   run) wanted=("${build[@]}" npm fonts-noto-cjk) ;;
-  *) echo "usage: $0 [build|test|run]" >&2; exit 2 ;;
+  fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
+  *) echo "usage: $0 [build|test|run|fuzz]" >&2; exit 2 ;;
 esac
 
 missing=()

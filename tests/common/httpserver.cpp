@@ -23,6 +23,10 @@ TestHttpServer::TestHttpServer()
                     const Reply reply = handler ? handler(request) : Reply{};
                     if (reply.silent)
                         continue;
+                    if (reply.dripMs > 0) {
+                        drip(socket, reply.bytes, reply.dripMs);
+                        continue;
+                    }
                     socket->write(reply.bytes);
                     sentBytes += reply.bytes.size();
                     socket->flush();
@@ -65,6 +69,21 @@ void TestHttpServer::pad(QTcpSocket *socket, qint64 count)
     };
     connect(socket, &QTcpSocket::bytesWritten, this, more);
     more();
+}
+
+void TestHttpServer::drip(QTcpSocket *socket, const QByteArray &bytes, int everyMs)
+{
+    auto *timer = new QTimer(socket);
+    auto next = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [this, socket, timer, bytes, next] {
+        if (*next >= bytes.size()) {
+            timer->stop();
+            return;
+        }
+        socket->write(bytes.mid((*next)++, 1));
+        ++sentBytes;
+    });
+    timer->start(everyMs);
 }
 
 QString TestHttpServer::site() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }

@@ -18,6 +18,7 @@ public:
         bool reset = false;      // reset the connection after writing
         int closeAfterMs = -1;   // close the connection this long after writing
         qint64 padTo = 0;        // then write 'x' until this many bytes were sent
+        int dripMs = 0;          // write the bytes one at a time, this far apart
     };
 
     TestHttpServer();
@@ -35,6 +36,7 @@ public:
 
 private:
     void pad(QTcpSocket *socket, qint64 count);
+    void drip(QTcpSocket *socket, const QByteArray &bytes, int everyMs);
 
     QTcpServer m_server;
 };

@@ -44,6 +44,7 @@ private slots:
     void repliesAreBounded();
     void errorPageWaitsAreLimited();
     void silentServerKeepsTheLoopRunning();
+    void drippingServerKeepsTheLoopRunning();
     void connectTimesOut();
     void notAWebAddress();
 };
@@ -261,6 +262,25 @@ void TestHttpClient::silentServerKeepsTheLoopRunning()
     other.start(20);
     QVERIFY(!errorOf(client, server.site() + "/en/gdwx.php").isEmpty());
     QCOMPARE(ticks, 5); // another timer of the program ran while the request waited
+}
+
+void TestHttpClient::drippingServerKeepsTheLoopRunning()
+{
+    // A byte at a time (every 5 ms here, a second in the field): the reply arrives whole,
+    // and the program's other timers run all the while.
+    TestHttpServer server;
+    server.handler = [](const QByteArray &) {
+        Reply reply{"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"};
+        reply.dripMs = 5;
+        return reply;
+    };
+    HttpClient client;
+    int ticks = 0;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
+    other.start(10);
+    QCOMPARE(client.get(server.site() + "/en/ver.php?soft=mlyy"), QByteArray("hello"));
+    QVERIFY(ticks > 5);
 }
 
 void TestHttpClient::connectTimesOut()

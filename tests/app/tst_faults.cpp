@@ -3,7 +3,6 @@
 #include "settings.h"
 #include "tests/common/fixture.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -14,14 +13,6 @@
 #include <QTextEdit>
 
 namespace {
-
-QByteArray hashOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QFileInfo(path).isDir() ? QByteArray("folder") : QByteArray("none");
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 void replaceWith(const QString &path, const QByteArray &bytes)
 {
@@ -129,8 +120,8 @@ void TestFaults::catalogueFaults()
     fixture::copyCatalogue(dir.path());
     QDir::setCurrent(dir.path());
     damage(fault);
-    const QByteArray index = hashOf("sici.idb");
-    const QByteArray content = hashOf("sici.dbf");
+    const QByteArray index = fixture::fileHash("sici.idb");
+    const QByteArray content = fixture::fileHash("sici.dbf");
 
     std::unique_ptr<MainWindow> w;
     QString startError;
@@ -159,8 +150,8 @@ void TestFaults::catalogueFaults()
     boxes += fixture::answerBoxes([&] { w->findButton->click(); });
     QCOMPARE(boxes, onSearch);
     w.reset();
-    QCOMPARE(hashOf("sici.idb"), index);
-    QCOMPARE(hashOf("sici.dbf"), content);
+    QCOMPARE(fixture::fileHash("sici.idb"), index);
+    QCOMPARE(fixture::fileHash("sici.dbf"), content);
     QFile::setPermissions("readme.txt", QFile::ReadOwner | QFile::WriteOwner);
 }
 

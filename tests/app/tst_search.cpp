@@ -8,7 +8,6 @@
 #include "view/poemtext.h"
 
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QScopeGuard>
 #include <QDir>
@@ -34,14 +33,6 @@ namespace {
 using fixture::column;
 
 QString title(const DataGrid *grid, int c) { return grid->model()->headerData(c, Qt::Horizontal).toString(); }
-
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 QStringList ids(MainWindow &w, const char *sql)
 {
@@ -252,16 +243,16 @@ void TestSearch::databaseErrorIsShownAndWindowGoesOn()
 
 void TestSearch::contentSearchLeavesCatalogueFilesUnchanged()
 {
-    const QByteArray indexBefore = fileHash("sici.idb");
-    const QByteArray contentBefore = fileHash("sici.dbf");
+    const QByteArray indexBefore = fixture::fileHash("sici.idb");
+    const QByteArray contentBefore = fixture::fileHash("sici.dbf");
     w->byContent->setChecked(true);
     w->quickSearchBox->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
     QCOMPARE(w->resultGrid->model()->rowCount(), 5);
     QCOMPARE(ids(*w, "select count(*) as id from main.tmpid"), QStringList{"0"});
     w.reset(); // closes both connections
-    QCOMPARE(fileHash("sici.idb"), indexBefore);
-    QCOMPARE(fileHash("sici.dbf"), contentBefore);
+    QCOMPARE(fixture::fileHash("sici.idb"), indexBefore);
+    QCOMPARE(fixture::fileHash("sici.dbf"), contentBefore);
 }
 
 void TestSearch::twoWindowsSearchContentAtOnce()

@@ -6,7 +6,6 @@
 #include "settings.h"
 #include "tests/common/fixture.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,13 +22,6 @@ QString openError(Connection &connection)
         return error.message();
     }
     return {};
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 const QByteArray numbers100 =
@@ -268,8 +260,8 @@ void TestConnection::failingStatementLeavesQueryClosed()
 
 void TestConnection::readingLeavesFilesUnchanged()
 {
-    const QByteArray index = fileHash(QStringLiteral("sici.idb"));
-    const QByteArray content = fileHash(QStringLiteral("sici.dbf"));
+    const QByteArray index = fixture::fileHash(QStringLiteral("sici.idb"));
+    const QByteArray content = fixture::fileHash(QStringLiteral("sici.dbf"));
     {
         Connection c1(QStringLiteral("sici.idb"));
         c1.setEncryptionKey(settings::catalogueKey);
@@ -280,8 +272,8 @@ void TestConnection::readingLeavesFilesUnchanged()
         a.open();
         b.open();
     }
-    QCOMPARE(fileHash(QStringLiteral("sici.idb")), index);
-    QCOMPARE(fileHash(QStringLiteral("sici.dbf")), content);
+    QCOMPARE(fixture::fileHash(QStringLiteral("sici.idb")), index);
+    QCOMPARE(fixture::fileHash(QStringLiteral("sici.dbf")), content);
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

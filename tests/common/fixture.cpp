@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -33,6 +35,14 @@ void copyCatalogue(const QString &dir)
 }
 
 QByteArray gbk(const QString &text) { return gbk::encode(text); }
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QFileInfo(path).isDir() ? QByteArray("folder") : QByteArray("none");
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
 
 void execSql(const QString &file, const QByteArray &key, const QByteArray &sql)
 {

@@ -16,6 +16,8 @@ QString catalogueDir();
 void copyCatalogue(const QString &dir);
 // GBK bytes of a text, for comparing with catalogue values.
 QByteArray gbk(const QString &text);
+// SHA-256 of a file's bytes, to show it unchanged; "folder" or "none" where there is no file.
+QByteArray fileHash(const QString &path);
 // Runs SQL on a catalogue file (the key applies to sici.idb).
 void execSql(const QString &file, const QByteArray &key, const QByteArray &sql);
 

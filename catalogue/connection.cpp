@@ -16,11 +16,6 @@ void Connection::setEncryptionKey(const QByteArray &key)
     m_key = key;
 }
 
-QString Connection::lastError() const
-{
-    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
-}
-
 AppError Connection::failure(sqlite3 *db)
 {
     const int code = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_ERROR;

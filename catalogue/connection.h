@@ -38,8 +38,6 @@ public:
     // Ends the transaction begun with BEGIN. Should COMMIT fail, the transaction is rolled
     // back and the error thrown: the connection is never left inside a transaction.
     void commit();
-    // The last error of the handle as a message.
-    QString lastError() const;
     // The error to throw for a failed call on db (this connection's handle, or one it
     // let go of); a damaged file makes the next open() start afresh.
     AppError failure(sqlite3 *db);

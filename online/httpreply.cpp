@@ -116,10 +116,8 @@ void HttpReplyReader::startBody()
             fail(QStringLiteral("Invalid Content-Length."));
             return;
         }
-        if (n > m_maxBodySize) {
-            fail(QStringLiteral("Reply too large."));
+        if (!bodyCanGrow(n))
             return;
-        }
         if (n > 0) {
             m_remaining = n;
             m_state = State::Body;
@@ -153,14 +151,20 @@ bool HttpReplyReader::keepsConnection() const
     return m_http10 ? says("keep-alive") : !says("close");
 }
 
+bool HttpReplyReader::bodyCanGrow(qint64 more)
+{
+    // Told by Content-Length or a chunk size, the excess is known before it arrives.
+    if (more <= m_maxBodySize - m_body.size())
+        return true;
+    fail(QStringLiteral("Reply too large."));
+    m_body.clear();
+    return false;
+}
+
 void HttpReplyReader::appendBody(const char *data, qsizetype size)
 {
-    if (m_body.size() + size > m_maxBodySize) {
-        fail(QStringLiteral("Reply too large."));
-        m_body.clear();
-        return;
-    }
-    m_body.append(data, size);
+    if (bodyCanGrow(size))
+        m_body.append(data, size);
 }
 
 void HttpReplyReader::onChunkSize(const QByteArray &line)
@@ -184,10 +188,8 @@ void HttpReplyReader::onChunkSize(const QByteArray &line)
         m_state = State::Trailers;
         return;
     }
-    if (n > m_maxBodySize - m_body.size()) {
-        fail(QStringLiteral("Reply too large."));
+    if (!bodyCanGrow(n))
         return;
-    }
     m_remaining = n;
     m_state = State::ChunkData;
 }

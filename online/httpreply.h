@@ -51,6 +51,8 @@ private:
     void onHeaderLine(const QByteArray &line);
     void startBody();
     void onChunkSize(const QByteArray &line);
+    // False, with the reply failed, when the body would grow beyond its limit.
+    bool bodyCanGrow(qint64 more);
     void appendBody(const char *data, qsizetype size);
 
     qint64 m_maxBodySize;

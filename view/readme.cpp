@@ -11,7 +11,8 @@
 void loadReadme(QTextEdit &view, const QString &path)
 {
     // Only a file is a readme: a folder of that name is as good as none.
-    if (!QFileInfo::exists(path) || QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -29,6 +29,30 @@ void drawProgress(std::size_t done, std::size_t total)
     std::fflush(stderr);
 }
 
+long long count(qint64 n) { return static_cast<long long>(n); }
+
+void printTable(const char *heading, const QMap<QString, qint64> &counts)
+{
+    std::printf("%s\n", heading);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        std::printf("  %-8s %7lld\n", it.key().isEmpty() ? "(none)" : it.key().toUtf8().constData(), count(it.value()));
+}
+
+void printSummary(const BuildSummary &summary)
+{
+    std::printf("works: %lld\npoets: %lld\nbiographies: %lld\nreplaced characters: %lld\n"
+                "repeated works left out: %lld\nentries without text left out: %lld\n",
+                count(summary.works), count(summary.poets), count(summary.biographies),
+                count(summary.replacedCharacters), count(summary.duplicates), count(summary.withoutText));
+    std::printf("works per collection\n");
+    for (const auto &[name, works] : summary.worksPerCollection)
+        std::printf("  %-8s %7lld\n", name.toUtf8().constData(), count(works));
+    printTable("works per dynasty", summary.worksPerDynasty);
+    printTable("works per genre", summary.worksPerGenre);
+    printTable("works per category", summary.worksPerCategory);
+    printTable("poets per dynasty", summary.poetsPerDynasty);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -66,12 +90,8 @@ int main(int argc, char **argv)
         }, scale);
         if (terminal)
             std::fprintf(stderr, "\n");
-        std::printf("works: %lld\n", static_cast<long long>(summary.works));
-        for (auto it = summary.worksPerDynasty.cbegin(); it != summary.worksPerDynasty.cend(); ++it)
-            std::printf("  %s: %lld\n", it.key().toUtf8().constData(), static_cast<long long>(it.value()));
-        std::printf("poets: %lld\nbiographies: %lld\nreplaced characters: %lld\ntime: %.1f s\n",
-                    static_cast<long long>(summary.poets), static_cast<long long>(summary.biographies),
-                    static_cast<long long>(summary.replacedCharacters), timer.elapsed() / 1000.0);
+        printSummary(summary);
+        std::printf("time: %.1f s\n", timer.elapsed() / 1000.0);
     } catch (const std::exception &e) {
         if (terminal)
             std::fprintf(stderr, "\n");

@@ -89,17 +89,17 @@ void TestMainWindow::startUpFillsTheLists()
 
     QCOMPARE(titles(w->resultGrid), (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
     QVERIFY(w->resultGrid->isColumnHidden(0));
-    QCOMPARE(w->resultGrid->model()->rowCount(), 19);
+    QCOMPARE(w->resultGrid->model()->rowCount(), 24);
 
     QCOMPARE(titles(w->allWorksGrid), (QStringList{QStringLiteral("id"), QStringLiteral("作品"), QStringLiteral("作者")}));
     QVERIFY(!w->allWorksGrid->isColumnHidden(0));
     QCOMPARE(w->allWorksGrid->columnWidth(1), 155);
     QCOMPARE(w->allWorksGrid->columnWidth(2), 55);
 
-    // Tang poets: a dynasty containing 唐 (南唐) is listed too.
+    // Tang poets, in the order of their first work.
     QCOMPARE(titles(w->poetGrid), QStringList{QStringLiteral("作者")});
     QCOMPARE(column(w->poetGrid, 0), (QStringList{QStringLiteral("李白"), QStringLiteral("杜甫"), QStringLiteral("孟'浩然"),
-                                                   QStringLiteral("王昌龄"), QStringLiteral("李煜")}));
+                                                   QStringLiteral("无名'氏"), QStringLiteral("王昌龄"), QStringLiteral("杜牧")}));
     QCOMPARE(w->poetGrid->columnWidth(0), 155);
 
     QCOMPARE(titles(w->poetWorksGrid), (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));

@@ -117,12 +117,12 @@ void TestSearch::init()
     m_dir = std::make_unique<QTemporaryDir>();
     fixture::copyCatalogue(m_dir->path());
     QDir::setCurrent(m_dir->path());
-    // Poets of dynasties the data set lacks, and a poet whose name holds both quotes.
+    // More poets for 五代 and 魏晋 (东晋 holds 晋), and a poet whose name holds both quotes.
     fixture::execSql("sici.idb", settings::catalogueKey,
                      fixture::gbk("insert into poet values('陶渊明','东晋','陶潜。');"
                                   "insert into poet values('冯延巳','五代','');"
                                   "insert into poet values('a\"b''c','宋','');"
-                                  "update sici set zz='a\"b''c' where id=18;"));
+                                  "update sici set zz='a\"b''c' where id=22;"));
     w = std::make_unique<MainWindow>();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -171,7 +171,7 @@ void TestSearch::quickSearch()
         QCOMPARE(w->resultGrid->columnWidth(1), 155);
         QCOMPARE(w->resultGrid->columnWidth(2), 55);
     } else if (input == "%") {
-        QCOMPARE(w->resultGrid->model()->rowCount(), 19); // every work
+        QCOMPARE(w->resultGrid->model()->rowCount(), 24); // every work
     } else if (box.contains("没有检索结果") && mode == "title") {
         QCOMPARE(w->listTabs->currentIndex(), 1); // stays where it was
         QCOMPARE(w->resultGrid->model()->rowCount(), 0);
@@ -196,8 +196,8 @@ void TestSearch::contentSearchStagesHits()
     w->byContent->setChecked(true);
     w->quickSearchBox->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "17"}));
-    QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "17"}));
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(title(w->resultGrid, 1), QStringLiteral("作品"));
     QCOMPARE(w->highlightTerm, fixture::gbk("明月"));
     QVERIFY(!w->stagingQuery.isActive());
@@ -205,7 +205,7 @@ void TestSearch::contentSearchStagesHits()
     // A second search replaces what was staged.
     w->quickSearchBox->setText(QStringLiteral("春风"));
     QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"5", "17"}));
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"5", "21"}));
 }
 
 void TestSearch::contentSearchWithoutHitsKeepsEverything()
@@ -216,7 +216,7 @@ void TestSearch::contentSearchWithoutHitsKeepsEverything()
     w->quickSearchBox->setText(QStringLiteral("没有的词"));
     const QStringList boxes = fixture::answerBoxes([&] { w->findButton->click(); });
     QCOMPARE(boxes, QStringList{"警告|没有检索结果,请检查输入内容是否有误?"});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "17"}));
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(w->resultGrid->model()->rowCount(), 5);
     QCOMPARE(w->highlightTerm, fixture::gbk("没有的词")); // set even without hits
 }
@@ -266,12 +266,12 @@ void TestSearch::twoWindowsSearchContentAtOnce()
     second.quickSearchBox->setText(QStringLiteral("春风"));
     QCOMPARE(fixture::answerBoxes([&] { second.findButton->click(); }), QStringList{});
     QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "17"}));
-    QCOMPARE(column(second.resultGrid, 0), (QStringList{"5", "17"}));
+    QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(column(second.resultGrid, 0), (QStringList{"5", "21"}));
     // Each has its own staging table: a search in one leaves the other's as it was.
     QCOMPARE(fixture::answerBoxes([&] { second.findButton->click(); }), QStringList{});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "17"}));
-    QCOMPARE(ids(second, "select id from tmpid order by rowid"), (QStringList{"5", "17"}));
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(ids(second, "select id from tmpid order by rowid"), (QStringList{"5", "21"}));
 }
 
 void TestSearch::contentSearchInReadOnlyCatalogue()
@@ -289,10 +289,10 @@ void TestSearch::contentSearchInReadOnlyCatalogue()
     w->byContent->setChecked(true);
     w->quickSearchBox->setText(QStringLiteral("春风"));
     QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(column(w->resultGrid, 0), (QStringList{"5", "17"}));
+    QCOMPARE(column(w->resultGrid, 0), (QStringList{"5", "21"}));
     w->quickSearchBox->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "17"}));
+    QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
 }
 
 void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex_data()
@@ -323,7 +323,7 @@ void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex()
 
     QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(column(w->resultGrid, 0), (QStringList{"5", "17"}));
+    QCOMPARE(column(w->resultGrid, 0), (QStringList{"5", "21"}));
     QCOMPARE(sqlite3_get_autocommit(w->indexDb.handle()), 1);
 }
 
@@ -361,7 +361,7 @@ void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt()
     w->byContent->setChecked(true);
     w->quickSearchBox->setText(QStringLiteral("春风"));
     QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(column(w->resultGrid, 0), (QStringList{"5", "17"}));
+    QCOMPARE(column(w->resultGrid, 0), (QStringList{"5", "21"}));
     // The list whose statement was pending reports its error once, and keeps its rows.
     QStringList boxes;
     for (int i = 0; i < 3; ++i)
@@ -423,7 +423,7 @@ void TestSearch::advancedSearch_data()
     QTest::newRow("placeholder typed with blanks") << 0 << 0 << 0 << " 包含字 " << "  " << "警告|请设置要搜索的内容?"
                                                    << QStringList{} << "old";
     QTest::newRow("五代 matches 五") << 7 << 0 << 0 << "" << "" << "" << QStringList{"菩萨蛮 其一", "虞美人·春花秋月何时了"} << "old";
-    QTest::newRow("dynasty and genre") << 6 << 2 << 0 << "" << "" << "" << QStringList{"出塞"} << "old";
+    QTest::newRow("dynasty and genre") << 6 << 2 << 0 << "" << "" << "" << QStringList{"出塞", "清明"} << "old";
     QTest::newRow("category by equality") << 0 << 0 << 8 << "包含字" << "包含字" << "" << QStringList{"出塞"} << "old";
     QTest::newRow("author sets the term") << 0 << 0 << 0 << " 王安 " << "" << "" << QStringList{"泊船瓜洲"} << "王安";
     QTest::newRow("title wins the term") << 0 << 0 << 0 << "李白" << "思" << "" << QStringList{"静夜思"} << "思";
@@ -468,7 +468,7 @@ void TestSearch::placeholders()
     click(w->titleFilterBox);
     QCOMPARE(w->titleFilterBox->text(), QString());
     QVERIFY(w->highlightTerm.isEmpty()); // emptying the box is a change of the filter
-    QCOMPARE(w->resultGrid->model()->rowCount(), 19); // but runs no statement
+    QCOMPARE(w->resultGrid->model()->rowCount(), 24); // but runs no statement
     w->titleFilterBox->setText(QStringLiteral("请输入作品名称 "));
     click(w->titleFilterBox);
     QCOMPARE(w->titleFilterBox->text(), QStringLiteral("请输入作品名称 "));
@@ -498,7 +498,7 @@ void TestSearch::titleFilter()
     if (page == 0 || !titles.isEmpty())
         QCOMPARE(column(w->resultGrid, 1), titles);
     else if (text == "O'Hara")
-        QCOMPARE(w->resultGrid->model()->rowCount(), 19); // the list keeps what it showed
+        QCOMPARE(w->resultGrid->model()->rowCount(), 24); // the list keeps what it showed
     else
         QCOMPARE(w->resultGrid->model()->rowCount(), 0);
 }
@@ -507,7 +507,7 @@ void TestSearch::browsingByDynastyAndPoet()
 {
     w->dynastyList->setCurrentRow(6); // 五代, as the keyboard would
     QCOMPARE(title(w->poetGrid, 0), QStringLiteral("五代作者"));
-    QCOMPARE(column(w->poetGrid, 0), QStringList{"冯延巳"});
+    QCOMPARE(column(w->poetGrid, 0), (QStringList{"温庭筠", "李煜", "冯延巳"}));
     QCOMPARE(w->poetGrid->columnWidth(0), 155);
     const QStringList liBai = column(w->poetWorksGrid, 1);
     QCOMPARE(liBai.size(), 3); // a dynasty choice keeps the works list
@@ -515,11 +515,11 @@ void TestSearch::browsingByDynastyAndPoet()
     QListWidget *list = w->dynastyList;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
     QCOMPARE(title(w->poetGrid, 0), QStringLiteral("魏晋作者"));
-    QCOMPARE(column(w->poetGrid, 0), QStringList{"陶渊明"});
+    QCOMPARE(column(w->poetGrid, 0), (QStringList{"曹操", "陶渊明"}));
 
     w->dynastyList->setCurrentRow(7); // 宋
-    QCOMPARE(column(w->poetGrid, 0), (QStringList{"王安石", "苏轼", "李清照", "a\"b'c"}));
-    clickRow(w->poetGrid, 3, 0);
+    QCOMPARE(column(w->poetGrid, 0), (QStringList{"苏轼", "李清照", "无名氏", "王安石", "徐铉", "a\"b'c"}));
+    clickRow(w->poetGrid, 5, 0);
     QCOMPARE(title(w->poetWorksGrid, 1), QStringLiteral("a\"b'c作品"));
     QCOMPARE(column(w->poetWorksGrid, 1), QStringList{"梅花"});
     QVERIFY(w->poetWorksGrid->isColumnHidden(0));
@@ -537,12 +537,13 @@ void TestSearch::showingAPoem()
 {
     w->showPage(0);
     w->resultGrid->setFocus();
-    clickRow(w->resultGrid, 4, 1); // id 5: quotes, dashes, LF, blank notes, no poet row
+    clickRow(w->resultGrid, 4, 1); // id 5: quotes, dashes, LF, blank notes, no biography
     PoemRecord record;
     record.tm = fixture::gbk("O'Hara 的“明月”");
     record.zz = fixture::gbk("无名'氏");
     record.nd = fixture::gbk("唐");
     record.tc = fixture::gbk("杂言");
+    record.lb = fixture::gbk("记景");
     record.nr = fixture::gbk("春风又绿江南岸，\n明月何时照我还。\r\n人闲桂花落——夜静春山空。\r\n月出惊山鸟，时鸣春涧中。");
     record.zs = "  ";
     QCOMPARE(w->poemView->toPlainText(), poemtext::forView(poemtext::normalise(poemtext::compose(record))));

@@ -151,7 +151,7 @@ void TestConnection::likeStepsThroughGbkCharacters()
     QList<QByteArray> ids;
     for (; !query.eof(); query.next())
         ids.append(query.fieldByName("id"));
-    QCOMPARE(ids, (QList<QByteArray>{"1", "5", "7", "8", "17"}));
+    QCOMPARE(ids, (QList<QByteArray>{"1", "5", "7", "8", "21"}));
 
     // The built-in LIKE would take 李_ as 李 plus one byte; ours takes one character.
     query.close();

@@ -262,7 +262,7 @@ void TestDesktop::unwritableMarkerFailsAndAsksAgain()
         // loadCatalogue stopped there: no Tang poets, the browse-all tab stays in front.
         QCOMPARE(w->listTabs->currentIndex(), 2);
         QCOMPARE(w->poetGrid->model()->rowCount(), 0);
-        QCOMPARE(w->allWorksGrid->model()->rowCount(), 19);
+        QCOMPARE(w->allWorksGrid->model()->rowCount(), 24);
     }
 }
 

@@ -8,7 +8,9 @@
 #include "tools/builder/classify.h"
 #include "tools/builder/sources.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,17 +48,22 @@ private slots:
     void initTestCase();
     void worksInSourceOrderWithTheirShape();
     void contentKeepsLineBreaksQuotesAndDashes();
-    void poetsOnePerNameAndDynasty();
+    void poetsForEveryAuthorOfAWork();
+    void repeatedWorksAddWhatTheyKnow();
     void summaryCountsWhatWasWritten();
     void limitCutsTheSongPoems();
+    void brokenCollectionFileStopsTheBuild_data();
+    void brokenCollectionFileStopsTheBuild();
     void rebuildGivesTheSameContent();
     void welcomeReadme();
     void scaleCopiesTheWorksWithNewIds();
     void numberedFilesSortByNumber();
-    void genreFromShape_data();
-    void genreFromShape();
-    void categoryOnlyWithoutDoubt_data();
-    void categoryOnlyWithoutDoubt();
+    void genreRules_data();
+    void genreRules();
+    void regulatedTones_data();
+    void regulatedTones();
+    void categoryByPrecedence_data();
+    void categoryByPrecedence();
 
 private:
     QTemporaryDir m_dir;
@@ -76,25 +83,30 @@ void TestBuilder::initTestCase()
 void TestBuilder::worksInSourceOrderWithTheirShape()
 {
     const QStringList expected = {
-        QStringLiteral("1|静夜思|李白|唐|五绝|"),
+        QStringLiteral("1|静夜思|李白|唐|五绝|记景"),
         QStringLiteral("2|送友人|李白|唐|五律|送别"),
-        QStringLiteral("3|登高|杜甫|唐|七律|"),
-        QStringLiteral("4|春晓 \"其一\"|孟'浩然|唐|五绝|"),
-        QStringLiteral("5|O'Hara 的“明月”|无名'氏|唐|杂言|"),
-        QStringLiteral("6|将进酒|李白|唐|杂言|"),
+        QStringLiteral("3|登高|杜甫|唐|七律|记游"),
+        QStringLiteral("4|春晓 \"其一\"|孟'浩然|唐|五绝|记时"),
+        QStringLiteral("5|O'Hara 的“明月”|无名'氏|唐|杂言|记景"),
+        QStringLiteral("6|将进酒|李白|唐|乐府|"),
         QStringLiteral("7|出塞|王昌龄|唐|七绝|边塞"),
-        QStringLiteral("8|水调歌头·明月几时有|苏轼|宋|词|"),
-        QStringLiteral("9|如梦令·常记溪亭日暮|李清照|宋|词|"),
-        QStringLiteral("10|天净沙·秋思|马致远|元|散曲|"),
+        QStringLiteral("8|水调歌头·明月几时有|苏轼|宋|词|记景"),
+        QStringLiteral("9|如梦令·常记溪亭日暮|李清照|宋|词|山水"),
+        QStringLiteral("10|天净沙·秋思|马致远|元|散曲|记时"),
         QStringLiteral("11|关雎|佚名|先秦|四古|"),
-        QStringLiteral("12|山鬼|屈原|先秦|七古|"),
+        QStringLiteral("12|山鬼|屈原|先秦|七言|山水"),
         QStringLiteral("13|菩萨蛮 其一|温庭筠|五代|词|"),
-        QStringLiteral("14|虞美人·春花秋月何时了|李煜|五代|词|"),
-        QStringLiteral("15|短歌行|曹操|魏晋|四古|"),
-        QStringLiteral("16|长相思·山一程|纳兰性德|清|杂言|"),
-        QStringLiteral("17|泊船瓜洲|王安石|宋|七绝|"),
-        QStringLiteral("18|梅花|王安石|宋|五绝|"),
-        QStringLiteral("19|题西林壁□|苏轼|宋|七绝|"),
+        QStringLiteral("14|虞美人·春花秋月何时了|李煜|五代|词|记时"),
+        QStringLiteral("15|短歌行|曹操|魏晋|四古|记事"),
+        QStringLiteral("16|长相思·山一程|纳兰性德|清|词|山水"),
+        QStringLiteral("17|报任安书|司马迁|汉|古文|"),
+        QStringLiteral("18|卖柑者言|刘基|明|古文|"),
+        QStringLiteral("19|清明|杜牧|唐|七绝|记时"),
+        QStringLiteral("20|题壁|无名氏|宋|七绝|题物"),
+        QStringLiteral("21|泊船瓜洲|王安石|宋|七绝|羁旅"),
+        QStringLiteral("22|梅花|王安石|宋|五绝|静物"),
+        QStringLiteral("23|题西林壁□|苏轼|宋|七绝|题物"),
+        QStringLiteral("24|赋得霍将军辞第|徐铉|宋|五排|记兵"),
     };
     QCOMPARE(rows(*m_index, "select id, tm, zz, nd, tc, lb from sici order by id"), expected);
     QCOMPARE(rows(*m_content, "select group_concat(id) from (select id from sici order by id)"),
@@ -119,41 +131,141 @@ void TestBuilder::contentKeepsLineBreaksQuotesAndDashes()
     QCOMPARE(value(*m_content, "select yw || jx from sici where id = 1"), QByteArray());
 }
 
-void TestBuilder::poetsOnePerNameAndDynasty()
+void TestBuilder::poetsForEveryAuthorOfAWork()
 {
+    // In the order the authors first appear, in the dynasty of their works; 贺知章 has a
+    // biography but no work.
     const QStringList expected = {
         QStringLiteral("李白|唐|李白，字太白，号“青莲居士”。"),
         QStringLiteral("杜甫|唐|杜甫，字子美。\n自号少陵野老。"),
         QStringLiteral("孟'浩然|唐|孟浩然，襄州襄阳人。"),
+        QStringLiteral("无名'氏|唐|"),
         QStringLiteral("王昌龄|唐|"),
-        QStringLiteral("王安石|宋|王安石，字介甫。"),
         QStringLiteral("苏轼|宋|苏轼，字子瞻，号东坡居士。"), // the ci file supplies the missing biography
         QStringLiteral("李清照|宋|李清照，号易安居士。"),
-        QStringLiteral("李煜|南唐|李煜，南唐后主。"),
+        QStringLiteral("马致远|元|"),
+        QStringLiteral("佚名|先秦|"),
+        QStringLiteral("屈原|先秦|"),
+        QStringLiteral("温庭筠|五代|"),
+        QStringLiteral("李煜|五代|李煜，南唐后主。"),
+        QStringLiteral("曹操|魏晋|"),
+        QStringLiteral("纳兰性德|清|"),
+        QStringLiteral("司马迁|汉|"),
+        QStringLiteral("刘基|明|"),
+        QStringLiteral("杜牧|唐|"),
+        QStringLiteral("无名氏|宋|"),
+        QStringLiteral("王安石|宋|王安石，字介甫。"),
+        QStringLiteral("徐铉|宋|"),
     };
     QCOMPARE(rows(*m_index, "select zz, nd, js from poet order by rowid"), expected);
+    QCOMPARE(rows(*m_index, "select count(*) from sici where zz not in (select zz from poet)"), QStringList{"0"});
+}
+
+void TestBuilder::repeatedWorksAddWhatTheyKnow()
+{
+    // 唐诗三百首 files 将进酒 under 乐府, and 水墨唐诗 comments on 送友人 with its lines
+    // broken differently; neither is added again.
+    const QStringList titles = rows(*m_index, "select tm from sici");
+    QCOMPARE(titles.count("将进酒"), 1);
+    QCOMPARE(titles.count("送友人"), 1);
+    QCOMPARE(rows(*m_index, "select tc from sici where id = 6"), QStringList{"乐府"});
+    QCOMPARE(rows(*m_content, "select jx from sici where id = 2"), QStringList{"这是一首送别诗。"});
+    QCOMPARE(m_summary.duplicates, 2);
 }
 
 void TestBuilder::summaryCountsWhatWasWritten()
 {
-    QCOMPARE(m_summary.works, 19);
-    QCOMPARE(m_summary.poets, 8);
+    QCOMPARE(m_summary.works, 24);
+    QCOMPARE(m_summary.poets, 20);
     QCOMPARE(m_summary.biographies, 7);
     QCOMPARE(m_summary.replacedCharacters, 1); // 𠀀 has no GBK code
-    QCOMPARE(m_summary.worksPerDynasty.value(QStringLiteral("唐")), 7);
-    QCOMPARE(m_summary.worksPerDynasty.value(QStringLiteral("宋")), 5);
-    QCOMPARE(m_summary.worksPerDynasty.value(QStringLiteral("先秦")), 2);
+    QCOMPARE(m_summary.withoutText, 1);
+    QStringList collections;
+    for (const auto &[name, works] : m_summary.worksPerCollection)
+        collections.append(name + QLatin1Char(' ') + QString::number(works));
+    QCOMPARE(collections, (QStringList{"全唐诗 7", "宋词 2", "元曲 1", "诗经 1", "楚辞 1", "花间集 1", "南唐二主词 1",
+                                       "曹操诗集 1", "纳兰性德诗集 1", "古文观止 2", "千家诗 2", "唐诗三百首 0",
+                                       "水墨唐诗 0", "全宋诗 4"}));
+    // Every table agrees with what the catalogue holds.
+    const auto table = [](const QMap<QString, qint64> &counts) {
+        QStringList out;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            out.append(it.key() + QLatin1Char('|') + QString::number(it.value()));
+        out.sort();
+        return out;
+    };
+    const auto grouped = [this](const char *sql) {
+        QStringList out = rows(*m_index, sql);
+        out.sort();
+        return out;
+    };
+    QCOMPARE(table(m_summary.worksPerDynasty), grouped("select nd, count(*) from sici group by nd"));
+    QCOMPARE(table(m_summary.worksPerGenre), grouped("select tc, count(*) from sici group by tc"));
+    QCOMPARE(table(m_summary.worksPerCategory), grouped("select lb, count(*) from sici group by lb"));
+    QCOMPARE(table(m_summary.poetsPerDynasty), grouped("select nd, count(*) from poet group by nd"));
 }
 
 void TestBuilder::limitCutsTheSongPoems()
 {
     QTemporaryDir dir;
     const BuildSummary summary = buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(),
-                                                settings::catalogueKey, 18);
-    QCOMPARE(summary.works, 18);
+                                                settings::catalogueKey, 22);
+    QCOMPARE(summary.works, 22);
     Connection content(dir.filePath(QStringLiteral("sici.dbf")));
-    QCOMPARE(value(content, "select max(id) from sici"), QByteArray("18"));
+    QCOMPARE(value(content, "select max(id) from sici"), QByteArray("22"));
     QCOMPARE(summary.replacedCharacters, 0);
+}
+
+void TestBuilder::brokenCollectionFileStopsTheBuild_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("contents"); // "<none>" removes the file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "mengxue/qianjiashi.json" << QByteArray("<none>") << "the file is missing";
+    QTest::newRow("empty") << "yuanqu/yuanqu.json" << QByteArray("\n") << "the file is empty";
+    QTest::newRow("not JSON") << "chuci/chuci.json" << QByteArray("[{\"title\": ") << "not valid JSON";
+    QTest::newRow("no works") << "shijing/shijing.json" << QByteArray("[]") << "the list of works is empty";
+    QTest::newRow("not a list") << "caocaoshiji/caocao.json" << QByteArray("{\"title\": \"x\"}") << "expected a list of works";
+    QTest::newRow("entry not an object") << "quantangshi/poet.tang.200.json" << QByteArray("[1]") << "an entry of the list is not an object";
+    QTest::newRow("anthology without sections") << "mengxue/guwenguanzhi.json" << QByteArray("[]") << "expected the anthology's sections";
+    QTest::newRow("no ci files") << "songci/ci.song.0.json" << QByteArray("<none>") << "songci/ci.song.*.json: no such files";
+    QTest::newRow("author file") << "songci/author.song.json" << QByteArray("<none>") << "the file is missing";
+    QTest::newRow("tones") << "strains/json/poet.song.1000.json" << QByteArray("{") << "not valid JSON";
+}
+
+void TestBuilder::brokenCollectionFileStopsTheBuild()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    QTemporaryDir dist;
+    QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."),
+                                                     dist.path()}) == 0);
+    const QString path = dist.filePath(file);
+    if (contents == "<none>") {
+        QVERIFY(QFile::remove(path));
+    } else {
+        QFile broken(path);
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write(contents);
+    }
+    // A catalogue already in the folder stays as it was.
+    QTemporaryDir out;
+    fixture::copyCatalogue(out.path());
+    const QStringList before = QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QByteArray indexHash = fixture::fileHash(out.filePath(QStringLiteral("sici.idb")));
+    try {
+        buildCatalogue(dist.path(), out.path(), settings::catalogueKey);
+        QFAIL("the build went on");
+    } catch (const std::runtime_error &e) {
+        const QString message = QString::fromStdString(e.what());
+        // The message names the file (or, for a numbered family, the file pattern).
+        QVERIFY2(message.startsWith(dist.path() + QLatin1Char('/')), qPrintable(message));
+        QVERIFY2(message.contains(reason.contains(QLatin1Char(':')) ? reason : file + QStringLiteral(": ") + reason),
+                 qPrintable(message));
+    }
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    QCOMPARE(fixture::fileHash(out.filePath(QStringLiteral("sici.idb"))), indexHash);
 }
 
 void TestBuilder::rebuildGivesTheSameContent()
@@ -209,57 +321,145 @@ void TestBuilder::numberedFilesSortByNumber()
                                  QStringLiteral("poet.tang.1000.json")}));
 }
 
-void TestBuilder::genreFromShape_data()
+void TestBuilder::genreRules_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("tags");
+    QTest::addColumn<QString>("strains");
     QTest::addColumn<QString>("genre");
     const int poem = static_cast<int>(WorkKind::Poem);
-    const QString five4 = QStringLiteral("一二三四五，一二三四五。一二三四五，一二三四五。");
-    const QString seven4 = QStringLiteral("一二三四五六七，一二三四五六七。一二三四五六七，一二三四五六七。");
-    QTest::newRow("五绝") << poem << QString() << five4 << QStringLiteral("五绝");
-    QTest::newRow("七绝") << poem << QString() << seven4 << QStringLiteral("七绝");
-    QTest::newRow("五律") << poem << QString() << five4 + five4 << QStringLiteral("五律");
-    QTest::newRow("七律") << poem << QString() << seven4 + QStringLiteral("\r\n") + seven4 << QStringLiteral("七律");
-    QTest::newRow("五古") << poem << QString() << five4 + five4 + five4 << QStringLiteral("五古");
-    QTest::newRow("五排") << poem << QStringLiteral("五言排律") << five4 + five4 + five4 << QStringLiteral("五排");
-    QTest::newRow("七排") << poem << QStringLiteral("排律") << seven4 + seven4 + seven4 << QStringLiteral("七排");
-    QTest::newRow("七古") << poem << QString() << seven4 + seven4 + seven4 << QStringLiteral("七古");
-    QTest::newRow("四古") << poem << QString() << QStringLiteral("关关雎鸠，在河之洲。") << QStringLiteral("四古");
-    QTest::newRow("杂言") << poem << QString() << QStringLiteral("一二三，一二三四五。") << QStringLiteral("杂言");
-    QTest::newRow("六言") << poem << QString() << QStringLiteral("一二三四五六，一二三四五六。") << QStringLiteral("杂言");
-    QTest::newRow("empty") << poem << QString() << QString() << QStringLiteral("杂言");
-    QTest::newRow("词") << static_cast<int>(WorkKind::Ci) << QString() << five4 << QStringLiteral("词");
-    QTest::newRow("散曲") << static_cast<int>(WorkKind::Qu) << QString() << five4 << QStringLiteral("散曲");
+    const QString five2 = QStringLiteral("一二三四五，一二三四五。");
+    const QString five4 = five2 + five2;
+    const QString seven2 = QStringLiteral("一二三四五六七，一二三四五六七。");
+    const QString seven4 = seven2 + seven2;
+    // Twelve lines whose 2nd and 4th tones alternate, oppose and stick: regulated.
+    const QString regular = QStringLiteral("仄○平平仄，平平仄仄平。平平○仄仄，平仄仄平平。仄仄平○仄，平平仄仄平。"
+                                           "平平○仄仄，平仄仄平平。仄仄平平仄，○平仄仄平。平平平仄仄，○仄仄平平。");
+    QString loose = regular; // every couplet the same way round: no sticking
+    loose.replace(QStringLiteral("平平○仄仄，平仄仄平平。"), QStringLiteral("仄仄平平仄，平平仄仄平。"));
+    const QStringList none;
+    QTest::newRow("五绝") << poem << "" << five4 << none << "" << "五绝";
+    QTest::newRow("七绝") << poem << "" << seven4 << none << "" << "七绝";
+    QTest::newRow("五律") << poem << "" << five4 + five4 << none << "" << "五律";
+    QTest::newRow("七律, lines broken") << poem << "" << seven4 + "\r\n" + seven4 << none << "" << "七律";
+    QTest::newRow("五排 by its tones") << poem << "" << five4 + five4 + five4 << none << regular << "五排";
+    QTest::newRow("五古: tones not regulated") << poem << "" << five4 + five4 + five4 << none << loose << "五古";
+    QTest::newRow("五古: tones unknown") << poem << "" << five4 + five4 + five4 << none << "" << "五古";
+    QTest::newRow("五古: odd number of lines") << poem << "" << five4 + five4 + five2.left(6) << none << "" << "五古";
+    QTest::newRow("五排 by its title") << poem << "五言排律" << five4 + five4 + five4 << none << "" << "五排";
+    QTest::newRow("七排 by its title") << poem << "排律" << seven4 + seven4 + seven4 << none << "" << "七排";
+    QTest::newRow("七古") << poem << "" << seven4 + seven4 + seven4 << none << "" << "七古";
+    QTest::newRow("五言: a couplet") << poem << "" << five2 << none << "" << "五言";
+    QTest::newRow("七言: six lines") << poem << "" << seven4 + seven2 << none << "" << "七言";
+    QTest::newRow("四古") << poem << "" << "关关雎鸠，在河之洲。" << none << "" << "四古";
+    QTest::newRow("六古") << poem << "" << "一二三四五六，一二三四五六。" << none << "" << "六古";
+    QTest::newRow("杂言") << poem << "" << "一二三，一二三四五。" << none << "" << "杂言";
+    QTest::newRow("杂言: eight characters") << poem << "" << "一二三四五六七八，一二三四五六七八。" << none << "" << "杂言";
+    QTest::newRow("empty") << poem << "" << "" << none << "" << "杂言";
+    QTest::newRow("乐府 by tag") << poem << "" << five4 << QStringList{"写景", "乐府"} << "" << "乐府";
+    QTest::newRow("乐府 by a heading tag") << poem << "" << five4 << QStringList{"相和歌辞"} << "" << "乐府";
+    QTest::newRow("乐府 by title heading") << poem << "杂曲歌辞·长相思" << seven4 << none << "" << "乐府";
+    QTest::newRow("a form tag wins over the shape") << poem << "" << five4 + five4 << QStringList{"五言古诗"} << "" << "五古";
+    QTest::newRow("an anthology's heading") << poem << "" << seven4 << QStringList{"七言律诗"} << "" << "七律";
+    QTest::newRow("词") << static_cast<int>(WorkKind::Ci) << "" << five4 << QStringList{"乐府"} << "" << "词";
+    QTest::newRow("散曲") << static_cast<int>(WorkKind::Qu) << "" << five4 << none << "" << "散曲";
+    QTest::newRow("古文") << static_cast<int>(WorkKind::Prose) << "" << five4 << none << "" << "古文";
 }
 
-void TestBuilder::genreFromShape()
+void TestBuilder::genreRules()
 {
     QFETCH(int, kind);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(QStringList, tags);
+    QFETCH(QString, strains);
     QFETCH(QString, genre);
-    QCOMPARE(genreOf(static_cast<WorkKind>(kind), title, text), genre);
+    QCOMPARE(genreOf({static_cast<WorkKind>(kind), title, text, tags, strains}), genre);
 }
 
-void TestBuilder::categoryOnlyWithoutDoubt_data()
+void TestBuilder::regulatedTones_data()
 {
+    QTest::addColumn<QString>("strains");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("regulated");
+    const QString couplet5 = QStringLiteral("仄仄平平仄，平平仄仄平。");
+    const QString stuck5 = QStringLiteral("平平平仄仄，仄仄仄平平。");
+    QTest::newRow("five, regulated") << couplet5 + stuck5 + couplet5 + stuck5 + couplet5 + stuck5 << 12 << 5 << true;
+    QTest::newRow("five, not sticking") << couplet5 + couplet5 + couplet5 + couplet5 + couplet5 + couplet5 << 12 << 5 << false;
+    QTest::newRow("one licence in twelve lines") << QStringLiteral("仄仄仄平仄，平平仄仄平。") + stuck5 + couplet5 + stuck5 + couplet5 + stuck5
+                                                 << 12 << 5 << true;
+    QTest::newRow("seven, regulated") << QStringLiteral("平平仄仄平平仄，仄仄平平仄仄平。仄仄平平平仄仄，平平仄仄仄平平。") << 4 << 7 << true;
+    QTest::newRow("seven, 6th like the 4th") << QStringLiteral("平平仄仄平仄仄，仄仄平平仄平平。仄仄平平平平仄，平平仄仄仄仄平。") << 4 << 7 << false;
+    QTest::newRow("mostly unknown") << QStringLiteral("○○○○○，○○○○○。○○○○○，○○○○○。") << 4 << 5 << false;
+    QTest::newRow("line count differs") << couplet5 + stuck5 << 6 << 5 << false;
+    QTest::newRow("line length differs") << couplet5 + stuck5 << 4 << 7 << false;
+    QTest::newRow("none") << QString() << 12 << 5 << false;
+}
+
+void TestBuilder::regulatedTones()
+{
+    QFETCH(QString, strains);
+    QFETCH(int, lines);
+    QFETCH(int, length);
+    QFETCH(bool, regulated);
+    QCOMPARE(tonesRegulated(strains, lines, length), regulated);
+}
+
+void TestBuilder::categoryByPrecedence_data()
+{
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("tags");
     QTest::addColumn<QString>("category");
-    QTest::newRow("送") << QStringLiteral("送杜少府之任蜀州") << QStringLiteral("送别");
-    QTest::newRow("留别 is not also 送别") << QStringLiteral("留别王维") << QStringLiteral("留别");
-    QTest::newRow("怀古") << QStringLiteral("越中览古") << QStringLiteral("怀古");
-    QTest::newRow("边塞") << QStringLiteral("出塞") << QStringLiteral("边塞");
-    QTest::newRow("two categories: none") << QStringLiteral("塞上送别") << QString();
-    QTest::newRow("no keyword") << QStringLiteral("静夜思") << QString();
+    const QStringList none;
+    const int poem = static_cast<int>(WorkKind::Poem);
+    QTest::newRow("送") << poem << "送杜少府之任蜀州" << none << "送别";
+    QTest::newRow("留别 before 送别") << poem << "留别王维" << none << "留别";
+    QTest::newRow("送别 before 边塞") << poem << "塞上送别" << none << "送别";
+    QTest::newRow("怀古") << poem << "越中览古" << none << "怀古";
+    QTest::newRow("边塞") << poem << "出塞" << none << "边塞";
+    QTest::newRow("题画 before 题物") << poem << "题画山水" << none << "题画";
+    QTest::newRow("题物") << poem << "题西林壁" << none << "题物";
+    QTest::newRow("代简") << poem << "夜雨寄北" << none << "代简";
+    QTest::newRow("答谢") << poem << "答李浣" << none << "答谢";
+    QTest::newRow("酬赠") << poem << "赠汪伦" << none << "酬赠";
+    QTest::newRow("怀人 before 记时") << poem << "九月九日忆山东兄弟" << none << "怀人";
+    QTest::newRow("记时 before 记景") << poem << "春夜喜雨" << none << "记时";
+    QTest::newRow("动物") << poem << "孤雁" << none << "动物";
+    QTest::newRow("静物") << poem << "咏柳" << none << "静物";
+    QTest::newRow("记物") << poem << "咏鹅" << none << "记物";
+    QTest::newRow("怀古 before 记物") << poem << "咏怀古迹" << none << "怀古";
+    QTest::newRow("人民") << poem << "卖炭翁" << none << "人民";
+    QTest::newRow("论政") << poem << "讽谏" << none << "论政";
+    QTest::newRow("记游 before 记人") << poem << "寻隐者不遇" << none << "记游";
+    QTest::newRow("记人 before 记事") << poem << "少年行" << none << "记人";
+    QTest::newRow("记事") << poem << "琵琶行" << none << "记事";
+    QTest::newRow("记兵") << poem << "兵车行" << none << "记兵";
+    QTest::newRow("记景") << poem << "晚晴" << none << "记景";
+    QTest::newRow("论人生") << poem << "劝学" << none << "论人生";
+    QTest::newRow("抒怀") << poem << "自遣" << none << "抒怀";
+    QTest::newRow("no keyword") << poem << "将进酒" << none << "";
+    QTest::newRow("tags before the title") << poem << "送友人" << QStringList{"写景"} << "记景";
+    QTest::newRow("tags by precedence") << poem << "" << QStringList{"写景", "西湖", "送别"} << "送别";
+    QTest::newRow("a place is 山水") << poem << "" << QStringList{"洞庭湖"} << "山水";
+    QTest::newRow("思乡 is 羁旅") << poem << "" << QStringList{"思乡"} << "羁旅";
+    QTest::newRow("忧国忧民 is 论政") << poem << "" << QStringList{"写景", "忧国忧民"} << "论政";
+    QTest::newRow("a ci by its title, not its tune") << static_cast<int>(WorkKind::Ci) << "虞美人·春花秋月何时了" << none << "记时";
+    QTest::newRow("a poem by its whole title") << poem << "虞美人·春花秋月何时了" << none << "闺情";
+    QTest::newRow("a ci named by its tune only") << static_cast<int>(WorkKind::Ci) << "菩萨蛮 其一" << none << "";
+    QTest::newRow("tags naming no category: the title") << poem << "出塞" << QStringList{"唐诗三百首"} << "边塞";
 }
 
-void TestBuilder::categoryOnlyWithoutDoubt()
+void TestBuilder::categoryByPrecedence()
 {
+    QFETCH(int, kind);
     QFETCH(QString, title);
+    QFETCH(QStringList, tags);
     QFETCH(QString, category);
-    QCOMPARE(categoryOf(title), category);
+    QCOMPARE(categoryOf({static_cast<WorkKind>(kind), title, QString(), tags, QString()}), category);
 }
 
 QTEST_GUILESS_MAIN(TestBuilder)

@@ -9,6 +9,7 @@
 #include "tools/builder/sources.h"
 #include "tools/builder/textconverter.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -33,6 +34,72 @@ void writeWelcome(const QString &outDir)
         throw std::runtime_error("cannot write " + file.fileName().toStdString() + ": " + file.errorString().toStdString());
 }
 
+// A work as read, before its genre and category are decided: a later collection may
+// still add tags to it.
+struct Draft {
+    CatalogueWork work;
+    WorkFacts facts;
+    int collection = 0;
+};
+
+// What makes two entries the same work: the author and the characters of the text,
+// whatever the punctuation and line breaks.
+QByteArray sameWorkKey(const QByteArray &author, const QString &text)
+{
+    QString characters;
+    characters.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber() || c.isSurrogate())
+            characters.append(c);
+    }
+    return author + '\0' + characters.toUtf8();
+}
+
+// Biographies from the author files, by catalogue name.
+class Biographies {
+public:
+    Biographies(const std::vector<SourcePoet> &poets, TextConverter &converter)
+    {
+        for (const SourcePoet &poet : poets) {
+            QByteArray js = converter.convert(poet.biography);
+            if (!gbk::trimmed(js).isEmpty())
+                m_byName[converter.convert(poet.name)].append({gbk::encode(poet.dynasty), std::move(js)});
+        }
+    }
+
+    // The one the files give for this name in this dynasty, else for this name in any.
+    QByteArray of(const QByteArray &name, const QByteArray &dynasty) const
+    {
+        const auto it = m_byName.constFind(name);
+        if (it == m_byName.constEnd())
+            return {};
+        for (const auto &[nd, js] : *it) {
+            if (nd == dynasty)
+                return js;
+        }
+        return it->first().second;
+    }
+
+private:
+    QHash<QByteArray, QList<std::pair<QByteArray, QByteArray>>> m_byName;
+};
+
+// A poet row for every author of a work, in the dynasty of those works, in the order
+// the authors first appear.
+std::vector<CataloguePoet> poetsOf(const std::vector<Draft> &drafts, const Biographies &biographies)
+{
+    std::vector<CataloguePoet> poets;
+    QSet<QByteArray> seen;
+    for (const Draft &draft : drafts) {
+        const QByteArray key = draft.work.nd + '\0' + draft.work.zz;
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        poets.push_back({draft.work.zz, draft.work.nd, biographies.of(draft.work.zz, draft.work.nd)});
+    }
+    return poets;
+}
+
 } // namespace
 
 BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const QByteArray &key,
@@ -40,61 +107,79 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                             const std::function<void(std::size_t, std::size_t)> &progress, int scale)
 {
     const DataSetReader reader(distDir);
-    const std::vector<SourceWork> sources = reader.readWorks(limit, [&](std::size_t read) {
-        if (progress)
-            progress(read / 4, limit); // reading is about a quarter of the work
-    });
-
     TextConverter converter;
     BuildSummary summary;
-    std::vector<CatalogueWork> works;
-    works.reserve(sources.size());
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        const SourceWork &source = sources[i];
-        const QString title = converter.simplify(source.title);
-        const QString text = converter.simplify(source.text);
-        const QString dynasty = QString::fromUtf16(source.dynasty);
-        CatalogueWork work;
-        work.tm = converter.toGbk(title, QString::fromStdString(source.title));
-        work.zz = converter.convert(source.author);
-        work.nd = gbk::encode(dynasty);
-        work.tc = gbk::encode(genreOf(source.kind, title, text));
-        work.lb = gbk::encode(categoryOf(title));
-        work.nr = converter.toGbk(text, QString::fromStdString(source.text));
-        work.zs = converter.convert(source.notes);
-        works.push_back(std::move(work));
-        summary.worksPerDynasty[dynasty] += 1;
-        if (progress && (i % 2000 == 0 || i + 1 == sources.size()))
-            progress(sources.size() / 4 + (i + 1) * 3 / 4, limit);
-    }
-
-    // One row per name within a dynasty; a later file may supply a missing biography.
-    std::vector<CataloguePoet> poets;
-    QHash<QByteArray, std::size_t> seen;
-    for (const SourcePoet &source : reader.readPoets()) {
-        CataloguePoet poet{converter.convert(source.name),
-                           gbk::encode(QString::fromUtf16(source.dynasty)),
-                           converter.convert(source.biography)};
-        const QByteArray key2 = poet.nd + '\0' + poet.zz;
-        const auto it = seen.constFind(key2);
-        if (it != seen.constEnd()) {
-            if (gbk::trimmed(poets[*it].js).isEmpty())
-                poets[*it].js = poet.js;
-            continue;
+    std::vector<Draft> drafts;
+    drafts.reserve(limit);
+    QHash<QByteArray, std::size_t> byContent;
+    reader.readWorks([&](SourceWork &&source) {
+        if (drafts.size() >= limit)
+            return false;
+        WorkFacts facts;
+        facts.kind = source.kind;
+        facts.title = converter.simplify(source.title);
+        facts.text = converter.simplify(source.text);
+        for (const std::string &tag : source.tags)
+            facts.tags.append(converter.simplify(tag));
+        const QByteArray author = converter.convert(source.author);
+        const QByteArray sameKey = sameWorkKey(author, facts.text);
+        if (sameKey.size() == author.size() + 1) { // nothing to read: an empty entry
+            ++summary.withoutText;
+            return true;
         }
-        seen.insert(key2, poets.size());
-        poets.push_back(std::move(poet));
-    }
+        if (const auto it = byContent.constFind(sameKey); it != byContent.constEnd()) {
+            // Read once; what the repeat knows about it still counts.
+            Draft &kept = drafts[*it];
+            for (const QString &tag : std::as_const(facts.tags)) {
+                if (!kept.facts.tags.contains(tag))
+                    kept.facts.tags.append(tag);
+            }
+            if (kept.work.jx.isEmpty())
+                kept.work.jx = converter.convert(source.appreciation);
+            ++summary.duplicates;
+            return true;
+        }
+        Draft draft;
+        draft.work.tm = converter.toGbk(facts.title, QString::fromStdString(source.title));
+        draft.work.zz = author;
+        draft.work.nd = gbk::encode(source.dynasty);
+        draft.work.nr = converter.toGbk(facts.text, QString::fromStdString(source.text));
+        draft.work.zs = converter.convert(source.notes);
+        draft.work.jx = converter.convert(source.appreciation);
+        facts.strains = QString::fromStdString(source.strains);
+        draft.facts = std::move(facts);
+        draft.collection = source.collection;
+        byContent.insert(sameKey, drafts.size());
+        drafts.push_back(std::move(draft));
+        if (progress && drafts.size() % 2000 == 0)
+            progress(drafts.size(), limit);
+        return drafts.size() < limit;
+    });
+    if (progress)
+        progress(drafts.size(), limit);
 
+    const std::vector<CataloguePoet> poets = poetsOf(drafts, Biographies(reader.readPoets(), converter));
+
+    const qint64 copies = std::max(scale, 1);
+    QList<qint64> perCollection(collectionNames().size(), 0);
+    std::vector<CatalogueWork> works;
+    works.reserve(drafts.size() * static_cast<std::size_t>(copies));
+    for (Draft &draft : drafts) {
+        const QString genre = genreOf(draft.facts);
+        const QString category = categoryOf(draft.facts);
+        draft.work.tc = gbk::encode(genre);
+        draft.work.lb = gbk::encode(category);
+        summary.worksPerDynasty[gbk::decode(draft.work.nd)] += copies;
+        summary.worksPerGenre[genre] += copies;
+        summary.worksPerCategory[category] += copies;
+        perCollection[draft.collection] += copies;
+        works.push_back(std::move(draft.work));
+    }
+    drafts.clear();
     const std::size_t once = works.size();
-    works.reserve(once * static_cast<std::size_t>(std::max(scale, 1)));
     for (int copy = 1; copy < scale; ++copy) {
         for (std::size_t i = 0; i < once; ++i)
             works.push_back(works[i]);
-    }
-    if (scale > 1) {
-        for (auto it = summary.worksPerDynasty.begin(); it != summary.worksPerDynasty.end(); ++it)
-            it.value() *= scale;
     }
 
     writeCatalogue(outDir, key, works, poets);
@@ -102,8 +187,12 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
 
     summary.works = static_cast<qint64>(works.size());
     summary.poets = static_cast<qint64>(poets.size());
-    for (const CataloguePoet &poet : poets)
+    for (const CataloguePoet &poet : poets) {
         summary.biographies += gbk::trimmed(poet.js).isEmpty() ? 0 : 1;
+        summary.poetsPerDynasty[gbk::decode(poet.nd)] += 1;
+    }
+    for (qsizetype i = 0; i < perCollection.size(); ++i)
+        summary.worksPerCollection.append({collectionNames()[i], perCollection[i]});
     summary.replacedCharacters = converter.replacedCount();
     return summary;
 }

@@ -1,18 +1,26 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <utility>
 
 inline constexpr std::size_t fullCatalogueSize = 104862;
 
 struct BuildSummary {
-    QMap<QString, qint64> worksPerDynasty;
     qint64 works = 0;
     qint64 poets = 0;
     qint64 biographies = 0;
     qint64 replacedCharacters = 0;
+    qint64 duplicates = 0;  // works a collection repeats from one read before (same author and text)
+    qint64 withoutText = 0; // entries of the data set whose text has no character
+    QList<std::pair<QString, qint64>> worksPerCollection; // in reading order
+    QMap<QString, qint64> worksPerDynasty;
+    QMap<QString, qint64> worksPerGenre;
+    QMap<QString, qint64> worksPerCategory; // "" for works without one
+    QMap<QString, qint64> poetsPerDynasty;
 };
 
 // Reads the data set, converts it to simplified GBK and writes sici.idb and sici.dbf

@@ -1,57 +1,34 @@
 #include "tools/builder/sources.h"
 
+#include "tools/builder/jsonfile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
-#include <nlohmann/json.hpp>
-#include <stdexcept>
+#include <unordered_map>
 
 using nlohmann::json;
 
 namespace {
 
-json loadJson(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return json::array();
-    const QByteArray bytes = file.readAll();
-    try {
-        return json::parse(bytes.constData(), bytes.constData() + bytes.size());
-    } catch (const json::exception &e) {
-        throw std::runtime_error(path.toStdString() + ": " + e.what());
-    }
-}
-
-std::string stringField(const json &entry, const char *key)
-{
-    const auto it = entry.find(key);
-    return (it != entry.end() && it->is_string()) ? it->get<std::string>() : std::string();
-}
-
-std::string joinedField(const json &entry, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys) {
-        const auto it = entry.find(key);
-        if (it == entry.end())
-            continue;
-        if (it->is_string())
-            return it->get<std::string>();
-        if (!it->is_array())
-            continue;
-        std::string out;
-        for (const json &line : *it) {
-            if (!line.is_string())
-                continue;
-            if (!out.empty())
-                out += "\r\n";
-            out += line.get<std::string>();
-        }
-        return out;
-    }
-    return {};
-}
+enum Collection {
+    QuanTangShi,
+    SongCi,
+    YuanQu,
+    ShiJing,
+    ChuCi,
+    HuaJianJi,
+    NanTang,
+    CaoCao,
+    NaLan,
+    GuWenGuanZhi,
+    QianJiaShi,
+    TangShiSanBaiShou,
+    ShuiMoTangShi,
+    QuanSongShi,
+};
 
 // The first clause of a text, up to its first punctuation mark.
 std::string firstClause(const std::string &text)
@@ -62,42 +39,207 @@ std::string firstClause(const std::string &text)
     return (end < 0 ? t : t.left(end)).trimmed().toStdString();
 }
 
-struct Source {
-    const char16_t *dynasty;
-    WorkKind kind;
-    const char *fixedAuthor; // for collections whose entries name no author
+std::vector<std::string> stringList(const json &entry, const char *key)
+{
+    std::vector<std::string> out;
+    const auto it = entry.find(key);
+    if (it == entry.end() || !it->is_array())
+        return out;
+    for (const json &value : *it) {
+        if (value.is_string())
+            out.push_back(value.get<std::string>());
+    }
+    return out;
+}
+
+// The dynasty item an era name of the anthologies belongs to ("兩漢", "宋代", "（唐）").
+QString dynastyOfEra(QString era, const QString &fallback)
+{
+    static const QHash<QString, QString> eras = {
+        {QStringLiteral("先秦"), QStringLiteral("先秦")}, {QStringLiteral("秦"), QStringLiteral("先秦")},
+        {QStringLiteral("周"), QStringLiteral("先秦")},   {QStringLiteral("汉"), QStringLiteral("汉")},
+        {QStringLiteral("漢"), QStringLiteral("汉")},     {QStringLiteral("两汉"), QStringLiteral("汉")},
+        {QStringLiteral("兩漢"), QStringLiteral("汉")},   {QStringLiteral("西汉"), QStringLiteral("汉")},
+        {QStringLiteral("西漢"), QStringLiteral("汉")},   {QStringLiteral("东汉"), QStringLiteral("汉")},
+        {QStringLiteral("東漢"), QStringLiteral("汉")},   {QStringLiteral("魏晋"), QStringLiteral("魏晋")},
+        {QStringLiteral("魏晉"), QStringLiteral("魏晋")}, {QStringLiteral("魏"), QStringLiteral("魏晋")},
+        {QStringLiteral("晋"), QStringLiteral("魏晋")},   {QStringLiteral("晉"), QStringLiteral("魏晋")},
+        {QStringLiteral("三国"), QStringLiteral("魏晋")}, {QStringLiteral("三國"), QStringLiteral("魏晋")},
+        {QStringLiteral("南北朝"), QStringLiteral("南北朝")}, {QStringLiteral("南朝"), QStringLiteral("南北朝")},
+        {QStringLiteral("北朝"), QStringLiteral("南北朝")}, {QStringLiteral("隋"), QStringLiteral("隋")},
+        {QStringLiteral("唐"), QStringLiteral("唐")},     {QStringLiteral("五代"), QStringLiteral("五代")},
+        {QStringLiteral("南唐"), QStringLiteral("五代")}, {QStringLiteral("宋"), QStringLiteral("宋")},
+        {QStringLiteral("北宋"), QStringLiteral("宋")},   {QStringLiteral("南宋"), QStringLiteral("宋")},
+        {QStringLiteral("辽"), QStringLiteral("辽")},     {QStringLiteral("遼"), QStringLiteral("辽")},
+        {QStringLiteral("金"), QStringLiteral("金")},     {QStringLiteral("元"), QStringLiteral("元")},
+        {QStringLiteral("明"), QStringLiteral("明")},     {QStringLiteral("清"), QStringLiteral("清")},
+        {QStringLiteral("近代"), QStringLiteral("近代")}, {QStringLiteral("现代"), QStringLiteral("现代")},
+        {QStringLiteral("現代"), QStringLiteral("现代")}, {QStringLiteral("当代"), QStringLiteral("现代")},
+        {QStringLiteral("當代"), QStringLiteral("现代")},
+    };
+    era = era.trimmed();
+    if (const auto it = eras.constFind(era); it != eras.constEnd())
+        return *it;
+    if (era.endsWith(QChar(u'代'))) { // "唐代", "明代"
+        if (const auto it = eras.constFind(era.chopped(1)); it != eras.constEnd())
+            return *it;
+    }
+    return fallback;
+}
+
+// Splits an anthology's author field into era and name: "先秦：左丘明 " or "（唐）孟浩然".
+std::pair<QString, std::string> eraAndName(const std::string &field)
+{
+    const QString text = QString::fromStdString(field).trimmed();
+    static const QRegularExpression bracketed(QStringLiteral("^[（(]([^）)]*)[）)](.*)$"));
+    if (const auto match = bracketed.match(text); match.hasMatch())
+        return {match.captured(1), match.captured(2).trimmed().toStdString()};
+    const qsizetype colon = text.indexOf(QRegularExpression(QStringLiteral("[：:]")));
+    if (colon >= 0)
+        return {text.left(colon), text.mid(colon + 1).trimmed().toStdString()};
+    return {QString(), text.toStdString()};
+}
+
+// The tones of a file's poems, by poem id, from strains/json/<same name>. The data set
+// has them for the Tang and Song poems; a file without them gives none.
+std::unordered_map<std::string, std::string> strainsFor(const QString &distDir, const QString &poemFile)
+{
+    std::unordered_map<std::string, std::string> out;
+    const QString path = distDir + QStringLiteral("/strains/json/") + QFileInfo(poemFile).fileName();
+    if (!QFileInfo::exists(path))
+        return out;
+    const json document = loadDataFile(path);
+    for (const json &entry : entryList(document, path))
+        out.emplace(stringField(entry, "id"), joinedField(entry, {"strains"}));
+    return out;
+}
+
+// Hands works on until the taker has had enough.
+class Feed {
+public:
+    explicit Feed(const std::function<bool(SourceWork &&)> &take) : m_take(take) {}
+    bool wantsMore() const { return !m_full; }
+    void give(SourceWork &&work)
+    {
+        if (!m_full && !m_take(std::move(work)))
+            m_full = true;
+    }
+
+private:
+    const std::function<bool(SourceWork &&)> &m_take;
+    bool m_full = false;
 };
 
-void appendWorks(const QString &path, const Source &source, std::vector<SourceWork> &works,
-                 std::size_t limit)
+struct ListSource {
+    Collection collection;
+    const char16_t *dynasty;
+    WorkKind kind;
+    const char *fixedAuthor = nullptr; // for collections whose entries name no author
+    bool withStrains = false;
+};
+
+SourceWork workFrom(const json &entry, const ListSource &source)
 {
-    const json entries = loadJson(path);
-    if (!entries.is_array())
-        return;
-    for (const json &entry : entries) {
-        if (works.size() >= limit)
+    SourceWork work;
+    work.text = joinedField(entry, {"paragraphs", "content", "para"});
+    work.title = stringField(entry, "title");
+    if (work.title.empty()) {
+        // A ci without a title is named by its tune and its first clause.
+        const std::string tune = stringField(entry, "rhythmic");
+        work.title = tune.empty() ? firstClause(work.text) : tune + "·" + firstClause(work.text);
+    }
+    work.author = source.fixedAuthor ? std::string(source.fixedAuthor) : stringField(entry, "author");
+    if (work.author.empty())
+        work.author = "佚名";
+    work.notes = joinedField(entry, {"notes"});
+    work.appreciation = stringField(entry, "prologue");
+    work.tags = stringList(entry, "tags");
+    work.dynasty = QString::fromUtf16(source.dynasty);
+    work.kind = source.kind;
+    work.collection = source.collection;
+    return work;
+}
+
+void readList(const QString &distDir, const QString &path, const ListSource &source, Feed &feed)
+{
+    const json document = loadDataFile(path);
+    const std::unordered_map<std::string, std::string> strains =
+        source.withStrains ? strainsFor(distDir, path) : std::unordered_map<std::string, std::string>();
+    for (const json &entry : entryList(document, path)) {
+        if (!feed.wantsMore())
             return;
-        if (!entry.is_object())
-            continue;
-        SourceWork work;
-        work.text = joinedField(entry, {"paragraphs", "content", "para"});
-        work.title = stringField(entry, "title");
-        if (work.title.empty()) {
-            // A ci without a title is named by its tune and its first clause.
-            const std::string tune = stringField(entry, "rhythmic");
-            work.title = tune.empty() ? firstClause(work.text) : tune + "·" + firstClause(work.text);
+        SourceWork work = workFrom(entry, source);
+        if (!strains.empty()) {
+            const auto it = strains.find(stringField(entry, "id"));
+            if (it != strains.end())
+                work.strains = it->second;
         }
-        work.author = source.fixedAuthor ? std::string(source.fixedAuthor) : stringField(entry, "author");
-        if (work.author.empty())
-            work.author = "佚名";
-        work.notes = joinedField(entry, {"notes"});
-        work.dynasty = source.dynasty;
-        work.kind = source.kind;
-        works.push_back(std::move(work));
+        feed.give(std::move(work));
     }
 }
 
+struct AnthologySource {
+    Collection collection;
+    WorkKind kind;
+    const char16_t *undated;  // the dynasty of a work whose author field names no era
+    const char *headingField; // the section field that names the form ("type"), if any
+};
+
+// An anthology file: {"content": [{<heading>, "content": [{"chapter", "author",
+// "paragraphs"}, ...]}, ...]}.
+void readAnthology(const QString &path, const AnthologySource &source, Feed &feed)
+{
+    const json document = loadDataFile(path);
+    const auto sections = document.is_object() ? document.find("content") : document.end();
+    if (!document.is_object() || sections == document.end() || !sections->is_array() || sections->empty())
+        failFile(path, "expected the anthology's sections under \"content\"");
+    for (const json &section : *sections) {
+        const auto entries = section.is_object() ? section.find("content") : section.end();
+        if (!section.is_object() || entries == section.end())
+            failFile(path, "a section has no list of works");
+        const std::string heading = source.headingField ? stringField(section, source.headingField) : std::string();
+        for (const json &entry : entryList(*entries, path)) {
+            if (!feed.wantsMore())
+                return;
+            SourceWork work;
+            work.text = joinedField(entry, {"paragraphs"});
+            work.title = stringField(entry, "chapter");
+            if (work.title.empty())
+                work.title = firstClause(work.text);
+            const auto [era, name] = eraAndName(stringField(entry, "author"));
+            work.author = name.empty() ? std::string("佚名") : name;
+            work.dynasty = dynastyOfEra(era, QString::fromUtf16(source.undated));
+            work.kind = source.kind;
+            if (!heading.empty())
+                work.tags.push_back(heading);
+            work.collection = source.collection;
+            feed.give(std::move(work));
+        }
+    }
+}
+
+// Every file of a numbered family; a family with no file at all is a broken data set.
+QStringList requiredFamily(const QString &dir, const QString &prefix)
+{
+    const QStringList files = DataSetReader::numberedFiles(dir, prefix);
+    if (files.isEmpty())
+        failFile(dir + QLatin1Char('/') + prefix + QStringLiteral("*.json"), "no such files; is the data set complete?");
+    return files;
+}
+
 } // namespace
+
+const QStringList &collectionNames()
+{
+    static const QStringList names = {
+        QStringLiteral("全唐诗"),   QStringLiteral("宋词"),       QStringLiteral("元曲"),
+        QStringLiteral("诗经"),     QStringLiteral("楚辞"),       QStringLiteral("花间集"),
+        QStringLiteral("南唐二主词"), QStringLiteral("曹操诗集"), QStringLiteral("纳兰性德诗集"),
+        QStringLiteral("古文观止"), QStringLiteral("千家诗"),     QStringLiteral("唐诗三百首"),
+        QStringLiteral("水墨唐诗"), QStringLiteral("全宋诗"),
+    };
+    return names;
+}
 
 QStringList DataSetReader::numberedFiles(const QString &dir, const QString &prefix)
 {
@@ -123,49 +265,48 @@ QStringList DataSetReader::numberedFiles(const QString &dir, const QString &pref
     return out;
 }
 
-std::vector<SourceWork> DataSetReader::readWorks(std::size_t limit,
-                                                 const std::function<void(std::size_t)> &progress) const
+void DataSetReader::readWorks(const std::function<bool(SourceWork &&)> &take) const
 {
-    const Source tang{u"唐", WorkKind::Poem, nullptr};
-    const Source songCi{u"宋", WorkKind::Ci, nullptr};
-    const Source yuanQu{u"元", WorkKind::Qu, nullptr};
-    const Source shijing{u"先秦", WorkKind::Poem, "佚名"};
-    const Source chuci{u"先秦", WorkKind::Poem, nullptr};
-    const Source wudai{u"五代", WorkKind::Ci, nullptr};
-    const Source caocao{u"魏晋", WorkKind::Poem, "曹操"};
-    const Source nalan{u"清", WorkKind::Poem, nullptr};
-    const Source song{u"宋", WorkKind::Poem, nullptr};
-
-    QList<std::pair<QString, Source>> files;
-    const auto addAll = [&files](const QStringList &paths, const Source &source) {
-        for (const QString &path : paths)
-            files.append({path, source});
-    };
+    Feed feed(take);
     const QString d = m_dist;
-    addAll(numberedFiles(d + QStringLiteral("/quantangshi"), QStringLiteral("poet.tang.")), tang);
-    addAll(numberedFiles(d + QStringLiteral("/songci"), QStringLiteral("ci.song.")), songCi);
-    addAll({d + QStringLiteral("/yuanqu/yuanqu.json")}, yuanQu);
-    addAll({d + QStringLiteral("/shijing/shijing.json")}, shijing);
-    addAll({d + QStringLiteral("/chuci/chuci.json")}, chuci);
-    QStringList huajian = QDir(d + QStringLiteral("/wudaishici/huajianji"))
-                              .entryList({QStringLiteral("huajianji-*-juan.json")}, QDir::Files, QDir::Name);
-    for (QString &name : huajian)
-        name.prepend(d + QStringLiteral("/wudaishici/huajianji/"));
-    addAll(huajian, wudai);
-    addAll({d + QStringLiteral("/wudaishici/nantang/poetrys.json")}, wudai);
-    addAll({d + QStringLiteral("/caocaoshiji/caocao.json")}, caocao);
-    addAll({d + QStringLiteral("/nalanxingde/纳兰性德诗集.json")}, nalan);
-    addAll(numberedFiles(d + QStringLiteral("/quantangshi"), QStringLiteral("poet.song.")), song);
+    const auto readAll = [&](const QStringList &paths, const ListSource &source) {
+        for (const QString &path : paths) {
+            if (!feed.wantsMore())
+                return;
+            readList(d, path, source, feed);
+        }
+    };
+    const auto file = [&d](const char16_t *relative) { return QStringList{d + QString::fromUtf16(relative)}; };
 
-    std::vector<SourceWork> works;
-    for (const auto &[path, source] : files) {
-        if (works.size() >= limit)
-            break;
-        appendWorks(path, source, works, limit);
-        if (progress)
-            progress(works.size());
+    readAll(requiredFamily(d + QStringLiteral("/quantangshi"), QStringLiteral("poet.tang.")),
+            {QuanTangShi, u"唐", WorkKind::Poem, nullptr, true});
+    if (feed.wantsMore())
+        readAll(requiredFamily(d + QStringLiteral("/songci"), QStringLiteral("ci.song.")), {SongCi, u"宋", WorkKind::Ci});
+    readAll(file(u"/yuanqu/yuanqu.json"), {YuanQu, u"元", WorkKind::Qu});
+    readAll(file(u"/shijing/shijing.json"), {ShiJing, u"先秦", WorkKind::Poem, "佚名"});
+    readAll(file(u"/chuci/chuci.json"), {ChuCi, u"先秦", WorkKind::Poem});
+    if (feed.wantsMore()) {
+        const QStringList juans = requiredFamily(d + QStringLiteral("/wudaishici/huajianji"), QStringLiteral("huajianji-"))
+                                      .filter(QRegularExpression(QStringLiteral("-juan\\.json$")));
+        if (juans.isEmpty())
+            failFile(d + QStringLiteral("/wudaishici/huajianji/huajianji-*-juan.json"), "no such files; is the data set complete?");
+        readAll(juans, {HuaJianJi, u"五代", WorkKind::Ci});
     }
-    return works;
+    readAll(file(u"/wudaishici/nantang/poetrys.json"), {NanTang, u"五代", WorkKind::Ci});
+    readAll(file(u"/caocaoshiji/caocao.json"), {CaoCao, u"魏晋", WorkKind::Poem, "曹操"});
+    readAll(file(u"/nalanxingde/纳兰性德诗集.json"), {NaLan, u"清", WorkKind::Ci});
+    // The anthologies' undated entries take the dynasty the anthology was made in or for.
+    if (feed.wantsMore())
+        readAnthology(d + QStringLiteral("/mengxue/guwenguanzhi.json"), {GuWenGuanZhi, WorkKind::Prose, u"清", nullptr}, feed);
+    if (feed.wantsMore())
+        readAnthology(d + QStringLiteral("/mengxue/qianjiashi.json"), {QianJiaShi, WorkKind::Poem, u"宋", "type"}, feed);
+    if (feed.wantsMore())
+        readAnthology(d + QStringLiteral("/mengxue/tangshisanbaishou.json"),
+                      {TangShiSanBaiShou, WorkKind::Poem, u"唐", "type"}, feed);
+    readAll(file(u"/shuimotangshi/shuimotangshi.json"), {ShuiMoTangShi, u"唐", WorkKind::Poem});
+    if (feed.wantsMore())
+        readAll(requiredFamily(d + QStringLiteral("/quantangshi"), QStringLiteral("poet.song.")),
+                {QuanSongShi, u"宋", WorkKind::Poem, nullptr, true});
 }
 
 std::vector<SourcePoet> DataSetReader::readPoets() const
@@ -178,22 +319,18 @@ std::vector<SourcePoet> DataSetReader::readPoets() const
         {m_dist + QStringLiteral("/quantangshi/authors.tang.json"), u"唐"},
         {m_dist + QStringLiteral("/quantangshi/authors.song.json"), u"宋"},
         {m_dist + QStringLiteral("/songci/author.song.json"), u"宋"},
-        {m_dist + QStringLiteral("/wudaishici/nantang/authors.json"), u"南唐"},
+        {m_dist + QStringLiteral("/wudaishici/nantang/authors.json"), u"五代"},
     };
     std::vector<SourcePoet> poets;
     for (const AuthorFile &file : files) {
-        const json entries = loadJson(file.path);
-        if (!entries.is_array())
-            continue;
-        for (const json &entry : entries) {
-            if (!entry.is_object())
-                continue;
+        const json document = loadDataFile(file.path);
+        for (const json &entry : entryList(document, file.path)) {
             SourcePoet poet;
             poet.name = stringField(entry, "name");
             poet.biography = stringField(entry, "desc");
             if (poet.biography.empty())
                 poet.biography = stringField(entry, "description");
-            poet.dynasty = file.dynasty;
+            poet.dynasty = QString::fromUtf16(file.dynasty);
             if (!poet.name.empty())
                 poets.push_back(std::move(poet));
         }

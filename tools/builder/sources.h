@@ -3,6 +3,7 @@
 #include "tools/builder/classify.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,28 +12,36 @@
 struct SourceWork {
     std::string title;
     std::string author;
-    std::string text;  // paragraphs joined with CR LF
-    std::string notes; // notes joined with CR LF
-    const char16_t *dynasty = u"";
+    std::string text;         // paragraphs joined with CR LF
+    std::string notes;        // notes joined with CR LF
+    std::string appreciation; // a collection's own comment on the work
+    QString dynasty;          // one of the names the reader's dynasty list matches
     WorkKind kind = WorkKind::Poem;
+    std::vector<std::string> tags; // the data set's tags, and an anthology's form heading
+    std::string strains;           // the tones of the text, where the data set has them
+    int collection = 0;            // index into collectionNames()
 };
 
 struct SourcePoet {
     std::string name;
     std::string biography;
-    const char16_t *dynasty = u"";
+    QString dynasty;
 };
 
-// Reads the data set's dist/ folder in a fixed order: Tang poems, Song ci, Yuan qu,
-// 诗经, 楚辞, the Five Dynasties collections, 曹操, 纳兰性德, then Song poems until
-// `limit` works are read. Missing files contribute nothing. Throws std::runtime_error
-// on a file that is not valid JSON.
+// The collections of the data set the catalogue draws on, in the order they are read.
+const QStringList &collectionNames();
+
+// Reads the data set's dist/ folder, one collection after the other in a fixed order:
+// Tang poems, Song ci, Yuan qu, 诗经, 楚辞, 花间集, 南唐二主词, 曹操, 纳兰性德, 古文观止,
+// 千家诗, 唐诗三百首, 水墨唐诗, then the Song poems. A collection file that is missing,
+// empty or not a list of works stops the reading with std::runtime_error naming the file.
 class DataSetReader {
 public:
     explicit DataSetReader(QString distDir) : m_dist(std::move(distDir)) {}
 
-    std::vector<SourceWork> readWorks(std::size_t limit,
-                                      const std::function<void(std::size_t)> &progress = {}) const;
+    // Hands each work to `take` in order, until take returns false or the works run out.
+    // Files after the one where take said stop are not opened.
+    void readWorks(const std::function<bool(SourceWork &&)> &take) const;
     std::vector<SourcePoet> readPoets() const;
 
     // Files of a folder whose names are prefix + number + ".json", by number; then any

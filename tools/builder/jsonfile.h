@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <nlohmann/json.hpp>
+
+// The parsed contents of one data set file. Throws std::runtime_error naming the file
+// when it is missing, unreadable, empty or not JSON.
+nlohmann::json loadDataFile(const QString &path);
+
+// The list of entries a data file holds: the top-level array, each entry an object.
+// Throws std::runtime_error naming the file when it holds anything else or no entry.
+const nlohmann::json &entryList(const nlohmann::json &document, const QString &path);
+
+// The text of a string field, or "" when the entry lacks it or holds something else.
+std::string stringField(const nlohmann::json &entry, const char *key);
+
+// The first of `keys` the entry has: a string as it is, an array of strings joined with
+// CR LF.
+std::string joinedField(const nlohmann::json &entry, std::initializer_list<const char *> keys);
+
+// A failure in a data file: "<path>: <reason>".
+[[noreturn]] void failFile(const QString &path, const std::string &reason);

@@ -31,11 +31,21 @@ void drawProgress(std::size_t done, std::size_t total)
 
 long long count(qint64 n) { return static_cast<long long>(n); }
 
+// One row of a table: the name padded to 12 terminal columns (a Chinese character takes
+// two), then the number.
+void printRow(const QString &name, qint64 n)
+{
+    int columns = 0;
+    for (const QChar c : name)
+        columns += c.unicode() >= 0x2E80 ? 2 : 1;
+    std::printf("  %s%*s %7lld\n", name.toUtf8().constData(), std::max(0, 12 - columns), "", count(n));
+}
+
 void printTable(const char *heading, const QMap<QString, qint64> &counts)
 {
     std::printf("%s\n", heading);
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        std::printf("  %-8s %7lld\n", it.key().isEmpty() ? "(none)" : it.key().toUtf8().constData(), count(it.value()));
+        printRow(it.key().isEmpty() ? QStringLiteral("(none)") : it.key(), it.value());
 }
 
 void printSummary(const BuildSummary &summary)
@@ -46,7 +56,7 @@ void printSummary(const BuildSummary &summary)
                 count(summary.replacedCharacters), count(summary.duplicates), count(summary.withoutText));
     std::printf("works per collection\n");
     for (const auto &[name, works] : summary.worksPerCollection)
-        std::printf("  %-8s %7lld\n", name.toUtf8().constData(), count(works));
+        printRow(name, works);
     printTable("works per dynasty", summary.worksPerDynasty);
     printTable("works per genre", summary.worksPerGenre);
     printTable("works per category", summary.worksPerCategory);

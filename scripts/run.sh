@@ -37,7 +37,9 @@ if [ ! -f "$cache/.complete" ]; then
   touch "$cache/.complete"
 fi
 
-if [ ! -f data/sici.idb ] || [ ! -f data/sici.dbf ] || [ ! -f data/readme.txt ]; then
+# A catalogue older than the builder is made again, so a new builder's changes show.
+if [ ! -f data/sici.idb ] || [ ! -f data/sici.dbf ] || [ ! -f data/readme.txt ] ||
+   [ build/release/tools/sici-build -nt data/sici.idb ]; then
   build/release/tools/sici-build "$dist" data || fail "building the catalogue into data/ failed (see above)"
 fi
 

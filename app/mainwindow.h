@@ -3,6 +3,7 @@
 #include "app/errorguard.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
+#include "search/simplifiedinput.h"
 
 #include <QWidget>
 
@@ -65,6 +66,11 @@ public:
 
     // Marked in every poem shown; set by content, author and title searches.
     QByteArray highlightTerm;
+
+    // What typed text is searched as: folded to simplified characters, then catalogue
+    // text, trimmed. The boxes keep what was typed.
+    QByteArray searchTerm(const QString &typed);
+    SimplifiedInput *simplifiedInput = &SimplifiedInput::shared();
 
     // The link ticker: a click opens the address of the caption shown.
     void openTickerAddress();

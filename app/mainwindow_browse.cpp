@@ -26,7 +26,7 @@ void MainWindow::listPoetWorks()
 
 void MainWindow::filterTitles()
 {
-    const QByteArray text = gbk::trimmed(gbk::encode(titleFilterBox->text()));
+    const QByteArray text = searchTerm(titleFilterBox->text());
     highlightTerm.clear();
     if (!gbk::hasDoubleByteChar(text))
         return;

@@ -15,9 +15,6 @@ const QString noResults = QStringLiteral("没有检索结果,请检查输入内�
 
 QByteArray placeholder() { return gbk::encode(QStringLiteral("包含字")); }
 
-// The trimmed text of a box as catalogue text.
-QByteArray boxText(const QLineEdit *box) { return gbk::trimmed(gbk::encode(box->text())); }
-
 // The picked item of a drop-down list, or empty for item 0 (no condition).
 QByteArray picked(const QComboBox *list)
 {
@@ -25,6 +22,15 @@ QByteArray picked(const QComboBox *list)
 }
 
 } // namespace
+
+QByteArray MainWindow::searchTerm(const QString &typed)
+{
+    const QString folded = simplifiedInput->fold(typed);
+    if (const std::optional<QString> problem = simplifiedInput->takeProblem()) {
+        messages::error(this, QStringLiteral("无法加载繁体转简体的数据（%1），繁体字将按原样查找。").arg(*problem));
+    }
+    return gbk::trimmed(gbk::encode(folded));
+}
 
 void MainWindow::showResults(const QByteArray &sql, int mode)
 {
@@ -42,7 +48,7 @@ void MainWindow::showResults(const QByteArray &sql, int mode)
 
 void MainWindow::runQuickSearch()
 {
-    const QByteArray text = boxText(quickSearchBox);
+    const QByteArray text = searchTerm(quickSearchBox->text());
     if (text.isEmpty()) {
         messages::warning(this, QStringLiteral("请输入要查询的内容?"));
         return;
@@ -106,12 +112,12 @@ void MainWindow::runAdvancedSearch()
     conditions.dynasty = picked(dynastyChoice);
     conditions.genre = picked(genreChoice);
     conditions.category = picked(categoryChoice);
-    const QByteArray author = boxText(authorBox);
+    const QByteArray author = searchTerm(authorBox->text());
     if (!author.isEmpty() && author != placeholder()) {
         highlightTerm = author;
         conditions.author = author;
     }
-    const QByteArray title = boxText(titleBox);
+    const QByteArray title = searchTerm(titleBox->text());
     if (!title.isEmpty() && title != placeholder()) {
         highlightTerm = title;
         conditions.title = title;

@@ -8,6 +8,7 @@
 #include "catalogue/gbk.h"
 #include "catalogue/querymodel.h"
 #include "search/searchstatements.h"
+#include "search/simplifiedinput.h"
 #include "bench/workcopy.h"
 
 #include <QApplication>
@@ -203,7 +204,31 @@ int main(int argc, char **argv)
                w.titleFilterBox->blockSignals(false);
            }),
            measure(runs, [&] { step(index, searchsql::titleFilter(g(u"静夜"))); }));
+    report("title-filter keystroke 靜夜, typed in traditional characters", measure(runs, [&] {
+               w.titleFilterBox->setText(QStringLiteral("靜夜"));
+               settle();
+               w.titleFilterBox->blockSignals(true);
+               w.titleFilterBox->setText(QStringLiteral("靜"));
+               w.titleFilterBox->blockSignals(false);
+           }),
+           measure(runs, [&] { step(index, searchsql::titleFilter(g(u"静夜"))); }));
+    {
+        QElapsedTimer first;
+        first.start();
+        SimplifiedInput fresh;
+        fresh.fold(QStringLiteral("靜"));
+        const double made = first.nsecsElapsed() / 1e6;
+        const Stats folding = measure(runs, [&] {
+            for (int i = 0; i < 100; ++i)
+                fresh.fold(QStringLiteral("靜夜思"));
+        });
+        std::printf("\nfolding to simplified characters: the converter made on first use %.1f ms; "
+                    "then one fold of 靜夜思 %.3f ms (median of %d × 100)\n\n",
+                    made, folding.median / 100, runs);
+    }
 
+    std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median (min–max) | ratio | within 1.5 × bare + 5 ms |\n");
+    std::printf("|---|---|---|---|---|\n");
     const QByteArray id = [&] {
         Query q(w.indexDb);
         q.setSql(searchsql::titleFilter(g(u"静夜思")));

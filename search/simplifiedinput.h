@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace opencc {
+class SimpleConverter;
+}
+
+// Folds what a reader types into the simplified characters the catalogue is written in,
+// with OpenCC's traditional-to-simplified configuration, the one the builder converts the
+// catalogue with: 駱駝 finds 骆驼. Simplified and ASCII text come back as they are.
+class SimplifiedInput {
+public:
+    // The converter every search box shares. Its dictionaries are loaded on the first
+    // fold, not at start.
+    static SimplifiedInput &shared();
+
+    explicit SimplifiedInput(std::string configFile = "t2s.json");
+    ~SimplifiedInput();
+    SimplifiedInput(const SimplifiedInput &) = delete;
+    SimplifiedInput &operator=(const SimplifiedInput &) = delete;
+
+    // The text in simplified characters; when the converter cannot be made (its data
+    // files are missing), the text unchanged.
+    QString fold(const QString &typed);
+    // Why folding is off, the first time it is asked after the converter failed; after
+    // that, and while folding works, nothing.
+    std::optional<QString> takeProblem();
+
+private:
+    std::string m_configFile;
+    std::unique_ptr<opencc::SimpleConverter> m_converter;
+    bool m_tried = false;
+    QString m_problem;
+    bool m_problemTaken = false;
+};

@@ -1,6 +1,7 @@
 #include "search/simplifiedinput.h"
 
 #include <opencc/opencc.h>
+#include <utility>
 
 SimplifiedInput &SimplifiedInput::shared()
 {
@@ -31,10 +32,4 @@ QString SimplifiedInput::fold(const QString &typed)
     }
 }
 
-std::optional<QString> SimplifiedInput::takeProblem()
-{
-    if (m_problem.isEmpty() || m_problemTaken)
-        return std::nullopt;
-    m_problemTaken = true;
-    return m_problem;
-}
+std::optional<QString> SimplifiedInput::takeProblem() { return std::exchange(m_problem, std::nullopt); }

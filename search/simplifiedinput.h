@@ -34,6 +34,5 @@ private:
     std::string m_configFile;
     std::unique_ptr<opencc::SimpleConverter> m_converter;
     bool m_tried = false;
-    QString m_problem;
-    bool m_problemTaken = false;
+    std::optional<QString> m_problem; // until it is taken
 };

@@ -110,7 +110,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
     TextConverter converter;
     BuildSummary summary;
     std::vector<Draft> drafts;
-    drafts.reserve(limit);
+    drafts.reserve(std::min(limit, fullCatalogueSize)); // a --limit far beyond the data set reserves nothing extra
     QHash<QByteArray, std::size_t> byContent;
     reader.readWorks([&](SourceWork &&source) {
         if (drafts.size() >= limit)

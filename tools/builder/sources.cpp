@@ -3,7 +3,7 @@
 #include "tools/builder/jsonfile.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
@@ -218,13 +218,18 @@ void readAnthology(const QString &path, const AnthologySource &source, Feed &fee
     }
 }
 
-// Every file of a numbered family; a family with no file at all is a broken data set.
+// The files a collection needs; none at all means a broken data set. `pattern` names
+// them in the message.
+QStringList required(const QStringList &files, const QString &pattern)
+{
+    if (files.isEmpty())
+        failFile(pattern, "no such files; is the data set complete?");
+    return files;
+}
+
 QStringList requiredFamily(const QString &dir, const QString &prefix)
 {
-    const QStringList files = DataSetReader::numberedFiles(dir, prefix);
-    if (files.isEmpty())
-        failFile(dir + QLatin1Char('/') + prefix + QStringLiteral("*.json"), "no such files; is the data set complete?");
-    return files;
+    return required(DataSetReader::numberedFiles(dir, prefix), dir + QLatin1Char('/') + prefix + QStringLiteral("*.json"));
 }
 
 } // namespace
@@ -286,11 +291,11 @@ void DataSetReader::readWorks(const std::function<bool(SourceWork &&)> &take) co
     readAll(file(u"/shijing/shijing.json"), {ShiJing, u"先秦", WorkKind::Poem, "佚名"});
     readAll(file(u"/chuci/chuci.json"), {ChuCi, u"先秦", WorkKind::Poem});
     if (feed.wantsMore()) {
-        const QStringList juans = requiredFamily(d + QStringLiteral("/wudaishici/huajianji"), QStringLiteral("huajianji-"))
-                                      .filter(QRegularExpression(QStringLiteral("-juan\\.json$")));
-        if (juans.isEmpty())
-            failFile(d + QStringLiteral("/wudaishici/huajianji/huajianji-*-juan.json"), "no such files; is the data set complete?");
-        readAll(juans, {HuaJianJi, u"五代", WorkKind::Ci});
+        const QString dir = d + QStringLiteral("/wudaishici/huajianji");
+        readAll(required(DataSetReader::numberedFiles(dir, QStringLiteral("huajianji-"))
+                             .filter(QRegularExpression(QStringLiteral("-juan\\.json$"))),
+                         dir + QStringLiteral("/huajianji-*-juan.json")),
+                {HuaJianJi, u"五代", WorkKind::Ci});
     }
     readAll(file(u"/wudaishici/nantang/poetrys.json"), {NanTang, u"五代", WorkKind::Ci});
     readAll(file(u"/caocaoshiji/caocao.json"), {CaoCao, u"魏晋", WorkKind::Poem, "曹操"});

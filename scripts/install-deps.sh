@@ -8,7 +8,9 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev libopencc-
        libopencc-data nlohmann-json3-dev libbenchmark-dev)
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
-  test) wanted=("${build[@]}" desktop-file-utils appstream dpkg-dev) ;;
+  # file: cpack's Debian generator reads the programs' libraries with it. The fonts: the
+  # tests measure text with the font the reader is run with.
+  test) wanted=("${build[@]}" desktop-file-utils appstream dpkg-dev file fonts-noto-cjk) ;;
   run) wanted=("${build[@]}" npm fonts-noto-cjk) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
   *) echo "usage: $0 [build|test|run|fuzz]" >&2; exit 2 ;;

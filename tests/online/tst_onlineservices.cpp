@@ -252,11 +252,19 @@ void TestOnlineServices::tickerCaptionsAreShownAsPlainText()
     OnlineServices onlineServices(w.tickerLabel, m_server->site(), fast);
     QTRY_COMPARE(w.tickerLabel->text(), QString::fromLatin1(image));
     QCOMPARE(w.tickerLabel->textFormat(), Qt::PlainText);
-    // Shown literally: the label is as wide as the text, not as an image or large print.
-    const QFontMetrics metrics(w.tickerLabel->font());
-    QCOMPARE(w.tickerLabel->sizeHint().width(), metrics.horizontalAdvance(QString::fromLatin1(image)) + 2 * w.tickerLabel->margin());
+    // Shown literally: the label measures what a plain-text label with the same text and font
+    // measures, not an image or large print, whatever fonts the machine has.
+    const auto plainSize = [&](const QByteArray &text) {
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFont(w.tickerLabel->font());
+        plain.setMargin(w.tickerLabel->margin());
+        plain.setText(QString::fromLatin1(text));
+        return plain.sizeHint();
+    };
+    QCOMPARE(w.tickerLabel->sizeHint(), plainSize(image));
     QTRY_COMPARE(w.tickerLabel->text(), QString::fromLatin1(big));
-    QCOMPARE(w.tickerLabel->sizeHint().height(), metrics.height());
+    QCOMPARE(w.tickerLabel->sizeHint(), plainSize(big));
 }
 
 QTEST_MAIN(TestOnlineServices)

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -15,7 +16,8 @@ void usage()
     std::fprintf(stderr,
                  "usage: sici-build DIST_DIR OUT_DIR [--key KEY] [--limit N] [--scale N]\n"
                  "  DIST_DIR  the dist/ folder of the chinese-poetry package\n"
-                 "  OUT_DIR   where sici.idb and sici.dbf are written\n"
+                 "  OUT_DIR   where sici.idb, sici.dbf and readme.txt are written\n"
+                 "  --limit N at most N works (a whole number from 1)\n"
                  "  --scale N every work N times over, with new ids (for benchmarks)\n");
 }
 
@@ -80,7 +82,15 @@ int main(int argc, char **argv)
             scale = args[i + 1].toInt();
             args.remove(i, 2);
         } else if (args[i] == QLatin1String("--limit") && i + 1 < args.size()) {
-            limit = args[i + 1].toULongLong();
+            // Digits only: toULongLong alone reads "abc", "-1" and an overflow as 0, which
+            // would build an empty catalogue over the old one.
+            const QString value = args[i + 1];
+            bool ok = !value.isEmpty() && std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            limit = ok ? value.toULongLong(&ok) : 0;
+            if (!ok || limit == 0) {
+                usage();
+                return 2;
+            }
             args.remove(i, 2);
         } else {
             ++i;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +56,12 @@ private slots:
     void brokenCollectionFileStopsTheBuild_data();
     void brokenCollectionFileStopsTheBuild();
     void rebuildGivesTheSameContent();
+    void controlCharactersInNames_data();
+    void controlCharactersInNames();
+    void failedBuildLeavesTheOldCatalogue();
+    void buildReplacesLinksInsteadOfWritingThroughThem();
+    void badLimitChangesNothing_data();
+    void badLimitChangesNothing();
     void welcomeReadme();
     void scaleCopiesTheWorksWithNewIds();
     void numberedFilesSortByNumber();
@@ -281,6 +288,109 @@ void TestBuilder::rebuildGivesTheSameContent()
     // The index is encrypted: without the key it is no database.
     Connection noKey(dir.filePath(QStringLiteral("sici.idb")));
     QVERIFY_THROWS_EXCEPTION(AppError, noKey.open());
+}
+
+void TestBuilder::controlCharactersInNames_data()
+{
+    QTest::addColumn<QByteArray>("title"); // JSON string bodies, escapes as in the data
+    QTest::addColumn<QByteArray>("author");
+    QTest::addColumn<QString>("storedTitle");
+    QTest::addColumn<QString>("storedAuthor");
+    QTest::newRow("NUL inside") << QByteArray("秋\\u0000思") << QByteArray("李\\u0000白") << "秋思" << "李白";
+    QTest::newRow("tabs between names") << QByteArray("静夜思") << QByteArray("光\\t威\\t裒") << "静夜思" << "光 威 裒";
+    QTest::newRow("line break and bell") << QByteArray("秋\\r\\n\\n思\\u0007") << QByteArray("\\t李白 ") << "秋 思" << "李白";
+}
+
+void TestBuilder::controlCharactersInNames()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QByteArray, author);
+    QFETCH(QString, storedTitle);
+    QFETCH(QString, storedAuthor);
+    QTemporaryDir dist;
+    QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."),
+                                                     dist.path()}) == 0);
+    QFile file(dist.filePath(QStringLiteral("quantangshi/poet.tang.0.json")));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray json = file.readAll();
+    const QByteArray entry = "\"author\": \"" + author + "\",\n  \"title\": \"" + title + '"';
+    QVERIFY(json.contains("\"author\": \"李白\",\n  \"title\": \"靜夜思\""));
+    json.replace("\"author\": \"李白\",\n  \"title\": \"靜夜思\"", entry);
+    QVERIFY(file.resize(0) && file.seek(0) && file.write(json) == json.size());
+    file.close();
+    QTemporaryDir out;
+    buildCatalogue(dist.path(), out.path(), settings::catalogueKey);
+    Connection index(out.filePath(QStringLiteral("sici.idb")));
+    index.setEncryptionKey(settings::catalogueKey);
+    QCOMPARE(rows(index, "select tm, zz from sici where id = 1"), QStringList{storedTitle + u'|' + storedAuthor});
+}
+
+// A folder named like one of the three files cannot be replaced: the build stops before
+// it replaces anything, and leaves no half-written file behind.
+void TestBuilder::failedBuildLeavesTheOldCatalogue()
+{
+    QTemporaryDir out;
+    fixture::copyCatalogue(out.path());
+    QFile::remove(out.filePath(QStringLiteral("readme.txt")));
+    QVERIFY(QDir(out.path()).mkdir(QStringLiteral("readme.txt")));
+    const QByteArray indexHash = fixture::fileHash(out.filePath(QStringLiteral("sici.idb")));
+    const QByteArray contentHash = fixture::fileHash(out.filePath(QStringLiteral("sici.dbf")));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), out.path(),
+                                                                settings::catalogueKey, 3));
+    QCOMPARE(fixture::fileHash(out.filePath(QStringLiteral("sici.idb"))), indexHash);
+    QCOMPARE(fixture::fileHash(out.filePath(QStringLiteral("sici.dbf"))), contentHash);
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+             QStringList({QStringLiteral("ado.dll"), QStringLiteral("readme.txt"), QStringLiteral("sici.dbf"),
+                          QStringLiteral("sici.idb")}));
+}
+
+// The per-user folder holds links to an installed catalogue: a build there replaces the
+// links with its own files and leaves the installed ones alone.
+void TestBuilder::buildReplacesLinksInsteadOfWritingThroughThem()
+{
+    QTemporaryDir installed, out;
+    fixture::copyCatalogue(installed.path());
+    QFile readme(installed.filePath(QStringLiteral("readme.txt")));
+    QVERIFY(readme.open(QIODevice::WriteOnly) && readme.write("installed") == 9);
+    readme.close();
+    QStringList hashes;
+    for (const char *name : {"sici.idb", "sici.dbf", "readme.txt"}) {
+        const QString target = installed.filePath(QLatin1String(name));
+        hashes.append(QString::fromLatin1(fixture::fileHash(target)));
+        QVERIFY(QFile::link(target, out.filePath(QLatin1String(name))));
+        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+    buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), out.path(), settings::catalogueKey, 3);
+    QStringList after;
+    for (const char *name : {"sici.idb", "sici.dbf", "readme.txt"}) {
+        after.append(QString::fromLatin1(fixture::fileHash(installed.filePath(QLatin1String(name)))));
+        const QFileInfo built(out.filePath(QLatin1String(name)));
+        QVERIFY2(built.isFile() && !built.isSymLink(), name);
+    }
+    QCOMPARE(after, hashes);
+    Connection content(out.filePath(QStringLiteral("sici.dbf")));
+    QCOMPARE(value(content, "select count(*) from sici"), QByteArray("3"));
+}
+
+void TestBuilder::badLimitChangesNothing_data()
+{
+    QTest::addColumn<QString>("limit");
+    for (const char *limit : {"abc", "-1", "0", "1e3", "20k", "", " 5", "+5", "99999999999999999999"})
+        QTest::newRow(limit) << QString::fromLatin1(limit);
+}
+
+void TestBuilder::badLimitChangesNothing()
+{
+    QFETCH(QString, limit);
+    QTemporaryDir out;
+    fixture::copyCatalogue(out.path());
+    const QByteArray contentHash = fixture::fileHash(out.filePath(QStringLiteral("sici.dbf")));
+    QProcess build;
+    build.start(QStringLiteral(SICI_BUILD_PATH), {QStringLiteral(FIXTURE_DATA_DIR), out.path(), QStringLiteral("--limit"), limit});
+    QVERIFY(build.waitForFinished(60000));
+    QCOMPARE(build.exitCode(), 2);
+    QVERIFY(build.readAllStandardError().startsWith("usage: sici-build"));
+    QCOMPARE(fixture::fileHash(out.filePath(QStringLiteral("sici.dbf"))), contentHash);
 }
 
 void TestBuilder::welcomeReadme()

@@ -1,6 +1,5 @@
 #include "tools/builder/build.h"
 
-#include <QSaveFile>
 #include <stdexcept>
 
 #include "catalogue/gbk.h"
@@ -16,7 +15,7 @@ namespace {
 
 // The readme.txt that the reader shows in its poem view at start: how to find poems and
 // where they come from. GBK, as the reader reads it.
-void writeWelcome(const QString &outDir)
+QByteArray welcome()
 {
     const QString text = QStringLiteral(
         "欢迎使用墨澜吟苑\n"
@@ -29,9 +28,7 @@ void writeWelcome(const QString &outDir)
         "点一首作品，右边显示全文，有注释、译文、赏析和作者简介的一并显示；右键可复制全诗或查诗词。\n"
         "\n"
         "诗词数据来自开源的 chinese-poetry 数据集（MIT 许可），已转为简体字。\n");
-    QSaveFile file(outDir + QStringLiteral("/readme.txt"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(gbk::encode(text)) < 0 || !file.commit())
-        throw std::runtime_error("cannot write " + file.fileName().toStdString() + ": " + file.errorString().toStdString());
+    return gbk::encode(text);
 }
 
 // A work as read, before its genre and category are decided: a later collection may
@@ -182,8 +179,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
             works.push_back(works[i]);
     }
 
-    writeCatalogue(outDir, key, works, poets);
-    writeWelcome(outDir);
+    writeCatalogue(outDir, key, works, poets, welcome());
 
     summary.works = static_cast<qint64>(works.size());
     summary.poets = static_cast<qint64>(poets.size());

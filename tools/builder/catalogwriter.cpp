@@ -2,6 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -100,24 +106,64 @@ void writeContent(const QString &path, const std::vector<CatalogueWork> &works)
     db.exec("COMMIT;");
 }
 
-void moveIntoPlace(const QString &from, const QString &to)
+[[noreturn]] void failPath(const QString &path, const std::string &reason)
 {
-    QFile::remove(to);
-    if (!QFile::rename(from, to))
-        throw std::runtime_error("cannot move " + from.toStdString() + " to " + to.toStdString());
+    throw std::runtime_error(path.toStdString() + ": " + reason);
+}
+
+// Writes bytes to path and waits until they are on disk.
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        failPath(path, file.errorString().toStdString());
+    if (::fsync(file.handle()) != 0)
+        failPath(path, std::strerror(errno));
+}
+
+// The database files are written with the journal and syncing off for speed; this puts
+// them on disk before they replace the old catalogue.
+void syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const std::string reason = std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        failPath(path, reason);
+    }
+    ::close(fd);
 }
 
 } // namespace
 
 void writeCatalogue(const QString &dir, const QByteArray &key, const std::vector<CatalogueWork> &works,
-                    const std::vector<CataloguePoet> &poets)
+                    const std::vector<CataloguePoet> &poets, const QByteArray &readme)
 {
     if (!QDir().mkpath(dir))
-        throw std::runtime_error("cannot create " + dir.toStdString());
-    const QString index = dir + QStringLiteral("/sici.idb");
-    const QString content = dir + QStringLiteral("/sici.dbf");
-    writeIndex(index + QStringLiteral(".part"), key, works, poets);
-    writeContent(content + QStringLiteral(".part"), works);
-    moveIntoPlace(index + QStringLiteral(".part"), index);
-    moveIntoPlace(content + QStringLiteral(".part"), content);
+        failPath(dir, "cannot create the folder");
+    const QStringList names = {QStringLiteral("sici.idb"), QStringLiteral("sici.dbf"), QStringLiteral("readme.txt")};
+    QStringList finals, parts;
+    for (const QString &name : names) {
+        finals.append(dir + u'/' + name);
+        parts.append(finals.last() + QStringLiteral(".part"));
+        // rename(2) cannot put a file over a folder: found now, the old catalogue stays whole.
+        if (QFileInfo(finals.last()).isDir() && !QFileInfo(finals.last()).isSymLink())
+            failPath(finals.last(), "is a folder; move it away and build again");
+    }
+    try {
+        writeIndex(parts[0], key, works, poets);
+        syncFile(parts[0]);
+        writeContent(parts[1], works);
+        syncFile(parts[1]);
+        writeFile(parts[2], readme);
+    } catch (...) {
+        for (const QString &part : std::as_const(parts))
+            QFile::remove(part);
+        throw;
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (::rename(QFile::encodeName(parts[i]).constData(), QFile::encodeName(finals[i]).constData()) != 0)
+            failPath(finals[i], std::string("cannot replace it: ") + std::strerror(errno));
+    }
 }

@@ -14,8 +14,10 @@ struct CataloguePoet {
     QByteArray zz, nd, js;
 };
 
-// Writes sici.idb (encrypted with key) and sici.dbf into dir, ids 1..n in order. Each
-// file is written beside its final name and moved into place when complete. Throws
-// std::runtime_error with the library's text on failure.
+// Writes sici.idb (encrypted with key), sici.dbf and readme.txt into dir, ids 1..n in
+// order. All three are written beside their final names first; only when all are
+// complete and on disk is each renamed over its final name, which replaces a symbolic
+// link there rather than writing through it. A failure before that leaves the folder as
+// it was. Throws std::runtime_error with the reason on failure.
 void writeCatalogue(const QString &dir, const QByteArray &key, const std::vector<CatalogueWork> &works,
-                    const std::vector<CataloguePoet> &poets);
+                    const std::vector<CataloguePoet> &poets, const QByteArray &readme);

@@ -40,10 +40,45 @@ const json &entryList(const json &document, const QString &path)
     return document;
 }
 
+namespace {
+
+// A NUL in the data is no character of the text; left in, it would end the text there
+// for every C string interface it passes through.
+std::string withoutNul(std::string text)
+{
+    std::erase(text, '\0');
+    return text;
+}
+
+} // namespace
+
 std::string stringField(const json &entry, const char *key)
 {
     const auto it = entry.find(key);
-    return (it != entry.end() && it->is_string()) ? it->get<std::string>() : std::string();
+    return (it != entry.end() && it->is_string()) ? withoutNul(it->get<std::string>()) : std::string();
+}
+
+std::string nameField(const json &entry, const char *key)
+{
+    // Tabs and line breaks inside a name separate its parts: one space each run. Other
+    // control characters stand for nothing and are left out.
+    const std::string raw = stringField(entry, key);
+    std::string out;
+    bool gap = false;
+    for (const char c : raw) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\t' || byte == '\n' || byte == '\r' || byte == '\v' || byte == '\f' || byte == ' ') {
+            gap = true;
+            continue;
+        }
+        if (byte < 0x20 || byte == 0x7F)
+            continue;
+        if (gap && !out.empty())
+            out += ' ';
+        gap = false;
+        out += c;
+    }
+    return out;
 }
 
 std::string joinedField(const json &entry, std::initializer_list<const char *> keys)
@@ -53,7 +88,7 @@ std::string joinedField(const json &entry, std::initializer_list<const char *> k
         if (it == entry.end())
             continue;
         if (it->is_string())
-            return it->get<std::string>();
+            return withoutNul(it->get<std::string>());
         if (!it->is_array())
             continue;
         std::string out;
@@ -62,7 +97,7 @@ std::string joinedField(const json &entry, std::initializer_list<const char *> k
                 continue;
             if (!out.empty())
                 out += "\r\n";
-            out += line.get<std::string>();
+            out += withoutNul(line.get<std::string>());
         }
         return out;
     }

@@ -142,13 +142,13 @@ SourceWork workFrom(const json &entry, const ListSource &source)
 {
     SourceWork work;
     work.text = joinedField(entry, {"paragraphs", "content", "para"});
-    work.title = stringField(entry, "title");
+    work.title = nameField(entry, "title");
     if (work.title.empty()) {
         // A ci without a title is named by its tune and its first clause.
-        const std::string tune = stringField(entry, "rhythmic");
+        const std::string tune = nameField(entry, "rhythmic");
         work.title = tune.empty() ? firstClause(work.text) : tune + "·" + firstClause(work.text);
     }
-    work.author = source.fixedAuthor ? std::string(source.fixedAuthor) : stringField(entry, "author");
+    work.author = source.fixedAuthor ? std::string(source.fixedAuthor) : nameField(entry, "author");
     if (work.author.empty())
         work.author = "佚名";
     work.notes = joinedField(entry, {"notes"});
@@ -203,10 +203,10 @@ void readAnthology(const QString &path, const AnthologySource &source, Feed &fee
                 return;
             SourceWork work;
             work.text = joinedField(entry, {"paragraphs"});
-            work.title = stringField(entry, "chapter");
+            work.title = nameField(entry, "chapter");
             if (work.title.empty())
                 work.title = firstClause(work.text);
-            const auto [era, name] = eraAndName(stringField(entry, "author"));
+            const auto [era, name] = eraAndName(nameField(entry, "author"));
             work.author = name.empty() ? std::string("佚名") : name;
             work.dynasty = dynastyOfEra(era, QString::fromUtf16(source.undated));
             work.kind = source.kind;
@@ -331,7 +331,7 @@ std::vector<SourcePoet> DataSetReader::readPoets() const
         const json document = loadDataFile(file.path);
         for (const json &entry : entryList(document, file.path)) {
             SourcePoet poet;
-            poet.name = stringField(entry, "name");
+            poet.name = nameField(entry, "name");
             poet.biography = stringField(entry, "desc");
             if (poet.biography.empty())
                 poet.biography = stringField(entry, "description");

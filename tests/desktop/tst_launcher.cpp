@@ -42,6 +42,9 @@ private slots:
     void failures_data();
     void failures();
     void programFindsItsLauncher();
+    void keepsTheUsersFilesAndReplacesOnlyLinks_data();
+    void keepsTheUsersFilesAndReplacesOnlyLinks();
+    void relativeDataHomeIsIgnored();
 
 private:
     Run run(const QStringList &arguments = {}, const QString &dataHome = {}, const QString &fakeTools = {});
@@ -145,6 +148,9 @@ void TestLauncher::failures_data()
     QTest::newRow("program missing") << "program" << "the reader is not installed at %2: reinstall the package";
     QTest::newRow("folder cannot be made") << "folder" << "cannot make the folder %3: Not a directory";
     QTest::newRow("disk full") << "disk" << "cannot copy %1/sici.idb into %3: No space left on device";
+    // dash's echo would end the message at "\c".
+    QTest::newRow("backslashes in the path") << "backslash" << "cannot make the folder %3: Not a directory";
+    QTest::newRow("a folder named sici.idb") << "index folder" << "%3/sici.idb is a folder, not the catalogue file: move it away and start again";
 }
 
 void TestLauncher::failures()
@@ -157,10 +163,14 @@ void TestLauncher::failures()
         QFile::remove(catalogue() + QStringLiteral("/sici.dbf"));
     if (fault == QLatin1String("program"))
         QFile::remove(m_root->filePath(QStringLiteral("usr/libexec/molanyinyuan/molan")));
-    if (fault == QLatin1String("folder")) {
+    if (fault == QLatin1String("folder") || fault == QLatin1String("backslash")) {
+        if (fault == QLatin1String("backslash"))
+            data = m_root->filePath(QStringLiteral("no\\cthing"));
         write(data, "a file where the folder would go");
         data += QStringLiteral("/below");
     }
+    if (fault == QLatin1String("index folder"))
+        QVERIFY(QDir().mkpath(folderFor(data) + QStringLiteral("/sici.idb/inside")));
     if (fault == QLatin1String("disk")) {
         tools = m_root->filePath(QStringLiteral("tools"));
         write(tools + QStringLiteral("/ln"), "#!/bin/sh\nexit 1\n", true);
@@ -174,7 +184,9 @@ void TestLauncher::failures()
     QCOMPARE(QString::fromLocal8Bit(result.errors), expected);
     QVERIFY(!QFile::exists(m_log)); // the reader was not started
     // Nothing half made: no file under a temporary name, no partial copy in place.
-    if (QFileInfo(folderFor(data)).isDir())
+    if (fault == QLatin1String("index folder"))
+        QCOMPARE(QDir(folderFor(data) + QStringLiteral("/sici.idb")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"inside"});
+    else if (QFileInfo(folderFor(data)).isDir())
         QCOMPARE(QDir(folderFor(data)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
@@ -185,6 +197,57 @@ void TestLauncher::programFindsItsLauncher()
     QFile::setPermissions(m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan")), QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(desktop::installedLauncher(programDir), QString()); // not executable
     QCOMPARE(desktop::installedLauncher(m_root->filePath(QStringLiteral("elsewhere"))), QString()); // a build tree
+}
+
+void TestLauncher::keepsTheUsersFilesAndReplacesOnlyLinks_data()
+{
+    QTest::addColumn<QString>("before"); // what sici.idb is before the start
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the user's own catalogue") << "file" << true;
+    QTest::newRow("a link to elsewhere") << "link" << false;
+    QTest::newRow("a dangling link") << "dangling" << false;
+    QTest::newRow("a link to a folder") << "folder link" << false;
+}
+
+void TestLauncher::keepsTheUsersFilesAndReplacesOnlyLinks()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, kept);
+    const QString data = m_root->filePath(QStringLiteral("data"));
+    const QString index = folderFor(data) + QStringLiteral("/sici.idb");
+    const QString outside = m_root->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QDir().mkpath(folderFor(data)));
+    if (before == QLatin1String("file"))
+        write(index, "built by the user");
+    else if (before == QLatin1String("link"))
+        QVERIFY(QFile::link(m_root->filePath(QStringLiteral("log")), index));
+    else if (before == QLatin1String("dangling"))
+        QVERIFY(QFile::link(m_root->filePath(QStringLiteral("gone")), index));
+    else
+        QVERIFY(QFile::link(outside, index));
+    QCOMPARE(run({}, data).status, 0);
+    const QFileInfo after(index);
+    if (kept) {
+        QVERIFY(after.isFile() && !after.isSymLink());
+        QFile file(index);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("built by the user"));
+    } else {
+        QVERIFY(after.isSymLink());
+        QCOMPARE(after.symLinkTarget(), QFileInfo(catalogue() + QStringLiteral("/sici.idb")).absoluteFilePath());
+    }
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    QCOMPARE(QDir(folderFor(data)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"readme.txt", "sici.dbf", "sici.idb"}));
+}
+
+// The XDG rules: a relative XDG_DATA_HOME is invalid and the default is used.
+void TestLauncher::relativeDataHomeIsIgnored()
+{
+    QCOMPARE(run({}, QStringLiteral("relative/share")).status, 0);
+    QVERIFY(QFileInfo(folderFor(m_root->filePath(QStringLiteral("home/.local/share"))) + QStringLiteral("/sici.idb")).isSymLink());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("relative")));
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)

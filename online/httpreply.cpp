@@ -1,5 +1,8 @@
 #include "online/httpreply.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 bool isDigits(const QByteArray &text)
@@ -94,7 +97,7 @@ void HttpReplyReader::onHeaderLine(const QByteArray &line)
         m_headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
         return;
     }
-    if (m_status == 100) { // Continue: the real reply follows
+    if (m_status >= 100 && m_status < 200) { // 100 Continue, 102, 103 Early Hints: the real reply follows
         m_state = State::StatusLine;
         return;
     }
@@ -108,8 +111,21 @@ void HttpReplyReader::startBody()
         m_state = State::Done;
         return;
     }
+    // Chunked framing wins over a Content-Length beside it (RFC 9112, 6.3); a reply that
+    // frames itself both ways is suspect, so its connection is not used again.
+    if (header("Transfer-Encoding").toLower().contains("chunked")) {
+        m_closeAfter = hasHeader("Content-Length");
+        m_state = State::ChunkSize;
+        return;
+    }
     if (hasHeader("Content-Length")) {
         const QByteArray length = header("Content-Length");
+        for (const auto &[key, value] : std::as_const(m_headers)) {
+            if (key.compare("Content-Length", Qt::CaseInsensitive) == 0 && value != length) {
+                fail(QStringLiteral("Conflicting Content-Length."));
+                return;
+            }
+        }
         bool ok = isDigits(length) && length.size() <= 18;
         const qint64 n = ok ? length.toLongLong(&ok) : 0;
         if (!ok) {
@@ -123,13 +139,7 @@ void HttpReplyReader::startBody()
             m_state = State::Body;
             return;
         }
-        if (n == 0) {
-            m_state = State::Done;
-            return;
-        }
-    }
-    if (header("Transfer-Encoding").toLower().contains("chunked")) {
-        m_state = State::ChunkSize;
+        m_state = State::Done;
         return;
     }
     m_untilClose = true;
@@ -138,7 +148,7 @@ void HttpReplyReader::startBody()
 
 bool HttpReplyReader::keepsConnection() const
 {
-    if (!isComplete() || m_untilClose)
+    if (!isComplete() || m_untilClose || m_closeAfter)
         return false;
     const QList<QByteArray> options = header("Connection").toLower().split(',');
     const auto says = [&options](const QByteArray &option) {
@@ -174,13 +184,15 @@ void HttpReplyReader::onChunkSize(const QByteArray &line)
     if (extension >= 0)
         size.truncate(extension);
     size = size.trimmed();
-    if (size.isEmpty() || size.size() > 15) {
+    // Hexadecimal digits only: toLongLong alone would also take "0x5", "+5" and "-0".
+    const bool hex = std::all_of(size.cbegin(), size.cend(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (!hex || size.isEmpty() || size.size() > 15) {
         fail(QStringLiteral("Invalid chunk size."));
         return;
     }
     bool ok = false;
     const qint64 n = size.toLongLong(&ok, 16);
-    if (!ok || n < 0) {
+    if (!ok) {
         fail(QStringLiteral("Invalid chunk size."));
         return;
     }
@@ -265,7 +277,6 @@ void HttpReplyReader::closed()
 {
     switch (m_state) {
     case State::UntilClose:
-    case State::Body: // a close before Content-Length bytes keeps what has arrived
         m_state = State::Done;
         break;
     case State::Done:

@@ -7,8 +7,9 @@
 
 // Reads one HTTP/1.1 reply from the bytes of a connection as they arrive. Status and
 // header lines end at LF (a CR before it is dropped) and may be 16,384 bytes at most;
-// a 100 reply is skipped; the body is Content-Length bytes, chunked, or everything up
-// to the close. Malformed input ends in an error, never in a crash or an endless wait.
+// every 1xx reply before the final one is skipped; the body is chunked (which wins
+// over a Content-Length beside it), Content-Length bytes (all of them, or the reply fails),
+// or everything up to the close. Malformed input ends in an error, never in a crash or an endless wait.
 class HttpReplyReader {
 public:
     static constexpr qsizetype maxLineLength = 16384;
@@ -28,7 +29,8 @@ public:
     bool hasStarted() const { return m_started; }
     // Whether the connection may carry another request after this complete reply: an
     // HTTP/1.1 reply unless it says "Connection: close", an HTTP/1.0 one only when it
-    // says "Connection: keep-alive", and never one whose body ran up to the close.
+    // says "Connection: keep-alive", and never one whose body ran up to the close or
+    // that was framed both chunked and by length.
     bool keepsConnection() const;
     bool hasError() const { return m_state == State::Error; }
     const QString &errorText() const { return m_error; }
@@ -59,6 +61,7 @@ private:
     bool m_started = false;
     bool m_http10 = false;
     bool m_untilClose = false;
+    bool m_closeAfter = false; // framed both chunked and by length
     qsizetype m_headerBytes = 0;
     State m_state = State::StatusLine;
     QByteArray m_pending;

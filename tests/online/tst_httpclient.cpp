@@ -107,8 +107,24 @@ void TestHttpClient::replies_data()
     QTest::newRow("100 skipped") << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
                                  << 0 << QByteArray("ok") << false;
     QTest::newRow("bare LF lines") << QByteArray("HTTP/1.1 200 OK\nContent-Length: 2\n\nok") << 0 << QByteArray("ok") << false;
+    // A body cut short is incomplete however it was framed: a version or a ticker list
+    // cut in the middle is not what the server sent.
     QTest::newRow("close before content-length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort") << 1
-                                                 << QByteArray("short") << false;
+                                                 << QByteArray() << true;
+    QTest::newRow("103 and 102 skipped")
+        << QByteArray("HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\nHTTP/1.1 102 Processing\r\n\r\n"
+                      "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
+        << 0 << QByteArray("ok") << false;
+    QTest::newRow("chunked wins over content-length")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
+        << 0 << QByteArray("hello") << false;
+    QTest::newRow("two content-lengths") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 5\r\n\r\nhello")
+                                         << 0 << QByteArray() << true;
+    QTest::newRow("same content-length twice") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\ncontent-length: 2\r\n\r\nok")
+                                               << 0 << QByteArray("ok") << false;
+    for (const char *size : {"0x5", "+5", "-0", " 5 x"})
+        QTest::addRow("chunk size %s", size) << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n") + size
+                                                + "\r\nhello\r\n0\r\n\r\n" << 0 << QByteArray() << true;
     QTest::newRow("200 with Location") << QByteArray("HTTP/1.1 200 OK\r\nLocation: /x\r\nContent-Length: 0\r\n\r\n") << 0 << QByteArray() << true;
     QTest::newRow("301") << QByteArray("HTTP/1.1 301 Moved\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\n\r\n") << 0 << QByteArray() << true;
     QTest::newRow("302") << QByteArray("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 3\r\n\r\nabc") << 0 << QByteArray() << true;
@@ -180,6 +196,12 @@ void TestHttpClient::idleConnectionClosedByTheServer_data()
     QTest::newRow("HTTP/1.1, closed at the next request")
         << QList<Reply>{Reply{http11}, Reply{{}, true}, Reply{http11}} << 0 << 2;
     QTest::newRow("HTTP/1.1 kept open") << QList<Reply>{Reply{http11}, Reply{http11}} << 0 << 1;
+    // Framed both ways: the first reply is read chunked and its connection not used again,
+    // so bytes a smuggler put behind it are never read as the next reply.
+    QTest::newRow("chunked and content-length")
+        << QList<Reply>{Reply{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"},
+                        Reply{http11}}
+        << 0 << 2;
 }
 
 void TestHttpClient::idleConnectionClosedByTheServer()

@@ -71,8 +71,15 @@ private:
                 if (m_state.colourTable)
                     finishColourEntry(false);
                 if (m_tooDeep > 0) {
+                    // The formatting of the deepest kept group; skipping as long as the
+                    // too-deep group that began it is open.
+                    const bool enclosingSkips = m_skipLevel > 0 && m_skipLevel < m_tooDeep;
+                    if (m_skipLevel == m_tooDeep)
+                        m_skipLevel = 0;
                     --m_tooDeep;
                     m_state = m_deepest;
+                    if (enclosingSkips)
+                        m_state.skip = true;
                 } else if (!m_stack.isEmpty()) {
                     m_state = m_stack.takeLast();
                 }
@@ -93,6 +100,15 @@ private:
             }
         }
         flush();
+    }
+
+    // Beyond the depth kept there is no saved state per group: the level where skipping
+    // began is noted, so that only closing that group ends it.
+    void startSkipping()
+    {
+        if (!m_state.skip && m_tooDeep > 0 && m_skipLevel == 0)
+            m_skipLevel = m_tooDeep;
+        m_state.skip = true;
     }
 
     void text(char c)
@@ -152,7 +168,7 @@ private:
             insert(QString(QChar(0x00A0)));
             break;
         case '*':
-            m_state.skip = true; // ignorable destination
+            startSkipping(); // ignorable destination
             break;
         case '\'': {
             if (m_pos + 2 > m_in.size()) {
@@ -226,7 +242,7 @@ private:
                 m_entry.setBlue(value);
             m_entryHasColour = true;
         } else if (isSkippedDestination(word)) {
-            m_state.skip = true;
+            startSkipping();
         }
     }
 
@@ -289,6 +305,7 @@ private:
     QList<State> m_stack;
     qsizetype m_tooDeep = 0; // groups open beyond maxGroupDepth
     State m_deepest;         // the state inside the deepest group kept
+    qsizetype m_skipLevel = 0; // the too-deep level whose group began skipping, or 0
     QList<QColor> m_colours;
     QColor m_entry = QColor(0, 0, 0);
     bool m_entryHasColour = false;

@@ -104,6 +104,12 @@ void TestReadme::deepNesting()
     QVERIFY(!formatAt(document, QStringLiteral("e")).fontItalic());
     QVERIFY(formatAt(document, QStringLiteral("e")).fontUnderline());
 
+    // A destination skipped beyond the depth kept stays hidden, and what follows it shows.
+    QTextDocument hidden;
+    readRtf("{\\rtf1 " + QByteArray("{").repeated(150) + "a{\\*\\generator secret{\\b more} tail}{\\fonttbl x;}b"
+                + QByteArray("}").repeated(150) + "c}", hidden);
+    QCOMPARE(hidden.toPlainText(), QStringLiteral("abc"));
+
     // Within the depth kept, every group restores what it changed.
     QTextDocument shallow;
     readRtf("{\\rtf1 " + QByteArray("{\\b ").repeated(50) + "a{\\b0 b}c" + QByteArray("}").repeated(50) + "d}", shallow);

@@ -10,9 +10,10 @@
 
 void loadReadme(QTextEdit &view, const QString &path)
 {
-    // Only a file is a readme: a folder of that name is as good as none.
+    // Only a regular file is a readme: a folder, a pipe or a device of that name is as good
+    // as none (opening a pipe would wait for a writer and hold up the start).
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    if (!info.isFile())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

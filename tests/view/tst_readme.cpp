@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -186,6 +187,13 @@ void TestReadme::readmeFile()
     file.write("{\\rtf1 {\\b \\'c4\\'ab}\\par x}");
     file.close();
     loadReadme(view, path);
+    QCOMPARE(view.toPlainText(), QStringLiteral("墨\nx"));
+
+    // Only a regular file is read: a pipe of that name would block the start in open().
+    QTemporaryDir other;
+    const QString pipe = other.filePath(QStringLiteral("readme.txt"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    loadReadme(view, pipe);
     QCOMPARE(view.toPlainText(), QStringLiteral("墨\nx"));
 
     if (getuid() != 0) { // root reads any file

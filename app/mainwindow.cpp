@@ -37,8 +37,11 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     indexDb.setCacheWholeFile(true);
     for (const QByteArray &sql : statements::indexOpeningStatements())
         indexDb.addOpeningStatement(sql);
-    for (const QByteArray &sql : statements::contentOpeningStatements())
-        contentDb.addOpeningStatement(sql);
+    // The content database is read into SQLite's own page cache, not through a memory map:
+    // a mapped file that shrinks under the reader (a copy over it, a sync tool) kills the
+    // process with SIGBUS, where a read only fails with an error. Kept whole once read, a
+    // content search runs from memory.
+    contentDb.setCacheWholeFile(true);
 
     // The content database is part of loading the window: without it there is no window.
     contentDb.open();

@@ -23,6 +23,4 @@ QList<QByteArray> indexOpeningStatements()
     return {"PRAGMA temp_store = MEMORY", "CREATE TEMP TABLE tmpid(id INTEGER PRIMARY KEY)"};
 }
 
-QList<QByteArray> contentOpeningStatements() { return {"PRAGMA mmap_size = 1073741824"}; }
-
 } // namespace statements

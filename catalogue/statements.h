@@ -15,8 +15,5 @@ QByteArray liBaiWorks();        // the works of 李白, for the first works list
 // the run, as a TEMP table that shadows the stored one of the same name and shape. The
 // catalogue files are then only read, and copies of the reader never contend for them.
 QList<QByteArray> indexOpeningStatements();
-// Run when the content database opens: it is read through a memory map, so a content
-// search scans the poem texts where they lie instead of copying every page.
-QList<QByteArray> contentOpeningStatements();
 
 } // namespace statements

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -76,6 +77,9 @@ class TestFaults : public QObject {
 private slots:
     void catalogueFaults_data();
     void catalogueFaults();
+    void contentFileShrinksUnderTheReader_data();
+    void contentFileShrinksUnderTheReader();
+    void shrinkChild();
 };
 
 void TestFaults::catalogueFaults_data()
@@ -153,6 +157,71 @@ void TestFaults::catalogueFaults()
     QCOMPARE(fixture::fileHash("sici.idb"), index);
     QCOMPARE(fixture::fileHash("sici.dbf"), content);
     QFile::setPermissions("readme.txt", QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A mapped file that shrinks kills the process with SIGBUS at the next read of a page that
+// is gone; a file that is read only fails the read. So: the content file is never mapped,
+// and a search after it shrank (or was copied over) says what went wrong and the window
+// goes on. A child process holds the window, so that a crash is seen as one.
+void TestFaults::contentFileShrinksUnderTheReader_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("truncated to one page") << "truncate";
+    QTest::newRow("another file copied over it") << "overwrite";
+}
+
+void TestFaults::contentFileShrinksUnderTheReader()
+{
+    QFETCH(QString, change);
+    QTemporaryDir dir;
+    fixture::copyCatalogue(dir.path());
+    QProcess child;
+    child.setWorkingDirectory(dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SHRINK_CHILD"), change);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("shrinkChild")});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit, output.constData());
+    QVERIFY2(child.exitCode() == 0, output.constData());
+}
+
+// The child's part: runs when the test program is started with "shrinkChild".
+void TestFaults::shrinkChild()
+{
+    const QString change = qEnvironmentVariable("SHRINK_CHILD");
+    if (change.isEmpty())
+        QSKIP("the child's part of contentFileShrinksUnderTheReader");
+    MainWindow w;
+    w.show();
+    auto *box = w.findChild<QLineEdit *>(QStringLiteral("eso"));
+    auto *byContent = w.findChild<QRadioButton *>(QStringLiteral("r2"));
+    auto *find = w.findChild<QPushButton *>(QStringLiteral("Button1"));
+    QVERIFY(box && byContent && find);
+    byContent->setChecked(true);
+    box->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { find->click(); }), QStringList{});
+
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY2(!maps.readAll().contains("sici.dbf"), "the content file is memory-mapped");
+
+    QFile content(QStringLiteral("sici.dbf"));
+    QVERIFY(content.open(QIODevice::ReadWrite));
+    if (change == QLatin1String("truncate")) {
+        QVERIFY(content.resize(4096));
+    } else {
+        QVERIFY(content.resize(0));
+        content.write(QByteArray("SQLite format 3").append('\0').append(QByteArray(4080, '\x7f')));
+    }
+    content.close();
+    box->setText(QStringLiteral("春风"));
+    const QStringList boxes = fixture::answerBoxes([&] { find->click(); });
+    QCOMPARE(boxes.size(), 1); // an error or "no results", and the window goes on
+    box->setText(QStringLiteral("静夜"));
+    w.findChild<QRadioButton *>(QStringLiteral("r1"))->setChecked(true);
+    QCOMPARE(fixture::answerBoxes([&] { find->click(); }), QStringList{});
 }
 
 QTEST_MAIN(TestFaults)

@@ -3,9 +3,11 @@
 #include "app/errorguard.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
+#include "search/cataloguecharacters.h"
 #include "search/simplifiedinput.h"
 
 #include <QWidget>
+#include <optional>
 
 class Anchors;
 class DataGrid;
@@ -71,6 +73,10 @@ public:
     // text, trimmed. The boxes keep what was typed.
     QByteArray searchTerm(const QString &typed);
     SimplifiedInput *simplifiedInput = &SimplifiedInput::shared();
+    // Whether the catalogue holds a character as it is: read at the first fold that
+    // would change a character (one walk over titles, authors and poems), then kept.
+    bool catalogueHolds(char32_t c);
+    std::optional<CatalogueCharacters> catalogueCharacters;
 
     // The link ticker: a click opens the address of the caption shown.
     void openTickerAddress();

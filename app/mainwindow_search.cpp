@@ -2,12 +2,14 @@
 #include "app/datagrid.h"
 #include "app/messages.h"
 #include "app/mainwindow.h"
+#include "catalogue/dberror.h"
 #include "catalogue/gbk.h"
 #include "search/searchstatements.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStringEncoder>
 
 namespace {
 
@@ -21,15 +23,50 @@ QByteArray picked(const QComboBox *list)
     return list->currentIndex() > 0 ? gbk::encode(list->currentText()) : QByteArray();
 }
 
+
+// A character GBK cannot hold is in no catalogue text. Encoded as the converter does it,
+// it would become '?' and find the texts that hold a '?'; it becomes two 0xFF bytes
+// instead, which no GBK text contains (0xFF is neither a single byte nor a lead byte), so
+// the search finds nothing, as it must.
+QByteArray searchBytes(const QString &text)
+{
+    QByteArray out;
+    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    for (const uint c : text.toUcs4()) {
+        const char32_t character = c;
+        const QByteArray bytes = encoder(QString::fromUcs4(&character, 1));
+        if (encoder.hasError()) {
+            encoder.resetState();
+            out += "\xFF\xFF";
+        } else {
+            out += bytes;
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+bool MainWindow::catalogueHolds(char32_t c)
+{
+    if (!catalogueCharacters) {
+        catalogueCharacters.emplace();
+        try {
+            catalogueCharacters = readCatalogueCharacters(indexDb, contentDb);
+        } catch (const AppError &) {
+            // A damaged catalogue says so at the search itself; folding then folds all.
+        }
+    }
+    return catalogueCharacters->holds(c);
+}
 
 QByteArray MainWindow::searchTerm(const QString &typed)
 {
-    const QString folded = simplifiedInput->fold(typed);
+    const QString folded = simplifiedInput->fold(typed, [this](char32_t c) { return catalogueHolds(c); });
     if (const std::optional<QString> problem = simplifiedInput->takeProblem()) {
         messages::error(this, QStringLiteral("无法加载繁体转简体的数据（%1），繁体字将按原样查找。").arg(*problem));
     }
-    return gbk::trimmed(gbk::encode(folded));
+    return gbk::trimmed(searchBytes(folded));
 }
 
 void MainWindow::showResults(const QByteArray &sql, int mode)

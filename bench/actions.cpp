@@ -8,6 +8,7 @@
 #include "catalogue/gbk.h"
 #include "catalogue/querymodel.h"
 #include "search/searchstatements.h"
+#include "search/cataloguecharacters.h"
 #include "search/simplifiedinput.h"
 #include "bench/workcopy.h"
 
@@ -222,9 +223,12 @@ int main(int argc, char **argv)
             for (int i = 0; i < 100; ++i)
                 fresh.fold(QStringLiteral("靜夜思"));
         });
+        // The characters the catalogue holds, read once at the first fold that changes one.
+        const Stats characters = measure(runs, [&] { readCatalogueCharacters(w.indexDb, w.contentDb); });
         std::printf("\nfolding to simplified characters: the converter made on first use %.1f ms; "
-                    "then one fold of 靜夜思 %.3f ms (median of %d × 100)\n\n",
-                    made, folding.median / 100, runs);
+                    "then one fold of 靜夜思 %.3f ms (median of %d × 100); the catalogue's characters "
+                    "read once, at the first fold that changes a character: %.1f ms (median of %d)\n\n",
+                    made, folding.median / 100, runs, characters.median, runs);
     }
 
     std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median (min–max) | ratio | within 1.5 × bare + 5 ms |\n");

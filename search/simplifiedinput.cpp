@@ -1,5 +1,7 @@
 #include "search/simplifiedinput.h"
 
+#include <QList>
+#include <QStringEncoder>
 #include <opencc/opencc.h>
 #include <utility>
 
@@ -13,7 +15,42 @@ SimplifiedInput::SimplifiedInput(std::string configFile) : m_configFile(std::mov
 
 SimplifiedInput::~SimplifiedInput() = default;
 
-QString SimplifiedInput::fold(const QString &typed)
+namespace {
+
+bool inGbk(char32_t c)
+{
+    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    encoder(QString::fromUcs4(&c, 1));
+    return !encoder.hasError();
+}
+
+// The folded text with the characters to keep put back. The converter maps one character
+// to one almost always; where it did not, the whole text is kept if every character of it
+// is to be kept, else folded as a whole.
+QString keepWhereWanted(const QString &typed, const QString &folded, const std::function<bool(char32_t)> &kept)
+{
+    const QList<uint> from = typed.toUcs4();
+    QList<uint> to = folded.toUcs4();
+    const auto keep = [&kept](char32_t original, char32_t simplified) {
+        return original != simplified && ((kept && kept(original)) || (!inGbk(simplified) && inGbk(original)));
+    };
+    if (from.size() != to.size()) {
+        for (const uint c : from) {
+            if (!(kept && kept(c)))
+                return folded;
+        }
+        return typed;
+    }
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        if (keep(from[i], to[i]))
+            to[i] = from[i];
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(to.constData()), to.size());
+}
+
+} // namespace
+
+QString SimplifiedInput::fold(const QString &typed, const std::function<bool(char32_t)> &kept)
 {
     if (!m_tried) {
         m_tried = true;
@@ -26,7 +63,8 @@ QString SimplifiedInput::fold(const QString &typed)
     if (!m_converter || typed.isEmpty())
         return typed;
     try {
-        return QString::fromStdString(m_converter->Convert(typed.toStdString()));
+        const QString folded = QString::fromStdString(m_converter->Convert(typed.toStdString()));
+        return folded == typed ? folded : keepWhereWanted(typed, folded, kept);
     } catch (const std::exception &) {
         return typed; // a text OpenCC cannot take is searched as typed
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@ class SimpleConverter;
 // Folds what a reader types into the simplified characters the catalogue is written in,
 // with OpenCC's traditional-to-simplified configuration, the one the builder converts the
 // catalogue with: 駱駝 finds 骆驼. Simplified and ASCII text come back as they are.
+// Folding only adds: a character the catalogue holds as it is (乾 of 乾坤, 湋 of 耿湋, 徵)
+// stays as typed, so that whatever the catalogue holds is found as it is written.
 class SimplifiedInput {
 public:
     // The converter every search box shares. Its dictionaries are loaded on the first
@@ -23,9 +26,11 @@ public:
     SimplifiedInput(const SimplifiedInput &) = delete;
     SimplifiedInput &operator=(const SimplifiedInput &) = delete;
 
-    // The text in simplified characters; when the converter cannot be made (its data
-    // files are missing), the text unchanged.
-    QString fold(const QString &typed);
+    // The text in simplified characters, but for each character that `kept` says to keep
+    // and each one whose simplified form GBK lacks; when the converter cannot be made (its
+    // data files are missing), the text unchanged. `kept` is asked only about characters
+    // the converter would change.
+    QString fold(const QString &typed, const std::function<bool(char32_t)> &kept = {});
     // Why folding is off, the first time it is asked after the converter failed; after
     // that, and while folding works, nothing.
     std::optional<QString> takeProblem();

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "catalogue/gbk.h"
 #include "search/simplifiedinput.h"
+#include "settings.h"
 #include "tests/common/fixture.h"
 
 #include <QComboBox>
@@ -30,6 +31,8 @@ private slots:
     void simplifiedInputIsSearchedAsTyped_data();
     void simplifiedInputIsSearchedAsTyped();
     void missingConversionDataIsReportedOnce();
+    void foldingKeepsWhatTheCatalogueHolds_data();
+    void foldingKeepsWhatTheCatalogueHolds();
 
 private:
     // Runs one search of `how` with `typed` and returns the titles it lists and the
@@ -130,7 +133,6 @@ void TestTraditionalInput::simplifiedInputIsSearchedAsTyped_data()
                               "“明月”——", "〇一二", "包含字", "请输入作品名称", "著作", "干", "后", "里", "发", "面",
                               "云", "余", "台", "几", "只", "系", "斗", "范", "松", "丑", "冲", "刮"})
         QTest::newRow(typed) << QString::fromUtf8(typed);
-    QTest::newRow("a lone surrogate") << QString(QChar(0xDC00));
 }
 
 void TestTraditionalInput::simplifiedInputIsSearchedAsTyped()
@@ -153,6 +155,54 @@ void TestTraditionalInput::missingConversionDataIsReportedOnce()
     QCOMPARE(boxes, QStringList{});
     QCOMPARE(fixture::answerBoxes([&] { w->titleFilterBox->setText(QStringLiteral("静")); }), QStringList{});
     QCOMPARE(column(w->resultGrid, 1), QStringList{"静夜思"});
+}
+
+// The catalogue holds some characters that the converter folds when they stand alone (乾
+// of 乾坤, 徵, 讌, 鑪) or folds into characters GBK lacks (湋). Each is found as it is
+// written; a character the catalogue lacks is still folded (駱駝 finds 骆驼). A character
+// GBK cannot hold is in no text: it finds nothing, and never a '?'.
+void TestTraditionalInput::foldingKeepsWhatTheCatalogueHolds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("boxes");
+    const QStringList none;
+    const QStringList noResults{"警告|没有检索结果,请检查输入内容是否有误?"};
+    QTest::newRow("content 辟乾") << "content" << "辟乾" << QStringList{"乾元中作"} << none;
+    QTest::newRow("content 宫徵, not 宫征") << "content" << "宫徵" << QStringList{"乾元中作"} << none;
+    QTest::newRow("content 金鑪") << "content" << "金鑪" << QStringList{"乾元中作"} << none;
+    QTest::newRow("content 駱駝 folded") << "content" << "駱駝" << QStringList{"干戈"} << none;
+    QTest::newRow("title 乾, not 干") << "title" << "乾" << QStringList{"乾元中作"} << none;
+    QTest::newRow("title 干") << "title" << "干" << QStringList{"干戈"} << none;
+    QTest::newRow("title 讌") << "title" << "讌" << QStringList{"春日讌集"} << none;
+    QTest::newRow("author 耿湋") << "author" << "耿湋" << QStringList{"春日讌集"} << none;
+    QTest::newRow("advanced author 耿湋") << "advanced author" << "耿湋" << QStringList{"春日讌集"} << none;
+    QTest::newRow("advanced title 徵") << "advanced title" << "徵" << QStringList{"宫徵"} << none;
+    QTest::newRow("content beyond GBK, a '?' in a text") << "content" << "黄𠀀无疆" << none << noResults;
+    QTest::newRow("content of two characters beyond GBK") << "content" << "𠀀𠀀" << none << noResults;
+    QTest::newRow("title of a lone surrogate") << "title" << QString(QChar(0xDC00)) << none << noResults;
+}
+
+void TestTraditionalInput::foldingKeepsWhatTheCatalogueHolds()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, boxes);
+    w.reset();
+    fixture::execSql("sici.idb", settings::catalogueKey, fixture::gbk(
+        "update sici set tm='乾元中作' where id=3; update sici set tm='干戈' where id=9;"
+        "update sici set tm='春日讌集', zz='耿湋' where id=7; update sici set tm='宫徵' where id=10;"
+        "update sici set tm='宫征' where id=11;"));
+    fixture::execSql("sici.dbf", {}, fixture::gbk(
+        "update sici set nr='辟乾坤兮，宫徵相和。金鑪香暖。' where id=3; update sici set nr='黄?无疆，骆驼行。' where id=9;"
+        "update sici set nr='宫征之声。' where id=11;"));
+    w = std::make_unique<MainWindow>();
+    w->show();
+    QStringList shown;
+    QCOMPARE(search(how, typed, &shown), titles);
+    QCOMPARE(shown, boxes);
 }
 
 QTEST_MAIN(TestTraditionalInput)

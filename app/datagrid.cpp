@@ -3,6 +3,7 @@
 #include "catalogue/querymodel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimerEvent>
 
@@ -84,6 +85,22 @@ QByteArray DataGrid::currentKey() const
     if (!m_model || !currentIndex().isValid())
         return {};
     return m_model->rawValue(currentIndex().row(), 0);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && modifiers == Qt::NoModifier) {
+        if (currentIndex().isValid()) {
+            emit cellClicked(currentIndex().column());
+            event->accept();
+            return;
+        }
+    }
+    if (key == Qt::Key_End && modifiers == Qt::ControlModifier && m_model)
+        m_model->fetchAll(); // the view's own move goes to the last row it knows of
+    QTableView::keyPressEvent(event);
 }
 
 void DataGrid::mousePressEvent(QMouseEvent *event)

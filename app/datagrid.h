@@ -18,11 +18,15 @@ public:
     QByteArray currentKey() const;
 
 signals:
-    // A primary-button click on a data cell; the clicked row is current.
+    // A primary-button click on a data cell, or Enter or Space on the current row; the
+    // row is current.
     void cellClicked(int column);
     void titleClicked(int column);
 
 protected:
+    // Enter and Space on a row do what a click on it does; Ctrl+End reads the rest of
+    // the result and goes to its last row.
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void updateGeometries() override;

@@ -73,6 +73,10 @@ void MainWindow::connectHandlers()
     // Enter in the box clicks the find button, exactly as a mouse click would.
     connect(quickSearchBox, &QLineEdit::returnPressed, findButton, &QPushButton::click);
     connect(searchButton, &QToolButton::clicked, this, guard(&MainWindow::runAdvancedSearch));
+    // Enter in either box of the advanced search runs it, as Enter in the quick-search box
+    // runs the quick search: the search needs no mouse.
+    connect(authorBox, &QLineEdit::returnPressed, searchButton, &QToolButton::click);
+    connect(titleBox, &QLineEdit::returnPressed, searchButton, &QToolButton::click);
     connect(titleFilterBox, &QLineEdit::textChanged, this, guard(&MainWindow::filterTitles));
     // A mouse click picks an item; moving the selection with the keyboard does too.
     connect(dynastyList, &QListWidget::itemClicked, this, guard(&MainWindow::listDynastyPoets));

@@ -249,5 +249,34 @@ int main(int argc, char **argv)
                step(content, searchsql::displayRequest(id));
                step(index, searchsql::poetRow(g(u"李白")));
            }));
+
+    // Ctrl+End in 浏览全部: every row read and the last one current, from a list opened
+    // afresh each run (only the first rows read).
+    w.listTabs->setCurrentIndex(2);
+    w.allWorksGrid->setFocus();
+    int reached = 0;
+    const Stats toTheEnd = measure(runs, [&] {
+        w.allWorksQuery.close();
+        w.allWorksQuery.open();
+        settle();
+        w.allWorksGrid->setCurrentIndex(w.allWorksGrid->model()->index(0, 1));
+        QTest::keyClick(w.allWorksGrid, Qt::Key_End, Qt::ControlModifier);
+        settle();
+        reached = w.allWorksGrid->currentIndex().row() + 1;
+    });
+    const Stats reopen = measure(runs, [&] {
+        w.allWorksQuery.close();
+        w.allWorksQuery.open();
+        settle();
+    });
+    const Stats readOnly = measure(runs, [&] {
+        w.allWorksQuery.close();
+        w.allWorksQuery.open();
+        while (!w.allWorksQuery.allRowsRead())
+            w.allWorksQuery.fetchBlock();
+    });
+    std::printf("\nreading every row of 浏览全部 without the view: median %.1f ms\n", readOnly.median);
+    std::printf("\nCtrl+End in 浏览全部 to row %d: median %.1f ms (%.1f–%.1f), of which %.1f ms reopening the list\n",
+                reached, toTheEnd.median, toTheEnd.min, toTheEnd.max, reopen.median);
     return 0;
 }

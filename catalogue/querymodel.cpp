@@ -58,6 +58,25 @@ bool QueryModel::canFetchMore(const QModelIndex &parent) const
            && (m_rowsShown < m_query.recordCount() || !m_query.allRowsRead());
 }
 
+void QueryModel::fetchAll()
+{
+    if (!canFetchMore({}))
+        return;
+    try {
+        while (!m_query.allRowsRead() && m_query.fetchBlock() > 0) {
+        }
+    } catch (const AppError &error) {
+        if (errorSink)
+            errorSink(error.message());
+    }
+    const int available = m_query.recordCount();
+    if (available <= m_rowsShown)
+        return;
+    beginInsertRows({}, m_rowsShown, available - 1);
+    m_rowsShown = available;
+    endInsertRows();
+}
+
 void QueryModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))

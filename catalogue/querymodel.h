@@ -19,6 +19,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+    // Reads every row still unread and announces them at once (for going to the end).
+    void fetchAll();
 
     // The value of a column at a row as catalogue text; empty outside the result.
     QByteArray rawValue(int row, int column) const;

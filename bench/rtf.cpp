@@ -1,5 +1,6 @@
 // sici-bench-rtf: loading an RTF readme into a poem view on screen, by file size. Each
-// case doubles the file; the time should double with it, not grow faster.
+// case doubles the file; the time should double with it, not grow faster. Then plain
+// text up to 10 MB, which is shown up to the readme's limit.
 //   QT_QPA_PLATFORM=offscreen sici-bench-rtf [RUNS]
 #include "view/readme.h"
 
@@ -87,6 +88,23 @@ int main(int argc, char **argv)
             std::printf("%-15s %6.1f KiB  %9.1f ms\n", name, kib / 2.0, ms[ms.size() / 2]);
             std::fflush(stdout);
         }
+    }
+
+    // Plain text of short lines, up to 10 MB: shown up to the readme's limit, so the time
+    // stops growing there.
+    for (const qsizetype mib : {1, 2, 10}) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        const QByteArray line = "a line of a long plain readme\n";
+        for (qsizetype written = 0; written < mib * 1024 * 1024; written += line.size())
+            file.write(line);
+        file.close();
+        std::vector<double> ms;
+        for (int i = 0; i < runs; ++i)
+            ms.push_back(loadMs(view, path));
+        std::sort(ms.begin(), ms.end());
+        std::printf("%-15s %6lld MiB  %9.1f ms\n", "plain lines", static_cast<long long>(mib), ms[ms.size() / 2]);
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -4,7 +4,11 @@
 
 class QTextEdit;
 
+// A readme is shown up to this size, cut after its last whole line: laying out a 10 MB
+// plain text would hold up the start for minutes. A line then says the rest is not shown.
+inline constexpr qint64 maxReadmeBytes = 1 << 20;
+QString readmeCutNotice();
+
 // Shows the file in the view: RTF with its formatting, anything else as GBK plain text.
-// An absent file (or a folder of that name) leaves the view as it is; an unreadable one
-// throws AppError.
+// Anything but a regular file leaves the view as it is; an unreadable one throws AppError.
 void loadReadme(QTextEdit &view, const QString &path);

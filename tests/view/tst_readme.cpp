@@ -37,6 +37,8 @@ private slots:
     void malformedRtf_data();
     void malformedRtf();
     void readmeFile();
+    void longReadmeIsCut_data();
+    void longReadmeIsCut();
     void manyFormattedRuns();
     void deepNesting();
 };
@@ -200,6 +202,37 @@ void TestReadme::readmeFile()
         QFile::setPermissions(path, QFileDevice::Permissions());
         QVERIFY_THROWS_EXCEPTION(AppError, loadReadme(view, path));
     }
+}
+
+// A readme above 1 MiB is shown up to its last whole line within 1 MiB (or its last whole
+// character, when it has no line break there), then a line says the rest is not shown.
+void TestReadme::longReadmeIsCut_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("shown"); // before the notice
+    const QByteArray line = gbk::encode(QStringLiteral("一行说明文字\n")); // 13 bytes
+    const qsizetype wholeLines = (1 << 20) / line.size();
+    QTest::newRow("10 MB of lines") << line.repeated(10 * 1024 * 1024 / line.size())
+                                    << gbk::decode(line.repeated(wholeLines)).chopped(1);
+    // One byte ahead of the characters: a cut at 1 MiB would split one in two.
+    const QByteArray characters = "x" + gbk::encode(QStringLiteral("墨")).repeated(1 << 20);
+    QTest::newRow("one long line") << characters << "x" + QString(((1 << 20) - 1) / 2, QChar(u'墨'));
+    QTest::newRow("exactly 1 MiB") << QByteArray(1 << 20, 'a') << QString(1 << 20, QLatin1Char('a'));
+}
+
+void TestReadme::longReadmeIsCut()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("readme.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+    file.close();
+    QTextEdit view;
+    loadReadme(view, file.fileName());
+    const QString expected = contents.size() > (1 << 20) ? shown + QStringLiteral("\n……（说明文件超过 1 MB，以下部分未显示）") : shown;
+    QCOMPARE(view.toPlainText().size(), expected.size());
+    QVERIFY(view.toPlainText() == expected);
 }
 
 QTEST_MAIN(TestReadme)

@@ -2,6 +2,7 @@
 
 #include "app/datagrid.h"
 #include "app/errorguard.h"
+#include "catalogue/dberror.h"
 #include "catalogue/querymodel.h"
 #include "catalogue/gbk.h"
 #include "catalogue/statements.h"
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTextEdit>
+#include <exception>
 
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 {
@@ -127,7 +129,14 @@ void MainWindow::loadCatalogue()
     indexDb.open();
     resultQuery.open();
     allWorksQuery.open();
-    firstRunOffer();
+    // A marker that cannot be written is said after the window is set up: the rest of the
+    // start does not depend on it.
+    std::exception_ptr offerFailed;
+    try {
+        firstRunOffer();
+    } catch (const AppError &) {
+        offerFailed = std::current_exception();
+    }
     reopen(poetsQuery, statements::tangPoets());
     poetGrid->setColumnWidth(0, 155);
     reopen(poetWorksQuery, statements::liBaiWorks());
@@ -137,6 +146,8 @@ void MainWindow::loadCatalogue()
     resultGrid->setColumnHidden(0, true);
     poemView->clear();
     showPage(1);
+    if (offerFailed)
+        std::rethrow_exception(offerFailed);
 }
 
 void MainWindow::showReadme()

@@ -2,6 +2,7 @@
 #include "app/messages.h"
 #include "app/mainwindow.h"
 #include "catalogue/dberror.h"
+#include "desktop/appicon.h"
 #include "desktop/shortcut.h"
 #include "online/browser.h"
 #include "online/aboutdialog.h"
@@ -10,7 +11,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -54,20 +58,59 @@ bool MainWindow::createShortcut(const QString &fileName, const QString &displayN
     return desktop::createShortcut(fileName, displayName, folder, location);
 }
 
+namespace {
+
+// The reader's own settings, per user: ~/.config/io.github.molanyinyuan.Reader.conf.
+QSettings userSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(desktop::applicationId));
+}
+
+const QString offerAnswered = QStringLiteral("firstRunOfferAnswered");
+
+// The icon for the launcher: the installed one by its theme name; else the icon drawn into
+// the user's icon folder, by its path (a build tree has no installed icon).
+QString launcherIcon(bool installed)
+{
+    const QString name = QString::fromLatin1(desktop::applicationId);
+    if (installed)
+        return name;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                           + QStringLiteral("/icons/hicolor/256x256/apps");
+    const QString path = folder + u'/' + name + QStringLiteral(".png");
+    if (QFileInfo(path).isFile() || (QDir().mkpath(folder) && desktop::applicationIcon(256).save(path)))
+        return path;
+    return {};
+}
+
+} // namespace
+
 void MainWindow::firstRunOffer()
 {
     const QString marker = QStringLiteral("ado.dll");
     // Only a file is the marker: a folder of that name is not.
     if (QFileInfo(marker).isFile())
         return;
+    // Where the marker could not be written (a read-only catalogue folder), the user's
+    // settings remember that the offer was answered, so it is not made at every start.
+    QSettings settings = userSettings();
+    if (settings.value(offerAnswered).toBool())
+        return;
     if (messages::confirm(nullptr, QStringLiteral("初次运行墨澜吟苑,是否生成桌面快捷方式?"))) {
         // An installed program starts through its launcher script, which runs it in the
-        // user's catalogue folder; the program's own folder holds no catalogue.
+        // user's catalogue folder; the program's own folder holds no catalogue. Otherwise
+        // the launcher starts it in the folder it runs in now, where its catalogue is.
         const QString launcher = desktop::installedLauncher(QCoreApplication::applicationDirPath());
-        createShortcut(launcher.isEmpty() ? QCoreApplication::applicationFilePath() : launcher, QStringLiteral("墨澜吟苑"),
-                       QString(), -1);
+        const QString desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        QDir().mkpath(desktopFolder); // the XDG rules name it; a fresh account may lack it
+        if (!desktop::createShortcut(launcher.isEmpty() ? QCoreApplication::applicationFilePath() : launcher,
+                                     QStringLiteral("墨澜吟苑"), QString(), -1, QDir::currentPath(),
+                                     launcherIcon(!launcher.isEmpty())))
+            messages::warning(nullptr, QStringLiteral("未能在桌面文件夹（%1）中生成快捷方式。").arg(desktopFolder));
     }
     QFile file(marker);
-    if (!file.open(QIODevice::WriteOnly) || file.write("ok", 2) != 2 || !file.flush())
+    if (!file.open(QIODevice::WriteOnly) || file.write("ok", 2) != 2 || !file.flush()) {
+        settings.setValue(offerAnswered, true);
         throw AppError(QStringLiteral("Cannot create file \"%1\". %2").arg(marker, file.errorString()));
+    }
 }

@@ -72,14 +72,16 @@ QByteArray execArgument(const QString &argument)
     return stringValue(quoted);
 }
 
-QByteArray desktopEntry(const QString &name, const QString &program, const QString &workingDirectory)
+QByteArray desktopEntry(const QString &name, const QString &program, const QString &workingDirectory,
+                        const QString &icon)
 {
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=" + stringValue(name) + "\n"
            "Exec=" + execArgument(program) + "\n"
            "Path=" + stringValue(workingDirectory) + "\n"
-           "Terminal=false\n";
+           + (icon.isEmpty() ? QByteArray() : "Icon=" + stringValue(icon) + "\n")
+           + "Terminal=false\n";
 }
 
 QString specialFolder(int location)
@@ -151,7 +153,8 @@ bool saveShellLink(const QString &target, const QString &workingDirectory, const
 } // namespace
 #endif
 
-bool createShortcut(const QString &fileName, QString displayName, QString folder, int location)
+bool createShortcut(const QString &fileName, QString displayName, QString folder, int location,
+                    const QString &workingDirectory, const QString &icon)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
@@ -162,7 +165,7 @@ bool createShortcut(const QString &fileName, QString displayName, QString folder
         if (dot >= 0)
             displayName.truncate(dot);
     }
-    const QString workingDirectory = fileName.left(split + 1);
+    const QString startIn = workingDirectory.isEmpty() ? fileName.left(split + 1) : workingDirectory;
     if (folder.isEmpty() && location == -1)
         location = 0;
 
@@ -183,13 +186,13 @@ bool createShortcut(const QString &fileName, QString displayName, QString folder
     }
 
 #ifdef Q_OS_WIN
-    return saveShellLink(fileName, workingDirectory, path);
+    return saveShellLink(fileName, startIn, path);
 #else
     // Written whole or not at all; only a launcher of the same name is replaced.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(desktopEntry(displayName, fileName, workingDirectory));
+    file.write(desktopEntry(displayName, fileName, startIn, icon));
     if (!file.commit())
         return false;
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser

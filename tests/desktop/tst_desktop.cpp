@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTableView>
+#include <QImage>
 
 namespace {
 
@@ -81,8 +83,8 @@ private slots:
     void quickLaunchNeedsItsFolder();
     void firstRun_data();
     void firstRun();
-    void unwritableMarkerFailsAndAsksAgain_data();
-    void unwritableMarkerFailsAndAsksAgain();
+    void unwritableMarkerIsSaidOnceAndStartUpGoesOn_data();
+    void unwritableMarkerIsSaidOnceAndStartUpGoesOn();
 
 private:
     QTemporaryDir m_home;
@@ -108,6 +110,7 @@ void TestDesktop::init()
     m_work = std::make_unique<QTemporaryDir>();
     QDir(m_desktop).removeRecursively();
     QDir().mkpath(m_desktop);
+    QFile::remove(m_home.filePath("config/io.github.molanyinyuan.Reader.conf")); // no answer remembered
 }
 
 void TestDesktop::createShortcut_data()
@@ -199,9 +202,12 @@ void TestDesktop::firstRun_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("launcher");
-    QTest::newRow("marker present, even empty") << QByteArray("") << int(QMessageBox::Yes) << false << false;
-    QTest::newRow("answer no") << QByteArray("none") << int(QMessageBox::No) << true << false;
-    QTest::newRow("answer yes") << QByteArray("none") << int(QMessageBox::Yes) << true << true;
+    QTest::addColumn<bool>("desktopExists");
+    QTest::newRow("marker present, even empty") << QByteArray("") << int(QMessageBox::Yes) << false << false << true;
+    QTest::newRow("answer no") << QByteArray("none") << int(QMessageBox::No) << true << false << true;
+    QTest::newRow("answer yes") << QByteArray("none") << int(QMessageBox::Yes) << true << true << true;
+    // A fresh account may have no desktop folder yet: the one the XDG rules name is made.
+    QTest::newRow("answer yes, no desktop folder") << QByteArray("none") << int(QMessageBox::Yes) << true << true << false;
 }
 
 void TestDesktop::firstRun()
@@ -210,6 +216,9 @@ void TestDesktop::firstRun()
     QFETCH(int, answer);
     QFETCH(bool, asked);
     QFETCH(bool, launcher);
+    QFETCH(bool, desktopExists);
+    if (!desktopExists)
+        QVERIFY(QDir(m_desktop).removeRecursively());
     fixture::copyCatalogue(m_work->path());
     QDir::setCurrent(m_work->path());
     QFile::remove("ado.dll");
@@ -224,7 +233,11 @@ void TestDesktop::firstRun()
     if (launcher) {
         const QByteArray entry = read(link);
         QCOMPARE(execProgram(entryValue(entry, "Exec")), QCoreApplication::applicationFilePath());
-        QCOMPARE(entryValue(entry, "Path"), QCoreApplication::applicationDirPath() + '/');
+        // Started where the reader runs now, where its catalogue is, with the reader's icon.
+        QCOMPARE(entryValue(entry, "Path"), QDir::currentPath());
+        const QString icon = entryValue(entry, "Icon");
+        QCOMPARE(icon, m_home.filePath("data/icons/hicolor/256x256/apps/io.github.molanyinyuan.Reader.png"));
+        QCOMPARE(QImage(icon).size(), QSize(256, 256));
     }
     // Written in the current directory, not the program's.
     QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + "/ado.dll"));
@@ -233,7 +246,7 @@ void TestDesktop::firstRun()
     QVERIFY(w->poetGrid->model()->rowCount() > 0);
 }
 
-void TestDesktop::unwritableMarkerFailsAndAsksAgain_data()
+void TestDesktop::unwritableMarkerIsSaidOnceAndStartUpGoesOn_data()
 {
     QTest::addColumn<bool>("folder");
     // A marker that cannot be written, even by root: a link into a missing folder, or a
@@ -242,7 +255,7 @@ void TestDesktop::unwritableMarkerFailsAndAsksAgain_data()
     QTest::newRow("a folder named ado.dll") << true;
 }
 
-void TestDesktop::unwritableMarkerFailsAndAsksAgain()
+void TestDesktop::unwritableMarkerIsSaidOnceAndStartUpGoesOn()
 {
     QFETCH(bool, folder);
     fixture::copyCatalogue(m_work->path());
@@ -256,13 +269,21 @@ void TestDesktop::unwritableMarkerFailsAndAsksAgain()
     for (int start = 0; start < 2; ++start) {
         std::unique_ptr<MainWindow> w;
         const QStringList boxes = fixture::answerBoxes([&] { w = std::make_unique<MainWindow>(); }, QMessageBox::No);
-        QCOMPARE(boxes.size(), 2);
-        QCOMPARE(boxes[0], QStringLiteral("确认|初次运行墨澜吟苑,是否生成桌面快捷方式?"));
-        QVERIFY2(boxes[1].startsWith("墨澜吟苑|Cannot create file \"ado.dll\"."), qPrintable(boxes[1]));
-        // loadCatalogue stopped there: no Tang poets, the browse-all tab stays in front.
-        QCOMPARE(w->listTabs->currentIndex(), 2);
-        QCOMPARE(w->poetGrid->model()->rowCount(), 0);
-        QCOMPARE(w->allWorksGrid->model()->rowCount(), 24);
+        if (start == 0) {
+            QCOMPARE(boxes.size(), 2);
+            QCOMPARE(boxes[0], QStringLiteral("确认|初次运行墨澜吟苑,是否生成桌面快捷方式?"));
+            QVERIFY2(boxes[1].startsWith("墨澜吟苑|Cannot create file \"ado.dll\"."), qPrintable(boxes[1]));
+        } else {
+            QCOMPARE(boxes, QStringList{}); // the answer was remembered in the user's settings
+        }
+        // Set up as after a start that wrote the marker: the Tang poets and 李白's works
+        // listed, 按朝代检索 in front, no id column showing.
+        QCOMPARE(w->findChild<QTabWidget *>("PageControl1")->currentIndex(), 1);
+        QVERIFY(w->findChild<QAbstractItemView *>("DBGridEh2")->model()->rowCount() > 0);
+        auto *poetWorks = w->findChild<QTableView *>("DBGridEh3");
+        QVERIFY(poetWorks->model()->rowCount() > 0 && poetWorks->isColumnHidden(0));
+        QVERIFY(w->findChild<QTableView *>("DBGridEh4")->isColumnHidden(0));
+        QCOMPARE(w->findChild<QTableView *>("DBGridEh1")->columnWidth(1), 155);
     }
 }
 

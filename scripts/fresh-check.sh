@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one of the README's two commands where a newcomer stands: in a fresh Debian 12
 # minimal root (debootstrap --variant=minbase), on a clone of this repository's HEAD,
-# through chroot with nothing but HOME, PATH and LANG set.
+# through chroot with nothing but HOME, PATH and LANG set (and the machine's certificate
+# authorities for npm, where it has its own).
 #   scripts/fresh-check.sh test   scripts/test.sh, as the README says
 #   scripts/fresh-check.sh run    scripts/run.sh on Qt's offscreen platform, until the window is up
 # Needs root (debootstrap, mount, chroot). The untouched minimal root is kept as a tarball in
@@ -61,14 +62,22 @@ trap 'exit 130' INT TERM
 
 tar -C "$root" -xf "$tarball"
 git clone -q "$repo" "$root/root/molanyinyuan" || fail "cloning $repo failed"
-# Name resolution and the certificate authorities the registries need, as the machine has them.
+# Name resolution and the certificate authorities the registries need, as the machine has
+# them (a proxy that re-signs TLS has its own): handed to npm's Node.js beside its own.
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+machine_ca=${NODE_EXTRA_CA_CERTS:-/etc/ssl/certs/ca-certificates.crt}
+extra_env=()
+if [ -f "$machine_ca" ]; then
+  mkdir -p "$root/usr/local/share/fresh-check"
+  cp -L "$machine_ca" "$root/usr/local/share/fresh-check/machine-ca.crt"
+  extra_env+=(NODE_EXTRA_CA_CERTS=/usr/local/share/fresh-check/machine-ca.crt)
+fi
 mount -t proc proc "$root/proc" && mounted+=("$root/proc")
 mount --rbind /sys "$root/sys" && mount --make-rslave "$root/sys" && mounted+=("$root/sys")
 mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev" && mounted+=("$root/dev")
 
 in_root() {
-  env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+  env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "${extra_env[@]}" \
     chroot "$root" /bin/bash -c "cd /root/molanyinyuan && $1"
 }
 

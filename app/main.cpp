@@ -3,6 +3,7 @@
 #include "view/look.h"
 #include "app/messages.h"
 #include "app/mainwindow.h"
+#include "app/qttranslations.h"
 #include "catalogue/dberror.h"
 #include "online/aboutdialog.h"
 #include "online/onlineservices.h"
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
         icon.addPixmap(QPixmap::fromImage(desktop::applicationIcon(size)));
     app.setWindowIcon(icon);
     look::applyStyle(app);
+    installQtTranslations(app);
 
     std::unique_ptr<MainWindow> mainWindow;
     try {

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev libopencc-dev
-       libopencc-data nlohmann-json3-dev libbenchmark-dev)
+       libopencc-data nlohmann-json3-dev libbenchmark-dev qt6-translations-l10n)
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   # file: cpack's Debian generator reads the programs' libraries with it. The fonts: the

@@ -1,6 +1,7 @@
 #include "app/datagrid.h"
 #include "app/errorguard.h"
 #include "app/mainwindow.h"
+#include "app/qttranslations.h"
 #include "catalogue/dberror.h"
 #include "catalogue/gbk.h"
 #include "catalogue/querymodel.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QTranslator>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabBar>
@@ -63,6 +66,8 @@ private slots:
     void tabWalksEveryControl();
     void fullStopRule_data();
     void fullStopRule();
+    void qtTextsInTheWindowsLanguage_data();
+    void qtTextsInTheWindowsLanguage();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -366,6 +371,35 @@ void TestMainWindow::fullStopRule()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(withFullStop(message), shown);
+}
+
+// Qt's own texts, as in a text box's context menu, speak the window's language whatever
+// the user's locale: Traditional Chinese for a locale written in it. The expected texts are
+// those of Qt's translators (qt6-translations-l10n).
+void TestMainWindow::qtTextsInTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("undo");
+    QTest::newRow("zh_CN") << "zh_CN" << "撤消(&U)";
+    QTest::newRow("en_US") << "en_US" << "撤消(&U)";
+    QTest::newRow("C") << "C" << "撤消(&U)";
+    QTest::newRow("zh_TW") << "zh_TW" << "復原(&U)";
+    QTest::newRow("zh_HK") << "zh_HK" << "復原(&U)";
+}
+
+void TestMainWindow::qtTextsInTheWindowsLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, undo);
+    QTranslator *translator = installQtTranslations(*QCoreApplication::instance(), QLocale(locale));
+    QVERIFY2(translator, "no Qt translations: scripts/install-deps.sh installs qt6-translations-l10n");
+    const auto remove = qScopeGuard([translator] {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    });
+    QLineEdit box;
+    std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QCOMPARE(menu->actions().first()->text().section(u'\t', 0, 0), undo); // less the shortcut
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -14,26 +14,6 @@
 #include <QScreen>
 #include <memory>
 
-namespace {
-
-// The design's place and size, unless the screen is too small for them (a high scale
-// factor makes a screen small): then the window fills what the screen has free.
-void fitOnScreen(QWidget &window)
-{
-    const QScreen *screen = window.screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QMargins frame(8, 31, 8, 8); // a usual title bar and border, before the window has one
-    const QRect wanted = window.geometry().marginsAdded(frame);
-    if (available.contains(wanted))
-        return;
-    window.resize(std::min(window.width(), available.width() - frame.left() - frame.right()),
-                  std::min(window.height(), available.height() - frame.top() - frame.bottom()));
-    window.move(available.topLeft() + QPoint(frame.left(), frame.top()));
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -59,7 +39,8 @@ int main(int argc, char *argv[])
     mainWindow->aboutDialog = &aboutDialog;
     OnlineServices onlineServices(mainWindow->tickerLabel);
     mainWindow->onlineServices = &onlineServices;
-    fitOnScreen(*mainWindow);
+    if (const QScreen *screen = mainWindow->screen())
+        mainWindow->fitOnScreen(screen->availableGeometry());
     mainWindow->show();
     return app.exec();
 }

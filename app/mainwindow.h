@@ -35,6 +35,10 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    // The design's place and size, unless the screen's free area is too small for them (a
+    // high scale factor makes a screen small): then the window fills that area, and its
+    // contents scroll.
+    void fitOnScreen(const QRect &available);
     ~MainWindow() override;
 
     // Start-up handlers.
@@ -108,6 +112,7 @@ public:
     // Controls. Each keeps its designer name as its object name (docs/ARCHITECTURE.md).
     QGroupBox *listsGroup = nullptr, *poemGroup = nullptr, *quickSearchGroup = nullptr, *advancedSearchGroup = nullptr;
     QFrame *statusStrip = nullptr;
+    QWidget *canvas = nullptr; // holds every control; scrolls on a screen smaller than the design
     QLabel *enterLabel = nullptr, *authorLabel = nullptr, *titleLabel = nullptr, *statusLabel = nullptr;
     QLabel *homePageLink = nullptr, *tickerLabel = nullptr;
     QLineEdit *quickSearchBox = nullptr, *authorBox = nullptr, *titleBox = nullptr, *titleFilterBox = nullptr;

@@ -16,11 +16,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -82,20 +84,53 @@ void MainWindow::setupWindow()
     move(467, 154);
     m_anchors = new Anchors(this);
 
-    quickSearchGroup = make<QGroupBox>(this, "GroupBox3");
+    // The controls sit on a canvas that is never smaller than the design, so every control
+    // stays whole. The window is no smaller either, except on a screen that cannot hold it:
+    // there the canvas scrolls instead of squeezing its controls into each other.
+    setMinimumSize(clientSize);
+    auto *scroller = make<QScrollArea>(this, "canvasScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    canvas = make<QWidget>(nullptr, "canvas");
+    canvas->setMinimumSize(clientSize);
+    canvas->setAutoFillBackground(true);
+    canvas->setBackgroundRole(QPalette::Button);
+    scroller->setWidget(canvas);
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(scroller);
+
+    quickSearchGroup = make<QGroupBox>(canvas, "GroupBox3");
     quickSearchGroup->setTitle(QStringLiteral("快速检索"));
     m_anchors->attach(quickSearchGroup, {8, 8, 369, 81}, Anchors::Left | Anchors::Top, clientSize);
-    advancedSearchGroup = make<QGroupBox>(this, "GroupBox4");
+    advancedSearchGroup = make<QGroupBox>(canvas, "GroupBox4");
     advancedSearchGroup->setTitle(QStringLiteral("高级搜索"));
     m_anchors->attach(advancedSearchGroup, {384, 8, 417, 81}, Anchors::Left | Anchors::Top | Anchors::Right, clientSize);
-    listsGroup = make<QGroupBox>(this, "GroupBox1");
+    listsGroup = make<QGroupBox>(canvas, "GroupBox1");
     m_anchors->attach(listsGroup, {8, 96, 273, 464}, Anchors::Left | Anchors::Top | Anchors::Bottom, clientSize);
-    poemGroup = make<QGroupBox>(this, "GroupBox2");
+    poemGroup = make<QGroupBox>(canvas, "GroupBox2");
     poemGroup->setTitle(QStringLiteral("墨澜吟苑"));
     m_anchors->attach(poemGroup, {288, 96, 515, 464}, Anchors::All, clientSize);
-    statusStrip = make<QFrame>(this, "Panel1");
+    statusStrip = make<QFrame>(canvas, "Panel1");
     statusStrip->setFrameShape(QFrame::NoFrame);
     m_anchors->attach(statusStrip, {0, 565, 807, 20}, Anchors::Left | Anchors::Right | Anchors::Bottom, clientSize);
+    // The window's font, given to each part on the canvas: under a style sheet a font does
+    // not pass through the scroll area's viewport to the canvas's children.
+    for (QWidget *part : {static_cast<QWidget *>(quickSearchGroup), static_cast<QWidget *>(advancedSearchGroup),
+                          static_cast<QWidget *>(listsGroup), static_cast<QWidget *>(poemGroup), static_cast<QWidget *>(statusStrip)})
+        part->setFont(font());
+}
+
+void MainWindow::fitOnScreen(const QRect &available)
+{
+    const QMargins frame(8, 31, 8, 8); // a usual title bar and border, before the window has one
+    if (available.contains(geometry().marginsAdded(frame)))
+        return;
+    const QSize room(available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom());
+    setMinimumSize(minimumSize().boundedTo(room));
+    resize(size().boundedTo(room));
+    move(available.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 void MainWindow::setupQuickSearch()

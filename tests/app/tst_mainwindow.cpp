@@ -22,6 +22,7 @@
 #include <QTranslator>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -68,6 +69,8 @@ private slots:
     void fullStopRule();
     void qtTextsInTheWindowsLanguage_data();
     void qtTextsInTheWindowsLanguage();
+    void everyControlWholeAndReachableOnSmallScreens_data();
+    void everyControlWholeAndReachableOnSmallScreens();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -400,6 +403,56 @@ void TestMainWindow::qtTextsInTheWindowsLanguage()
     QLineEdit box;
     std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
     QCOMPARE(menu->actions().first()->text().section(u'\t', 0, 0), undo); // less the shortcut
+}
+
+// The window is never smaller than the design, where every control is whole; on a screen
+// whose free area is smaller (1366×768 at a scale of 1.75, 800×600) it fills that area and
+// its contents scroll, so every control keeps its design size and can be scrolled to.
+void TestMainWindow::everyControlWholeAndReachableOnSmallScreens_data()
+{
+    QTest::addColumn<QRect>("screen"); // the free area, in device-independent pixels
+    QTest::addColumn<QSize>("resizedTo");
+    QTest::newRow("large screen, shrunk to 1×1") << QRect(0, 0, 1920, 1040) << QSize(1, 1);
+    QTest::newRow("large screen, 780 wide") << QRect(0, 0, 1920, 1040) << QSize(780, 585);
+    QTest::newRow("1366×768 at 1.75") << QRect(0, 0, 780, 411) << QSize();
+    QTest::newRow("800×600") << QRect(0, 0, 800, 570) << QSize();
+    QTest::newRow("800×600, shrunk to 1×1") << QRect(0, 0, 800, 570) << QSize(1, 1);
+}
+
+void TestMainWindow::everyControlWholeAndReachableOnSmallScreens()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QSize, resizedTo);
+    MainWindow w;
+    w.fitOnScreen(screen);
+    if (resizedTo.isValid())
+        w.resize(resizedTo);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    const QSize room = screen.size() - QSize(16, 39);
+    QCOMPARE(w.size(), QSize(807, 585).boundedTo(room).expandedTo(w.minimumSize()));
+    QVERIFY(w.width() <= std::max(807, room.width()) && w.height() <= std::max(585, room.height()));
+    auto *scroller = w.findChild<QScrollArea *>();
+    QVERIFY(scroller);
+    // Controls of a fixed design size keep it; each can be brought into view whole.
+    const QList<std::pair<const char *, QSize>> fixed = {
+        {"SpeedButton1", {73, 41}}, {"Button1", {81, 34}}, {"eso", {145, 28}}, {"bt", {113, 24}},
+        {"cd", {81, 24}}, {"GroupBox3", {369, 81}}, {"DBGridEh2", {177, 201}}};
+    for (const auto &[name, size] : fixed) {
+        auto *control = w.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(control, name);
+        if (name == QByteArray("DBGridEh2"))
+            w.showPage(1);
+        QCOMPARE(control->size(), size);
+        scroller->ensureWidgetVisible(control, 0, 0);
+        const QRect inViewport(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
+        QVERIFY2(scroller->viewport()->rect().contains(inViewport), name);
+    }
+    // No list is squeezed below the design.
+    w.showPage(1);
+    QVERIFY(w.findChild<QWidget *>(QStringLiteral("DBGridEh3"))->height() >= 198);
+    QVERIFY(w.findChild<QWidget *>(QStringLiteral("ListBox1"))->height() >= 404);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -28,6 +28,12 @@ int main(int argc, char *argv[])
     look::applyStyle(app);
     installQtTranslations(app);
 
+    // The launcher script's failures, shown where a start from the menu can see them.
+    if (argc == 3 && qstrcmp(argv[1], "--launcher-error") == 0) {
+        messages::error(nullptr, QString::fromLocal8Bit(argv[2]));
+        return 1;
+    }
+
     std::unique_ptr<MainWindow> mainWindow;
     try {
         mainWindow = std::make_unique<MainWindow>();

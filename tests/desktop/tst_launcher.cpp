@@ -53,11 +53,13 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_log;
+    bool m_onADesktop = false; // a display in the environment, as for a start from the menu
 };
 
 void TestLauncher::init()
 {
     m_root = std::make_unique<QTemporaryDir>();
+    m_onADesktop = false;
     QDir().mkpath(m_root->filePath(QStringLiteral("usr/bin")));
     QVERIFY(QFile::copy(QStringLiteral(LAUNCHER_SCRIPT), m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan"))));
     QFile::setPermissions(m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan")),
@@ -76,6 +78,10 @@ Run TestLauncher::run(const QStringList &arguments, const QString &dataHome, con
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LAUNCH_LOG"), m_log);
     environment.insert(QStringLiteral("HOME"), m_root->filePath(QStringLiteral("home")));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (m_onADesktop)
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
     if (dataHome.isEmpty())
         environment.remove(QStringLiteral("XDG_DATA_HOME"));
     else
@@ -176,13 +182,24 @@ void TestLauncher::failures()
         write(tools + QStringLiteral("/ln"), "#!/bin/sh\nexit 1\n", true);
         write(tools + QStringLiteral("/cp"), "#!/bin/sh\n: > \"$2\"\necho \"cp: error writing '$2': No space left on device\" >&2\nexit 1\n", true);
     }
+    m_onADesktop = true;
     const Run result = run({}, data, tools);
     QVERIFY(result.status != 0);
     const QString program = QFileInfo(m_root->filePath(QStringLiteral("usr/libexec/molanyinyuan/molan"))).absoluteFilePath();
     message.replace(QStringLiteral("%1"), catalogue()).replace(QStringLiteral("%2"), program).replace(QStringLiteral("%3"), folderFor(data));
     const QString expected = QStringLiteral("molan-yinyuan: ") + message + QLatin1Char('\n');
     QCOMPARE(QString::fromLocal8Bit(result.errors), expected);
-    QVERIFY(!QFile::exists(m_log)); // the reader was not started
+    // On a desktop the reader was started only to show the message in a box (where it is
+    // installed at all), not to read.
+    QFile log(m_log);
+    if (fault == QLatin1String("program")) {
+        QVERIFY(!log.exists());
+    } else {
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = log.readAll().split('\n');
+        QCOMPARE(lines.value(1), QByteArray("--launcher-error"));
+        QCOMPARE(QString::fromLocal8Bit(lines.value(2)), message);
+    }
     // Nothing half made: no file under a temporary name, no partial copy in place.
     if (fault == QLatin1String("index folder"))
         QCOMPARE(QDir(folderFor(data) + QStringLiteral("/sici.idb")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"inside"});

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -88,6 +89,7 @@ private slots:
     void quickSearch();
     void enterInQuickSearchBoxSearches();
     void contentSearchStagesHits();
+    void contentSearchStagesEveryBlockOfHits();
     void contentSearchWithoutHitsKeepsEverything();
     void databaseErrorIsShownAndWindowGoesOn();
     void contentSearchLeavesCatalogueFilesUnchanged();
@@ -104,6 +106,7 @@ private slots:
     void titleFilter();
     void browsingByDynastyAndPoet();
     void showingAPoem();
+    void eachSectionComesFromItsOwnColumn();
     void displayWithoutContentOrIndexRow();
     void highlightTermFollowsTheSearches();
 
@@ -206,6 +209,37 @@ void TestSearch::contentSearchStagesHits()
     w->quickSearchBox->setText(QStringLiteral("春风"));
     QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
     QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"5", "21"}));
+}
+
+// Ten copies of the fixture: 明月 is in five texts of each, 50 hits, two blocks of 25 and
+// more. The expected ids come from the texts themselves, read with plain string search.
+void TestSearch::contentSearchStagesEveryBlockOfHits()
+{
+    w.reset();
+    QProcess build;
+    build.start(QStringLiteral(SICI_BUILD_PATH), {QStringLiteral(FIXTURE_DATA_DIR), m_dir->path(), QStringLiteral("--scale"), QStringLiteral("10")});
+    QVERIFY(build.waitForFinished(60000) && build.exitCode() == 0);
+    QStringList expected;
+    {
+        Connection content(m_dir->filePath(QStringLiteral("sici.dbf")));
+        Query texts(content);
+        texts.setSql("select id, nr from sici order by id");
+        texts.open();
+        for (; !texts.eof(); texts.next()) {
+            if (gbk::decode(texts.fieldByName("nr")).contains(QStringLiteral("明月")))
+                expected.append(QString::fromLatin1(texts.fieldByName("id")));
+        }
+    }
+    QCOMPARE(expected.size(), 50);
+    w = std::make_unique<MainWindow>();
+    w->show();
+    w->byContent->setChecked(true);
+    w->quickSearchBox->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), expected);
+    w->resultGrid->setFocus();
+    QTest::keyClick(w->resultGrid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(column(w->resultGrid, 0), expected);
 }
 
 void TestSearch::contentSearchWithoutHitsKeepsEverything()
@@ -401,11 +435,15 @@ void TestSearch::gridsReadRowsUntilTheViewIsFull()
     w->showResults(numbers(40), 2);
     QTRY_COMPARE(w->resultGrid->model()->rowCount(), 40);
 
-    // A grid on a page not in front fills too, and so does a new statement in it.
+    // A grid on a page not in front fills too, and so does a new statement in it: made
+    // taller than the first block of rows fills.
+    QVERIFY(!w->allWorksGrid->isVisible());
+    w->allWorksGrid->resize(w->allWorksGrid->width(), 1200);
     w->allWorksQuery.close();
     w->allWorksQuery.setSql(numbers(400));
     w->allWorksQuery.open();
     w->allWorksGrid->setColumnHidden(0, true);
+    QTRY_VERIFY(w->allWorksGrid->model()->rowCount() > 25);
     QTRY_VERIFY(viewIsFull(w->allWorksGrid));
 }
 
@@ -560,6 +598,24 @@ void TestSearch::showingAPoem()
     QCOMPARE(w->statusLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     clickRow(w->resultGrid, 0, 1);
     QCOMPARE(w->statusLabel->palette().color(QPalette::WindowText), look::navy);
+}
+
+// Notes, translation and appreciation that differ, each shown under its own heading,
+// checked against the text as the reader sees it.
+void TestSearch::eachSectionComesFromItsOwnColumn()
+{
+    w.reset();
+    fixture::execSql("sici.dbf", {}, fixture::gbk(
+        "update sici set zs='注释一句', yw='译文一句', jx='赏析一句' where id=1"));
+    w = std::make_unique<MainWindow>();
+    w->show();
+    w->showPage(2);
+    clickRow(w->allWorksGrid, 0, 1);
+    QCOMPARE(w->poemView->toPlainText(),
+             QStringLiteral("【标题】：静夜思\n【作者】：李白\n【朝代】：唐\n【体裁】：五绝\n【类别】：记景\n\n"
+                            "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。\n\n"
+                            "【注释】\n注释一句\n\n【译文】\n译文一句\n\n【赏析】\n赏析一句\n\n"
+                            "【作者小传】李白，字太白，号\"青莲居士\"。"));
 }
 
 void TestSearch::displayWithoutContentOrIndexRow()

@@ -79,6 +79,10 @@ void TestGbkText::likeAgreesWithReference_data()
     QTest::newRow("byte-search patterns") << 4u << QList<QByteArray>{"%", "%", "\xC3\xF7", "\xD4\xC2", "\xF7\xD4",
                                                                       "\xC3", "1", "\x81\x5F", "\xC2\xC3"};
     QTest::newRow("byte-search, two characters") << 5u << QList<QByteArray>{"%", "\xC3\xC3", "\xC3"};
+    // The ends of the lead-byte range and the bytes just outside it (0x80, 0xFF are
+    // characters of their own), beside bytes that would be their trail bytes.
+    QTest::newRow("edges of the lead-byte range") << 6u << QList<QByteArray>{"%", "_", "\x80", "\xFF", "\x81", "\xFE", "A",
+                                                                              "a", "_", "\x80\x41", "\xFE\x5F", "\x41"};
 }
 
 void TestGbkText::likeAgreesWithReference()
@@ -102,7 +106,7 @@ void TestGbkText::likeAgreesWithReference()
         QVERIFY2(gbkLike(pattern, value) == expected && prepared.matches(value) == expected,
                  qPrintable(QString::fromLatin1(pattern.toHex(' ') + " / " + value.toHex(' '))));
     }
-    if (seed >= 4)
+    if (seed == 4 || seed == 5)
         QVERIFY(literal > 5000); // the byte-search path was tried
 
     // Through SQL, where the pattern of a statement is prepared once for all its rows.

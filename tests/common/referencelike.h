@@ -1,7 +1,5 @@
 #pragma once
 
-#include "catalogue/gbk.h"
-
 #include <QByteArray>
 #include <QList>
 
@@ -10,11 +8,22 @@
 // over them. Slow and plain on purpose.
 namespace reference {
 
+// The encoding's own definition (GBK, code page 936), written here rather than taken from
+// the reader's helpers so that the two can disagree: a byte from 0x81 to 0xFE begins a
+// two-byte character; any other byte (0x00 to 0x80, 0xFF) is one; a lead byte that ends
+// the text stands alone.
+inline qsizetype characterLength(const QByteArray &text, qsizetype at)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const bool lead = byte >= 0x81 && byte <= 0xFE;
+    return lead && at + 1 < text.size() ? 2 : 1;
+}
+
 inline QList<QByteArray> characters(const QByteArray &text)
 {
     QList<QByteArray> out;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = gbk::charLength(text.constData(), text.size(), i);
+        const qsizetype n = characterLength(text, i);
         out.append(text.mid(i, n));
         i += n;
     }

@@ -208,6 +208,8 @@ void HttpReplyReader::onChunkSize(const QByteArray &line)
 
 void HttpReplyReader::feed(const char *data, qsizetype size)
 {
+    if (m_state == State::Done && size > 0)
+        m_closeAfter = true; // bytes after the reply answer no request
     if (m_state == State::Done || m_state == State::Error)
         return;
     if (size > 0)
@@ -269,8 +271,11 @@ void HttpReplyReader::feed(const char *data, qsizetype size)
         }
     }
 wait:
-    if (m_state == State::Done)
+    if (m_state == State::Done) {
+        if (!m_pending.isEmpty())
+            m_closeAfter = true; // bytes after the reply answer no request
         m_pending.clear();
+    }
 }
 
 void HttpReplyReader::closed()

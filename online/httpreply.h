@@ -29,8 +29,9 @@ public:
     bool hasStarted() const { return m_started; }
     // Whether the connection may carry another request after this complete reply: an
     // HTTP/1.1 reply unless it says "Connection: close", an HTTP/1.0 one only when it
-    // says "Connection: keep-alive", and never one whose body ran up to the close or
-    // that was framed both chunked and by length.
+    // says "Connection: keep-alive", and never one whose body ran up to the close, that
+    // was framed both chunked and by length, or that bytes followed (the connection is
+    // out of step with the requests).
     bool keepsConnection() const;
     bool hasError() const { return m_state == State::Error; }
     const QString &errorText() const { return m_error; }
@@ -61,7 +62,7 @@ private:
     bool m_started = false;
     bool m_http10 = false;
     bool m_untilClose = false;
-    bool m_closeAfter = false; // framed both chunked and by length
+    bool m_closeAfter = false; // framed both chunked and by length, or bytes after the reply
     qsizetype m_headerBytes = 0;
     State m_state = State::StatusLine;
     QByteArray m_pending;

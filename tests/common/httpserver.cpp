@@ -30,6 +30,12 @@ TestHttpServer::TestHttpServer()
                     socket->write(reply.bytes);
                     sentBytes += reply.bytes.size();
                     socket->flush();
+                    if (!reply.strayBytes.isEmpty()) {
+                        QTimer::singleShot(50, socket, [socket, stray = reply.strayBytes] {
+                            socket->write(stray);
+                            socket->flush();
+                        });
+                    }
                     if (reply.padTo > reply.bytes.size())
                         pad(socket, reply.padTo - reply.bytes.size());
                     if (reply.closeAfterMs >= 0) {

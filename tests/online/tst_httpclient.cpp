@@ -3,10 +3,12 @@
 #include "tests/common/httpserver.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,6 +45,9 @@ private slots:
     void repliesAreBounded_data();
     void repliesAreBounded();
     void errorPageWaitsAreLimited();
+    void requestIsNotSentAgainOncePartOfTheReplyArrived();
+    void connectionOutOfStepIsNotReused_data();
+    void connectionOutOfStepIsNotReused();
     void silentServerKeepsTheLoopRunning();
     void drippingServerKeepsTheLoopRunning();
     void connectTimesOut();
@@ -267,7 +272,49 @@ void TestHttpClient::errorPageWaitsAreLimited()
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(errorOf(client, server.site() + "/x"), QStringLiteral("HTTP/1.1 500"));
-    QVERIFY(timer.elapsed() < 10000);
+    // 150 ms asked for; without the setting the wait would be the default 2 s.
+    QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+}
+
+// A request goes again only when nothing of its reply arrived (the server had closed the
+// idle connection): once part of a reply came, the server handled it, and sending it
+// again could do it twice.
+void TestHttpClient::requestIsNotSentAgainOncePartOfTheReplyArrived()
+{
+    TestHttpServer server;
+    const QList<Reply> replies = {Reply{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"},
+                                  Reply{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\npart", true},
+                                  Reply{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}};
+    server.handler = [&](const QByteArray &) { return replies.value(server.requests.size() - 1); };
+    HttpClient client;
+    QCOMPARE(client.get(server.site() + "/a"), QByteArray("ok"));
+    QVERIFY(!errorOf(client, server.site() + "/b").isEmpty());
+    QCOMPARE(server.requests.size(), 2);
+}
+
+// Bytes beyond a reply, in the same read or arriving on the idle connection later,
+// answer no request: the next request goes on a new connection, and gets its own reply.
+void TestHttpClient::connectionOutOfStepIsNotReused_data()
+{
+    QTest::addColumn<Reply>("first");
+    QTest::newRow("bytes right after the reply") << Reply{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nno"};
+    Reply later{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"};
+    later.strayBytes = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nno";
+    QTest::newRow("bytes on the idle connection") << later;
+}
+
+void TestHttpClient::connectionOutOfStepIsNotReused()
+{
+    QFETCH(Reply, first);
+    TestHttpServer server;
+    server.handler = [&](const QByteArray &) {
+        return server.requests.size() == 1 ? first : Reply{"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nyes"};
+    };
+    HttpClient client;
+    QCOMPARE(client.get(server.site() + "/a"), QByteArray("ok"));
+    QTest::qWait(200); // the stray bytes have arrived
+    QCOMPARE(client.get(server.site() + "/b"), QByteArray("yes"));
+    QCOMPARE(server.connections, 2);
 }
 
 void TestHttpClient::silentServerKeepsTheLoopRunning()
@@ -308,7 +355,8 @@ void TestHttpClient::drippingServerKeepsTheLoopRunning()
 void TestHttpClient::connectTimesOut()
 {
     // A listening socket whose backlog is full and never accepted: a further connect
-    // gets no answer on loopback.
+    // gets no answer on loopback, where the kernel drops such attempts (Linux does by
+    // default). A probe first finds out; where it is answered, the case cannot be made.
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -324,13 +372,25 @@ void TestHttpClient::connectTimesOut()
         ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
         fillers.append(filler);
     }
+    const auto cleanup = qScopeGuard([&] {
+        for (const int filler : fillers)
+            close(filler);
+        close(listener);
+    });
+    {
+        const int probe = socket(AF_INET, SOCK_STREAM, 0);
+        fcntl(probe, F_SETFL, O_NONBLOCK);
+        ::connect(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        pollfd wait{probe, POLLOUT, 0};
+        const int ready = poll(&wait, 1, 500);
+        close(probe);
+        if (ready != 0)
+            QSKIP("this kernel completes connections beyond a full listen backlog: no unanswered connect to time out");
+    }
     HttpClient client;
     client.setConnectTimeout(300);
     const QString site = QStringLiteral("http://127.0.0.1:%1/en/gdwx.php").arg(ntohs(address.sin_port));
     QCOMPARE(errorOf(client, site), QStringLiteral("Connect timed out."));
-    for (const int filler : fillers)
-        close(filler);
-    close(listener);
 }
 
 void TestHttpClient::notAWebAddress()

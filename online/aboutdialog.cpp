@@ -54,13 +54,22 @@ void PageBrowser::navigate(const QUrl &url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
-    // Reading stops once the buffer holds more than a page may have.
-    reply->setReadBufferSize(maxPageBytes + 1);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+    // Reading pauses once the buffer is full; it holds more than a page may have, so that a
+    // page above the limit is seen to be and stopped (the buffer stops taking data a
+    // network read short of its size).
+    reply->setReadBufferSize(maxPageBytes + (1 << 20));
+    // Stopped as soon as it is known to be too large: told by its length, or by what has
+    // arrived (a page without a length reports no progress until its end).
+    const auto stopIfTooLarge = [reply](qint64 received, qint64 total) {
         if (received > maxPageBytes || total > maxPageBytes) {
             reply->setProperty("tooLarge", true);
             reply->abort();
         }
+    };
+    connect(reply, &QNetworkReply::downloadProgress, reply, stopIfTooLarge);
+    connect(reply, &QIODevice::readyRead, reply, [reply, stopIfTooLarge] {
+        if (reply->isOpen())
+            stopIfTooLarge(reply->bytesAvailable(), -1);
     });
 }
 

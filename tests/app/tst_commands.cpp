@@ -185,7 +185,7 @@ void TestCommands::aboutPageAboveTheLimitIsNotShown()
     AboutDialog about(w.get(), server.site());
     // The load ends soon after the limit; the dialog and the window go on without the page.
     QTRY_VERIFY(server.connections == 1 && server.sentBytes > PageBrowser::maxPageBytes);
-    QTest::qWait(200);
+    QTRY_COMPARE(server.openConnections, 0); // the reader closed the connection: the load ended
     QVERIFY2(server.sentBytes < 4 * PageBrowser::maxPageBytes, qPrintable(QString::number(server.sentBytes)));
     QCOMPARE(about.pageView->toPlainText(), QString());
     w->quickSearchBox->setText("静夜");

@@ -11,7 +11,9 @@ TestHttpServer::TestHttpServer()
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             ++connections;
+            ++openConnections;
             auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::disconnected, this, [this] { --openConnections; });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
                 buffer->append(socket->readAll());

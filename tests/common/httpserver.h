@@ -29,6 +29,7 @@ public:
     std::function<Reply(const QByteArray &request)> handler;
     QList<QByteArray> requests;
     int connections = 0;
+    int openConnections = 0; // not yet closed by either side
     // Bytes written by the server, over all connections.
     qint64 sentBytes = 0;
 

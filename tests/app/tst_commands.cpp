@@ -154,7 +154,10 @@ void TestCommands::aboutPageRequestedOnce()
     QTRY_COMPARE(m_server->requests.size(), 1);
     QCOMPARE(TestHttpServer::pathOf(m_server->requests[0]), aboutPath);
     QTRY_VERIFY(m_about->pageView->toPlainText().contains("About the reader"));
-    QCOMPARE(m_about->descriptionLabel->text(), AboutDialog::description());
+    QCOMPARE(m_about->descriptionLabel->text(),
+             QStringLiteral("墨澜吟苑为绿色免费软件，收录诗词104862首,包括了先秦至现代五千余位中国著名诗词作家的代表作品。"
+                            "每首诗词包括题目、作者、年代、体裁、类别、内容等信息；比较出名的诗词篇目带有详细的注释、译文、赏析。"
+                            "数据库量大，内容丰富，查找功能方便快捷。墨澜吟苑是一个学习充电的好工具。"));
     QCOMPARE(m_about->siteLabel->text(), QStringLiteral("官方主页: 127.0.0.1 "));
     QCOMPARE(m_about->size(), QSize(576, 462));
 

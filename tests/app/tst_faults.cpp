@@ -109,7 +109,9 @@ void TestFaults::catalogueFaults_data()
                                        << QStringList{"警告|没有检索结果,请检查输入内容是否有误?"};
     QTest::newRow("content a folder") << "content a folder" << QStringList{"start|unable to open database file"} << searchFine;
     QTest::newRow("content not a database") << "content not a database" << QStringList{contentNotADatabase} << searchFine;
-    QTest::newRow("readme unreadable") << "readme unreadable" << QStringList{} << searchFine;
+    // Said once, when the window first shows; the window goes on.
+    QTest::newRow("readme unreadable") << "readme unreadable"
+                                       << QStringList{"墨澜吟苑|Cannot open file \"readme.txt\". Permission denied."} << searchFine;
     QTest::newRow("readme a folder") << "readme a folder" << QStringList{} << searchFine;
     QTest::newRow("readme huge") << "readme huge" << QStringList{} << searchFine;
     QTest::newRow("readme deeply nested") << "readme deeply nested" << QStringList{} << searchFine;
@@ -120,6 +122,9 @@ void TestFaults::catalogueFaults()
     QFETCH(QString, fault);
     QFETCH(QStringList, atStart);
     QFETCH(QStringList, onSearch);
+    if (fault == QLatin1String("readme unreadable")) {
+        RUN_AS_PLAIN_USER(QStringLiteral("catalogueFaults:readme unreadable"));
+    }
     QTemporaryDir dir;
     fixture::copyCatalogue(dir.path());
     QDir::setCurrent(dir.path());

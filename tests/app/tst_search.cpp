@@ -310,6 +310,7 @@ void TestSearch::twoWindowsSearchContentAtOnce()
 
 void TestSearch::contentSearchInReadOnlyCatalogue()
 {
+    RUN_AS_PLAIN_USER(QStringLiteral("contentSearchInReadOnlyCatalogue"));
     w.reset();
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     const QFile::Permissions folderReadOnly = readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
@@ -319,6 +320,9 @@ void TestSearch::contentSearchInReadOnlyCatalogue()
     const auto restore = qScopeGuard([this] {
         QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
+    QFile probe(m_dir->filePath(QStringLiteral("probe")));
+    QVERIFY2(!probe.open(QIODevice::WriteOnly), "the folder can be written: the case is not made");
+    QVERIFY(!QFile(QStringLiteral("sici.dbf")).open(QIODevice::ReadWrite));
     w = std::make_unique<MainWindow>();
     w->byContent->setChecked(true);
     w->quickSearchBox->setText(QStringLiteral("春风"));

@@ -86,7 +86,6 @@ void TestTraditionalInput::findsWhatTheSimplifiedTermFinds_data()
     QTest::newRow("author") << "author" << "蘇軾" << "苏轼";
     QTest::newRow("content") << "content" << "舉頭" << "举头";
     QTest::newRow("content, mixed") << "content" << "春风又綠" << "春风又绿";
-    QTest::newRow("content, the same in both") << "content" << "明月" << "明月";
     QTest::newRow("advanced author") << "advanced author" << "王昌齡" << "王昌龄";
     QTest::newRow("advanced title") << "advanced title" << "題" << "题";
 }

@@ -6,6 +6,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -14,10 +18,65 @@
 #include <QTimer>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace fixture {
 
-QString catalogueDir() { return QStringLiteral(FIXTURE_DIR); }
+QString catalogueDir()
+{
+    const QString other = qEnvironmentVariable("SICI_FIXTURE_DIR");
+    return other.isEmpty() ? QStringLiteral(FIXTURE_DIR) : other;
+}
+
+std::optional<ChildRun> rerunAsPlainUser(const QString &testFunction)
+{
+    if (::getuid() != 0)
+        return std::nullopt;
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        return ChildRun{false, {}, QStringLiteral("running as root, where permissions deny nothing, and setpriv "
+                                                  "(util-linux) is missing to run the case as a plain user")};
+    // Everything the child needs, where nobody can read it: the project's own folders may
+    // be closed to others (a checkout under /root).
+    static QTemporaryDir base(QStringLiteral("/tmp/plain-user-XXXXXX"));
+    const QString program = base.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    const QString fixture = base.filePath(QStringLiteral("fixture"));
+    const QString home = base.filePath(QStringLiteral("home"));
+    if (!QFileInfo::exists(program)) {
+        QDir().mkpath(fixture);
+        QDir().mkpath(home);
+        QFile::copy(QCoreApplication::applicationFilePath(), program);
+        for (const char *name : {"sici.idb", "sici.dbf"})
+            QFile::copy(QStringLiteral(FIXTURE_DIR) + u'/' + QLatin1String(name), fixture + u'/' + QLatin1String(name));
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                          | QFile::ReadOther | QFile::ExeOther;
+        for (const QString &path : {base.path(), fixture, program})
+            QFile::setPermissions(path, open);
+        for (const char *name : {"sici.idb", "sici.dbf"})
+            QFile::setPermissions(fixture + u'/' + QLatin1String(name), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(home, open | QFile::WriteGroup | QFile::WriteOther);
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SICI_FIXTURE_DIR"), fixture);
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("TMPDIR"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(home);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                          QStringLiteral("--"), program, testFunction});
+    if (!child.waitForFinished(120000))
+        child.kill();
+    const QByteArray output = child.readAll();
+    return ChildRun{child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                        && output.contains("Totals: ") && !output.contains("Totals: 0 passed"),
+                    output, {}};
+}
 
 void copyCatalogue(const QString &dir)
 {

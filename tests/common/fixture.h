@@ -4,14 +4,28 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QAbstractItemView;
 class QTemporaryDir;
 
 namespace fixture {
 
-// Folder of the fixture catalogue built from tests/data.
+// Folder of the fixture catalogue built from tests/data (SICI_FIXTURE_DIR in the
+// environment names another, as for a child run as a plain user).
 QString catalogueDir();
+
+// Permissions deny root nothing. Run as root, this runs one test function of this test
+// program ("function" or "function:row") again as the unprivileged user nobody, in a child
+// process, with its own copy of the program and of the fixture catalogue, and returns
+// whether it passed and what it printed. Not root: returns nothing (run the case in place).
+// Where no child can be run that way, says why instead.
+struct ChildRun {
+    bool passed = false;
+    QByteArray output;
+    QString cannotRun;
+};
+std::optional<ChildRun> rerunAsPlainUser(const QString &testFunction);
 // Copies sici.idb and sici.dbf of the fixture catalogue into dir, with the first-run marker.
 void copyCatalogue(const QString &dir);
 // GBK bytes of a text, for comparing with catalogue values.
@@ -33,3 +47,13 @@ QStringList column(const QAbstractItemView *view, int c);
 QStringList titles(const QAbstractItemView *view);
 
 } // namespace fixture
+
+// At the top of a test whose case needs permissions to deny something: run as root, the
+// case runs as a plain user in a child and the test ends with its result.
+#define RUN_AS_PLAIN_USER(testFunction)                                                           \
+    if (const std::optional<fixture::ChildRun> child_ = fixture::rerunAsPlainUser(testFunction)) { \
+        if (!child_->cannotRun.isEmpty())                                                         \
+            QSKIP(qPrintable(child_->cannotRun));                                                 \
+        QVERIFY2(child_->passed, child_->output.constData());                                     \
+        return;                                                                                   \
+    }

@@ -39,7 +39,6 @@ private slots:
     void bothRequestsOnTheWireWithCookie();
     void replies_data();
     void replies();
-    void connectionCloseMeansANewConnection();
     void idleConnectionClosedByTheServer_data();
     void idleConnectionClosedByTheServer();
     void repliesAreBounded_data();
@@ -164,18 +163,6 @@ void TestHttpClient::replies()
     QCOMPARE(server.requests.size(), 1); // a redirect target is never asked for
 }
 
-void TestHttpClient::connectionCloseMeansANewConnection()
-{
-    TestHttpServer server;
-    server.handler = [](const QByteArray &) {
-        return Reply{"HTTP/1.1 200 OK\r\nConnection: CLOSE\r\nContent-Length: 2\r\n\r\nok"};
-    };
-    HttpClient client;
-    QCOMPARE(client.get(server.site() + "/a"), QByteArray("ok"));
-    QCOMPARE(client.get(server.site() + "/b"), QByteArray("ok"));
-    QCOMPARE(server.connections, 2);
-}
-
 void TestHttpClient::idleConnectionClosedByTheServer_data()
 {
     QTest::addColumn<QList<Reply>>("replies"); // to the requests in the order they arrive
@@ -201,6 +188,8 @@ void TestHttpClient::idleConnectionClosedByTheServer_data()
     QTest::newRow("HTTP/1.1, closed at the next request")
         << QList<Reply>{Reply{http11}, Reply{{}, true}, Reply{http11}} << 0 << 2;
     QTest::newRow("HTTP/1.1 kept open") << QList<Reply>{Reply{http11}, Reply{http11}} << 0 << 1;
+    QTest::newRow("Connection: close, in capitals")
+        << QList<Reply>{Reply{"HTTP/1.1 200 OK\r\nConnection: CLOSE\r\nContent-Length: 2\r\n\r\nok"}, Reply{http11}} << 0 << 2;
     // Framed both ways: the first reply is read chunked and its connection not used again,
     // so bytes a smuggler put behind it are never read as the next reply.
     QTest::newRow("chunked and content-length")

@@ -18,7 +18,12 @@ Reply ok(const QByteArray &body) { return Reply{"HTTP/1.1 200 OK\r\nContent-Leng
 
 const OnlineServices::Intervals fast{10, 40};
 
+// A server's behaviour for a row: the reply to each request, knowing the server's state.
+using Handler = std::function<Reply(const QByteArray &request, TestHttpServer &server)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Handler)
 
 class TestOnlineServices : public QObject {
     Q_OBJECT
@@ -29,10 +34,6 @@ private slots:
     void fetchOutcomes_data();
     void fetchOutcomes();
     void silentServerLeavesTheWindowUsable();
-    void serverClosesIdleConnection_data();
-    void serverClosesIdleConnection();
-    void oversizedRepliesEndTheServicesQuietly_data();
-    void oversizedRepliesEndTheServicesQuietly();
     void tickerClickOpensOnlyWebAddresses();
     void tickerCaptionsAreShownAsPlainText();
 
@@ -82,25 +83,56 @@ void TestOnlineServices::fetchOutcomes_data()
     QTest::addColumn<bool>("ticking");
     QTest::addColumn<bool>("notice");
     QTest::addColumn<int>("requests");
+    QTest::addColumn<Handler>("server"); // where set, it answers instead of the two replies
     const QByteArray twoPairs = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nA|a|B|b";
     const auto version = [](const QByteArray &body) -> QByteArray {
         return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     };
-    QTest::newRow("one pair: no ticker") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nA|a") << version("1400") << 1 << false << false << 2;
-    QTest::newRow("five items: two pairs") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nA|a|B|b|C") << version("1400") << 2 << true << false << 2;
-    QTest::newRow("1401 with blanks: notice") << twoPairs << version(" 1401\r\n") << 2 << true << true << 2;
-    QTest::newRow("hexadecimal above 1400") << twoPairs << version("$579") << 2 << true << true << 2;
-    QTest::newRow("empty version") << twoPairs << version("") << 2 << false << false << 2;
-    QTest::newRow("text version") << twoPairs << version("new") << 2 << false << false << 2;
-    QTest::newRow("byte-order mark") << twoPairs << version("\xEF\xBB\xBF" "1401") << 2 << false << false << 2;
-    QTest::newRow("out of range") << twoPairs << version("99999999999") << 2 << false << false << 2;
-    QTest::newRow("204 ticker, version still asked") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << version("1400") << 0 << false << false << 2;
-    QTest::newRow("redirect ticker") << QByteArray("HTTP/1.1 302 Found\r\nLocation: /x\r\nContent-Length: 0\r\n\r\n") << version("1401") << 0 << false << false << 1;
-    QTest::newRow("304 ticker") << QByteArray("HTTP/1.1 304 Not Modified\r\n\r\n") << version("1401") << 0 << false << false << 1;
-    QTest::newRow("401 version") << twoPairs << QByteArray("HTTP/1.1 401 No\r\nContent-Length: 0\r\n\r\n") << 2 << false << false << 2;
-    QTest::newRow("500 version") << twoPairs << QByteArray("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n") << 2 << false << false << 2;
+    QTest::newRow("one pair: no ticker") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nA|a") << version("1400") << 1 << false << false << 2 << Handler();
+    QTest::newRow("five items: two pairs") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nA|a|B|b|C") << version("1400") << 2 << true << false << 2 << Handler();
+    QTest::newRow("1401 with blanks: notice") << twoPairs << version(" 1401\r\n") << 2 << true << true << 2 << Handler();
+    QTest::newRow("hexadecimal above 1400") << twoPairs << version("$579") << 2 << true << true << 2 << Handler();
+    QTest::newRow("empty version") << twoPairs << version("") << 2 << false << false << 2 << Handler();
+    QTest::newRow("text version") << twoPairs << version("new") << 2 << false << false << 2 << Handler();
+    QTest::newRow("byte-order mark") << twoPairs << version("\xEF\xBB\xBF" "1401") << 2 << false << false << 2 << Handler();
+    QTest::newRow("out of range") << twoPairs << version("99999999999") << 2 << false << false << 2 << Handler();
+    QTest::newRow("204 ticker, version still asked") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << version("1400") << 0 << false << false << 2 << Handler();
+    QTest::newRow("redirect ticker") << QByteArray("HTTP/1.1 302 Found\r\nLocation: /x\r\nContent-Length: 0\r\n\r\n") << version("1401") << 0 << false << false << 1 << Handler();
+    QTest::newRow("304 ticker") << QByteArray("HTTP/1.1 304 Not Modified\r\n\r\n") << version("1401") << 0 << false << false << 1 << Handler();
+    QTest::newRow("401 version") << twoPairs << QByteArray("HTTP/1.1 401 No\r\nContent-Length: 0\r\n\r\n") << 2 << false << false << 2 << Handler();
+    QTest::newRow("500 version") << twoPairs << QByteArray("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n") << 2 << false << false << 2 << Handler();
     // 81 7C is one GBK character: its "|" does not split.
-    QTest::newRow("invalid GBK in ticker") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n\xFF\x81|a|\x80|\xFE") << version("1400") << 1 << false << false << 2;
+    QTest::newRow("invalid GBK in ticker") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n\xFF\x81|a|\x80|\xFE") << version("1400") << 1 << false << false << 2 << Handler();
+
+    // The server closes the idle connection: the second request goes on a new one (sent
+    // once more where the close met it) and both answers count.
+    const auto closingServer = [](const QByteArray &status, int closeAfterMs) -> Handler {
+        return [status, closeAfterMs, servedOn = std::make_shared<QList<int>>()](const QByteArray &request, TestHttpServer &server) {
+            const QByteArray body = TestHttpServer::pathOf(request) == "/en/gdwx.php" ? "A|http://a|B|http://b" : "1401";
+            Reply reply{status + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body};
+            const bool firstOnConnection = !servedOn->contains(server.connections);
+            servedOn->append(server.connections);
+            if (closeAfterMs == -2 && !firstOnConnection)
+                return Reply{{}, true}; // closed as the request arrives
+            if (closeAfterMs >= 0)
+                reply.closeAfterMs = closeAfterMs;
+            return reply;
+        };
+    };
+    QTest::newRow("HTTP/1.0 reply, then close") << QByteArray() << QByteArray() << 2 << true << true << 2 << closingServer("HTTP/1.0 200 OK", 0);
+    QTest::newRow("HTTP/1.1 reply, close after a pause") << QByteArray() << QByteArray() << 2 << true << true << 2 << closingServer("HTTP/1.1 200 OK", 20);
+    QTest::newRow("HTTP/1.1 reply, close at the next request") << QByteArray() << QByteArray() << 2 << true << true << 3 << closingServer("HTTP/1.1 200 OK", -2);
+
+    // A reply of 200 MB: reading stops at the limit and the services end quietly.
+    const auto oversized = [](const QByteArray &path) -> Handler {
+        return [path](const QByteArray &request, TestHttpServer &) {
+            if (TestHttpServer::pathOf(request) != path)
+                return ok(path == "/en/gdwx.php" ? "1401" : "A|a|B|b");
+            return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n", false, false, false, -1, 200 << 20};
+        };
+    };
+    QTest::newRow("oversized ticker list") << QByteArray() << QByteArray() << 0 << false << false << 1 << oversized("/en/gdwx.php");
+    QTest::newRow("oversized version") << QByteArray() << QByteArray() << 2 << false << false << 2 << oversized("/en/ver.php?soft=mlyy");
 }
 
 void TestOnlineServices::fetchOutcomes()
@@ -111,7 +143,10 @@ void TestOnlineServices::fetchOutcomes()
     QFETCH(bool, ticking);
     QFETCH(bool, notice);
     QFETCH(int, requests);
+    QFETCH(Handler, server);
     m_server->handler = [&](const QByteArray &request) {
+        if (server)
+            return server(request, *m_server);
         return Reply{TestHttpServer::pathOf(request) == "/en/gdwx.php" ? tickerReply : versionReply};
     };
     QLabel label("www.example.com");
@@ -126,62 +161,6 @@ void TestOnlineServices::fetchOutcomes()
     QCOMPARE(onlineServices.tickerTimer.isActive(), ticking);
     QCOMPARE(boxes, notice ? QStringList{"墨澜吟苑|发现最新版本，请到官方网站升级！"} : QStringList{});
     QCOMPARE(m_opened, notice ? QStringList{"system " + m_server->site() + "/"} : QStringList{});
-    QCOMPARE(label.text(), QStringLiteral("www.example.com"));
-}
-
-void TestOnlineServices::serverClosesIdleConnection_data()
-{
-    QTest::addColumn<QByteArray>("status");
-    QTest::addColumn<int>("closeAfterMs");
-    QTest::newRow("HTTP/1.0 reply, then close") << QByteArray("HTTP/1.0 200 OK") << 0;
-    QTest::newRow("HTTP/1.1 reply, close after a pause") << QByteArray("HTTP/1.1 200 OK") << 20;
-    QTest::newRow("HTTP/1.1 reply, close at the next request") << QByteArray("HTTP/1.1 200 OK") << -2;
-}
-
-void TestOnlineServices::serverClosesIdleConnection()
-{
-    QFETCH(QByteArray, status);
-    QFETCH(int, closeAfterMs);
-    QList<int> servedOn;
-    m_server->handler = [&](const QByteArray &request) {
-        const QByteArray body = TestHttpServer::pathOf(request) == "/en/gdwx.php" ? "A|http://a|B|http://b" : "1401";
-        Reply reply{status + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body};
-        const bool firstOnConnection = !servedOn.contains(m_server->connections);
-        servedOn.append(m_server->connections);
-        if (closeAfterMs == -2 && !firstOnConnection)
-            return Reply{{}, true}; // the idle connection is closed as the request arrives
-        if (closeAfterMs >= 0)
-            reply.closeAfterMs = closeAfterMs;
-        return reply;
-    };
-    QLabel label("www.example.com");
-    OnlineServices onlineServices(&label, m_server->site(), {10, 60000});
-    const QStringList boxes = fixture::answerBoxes([&] { QTRY_VERIFY(!onlineServices.fetchTimer.isActive()); QTest::qWait(50); });
-    QCOMPARE(boxes, QStringList{"墨澜吟苑|发现最新版本，请到官方网站升级！"});
-    QCOMPARE(onlineServices.tickerPairCount, 2);
-    QVERIFY(onlineServices.tickerTimer.isActive());
-}
-
-void TestOnlineServices::oversizedRepliesEndTheServicesQuietly_data()
-{
-    QTest::addColumn<QByteArray>("path");
-    QTest::newRow("ticker list") << QByteArray("/en/gdwx.php");
-    QTest::newRow("version") << QByteArray("/en/ver.php?soft=mlyy");
-}
-
-void TestOnlineServices::oversizedRepliesEndTheServicesQuietly()
-{
-    QFETCH(QByteArray, path);
-    m_server->handler = [&](const QByteArray &request) {
-        if (TestHttpServer::pathOf(request) != path)
-            return ok(path == "/en/gdwx.php" ? "1401" : "A|a|B|b");
-        return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n", false, false, false, -1, 200 << 20};
-    };
-    QLabel label("www.example.com");
-    OnlineServices onlineServices(&label, m_server->site(), {10, 60000});
-    const QStringList boxes = fixture::answerBoxes([&] { QTRY_VERIFY(!onlineServices.fetchTimer.isActive()); QTest::qWait(100); });
-    QCOMPARE(boxes, QStringList{});
-    QVERIFY(!onlineServices.tickerTimer.isActive());
     QCOMPARE(label.text(), QStringLiteral("www.example.com"));
     QVERIFY2(m_server->sentBytes < 16 << 20, qPrintable(QString::number(m_server->sentBytes)));
 }

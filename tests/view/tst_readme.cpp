@@ -2,6 +2,7 @@
 #include "catalogue/gbk.h"
 #include "view/readme.h"
 #include "view/rtfreader.h"
+#include "tests/common/fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@ private slots:
     void malformedRtf_data();
     void malformedRtf();
     void readmeFile();
+    void unreadableReadmeSaysSo();
     void longReadmeIsCut_data();
     void longReadmeIsCut();
     void manyFormattedRuns();
@@ -166,7 +168,10 @@ void TestReadme::malformedRtf()
     QFETCH(QString, startsWith);
     QTextDocument document;
     readRtf(rtf, document);
-    QVERIFY2(document.toPlainText().startsWith(startsWith), qPrintable(document.toPlainText()));
+    if (startsWith.isEmpty()) // nothing to show
+        QCOMPARE(document.toPlainText(), QString());
+    else
+        QVERIFY2(document.toPlainText().startsWith(startsWith), qPrintable(document.toPlainText()));
 }
 
 void TestReadme::readmeFile()
@@ -198,10 +203,30 @@ void TestReadme::readmeFile()
     loadReadme(view, pipe);
     QCOMPARE(view.toPlainText(), QStringLiteral("墨\nx"));
 
-    if (getuid() != 0) { // root reads any file
-        QFile::setPermissions(path, QFileDevice::Permissions());
+    // A file that cannot be read says so (as a plain user: root reads any file).
+    QFile::setPermissions(path, QFileDevice::Permissions());
+    if (getuid() != 0)
         QVERIFY_THROWS_EXCEPTION(AppError, loadReadme(view, path));
+}
+
+void TestReadme::unreadableReadmeSaysSo()
+{
+    RUN_AS_PLAIN_USER(QStringLiteral("unreadableReadmeSaysSo"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("readme.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("secret") == 6);
+    file.close();
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    QTextEdit view;
+    view.setPlainText(QStringLiteral("as it was"));
+    try {
+        loadReadme(view, path);
+        QFAIL("an unreadable readme was read");
+    } catch (const AppError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Cannot open file \"%1\". Permission denied").arg(path));
     }
+    QCOMPARE(view.toPlainText(), QStringLiteral("as it was"));
 }
 
 // A readme above 1 MiB is shown up to its last whole line within 1 MiB (or its last whole

@@ -3,15 +3,19 @@
 #include "settings.h"
 #include "tests/common/fixture.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -23,15 +27,25 @@ void replaceWith(const QString &path, const QByteArray &bytes)
         throw std::runtime_error("cannot write the damaged file");
 }
 
-// Damages the catalogue in the current folder as the row says.
-void damage(const QString &fault)
+// Damages the catalogue in the current folder as the row says. What it returns undoes
+// what holds on past the start (a lock).
+std::function<void()> damage(const QString &fault)
 {
     const auto truncate = [](const QString &path) {
         QFile file(path);
         file.open(QIODevice::ReadWrite);
         file.resize(file.size() / 2 + 100);
     };
-    if (fault == QLatin1String("index empty"))
+    if (fault == QLatin1String("index missing"))
+        QFile::remove("sici.idb");
+    else if (fault == QLatin1String("index locked")) {
+        sqlite3 *other = nullptr;
+        sqlite3_open("sici.idb", &other);
+        sqlite3_key(other, settings::catalogueKey, static_cast<int>(sizeof settings::catalogueKey - 1));
+        if (sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot lock the index");
+        return [other] { sqlite3_close(other); };
+    } else if (fault == QLatin1String("index empty"))
         replaceWith("sici.idb", {});
     else if (fault == QLatin1String("index truncated"))
         truncate("sici.idb");
@@ -66,6 +80,7 @@ void damage(const QString &fault)
         replaceWith("readme.txt", QByteArray("{\\rtf1 ") + QByteArray("\\b x\\b0  y ").repeated(100000) + "}");
     else if (fault == QLatin1String("readme deeply nested"))
         replaceWith("readme.txt", QByteArray("{\\rtf1 ") + QByteArray("{\\i ").repeated(200000) + "deep");
+    return {};
 }
 
 } // namespace
@@ -88,6 +103,11 @@ void TestFaults::catalogueFaults_data()
     QTest::addColumn<QStringList>("atStart");  // the boxes while the window starts
     QTest::addColumn<QStringList>("onSearch"); // a title search, then a content search
     const QString noSici = "墨澜吟苑|no such table: sici.";
+    // The index cannot be opened: said once, the lists stay empty, the searches say it again.
+    const QString noIndex = "墨澜吟苑|Database \"sici.idb\" does not exist.";
+    QTest::newRow("index missing") << "index missing" << QStringList{noIndex} << QStringList{noIndex, noIndex};
+    // Locked by another program while the window starts, free again when the user searches.
+    QTest::newRow("index locked") << "index locked" << QStringList{"墨澜吟苑|database is locked."} << QStringList{};
     const QStringList searchFine;
     QTest::newRow("index empty") << "index empty" << QStringList{noSici} << QStringList{noSici, noSici};
     QTest::newRow("index truncated") << "index truncated" << QStringList{"墨澜吟苑|database disk image is malformed."}
@@ -128,7 +148,12 @@ void TestFaults::catalogueFaults()
     QTemporaryDir dir;
     fixture::copyCatalogue(dir.path());
     QDir::setCurrent(dir.path());
-    damage(fault);
+    // A first start: where the index fails, the offer must not come and nothing is written.
+    QFile::remove("ado.dll");
+    const bool indexFails = fault.startsWith(QLatin1String("index"));
+    if (!indexFails)
+        QVERIFY(QFile("ado.dll").open(QIODevice::WriteOnly));
+    std::function<void()> release = damage(fault);
     const QByteArray index = fixture::fileHash("sici.idb");
     const QByteArray content = fixture::fileHash("sici.dbf");
 
@@ -147,9 +172,18 @@ void TestFaults::catalogueFaults()
     });
     if (!startError.isEmpty())
         boxes.append(startError);
+    if (release)
+        release();
     QCOMPARE(boxes, atStart);
     if (!w)
         return;
+    if (indexFails) {
+        // The start stopped at the index: no lists, 浏览全部 in front, no marker.
+        QCOMPARE(w->findChild<QTabWidget *>("PageControl1")->currentIndex(), 2);
+        for (const char *grid : {"DBGridEh1", "DBGridEh2", "DBGridEh3", "DBGridEh4"})
+            QCOMPARE(w->findChild<QAbstractItemView *>(grid)->model()->rowCount(), 0);
+        QVERIFY(!QFile::exists("ado.dll"));
+    }
     // The window goes on: a title search, then a content search.
     w->byTitle->setChecked(true);
     w->quickSearchBox->setText(QStringLiteral("静夜"));

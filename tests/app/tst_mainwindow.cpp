@@ -56,8 +56,6 @@ private slots:
     void startUpFillsTheLists();
     void everyControlHasItsNameAndPlace();
     void userPageChangeHidesBrowseAllId();
-    void startUpFailures_data();
-    void startUpFailures();
     void missingContentDatabaseStopsStartUp();
     void readmeShownOnceWhenFirstShown();
     void anchorsFollowResize();
@@ -167,44 +165,6 @@ void TestMainWindow::userPageChangeHidesBrowseAllId()
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
     QCOMPARE(w.listTabs->currentIndex(), 2);
     QVERIFY(w.allWorksGrid->isColumnHidden(0));
-}
-
-void TestMainWindow::startUpFailures_data()
-{
-    QTest::addColumn<QString>("damage");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("index missing") << "remove" << "Database \"sici.idb\" does not exist.";
-    QTest::newRow("index not a database") << "text" << "file is encrypted or is not a database.";
-    QTest::newRow("index locked") << "lock" << "database is locked.";
-}
-
-void TestMainWindow::startUpFailures()
-{
-    QFETCH(QString, damage);
-    QFETCH(QString, message);
-    QFile::remove(QStringLiteral("ado.dll")); // a first run: the offer must not come
-    sqlite3 *other = nullptr;
-    if (damage == QLatin1String("remove")) {
-        QFile::remove(QStringLiteral("sici.idb"));
-    } else if (damage == QLatin1String("text")) {
-        QFile file(QStringLiteral("sici.idb"));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("not a database at all, just text");
-    } else {
-        sqlite3_open("sici.idb", &other);
-        sqlite3_key(other, settings::catalogueKey, 12);
-        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    std::unique_ptr<MainWindow> w;
-    const QStringList boxes = fixture::answerBoxes([&] { w = std::make_unique<MainWindow>(); });
-    sqlite3_close(other);
-    QCOMPARE(boxes, QStringList{QStringLiteral("墨澜吟苑|") + message});
-    QCOMPARE(w->listTabs->currentIndex(), 2);
-    for (DataGrid *grid : {w->allWorksGrid, w->poetGrid, w->poetWorksGrid, w->resultGrid}) {
-        QCOMPARE(grid->model()->rowCount(), 0);
-        QCOMPARE(grid->currentKey(), QByteArray());
-    }
-    QVERIFY(!QFile::exists(QStringLiteral("ado.dll")));
 }
 
 void TestMainWindow::missingContentDatabaseStopsStartUp()

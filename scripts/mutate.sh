@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Puts small faults into a copy of the tree, one at a time, builds it and runs the tests
+# that concern the rule; prints for each whether the tests caught it ("killed") or not
+# ("SURVIVED"). A list of faults the suite must see, for the rules that matter most. Run by
+# hand; it takes a few minutes (one debug build of the copy, then one small rebuild a fault).
+#   scripts/mutate.sh [NAME-PATTERN]     only the faults whose name matches (grep -E)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_tree=$PWD
+only=${1:-}
+work=${MUTATE_DIR:-/tmp/molanyinyuan-mutate}
+
+# name @@ file @@ text to replace @@ what it becomes @@ tests to run (a CTest -R pattern).
+# The texts may span lines; a line that begins "name @@ path.h or .cpp @@" begins a fault.
+faults=$(cat <<'EOF'
+0x80 taken as a GBK lead byte@@catalogue/gbk.h@@return b >= 0x81 && b <= 0xFE;@@return b >= 0x80 && b <= 0xFE;@@tst_gbktext
+a trail byte 0x5F taken as the wildcard@@catalogue/gbklike.cpp@@(plen == 1 && p[pi] == '_')@@(p[pi] == '_')@@tst_gbktext
+letters compared with their case@@catalogue/gbkpattern.cpp@@isAsciiLetter(c)))@@false))@@tst_gbktext
+quotes not doubled in a literal@@catalogue/sqltext.cpp@@        if (c == quote)
+            out.append(quote);@@        (void)quote;@@tst_statements|tst_search
+staging stops after the first block@@app/mainwindow_search.cpp@@for (; !hits.eof(); hits.next()) {@@for (int n = 0; !hits.eof() && n < 25; hits.next(), ++n) {@@tst_search
+translation and appreciation swapped@@app/mainwindow_display.cpp@@record.yw = content.fieldByName("yw");@@record.yw = content.fieldByName("jx");@@tst_search
+notes from a wrong column@@app/mainwindow_display.cpp@@record.zs = content.fieldByName("zs");@@record.zs = content.fieldByName("nr");@@tst_search
+hidden grids not filled@@app/datagrid.cpp@@    if (!m_model)
+        return;
+    const QModelIndex root;@@    if (!m_model || !isVisible())
+        return;
+    const QModelIndex root;@@tst_search
+Ctrl+End reads one block only@@app/datagrid.cpp@@        m_model->fetchAll();@@        m_model->fetchMore({});@@tst_keyboard|tst_search
+HTTP/1.1 connection kept after Connection: close@@online/httpreply.cpp@@: !says("close");@@: true;@@tst_httpclient
+request resent after part of the reply arrived@@online/httpclient.cpp@@waited && !reader.hasStarted() && !reader.isComplete()@@waited && !reader.isComplete()@@tst_httpclient
+idle connection reused with stray bytes waiting@@online/httpclient.cpp@@ && m_socket->bytesAvailable() == 0;@@;@@tst_httpclient
+Content-Length before chunked@@online/httpreply.cpp@@    if (header("Transfer-Encoding").toLower().contains("chunked")) {
+        m_closeAfter@@    if (false) {
+        m_closeAfter@@tst_httpclient
+a body cut short taken as complete@@online/httpreply.cpp@@    case State::UntilClose:
+        m_state = State::Done;@@    case State::UntilClose:
+    case State::Body:
+        m_state = State::Done;@@tst_httpclient
+reply body limit ignored@@online/httpreply.cpp@@if (more <= m_maxBodySize - m_body.size())@@if (true)@@tst_httpclient|tst_onlineservices
+error-page wait setting ignored@@online/httpclient.cpp@@errorPageWait.start(m_errorPageWaitMs);@@errorPageWait.start(2000);@@tst_httpclient
+About page read not stopped at its limit@@online/aboutdialog.cpp@@        if (received > maxPageBytes || total > maxPageBytes) {@@        if (total > maxPageBytes) {@@tst_commands
+readme read whole whatever its size@@view/readme.cpp@@file.read(maxReadmeBytes + 1)@@file.readAll()@@tst_readme
+folding changes what the catalogue holds@@search/simplifiedinput.cpp@@((kept && kept(original)) ||@@(false ||@@tst_traditionalinput
+a search beyond GBK matches '?'@@app/mainwindow_search.cpp@@            out += "\xFF\xFF";@@            out += "?";@@tst_traditionalinput
+EOF
+)
+
+echo "mutate: copying the tree to $work and building it once (debug)..."
+mkdir -p "$work"
+mkdir -p "$work/tree"
+# Copied over the last copy, times kept: its build stays and rebuilds what changed.
+tar -C "$source_tree" --exclude=./build --exclude=./cache --exclude=./data --exclude=./.git -cf - . | tar -C "$work/tree" -xf -
+(cd "$work/tree" && cmake --preset debug >/dev/null && cmake --build --preset debug >"$work/build.log" 2>&1) ||
+  { echo "mutate: the unchanged copy does not build, see $work/build.log" >&2; exit 1; }
+
+# Perl splits the list and replaces each text literally.
+survived=0
+total=0
+while IFS= read -r -d $'\0' record; do
+  name=${record%%@@*}
+  [ -n "$only" ] && ! grep -qE "$only" <<<"$name" && continue
+  total=$((total + 1))
+  file=$(RECORD="$record" perl -e 'my @f = split /\@\@/, $ENV{RECORD}, -1; print $f[1]')
+  tests=$(RECORD="$record" perl -e 'my @f = split /\@\@/, $ENV{RECORD}, -1; print $f[4]')
+  cp "$work/tree/$file" "$work/original"
+  if ! RECORD="$record" perl -0pi -e '
+        my @f = split /\@\@/, $ENV{RECORD}, -1;
+        my ($from, $to) = ($f[2], $f[3]);
+        $_ =~ s/\Q$from\E/$to/ or exit 3;' "$work/tree/$file"; then
+    echo "NOT APPLIED  $name ($file: the text is no longer there; update the list)"
+    cp "$work/original" "$work/tree/$file"
+    continue
+  fi
+  if ! (cd "$work/tree" && cmake --build --preset debug >"$work/mutant.log" 2>&1); then
+    echo "killed       $name (does not build)"
+  elif (cd "$work/tree" && ctest --preset debug -R "$tests" >"$work/mutant.log" 2>&1); then
+    echo "SURVIVED     $name (tests: $tests)"
+    survived=$((survived + 1))
+  else
+    echo "killed       $name"
+  fi
+  cp "$work/original" "$work/tree/$file"
+done < <(perl -0ne '
+    # One record per fault.
+    my @records; my $current = "";
+    for my $line (split /\n/, $_) {
+        if ($line =~ /^[^@]+\@\@[\w\/.]+\.(?:h|cpp)\@\@/) { push @records, $current if length $current; $current = $line; }
+        else { $current .= "\n" . $line; }
+    }
+    push @records, $current if length $current;
+    print join("\0", @records), "\0";' <<<"$faults")
+# The copy's build ends as it began.
+(cd "$work/tree" && cmake --build --preset debug >/dev/null 2>&1) || true
+echo "mutate: $survived of $total faults survived"
+[ "$survived" -eq 0 ]

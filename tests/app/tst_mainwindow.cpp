@@ -98,6 +98,7 @@ void TestMainWindow::startUpFillsTheLists()
     QCOMPARE(w->resultGrid->model()->rowCount(), 24);
 
     QCOMPARE(titles(w->allWorksGrid), (QStringList{QStringLiteral("id"), QStringLiteral("作品"), QStringLiteral("作者")}));
+    // The id column shows: the program's own page change at start ran no handler.
     QVERIFY(!w->allWorksGrid->isColumnHidden(0));
     QCOMPARE(w->allWorksGrid->columnWidth(1), 155);
     QCOMPARE(w->allWorksGrid->columnWidth(2), 55);
@@ -111,9 +112,6 @@ void TestMainWindow::startUpFillsTheLists()
     QCOMPARE(titles(w->poetWorksGrid), (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
     QCOMPARE(column(w->poetWorksGrid, 1), (QStringList{QStringLiteral("静夜思"), QStringLiteral("送友人"), QStringLiteral("将进酒")}));
     QVERIFY(w->poetWorksGrid->isColumnHidden(0));
-
-    // The program's own page change ran no handler.
-    QVERIFY(!w->allWorksGrid->isColumnHidden(0));
 }
 
 void TestMainWindow::everyControlHasItsNameAndPlace()

@@ -60,34 +60,30 @@ bool QueryModel::canFetchMore(const QModelIndex &parent) const
 
 void QueryModel::fetchAll()
 {
-    if (!canFetchMore({}))
-        return;
-    try {
-        while (!m_query.allRowsRead() && m_query.fetchBlock() > 0) {
-        }
-    } catch (const AppError &error) {
-        if (errorSink)
-            errorSink(error.message());
-    }
-    const int available = m_query.recordCount();
-    if (available <= m_rowsShown)
-        return;
-    beginInsertRows({}, m_rowsShown, available - 1);
-    m_rowsShown = available;
-    endInsertRows();
+    if (canFetchMore({}))
+        readAndAnnounce([this] {
+            while (!m_query.allRowsRead() && m_query.fetchBlock() > 0) {
+            }
+        });
 }
 
 void QueryModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
-    if (m_rowsShown >= m_query.recordCount()) {
-        try {
+    readAndAnnounce([this] {
+        if (m_rowsShown >= m_query.recordCount())
             m_query.fetchBlock();
-        } catch (const AppError &error) {
-            if (errorSink)
-                errorSink(error.message());
-        }
+    });
+}
+
+void QueryModel::readAndAnnounce(const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const AppError &error) {
+        if (errorSink)
+            errorSink(error.message());
     }
     const int available = m_query.recordCount();
     if (available <= m_rowsShown)

@@ -29,6 +29,10 @@ public:
     std::function<void(const QString &)> errorSink;
 
 private:
+    // Runs read (which reads rows into the query), reports a read error to the sink, and
+    // announces the rows read.
+    void readAndAnnounce(const std::function<void()> &read);
+
     Query &m_query;
     int m_rowsShown = 0;
 };

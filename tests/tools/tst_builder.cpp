@@ -41,6 +41,12 @@ QByteArray value(Connection &connection, const QByteArray &sql)
     return query.recordCount() ? query.value(0, 0) : QByteArray("<none>");
 }
 
+// A copy of the fixture data set to change.
+bool copyDataSet(const QString &dir)
+{
+    return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."), dir}) == 0;
+}
+
 } // namespace
 
 class TestBuilder : public QObject {
@@ -246,8 +252,7 @@ void TestBuilder::brokenCollectionFileStopsTheBuild()
     QFETCH(QByteArray, contents);
     QFETCH(QString, reason);
     QTemporaryDir dist;
-    QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."),
-                                                     dist.path()}) == 0);
+    QVERIFY(copyDataSet(dist.path()));
     const QString path = dist.filePath(file);
     if (contents == "<none>") {
         QVERIFY(QFile::remove(path));
@@ -308,8 +313,7 @@ void TestBuilder::controlCharactersInNames()
     QFETCH(QString, storedTitle);
     QFETCH(QString, storedAuthor);
     QTemporaryDir dist;
-    QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."),
-                                                     dist.path()}) == 0);
+    QVERIFY(copyDataSet(dist.path()));
     QFile file(dist.filePath(QStringLiteral("quantangshi/poet.tang.0.json")));
     QVERIFY(file.open(QIODevice::ReadWrite));
     QByteArray json = file.readAll();

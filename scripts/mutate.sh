@@ -14,7 +14,7 @@ work=${MUTATE_DIR:-/tmp/molanyinyuan-mutate}
 # The texts may span lines; a line that begins "name @@ path.h or .cpp @@" begins a fault.
 faults=$(cat <<'EOF'
 0x80 taken as a GBK lead byte@@catalogue/gbk.h@@return b >= 0x81 && b <= 0xFE;@@return b >= 0x80 && b <= 0xFE;@@tst_gbktext
-a trail byte 0x5F taken as the wildcard@@catalogue/gbklike.cpp@@(plen == 1 && p[pi] == '_')@@(p[pi] == '_')@@tst_gbktext
+the value stepped a byte at a time, not a character@@catalogue/gbklike.cpp@@const qsizetype vlen = gbk::charLength(v, vn, vi);@@const qsizetype vlen = 1;@@tst_gbktext
 letters compared with their case@@catalogue/gbkpattern.cpp@@isAsciiLetter(c)))@@false))@@tst_gbktext
 quotes not doubled in a literal@@catalogue/sqltext.cpp@@        if (c == quote)
             out.append(quote);@@        (void)quote;@@tst_statements|tst_search

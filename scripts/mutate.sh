@@ -40,7 +40,7 @@ a body cut short taken as complete@@online/httpreply.cpp@@    case State::UntilC
 reply body limit ignored@@online/httpreply.cpp@@if (more <= m_maxBodySize - m_body.size())@@if (true)@@tst_httpclient|tst_onlineservices
 error-page wait setting ignored@@online/httpclient.cpp@@errorPageWait.start(m_errorPageWaitMs);@@errorPageWait.start(2000);@@tst_httpclient
 About page read not stopped at its limit@@online/aboutdialog.cpp@@        if (received > maxPageBytes || total > maxPageBytes) {@@        if (total > maxPageBytes) {@@tst_commands
-readme read whole whatever its size@@view/readme.cpp@@file.read(maxReadmeBytes + 1)@@file.readAll()@@tst_readme
+a long readme shown whole@@view/readme.cpp@@const bool cut = bytes.size() > maxReadmeBytes;@@const bool cut = false;@@tst_readme
 folding changes what the catalogue holds@@search/simplifiedinput.cpp@@((kept && kept(original)) ||@@(false ||@@tst_traditionalinput
 a search beyond GBK matches '?'@@app/mainwindow_search.cpp@@            out += "\xFF\xFF";@@            out += "?";@@tst_traditionalinput
 EOF

@@ -6,7 +6,9 @@ namespace statements {
 
 QByteArray browseAll() { return gbk::encode(QStringLiteral("select id,tm as 作品,zz as 作者 from sici")); }
 
-QByteArray firstResultList() { return gbk::encode(QStringLiteral("select id,tm as 作品 from sici")); }
+// In id order, said outright: id and tm alone are all in the index on tm, which SQLite
+// would otherwise read instead of the table, in title order.
+QByteArray firstResultList() { return gbk::encode(QStringLiteral("select id,tm as 作品 from sici order by id")); }
 
 QByteArray tangPoets()
 {

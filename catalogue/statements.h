@@ -7,7 +7,7 @@
 namespace statements {
 
 QByteArray browseAll();         // select id,tm as 作品,zz as 作者 from sici
-QByteArray firstResultList();   // select id,tm as 作品 from sici
+QByteArray firstResultList();   // select id,tm as 作品 from sici order by id
 QByteArray tangPoets();         // the poets of 唐, for the first poet list
 QByteArray liBaiWorks();        // the works of 李白, for the first works list
 

@@ -43,9 +43,54 @@ QByteArray titleSearch(const QByteArray &text) { return worksColumns() + " where
 
 QByteArray authorSearch(const QByteArray &text) { return worksColumns() + " where zz like " + contains(text); }
 
+namespace {
+
+// Whether `tm like 'prefix%'` means exactly "tm starts with these bytes": the prefix has no
+// wildcard, no ASCII letter (the GBK-aware like matches letters in either case), no NUL
+// (it would end the statement text), and does not end in a lead byte without its trail
+// byte (the like reads that byte alone, where a title pairs it with the next). Then the
+// characters of a matching title start with exactly the prefix's bytes, and the other way
+// round.
+bool isPlainPrefix(const QByteArray &prefix)
+{
+    if (prefix.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < prefix.size();) {
+        const auto c = static_cast<unsigned char>(prefix[i]);
+        if (c == 0 || c == '%' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return false;
+        const qsizetype length = gbk::charLength(prefix.constData(), prefix.size(), i);
+        if (length == 1 && gbk::isLeadByte(c))
+            return false; // a lead byte that ends the prefix
+        i += length;
+    }
+    return true;
+}
+
+// The first byte string after every string that starts with `prefix`; empty when there is
+// none (all bytes 0xFF).
+QByteArray pastPrefix(QByteArray prefix)
+{
+    while (!prefix.isEmpty() && static_cast<unsigned char>(prefix.back()) == 0xFF)
+        prefix.chop(1);
+    if (!prefix.isEmpty())
+        prefix.back() = static_cast<char>(static_cast<unsigned char>(prefix.back()) + 1);
+    return prefix;
+}
+
+} // namespace
+
 QByteArray titleFilter(const QByteArray &prefix)
 {
-    return worksColumns() + " where tm like " + sqltext::literal(prefix + '%');
+    if (!isPlainPrefix(prefix))
+        return worksColumns() + " where tm like " + sqltext::literal(prefix + '%');
+    // The same rows in the same order (the table's, by id) as the like above, found through
+    // the catalogue's index on tm instead of by reading every title: text compares byte by
+    // byte, so the titles that start with the prefix are the range [prefix, pastPrefix).
+    // A catalogue without the index gives the same rows by a scan.
+    const QByteArray end = pastPrefix(prefix);
+    return worksColumns() + " where tm >= " + sqltext::literal(prefix)
+           + (end.isEmpty() ? QByteArray() : " and tm < " + sqltext::literal(end)) + " order by id";
 }
 
 QByteArray contentHits(const QByteArray &text) { return "select id from sici where nr like " + contains(text); }

@@ -1,6 +1,10 @@
+#include "catalogue/connection.h"
 #include "catalogue/gbk.h"
+#include "catalogue/query.h"
+#include "catalogue/sqltext.h"
 #include "search/searchstatements.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using searchsql::AdvancedConditions;
@@ -16,6 +20,8 @@ private slots:
     void statements();
     void advanced_data();
     void advanced();
+    void titleFilterFindsWhatTheLikeFinds_data();
+    void titleFilterFindsWhatTheLikeFinds();
 };
 
 void TestStatements::statements_data()
@@ -28,7 +34,13 @@ void TestStatements::statements_data()
     QTest::newRow("title percent alone") << searchsql::titleSearch("%") << works + " where tm like '%%%'";
     QTest::newRow("title underscore, backslash") << searchsql::titleSearch("a_\\") << works + " where tm like '%a_\\%'";
     QTest::newRow("author") << searchsql::authorSearch(g("李'白")) << works + " where zz like '%李''白%'";
-    QTest::newRow("title filter is a prefix") << searchsql::titleFilter(g("静夜")) << works + " where tm like '静夜%'";
+    // Whole GBK characters: the titles from the prefix up to the prefix with its last byte
+    // one higher (静夜 is BE B2 D2 B9, so up to BE B2 D2 BA), in id order.
+    QTest::newRow("title filter of characters is a range")
+        << searchsql::titleFilter(g("静夜")) << works + " where tm >= '静夜' and tm < '" + gbk::decode("\xBE\xB2\xD2\xBA") + "' order by id";
+    QTest::newRow("title filter with a letter") << searchsql::titleFilter(g("O明")) << works + " where tm like 'O明%'";
+    QTest::newRow("title filter with a wildcard") << searchsql::titleFilter(g("明_")) << works + " where tm like '明_%'";
+    QTest::newRow("title filter with a quote") << searchsql::titleFilter(g("明'")) << works + " where tm >= '明''' and tm < '明(' order by id";
     QTest::newRow("content hits") << searchsql::contentHits(g("春风")) << "select id from sici where nr like '%春风%'";
     QTest::newRow("empty staging") << searchsql::emptyStaging() << "delete from tmpid;";
     QTest::newRow("stage an id") << searchsql::stageHit("123") << "replace INTO tmpid(id) VALUES (123);";
@@ -82,6 +94,55 @@ void TestStatements::advanced()
     QFETCH(QString, expected);
     const AdvancedConditions conditions{g(dynasty), g(genre), g(category), g(author), g(title)};
     QCOMPARE(gbk::decode(searchsql::advancedSearch(conditions)), expected);
+}
+
+// The title filter against the plain like over every title, on generated titles of
+// pieces that look alike byte for byte: prefixes of whole characters take the range,
+// others the like, and each gives exactly the rows and order the like gives.
+void TestStatements::titleFilterFindsWhatTheLikeFinds_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::newRow("Chinese characters") << 1u << QList<QByteArray>{"\xC3\xF7", "\xD4\xC2", "\xBE\xB2", "\xD2\xB9", "\xC3\xF8"};
+    QTest::newRow("lone and edge bytes") << 2u << QList<QByteArray>{"\xC3\xF7", "\xC3", "\x80", "\xFE\xFE", "\x81\x40", "\xC3\xFF"};
+    QTest::newRow("letters, wildcards, trail 0x5F") << 3u << QList<QByteArray>{"\xC3\xF7", "a", "A", "%", "_", "\x81\x5F", "1", " ", "'"};
+}
+
+void TestStatements::titleFilterFindsWhatTheLikeFinds()
+{
+    QFETCH(quint32, seed);
+    QFETCH(QList<QByteArray>, pieces);
+    QRandomGenerator random(seed);
+    const auto text = [&](int most) {
+        QByteArray out;
+        for (int n = 1 + static_cast<int>(random.bounded(most)); n > 0; --n)
+            out += pieces[random.bounded(static_cast<int>(pieces.size()))];
+        return out;
+    };
+    Connection db(QStringLiteral(":memory:"));
+    db.execute("create table sici(id integer primary key, tm text, zz text)");
+    for (int id = 1; id <= 400; ++id)
+        db.execute("insert into sici values(" + QByteArray::number(id) + ", " + sqltext::literal(text(5)) + ", 'x')");
+    db.execute("create index sici_tm on sici(tm)");
+    const auto rows = [&db](const QByteArray &sql) {
+        Query query(db);
+        query.setSql(sql);
+        query.open();
+        QList<QByteArray> out;
+        for (; !query.eof(); query.next())
+            out.append(query.fieldByName("id"));
+        return out;
+    };
+    int ranges = 0;
+    for (int i = 0; i < 600; ++i) {
+        const QByteArray prefix = text(3);
+        const QByteArray built = searchsql::titleFilter(prefix);
+        ranges += built.contains(" tm >= ");
+        const QByteArray plain = gbk::encode(QStringLiteral("select id,tm as 作品,zz as 作者 from sici where tm like "))
+                                 + sqltext::literal(prefix + '%');
+        QVERIFY2(rows(built) == rows(plain), prefix.toHex(' ').constData());
+    }
+    QVERIFY(ranges > 100); // the range was tried
 }
 
 QTEST_APPLESS_MAIN(TestStatements)

@@ -126,6 +126,9 @@ void TestBuilder::worksInSourceOrderWithTheirShape()
              rows(*m_index, "select group_concat(id) from (select id from sici order by id)"));
     QCOMPARE(rows(*m_index, "select count(*) from tmpid"), QStringList{QStringLiteral("0")});
     QCOMPARE(rows(*m_index, "select typeof(id) from sici limit 1"), QStringList{QStringLiteral("integer")});
+    // The lookups' indexes, beside the tables.
+    QCOMPARE(rows(*m_index, "select name || ':' || tbl_name from sqlite_master where type = 'index' order by name"),
+             (QStringList{QStringLiteral("poet_zz:poet"), QStringLiteral("sici_tm:sici")}));
 }
 
 void TestBuilder::contentKeepsLineBreaksQuotesAndDashes()

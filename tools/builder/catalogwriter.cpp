@@ -86,7 +86,12 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
                   bindText(stmt, 2, poets[i].nd);
                   bindText(stmt, 3, poets[i].js);
               });
-    db.exec("COMMIT;");
+    // Side structures for the reader's lookups; the tables stay as they are. The title
+    // filter finds the titles that start with what is typed through sici_tm, the display
+    // finds a work's poet through poet_zz.
+    db.exec("CREATE INDEX sici_tm ON sici(tm);"
+            "CREATE INDEX poet_zz ON poet(zz);"
+            "COMMIT;");
 }
 
 void writeContent(const QString &path, const std::vector<CatalogueWork> &works)

@@ -7,6 +7,7 @@
 #include "search/simplifiedinput.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class Anchors;
@@ -147,7 +148,7 @@ private:
     // Closes the slot, gives it the statement and opens it.
     static void reopen(Query &slot, const QByteArray &sql);
     void showWorkOfRow(DataGrid *grid);
-    void stageContentHits(Query &hits);
+    void stageContentHits(const std::function<void()> &stageEach);
     // Runs a handler through the error guard.
     template <typename Handler> auto guard(Handler handler)
     {

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "catalogue/dberror.h"
 #include "catalogue/gbk.h"
+#include "catalogue/pairindex.h"
 #include "search/searchstatements.h"
 
 #include <QComboBox>
@@ -102,16 +103,31 @@ void MainWindow::runQuickSearch()
             return;
         }
         highlightTerm = text;
-        Query hits(contentDb);
-        hits.setForwardOnly(true); // every work may be a hit; only the block being staged is kept
-        hits.setSql(searchsql::contentHits(text));
-        hits.open();
-        if (hits.recordCount() <= 0) {
-            messages::warning(this, noResults);
-            return;
+        // Through the index of character pairs where it can answer (the same ids in the
+        // same order); else every text is read.
+        if (const std::optional<std::vector<qint64>> found = pairindex::hits(contentDb, text)) {
+            if (found->empty()) {
+                messages::warning(this, noResults);
+                return;
+            }
+            stageContentHits([&] { indexDb.executeForEach(searchsql::stageHitById(), *found); });
+        } else {
+            Query hits(contentDb);
+            hits.setForwardOnly(true); // every work may be a hit; only the block being staged is kept
+            hits.setSql(searchsql::contentHits(text));
+            hits.open();
+            if (hits.recordCount() <= 0) {
+                messages::warning(this, noResults);
+                return;
+            }
+            stageContentHits([&] {
+                for (; !hits.eof(); hits.next()) {
+                    stagingQuery.setSql(searchsql::stageHit(hits.fieldByName("id")));
+                    stagingQuery.execute();
+                }
+            });
+            hits.close();
         }
-        stageContentHits(hits);
-        hits.close();
         stagingQuery.close();
         showResults(searchsql::contentResult(), 1);
     }
@@ -121,17 +137,14 @@ void MainWindow::runQuickSearch()
 // One transaction for all of them: one commit instead of one per id. If a step fails,
 // what was staged so far is still committed; either way the connection ends outside
 // any transaction, so the next search starts clean.
-void MainWindow::stageContentHits(Query &hits)
+void MainWindow::stageContentHits(const std::function<void()> &stageEach)
 {
     stagingQuery.close();
     indexDb.execute("BEGIN");
     try {
         stagingQuery.setSql(searchsql::emptyStaging());
         stagingQuery.execute();
-        for (; !hits.eof(); hits.next()) {
-            stagingQuery.setSql(searchsql::stageHit(hits.fieldByName("id")));
-            stagingQuery.execute();
-        }
+        stageEach();
     } catch (...) {
         try {
             indexDb.commit();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <vector>
 
 struct sqlite3;
 class AppError;
@@ -35,6 +36,8 @@ public:
 
     // Runs a statement without a result, to its end.
     void execute(const QByteArray &sql);
+    // Runs a statement with one parameter once for each value, prepared once.
+    void executeForEach(const QByteArray &sql, const std::vector<qint64> &values);
     // Ends the transaction begun with BEGIN. Should COMMIT fail, the transaction is rolled
     // back and the error thrown: the connection is never left inside a transaction.
     void commit();

@@ -104,6 +104,8 @@ QByteArray stageHit(const QByteArray &id)
     return "replace INTO tmpid(id) VALUES (" + (isDecimal(id) ? id : sqltext::literal(id)) + ");";
 }
 
+QByteArray stageHitById() { return "replace INTO tmpid(id) VALUES (?);"; }
+
 QByteArray contentResult()
 {
     return g(u"select sici.id as id,sici.tm as 作品,sici.zz as 作者 from sici ,tmpid where tmpid.id=sici.id");

@@ -124,9 +124,10 @@ void TestFaults::catalogueFaults_data()
     QTest::newRow("content lacks a column") << "content lacks a column" << QStringList{} << searchFine;
     const QString contentNotADatabase = "start|file is encrypted or is not a database";
     QTest::newRow("content empty") << "content empty" << QStringList{} << QStringList{"墨澜吟苑|no such table: sici."};
-    // Half the fixture's content file is gone: SQLite reads what is left as no hits.
-    QTest::newRow("content truncated") << "content truncated" << QStringList{}
-                                       << QStringList{"警告|没有检索结果,请检查输入内容是否有误?"};
+    // Half the fixture's content file is gone: the library finds it damaged as the window
+    // opens it, and without its content database there is no window.
+    QTest::newRow("content truncated") << "content truncated" << QStringList{"start|database disk image is malformed"}
+                                       << QStringList{};
     QTest::newRow("content a folder") << "content a folder" << QStringList{"start|unable to open database file"} << searchFine;
     QTest::newRow("content not a database") << "content not a database" << QStringList{contentNotADatabase} << searchFine;
     // Said once, when the window first shows; the window goes on.

@@ -196,7 +196,10 @@ void TestTraditionalInput::foldingKeepsWhatTheCatalogueHolds()
         "update sici set tm='宫征' where id=11;"));
     fixture::execSql("sici.dbf", {}, fixture::gbk(
         "update sici set nr='辟乾坤兮，宫徵相和。金鑪香暖。' where id=3; update sici set nr='黄?无疆，骆驼行。' where id=9;"
-        "update sici set nr='宫征之声。' where id=11;"));
+        "update sici set nr='宫征之声。' where id=11;"
+        // Texts changed after the build are not in the builder's index of character pairs:
+        // without it, every text is read.
+        "drop table nr_pairs;"));
     w = std::make_unique<MainWindow>();
     w->show();
     QStringList shown;

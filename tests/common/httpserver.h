@@ -19,7 +19,7 @@ public:
         int closeAfterMs = -1;   // close the connection this long after writing
         qint64 padTo = 0;        // then write 'x' until this many bytes were sent
         int dripMs = 0;          // write the bytes one at a time, this far apart
-        QByteArray strayBytes;   // written on the idle connection a little after the reply
+        QByteArray strayBytes = {}; // written on the idle connection a little after the reply
     };
 
     TestHttpServer();

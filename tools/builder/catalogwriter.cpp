@@ -1,5 +1,7 @@
 #include "tools/builder/catalogwriter.h"
 
+#include "catalogue/pairindex.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,6 +96,24 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
             "COMMIT;");
 }
 
+// For every pair of neighbouring double-byte characters in the texts, the works that hold
+// it (see catalogue/pairindex.h), in pair order.
+void writePairIndex(Database &db, const std::vector<CatalogueWork> &works)
+{
+    std::vector<const QByteArray *> texts;
+    texts.reserve(works.size());
+    for (const CatalogueWork &work : works)
+        texts.push_back(&work.nr);
+    const std::vector<std::pair<quint32, QByteArray>> rows = pairindex::tableRows(texts);
+    const QByteArray create = QByteArray("CREATE TABLE ") + pairindex::table + "(pair INTEGER PRIMARY KEY, ids BLOB);";
+    const QByteArray insert = QByteArray("INSERT INTO ") + pairindex::table + "(pair, ids) VALUES (?, ?)";
+    db.exec(create.constData());
+    db.insert(insert.constData(), rows.size(), [&rows](std::size_t i, sqlite3_stmt *stmt) {
+        sqlite3_bind_int64(stmt, 1, rows[i].first);
+        sqlite3_bind_blob(stmt, 2, rows[i].second.constData(), static_cast<int>(rows[i].second.size()), SQLITE_TRANSIENT);
+    });
+}
+
 void writeContent(const QString &path, const std::vector<CatalogueWork> &works)
 {
     Database db(path, {});
@@ -108,6 +128,7 @@ void writeContent(const QString &path, const std::vector<CatalogueWork> &works)
                   bindText(stmt, 4, w.yw);
                   bindText(stmt, 5, w.jx);
               });
+    writePairIndex(db, works);
     db.exec("COMMIT;");
 }
 

@@ -41,9 +41,11 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
         indexDb.addOpeningStatement(sql);
     // The content database is read into SQLite's own page cache, not through a memory map:
     // a mapped file that shrinks under the reader (a copy over it, a sync tool) kills the
-    // process with SIGBUS, where a read only fails with an error. Kept whole once read, a
-    // content search runs from memory.
-    contentDb.setCacheWholeFile(true);
+    // process with SIGBUS, where a read only fails with an error. The cache is bounded: a
+    // search that reads every text (one the index of character pairs cannot answer) reads
+    // it again from the system's file cache rather than keep the whole file in the program.
+    for (const QByteArray &sql : statements::contentOpeningStatements())
+        contentDb.addOpeningStatement(sql);
 
     // The content database is part of loading the window: without it there is no window.
     contentDb.open();

@@ -25,4 +25,6 @@ QList<QByteArray> indexOpeningStatements()
     return {"PRAGMA temp_store = MEMORY", "CREATE TEMP TABLE tmpid(id INTEGER PRIMARY KEY)"};
 }
 
+QList<QByteArray> contentOpeningStatements() { return {"PRAGMA cache_size = -32768"}; }
+
 } // namespace statements

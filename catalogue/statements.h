@@ -15,5 +15,8 @@ QByteArray liBaiWorks();        // the works of 李白, for the first works list
 // the run, as a TEMP table that shadows the stored one of the same name and shape. The
 // catalogue files are then only read, and copies of the reader never contend for them.
 QList<QByteArray> indexOpeningStatements();
+// Run when the content database opens: a page cache of 32 MiB, which holds every text of
+// the full catalogue.
+QList<QByteArray> contentOpeningStatements();
 
 } // namespace statements

@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
-void Anchors::attach(QWidget *control, const QRect &design, int edges, const QSize &parentDesignSize)
-{
+void Anchors::attach(QWidget *control, const QRect &design, int edges,
+                     const QSize &parentDesignSize) {
     QWidget *parent = control->parentWidget();
     if (!m_rules.contains(parent))
         parent->installEventFilter(this);
@@ -13,10 +13,10 @@ void Anchors::attach(QWidget *control, const QRect &design, int edges, const QSi
     layout(parent);
 }
 
-void Anchors::layout(QWidget *parent)
-{
+void Anchors::layout(QWidget *parent) {
     const QSize size = parent->size();
-    for (auto it = m_rules.constFind(parent); it != m_rules.constEnd() && it.key() == parent; ++it) {
+    for (auto it = m_rules.constFind(parent); it != m_rules.constEnd() && it.key() == parent;
+         ++it) {
         const Rule &r = it.value();
         const int rightGap = r.parentDesign.width() - r.design.right() - 1;
         const int bottomGap = r.parentDesign.height() - r.design.bottom() - 1;
@@ -40,8 +40,7 @@ void Anchors::layout(QWidget *parent)
     }
 }
 
-bool Anchors::eventFilter(QObject *watched, QEvent *event)
-{
+bool Anchors::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize && m_rules.contains(watched))
         layout(static_cast<QWidget *>(watched));
     return QObject::eventFilter(watched, event);

@@ -12,7 +12,7 @@ class QWidget;
 // so a parent whose real client area differs (a tab page) still places its controls.
 class Anchors : public QObject {
     Q_OBJECT
-public:
+  public:
     enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8, All = 15 };
 
     explicit Anchors(QObject *parent = nullptr) : QObject(parent) {}
@@ -21,10 +21,10 @@ public:
     // Applies the rules of every control of this parent for its current size.
     void layout(QWidget *parent);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     struct Rule {
         QWidget *control;
         QRect design;

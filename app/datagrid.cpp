@@ -7,8 +7,7 @@
 #include <QMouseEvent>
 #include <QTimerEvent>
 
-DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
-{
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent) {
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionsMovable(false);
@@ -28,8 +27,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
 }
 
-void DataGrid::setQueryModel(QueryModel *model)
-{
+void DataGrid::setQueryModel(QueryModel *model) {
     m_model = model;
     setModel(model);
     // Every opening rebuilds the columns: widths and hidden flags start afresh.
@@ -37,8 +35,7 @@ void DataGrid::setQueryModel(QueryModel *model)
     resetColumns();
 }
 
-void DataGrid::resetColumns()
-{
+void DataGrid::resetColumns() {
     if (!m_model)
         return;
     for (int c = 0; c < m_model->columnCount(); ++c) {
@@ -47,16 +44,14 @@ void DataGrid::resetColumns()
     }
 }
 
-void DataGrid::updateGeometries()
-{
+void DataGrid::updateGeometries() {
     QTableView::updateGeometries();
     // Runs after every resize, reset, page change and row insertion; deferred like the
     // view's own fetch, so that a burst of changes reads once.
     m_fillTimer.start(0, this);
 }
 
-void DataGrid::timerEvent(QTimerEvent *event)
-{
+void DataGrid::timerEvent(QTimerEvent *event) {
     if (event->timerId() != m_fillTimer.timerId()) {
         QTableView::timerEvent(event);
         return;
@@ -65,8 +60,7 @@ void DataGrid::timerEvent(QTimerEvent *event)
     fillViewport();
 }
 
-void DataGrid::fillViewport()
-{
+void DataGrid::fillViewport() {
     if (!m_model)
         return;
     const QModelIndex root;
@@ -80,18 +74,17 @@ void DataGrid::fillViewport()
     }
 }
 
-QByteArray DataGrid::currentKey() const
-{
+QByteArray DataGrid::currentKey() const {
     if (!m_model || !currentIndex().isValid())
         return {};
     return m_model->rawValue(currentIndex().row(), 0);
 }
 
-void DataGrid::keyPressEvent(QKeyEvent *event)
-{
+void DataGrid::keyPressEvent(QKeyEvent *event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && modifiers == Qt::NoModifier) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        modifiers == Qt::NoModifier) {
         if (currentIndex().isValid()) {
             emit cellClicked(currentIndex().column());
             event->accept();
@@ -103,14 +96,12 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
-void DataGrid::mousePressEvent(QMouseEvent *event)
-{
+void DataGrid::mousePressEvent(QMouseEvent *event) {
     m_pressed = indexAt(event->position().toPoint());
     QTableView::mousePressEvent(event);
 }
 
-void DataGrid::mouseReleaseEvent(QMouseEvent *event)
-{
+void DataGrid::mouseReleaseEvent(QMouseEvent *event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     QTableView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && index.isValid() && index == m_pressed)

@@ -9,7 +9,7 @@ class QueryModel;
 // selection, no row indicator, no editing, columns the user cannot resize or move.
 class DataGrid : public QTableView {
     Q_OBJECT
-public:
+  public:
     explicit DataGrid(QWidget *parent = nullptr);
 
     void setQueryModel(QueryModel *model);
@@ -17,13 +17,13 @@ public:
     // Column 0's value at the current row, as catalogue text; empty without rows.
     QByteArray currentKey() const;
 
-signals:
+  signals:
     // A primary-button click on a data cell, or Enter or Space on the current row; the
     // row is current.
     void cellClicked(int column);
     void titleClicked(int column);
 
-protected:
+  protected:
     // Enter and Space on a row do what a click on it does; Ctrl+End reads the rest of
     // the result and goes to its last row.
     void keyPressEvent(QKeyEvent *event) override;
@@ -32,7 +32,7 @@ protected:
     void updateGeometries() override;
     void timerEvent(QTimerEvent *event) override;
 
-private:
+  private:
     void resetColumns();
     // Reads blocks until the rows fill the viewport or the result ends. The view's own
     // check looks at the last row of column 0, which is hidden in every works grid.

@@ -5,8 +5,7 @@
 
 #include <exception>
 
-QString withFullStop(const QString &message)
-{
+QString withFullStop(const QString &message) {
     if (!message.isEmpty()) {
         const QChar last = message.back();
         if (last == QLatin1Char('.') || last.unicode() < u'.')
@@ -15,14 +14,12 @@ QString withFullStop(const QString &message)
     return message + QLatin1Char('.');
 }
 
-void showErrorBox(QWidget *parent, const QString &message)
-{
-    messages::show(parent, QMessageBox::Critical, messages::applicationTitle(), withFullStop(message),
-                   QMessageBox::Ok);
+void showErrorBox(QWidget *parent, const QString &message) {
+    messages::show(parent, QMessageBox::Critical, messages::applicationTitle(),
+                   withFullStop(message), QMessageBox::Ok);
 }
 
-void guarded(QWidget *parent, const std::function<void()> &handler)
-{
+void guarded(QWidget *parent, const std::function<void()> &handler) {
     try {
         handler();
     } catch (const AppError &error) {

@@ -1,12 +1,12 @@
 #include "app/errorguard.h"
-#include "desktop/appicon.h"
-#include "view/look.h"
-#include "app/messages.h"
 #include "app/mainwindow.h"
+#include "app/messages.h"
 #include "app/qttranslations.h"
 #include "catalogue/dberror.h"
+#include "desktop/appicon.h"
 #include "online/aboutdialog.h"
 #include "online/onlineservices.h"
+#include "view/look.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -14,9 +14,7 @@
 #include <QScreen>
 #include <memory>
 
-
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     app.setApplicationName(messages::applicationTitle());
     // The task bar finds the desktop entry, and with it the icon, by this name.

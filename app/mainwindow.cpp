@@ -3,8 +3,8 @@
 #include "app/datagrid.h"
 #include "app/errorguard.h"
 #include "catalogue/dberror.h"
-#include "catalogue/querymodel.h"
 #include "catalogue/gbk.h"
+#include "catalogue/querymodel.h"
 #include "catalogue/statements.h"
 #include "online/browser.h"
 #include "online/onlineservices.h"
@@ -19,12 +19,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <exception>
 
-MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
-{
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
     setupWindow();
     setupQuickSearch();
     setupAdvancedSearch();
@@ -52,15 +51,13 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     guarded(nullptr, [this] { loadCatalogue(); });
 }
 
-MainWindow::~MainWindow()
-{
+MainWindow::~MainWindow() {
     // The models refer to the slots; let them go before the slots and connections.
     for (QueryModel *source : {allWorksModel, poetsModel, poetWorksModel, resultModel})
         delete source;
 }
 
-void MainWindow::connectHandlers()
-{
+void MainWindow::connectHandlers() {
     connect(listTabs, &QTabWidget::currentChanged, this, [this] {
         if (!m_programChangesPage)
             guarded(this, [this] { userChangedPage(); });
@@ -95,15 +92,16 @@ void MainWindow::connectHandlers()
     connect(lookUpAction, &QAction::triggered, this, guard(&MainWindow::lookUpSelection));
     connect(copyPoemAction, &QAction::triggered, this, guard(&MainWindow::copyWholePoem));
     connect(aboutAction, &QAction::triggered, this, guard(&MainWindow::showAbout));
-    for (QWidget *clickable : {static_cast<QWidget *>(authorBox), static_cast<QWidget *>(titleBox), static_cast<QWidget *>(titleFilterBox),
-                               static_cast<QWidget *>(tickerLabel), static_cast<QWidget *>(homePageLink)})
+    for (QWidget *clickable :
+         {static_cast<QWidget *>(authorBox), static_cast<QWidget *>(titleBox),
+          static_cast<QWidget *>(titleFilterBox), static_cast<QWidget *>(tickerLabel),
+          static_cast<QWidget *>(homePageLink)})
         clickable->installEventFilter(this);
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == authorBox)
             guarded(this, [this] { clearAuthorPlaceholder(); });
         else if (watched == titleBox)
@@ -118,15 +116,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::reopen(Query &slot, const QByteArray &sql)
-{
+void MainWindow::reopen(Query &slot, const QByteArray &sql) {
     slot.close();
     slot.setSql(sql);
     slot.open();
 }
 
-void MainWindow::loadCatalogue()
-{
+void MainWindow::loadCatalogue() {
     indexDb.setEncryptionKey(QByteArray(settings::catalogueKey));
     indexDb.open();
     resultQuery.open();
@@ -152,31 +148,29 @@ void MainWindow::loadCatalogue()
         std::rethrow_exception(offerFailed);
 }
 
-void MainWindow::showReadme()
-{
+void MainWindow::showReadme() {
     poemView->clear();
     loadReadme(*poemView, QStringLiteral("readme.txt"));
 }
 
-void MainWindow::openTickerAddress()
-{
+void MainWindow::openTickerAddress() {
     // The address comes from the network: only an http or https address is opened, as
     // one argument to the browser.
     if (onlineServices)
         browser::openInSystemBrowser(gbk::decode(onlineServices->tickerUrl));
 }
 
-void MainWindow::userChangedPage() { allWorksGrid->setColumnHidden(0, true); }
+void MainWindow::userChangedPage() {
+    allWorksGrid->setColumnHidden(0, true);
+}
 
-void MainWindow::showPage(int index)
-{
+void MainWindow::showPage(int index) {
     m_programChangesPage = true;
     listTabs->setCurrentIndex(index);
     m_programChangesPage = false;
 }
 
-void MainWindow::showEvent(QShowEvent *event)
-{
+void MainWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     // The window is activated once, when it is first shown.
     if (!m_activated) {

@@ -34,7 +34,7 @@ class QAction;
 // there is not caught: the program cannot run without it) and then runs loadCatalogue.
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(QWidget *parent = nullptr);
     // The design's place and size, unless the screen's free area is too small for them (a
     // high scale factor makes a screen small): then the window fills that area, and its
@@ -95,11 +95,13 @@ public:
     void showAbout();
     void openHomePage();
     AboutDialog *aboutDialog = nullptr;
-    QAction *copyAction = nullptr, *selectAllAction = nullptr, *lookUpAction = nullptr, *copyPoemAction = nullptr, *aboutAction = nullptr;
+    QAction *copyAction = nullptr, *selectAllAction = nullptr, *lookUpAction = nullptr,
+            *copyPoemAction = nullptr, *aboutAction = nullptr;
 
     // The first-run offer of a desktop launcher, and the launcher itself.
     void firstRunOffer();
-    bool createShortcut(const QString &fileName, const QString &displayName, const QString &folder, int location);
+    bool createShortcut(const QString &fileName, const QString &displayName, const QString &folder,
+                        int location);
 
     // Catalogue connections and query slots (all slots on indexDb).
     Connection indexDb{QStringLiteral("sici.idb")};
@@ -111,12 +113,15 @@ public:
     Query stagingQuery{indexDb, QStringLiteral("uq5")};
 
     // Controls. Each keeps its designer name as its object name (docs/ARCHITECTURE.md).
-    QGroupBox *listsGroup = nullptr, *poemGroup = nullptr, *quickSearchGroup = nullptr, *advancedSearchGroup = nullptr;
+    QGroupBox *listsGroup = nullptr, *poemGroup = nullptr, *quickSearchGroup = nullptr,
+              *advancedSearchGroup = nullptr;
     QFrame *statusStrip = nullptr;
     QWidget *canvas = nullptr; // holds every control; scrolls on a screen smaller than the design
-    QLabel *enterLabel = nullptr, *authorLabel = nullptr, *titleLabel = nullptr, *statusLabel = nullptr;
+    QLabel *enterLabel = nullptr, *authorLabel = nullptr, *titleLabel = nullptr,
+           *statusLabel = nullptr;
     QLabel *homePageLink = nullptr, *tickerLabel = nullptr;
-    QLineEdit *quickSearchBox = nullptr, *authorBox = nullptr, *titleBox = nullptr, *titleFilterBox = nullptr;
+    QLineEdit *quickSearchBox = nullptr, *authorBox = nullptr, *titleBox = nullptr,
+              *titleFilterBox = nullptr;
     QPushButton *findButton = nullptr;
     QToolButton *searchButton = nullptr;
     QRadioButton *byTitle = nullptr, *byContent = nullptr, *byAuthor = nullptr;
@@ -124,18 +129,19 @@ public:
     QTabWidget *listTabs = nullptr;
     QWidget *resultsPage = nullptr, *byDynastyPage = nullptr, *allWorksPage = nullptr;
     QListWidget *dynastyList = nullptr;
-    DataGrid *allWorksGrid = nullptr, *poetGrid = nullptr, *poetWorksGrid = nullptr, *resultGrid = nullptr;
+    DataGrid *allWorksGrid = nullptr, *poetGrid = nullptr, *poetWorksGrid = nullptr,
+             *resultGrid = nullptr;
     QueryModel *allWorksModel = nullptr, *poetsModel = nullptr, *poetWorksModel = nullptr,
                *resultModel = nullptr;
     QTextEdit *poemView = nullptr;
     QMenu *poemMenu = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
-private:
+  private:
     void setupWindow();
     void setupQuickSearch();
     void setupAdvancedSearch();
@@ -150,8 +156,7 @@ private:
     void showWorkOfRow(DataGrid *grid);
     void stageContentHits(const std::function<void()> &stageEach);
     // Runs a handler through the error guard.
-    template <typename Handler> auto guard(Handler handler)
-    {
+    template <typename Handler> auto guard(Handler handler) {
         return [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); };
     }
 

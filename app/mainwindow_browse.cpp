@@ -7,8 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-void MainWindow::listDynastyPoets()
-{
+void MainWindow::listDynastyPoets() {
     const QListWidgetItem *item = dynastyList->currentItem();
     if (!item)
         return;
@@ -16,16 +15,14 @@ void MainWindow::listDynastyPoets()
     poetGrid->setColumnWidth(0, 155);
 }
 
-void MainWindow::listPoetWorks()
-{
+void MainWindow::listPoetWorks() {
     if (!poetGrid->currentIndex().isValid())
         return;
     reopen(poetWorksQuery, searchsql::poetWorks(poetGrid->currentKey()));
     poetWorksGrid->setColumnHidden(0, true);
 }
 
-void MainWindow::filterTitles()
-{
+void MainWindow::filterTitles() {
     const QByteArray text = searchTerm(titleFilterBox->text());
     highlightTerm.clear();
     if (!gbk::hasDoubleByteChar(text))
@@ -33,8 +30,7 @@ void MainWindow::filterTitles()
     showResults(searchsql::titleFilter(text), 2);
 }
 
-void MainWindow::clearFilterPlaceholder()
-{
+void MainWindow::clearFilterPlaceholder() {
     if (titleFilterBox->text() == QStringLiteral("请输入作品名称"))
         titleFilterBox->clear();
 }

@@ -1,41 +1,45 @@
 // The poem view's popup menu, the home-page link and the first-run offer.
-#include "app/messages.h"
 #include "app/mainwindow.h"
+#include "app/messages.h"
 #include "catalogue/dberror.h"
 #include "desktop/appicon.h"
 #include "desktop/shortcut.h"
-#include "online/browser.h"
 #include "online/aboutdialog.h"
+#include "online/browser.h"
 #include "settings.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QLineEdit>
 #include <QTextEdit>
 
 namespace {
 
 // The selection as plain text, its paragraph breaks as line breaks.
-QString selectedText(const QTextEdit *view)
-{
+QString selectedText(const QTextEdit *view) {
     return view->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 } // namespace
 
-void MainWindow::copySelection() { QApplication::clipboard()->setText(selectedText(poemView)); }
+void MainWindow::copySelection() {
+    QApplication::clipboard()->setText(selectedText(poemView));
+}
 
-void MainWindow::selectAllText() { poemView->selectAll(); }
+void MainWindow::selectAllText() {
+    poemView->selectAll();
+}
 
-void MainWindow::lookUpSelection() { quickSearchBox->setText(selectedText(poemView)); }
+void MainWindow::lookUpSelection() {
+    quickSearchBox->setText(selectedText(poemView));
+}
 
-void MainWindow::copyWholePoem()
-{
+void MainWindow::copyWholePoem() {
     // One line ending throughout: the view's, made the platform's.
     QString text = poemView->toPlainText() + QStringLiteral("\n数据来源：墨澜吟苑");
 #ifdef Q_OS_WIN
@@ -45,48 +49,48 @@ void MainWindow::copyWholePoem()
     messages::information(this, QStringLiteral("已经成功复制到剪贴板！发给你的好友吧"));
 }
 
-void MainWindow::showAbout()
-{
+void MainWindow::showAbout() {
     if (aboutDialog)
         aboutDialog->exec();
 }
 
-void MainWindow::openHomePage() { browser::openInDefaultBrowser(QString::fromUtf8(settings::vendorSite) + QLatin1Char('/')); }
+void MainWindow::openHomePage() {
+    browser::openInDefaultBrowser(QString::fromUtf8(settings::vendorSite) + QLatin1Char('/'));
+}
 
-bool MainWindow::createShortcut(const QString &fileName, const QString &displayName, const QString &folder, int location)
-{
+bool MainWindow::createShortcut(const QString &fileName, const QString &displayName,
+                                const QString &folder, int location) {
     return desktop::createShortcut(fileName, displayName, folder, location);
 }
 
 namespace {
 
 // The reader's own settings, per user: ~/.config/io.github.molanyinyuan.Reader.conf.
-QSettings userSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(desktop::applicationId));
+QSettings userSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromLatin1(desktop::applicationId));
 }
 
 const QString offerAnswered = QStringLiteral("firstRunOfferAnswered");
 
 // The icon for the launcher: the installed one by its theme name; else the icon drawn into
 // the user's icon folder, by its path (a build tree has no installed icon).
-QString launcherIcon(bool installed)
-{
+QString launcherIcon(bool installed) {
     const QString name = QString::fromLatin1(desktop::applicationId);
     if (installed)
         return name;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                           + QStringLiteral("/icons/hicolor/256x256/apps");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/icons/hicolor/256x256/apps");
     const QString path = folder + u'/' + name + QStringLiteral(".png");
-    if (QFileInfo(path).isFile() || (QDir().mkpath(folder) && desktop::applicationIcon(256).save(path)))
+    if (QFileInfo(path).isFile() ||
+        (QDir().mkpath(folder) && desktop::applicationIcon(256).save(path)))
         return path;
     return {};
 }
 
 } // namespace
 
-void MainWindow::firstRunOffer()
-{
+void MainWindow::firstRunOffer() {
     const QString marker = QStringLiteral("ado.dll");
     // Only a file is the marker: a folder of that name is not.
     if (QFileInfo(marker).isFile())
@@ -101,16 +105,21 @@ void MainWindow::firstRunOffer()
         // user's catalogue folder; the program's own folder holds no catalogue. Otherwise
         // the launcher starts it in the folder it runs in now, where its catalogue is.
         const QString launcher = desktop::installedLauncher(QCoreApplication::applicationDirPath());
-        const QString desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString desktopFolder =
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         QDir().mkpath(desktopFolder); // the XDG rules name it; a fresh account may lack it
-        if (!desktop::createShortcut(launcher.isEmpty() ? QCoreApplication::applicationFilePath() : launcher,
+        if (!desktop::createShortcut(launcher.isEmpty() ? QCoreApplication::applicationFilePath()
+                                                        : launcher,
                                      QStringLiteral("墨澜吟苑"), QString(), -1, QDir::currentPath(),
                                      launcherIcon(!launcher.isEmpty())))
-            messages::warning(nullptr, QStringLiteral("未能在桌面文件夹（%1）中生成快捷方式。").arg(desktopFolder));
+            messages::warning(
+                nullptr,
+                QStringLiteral("未能在桌面文件夹（%1）中生成快捷方式。").arg(desktopFolder));
     }
     QFile file(marker);
     if (!file.open(QIODevice::WriteOnly) || file.write("ok", 2) != 2 || !file.flush()) {
         settings.setValue(offerAnswered, true);
-        throw AppError(QStringLiteral("Cannot create file \"%1\". %2").arg(marker, file.errorString()));
+        throw AppError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(marker, file.errorString()));
     }
 }

@@ -1,9 +1,9 @@
 // Showing one work in the poem view, and marking the highlight term in it.
-#include "view/look.h"
 #include "app/mainwindow.h"
 #include "catalogue/gbk.h"
 #include "search/searchstatements.h"
 #include "view/highlight.h"
+#include "view/look.h"
 #include "view/poemtext.h"
 
 #include <QApplication>
@@ -13,8 +13,7 @@
 
 namespace {
 
-void showText(QTextEdit *view, const QByteArray &text)
-{
+void showText(QTextEdit *view, const QByteArray &text) {
     // Nothing of the last display's marks carries over.
     view->clear();
     view->setCurrentCharFormat(QTextCharFormat());
@@ -31,8 +30,7 @@ struct WaitCursor {
 
 } // namespace
 
-void MainWindow::showWork(const QByteArray &request)
-{
+void MainWindow::showWork(const QByteArray &request) {
     Query index(indexDb);
     Query poet(indexDb);
     index.setSql(request);
@@ -77,8 +75,7 @@ void MainWindow::showWork(const QByteArray &request)
         markTerm(highlightTerm, highlightTerm);
 }
 
-void MainWindow::markTerm(const QByteArray &find, const QByteArray &replacement)
-{
+void MainWindow::markTerm(const QByteArray &find, const QByteArray &replacement) {
     const WaitCursor wait;
     markOccurrences(*poemView, gbk::decode(find), gbk::decode(replacement));
 }

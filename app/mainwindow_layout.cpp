@@ -1,10 +1,10 @@
 // The main window's controls, places, texts, fonts and anchors.
 #include "app/anchors.h"
 #include "app/datagrid.h"
-#include "view/look.h"
 #include "app/mainwindow.h"
 #include "catalogue/querymodel.h"
 #include "settings.h"
+#include "view/look.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,30 +29,27 @@ namespace {
 constexpr QSize clientSize{807, 585};
 constexpr QSize pageSize{249, 409};
 
-template <typename Widget> Widget *make(QWidget *parent, const char *name)
-{
+template <typename Widget> Widget *make(QWidget *parent, const char *name) {
     auto *w = new Widget(parent);
     w->setObjectName(QLatin1String(name));
     return w;
 }
 
-QStringList items(std::initializer_list<const char16_t *> texts)
-{
+QStringList items(std::initializer_list<const char16_t *> texts) {
     QStringList out;
     for (const char16_t *t : texts)
         out.append(QString::fromUtf16(t));
     return out;
 }
 
-const QStringList &dynasties()
-{
-    static const QStringList list = items({u"秦", u"汉", u"魏晋", u"南北", u"隋", u"唐", u"五代", u"宋",
-                                           u"辽", u"金", u"元", u"明", u"清", u"近代", u"现代"});
+const QStringList &dynasties() {
+    static const QStringList list =
+        items({u"秦", u"汉", u"魏晋", u"南北", u"隋", u"唐", u"五代", u"宋", u"辽", u"金", u"元",
+               u"明", u"清", u"近代", u"现代"});
     return list;
 }
 
-QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &list)
-{
+QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &list) {
     auto *box = make<QComboBox>(parent, name);
     box->setEditable(false);
     box->setFont(look::sansSerif(13));
@@ -61,8 +58,8 @@ QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &list)
     return box;
 }
 
-QLineEdit *placeholderBox(QWidget *parent, const char *name, const QString &text, const QString &accessible)
-{
+QLineEdit *placeholderBox(QWidget *parent, const char *name, const QString &text,
+                          const QString &accessible) {
     auto *edit = make<QLineEdit>(parent, name);
     edit->setText(text);
     edit->setFont(look::sansSerif(13));
@@ -73,8 +70,7 @@ QLineEdit *placeholderBox(QWidget *parent, const char *name, const QString &text
 
 } // namespace
 
-void MainWindow::setupWindow()
-{
+void MainWindow::setupWindow() {
     setObjectName(QStringLiteral("fsici"));
     setWindowTitle(QStringLiteral("墨澜吟苑  (104862首诗词)"));
     setFont(look::sansSerif(11));
@@ -106,35 +102,39 @@ void MainWindow::setupWindow()
     m_anchors->attach(quickSearchGroup, {8, 8, 369, 81}, Anchors::Left | Anchors::Top, clientSize);
     advancedSearchGroup = make<QGroupBox>(canvas, "GroupBox4");
     advancedSearchGroup->setTitle(QStringLiteral("高级搜索"));
-    m_anchors->attach(advancedSearchGroup, {384, 8, 417, 81}, Anchors::Left | Anchors::Top | Anchors::Right, clientSize);
+    m_anchors->attach(advancedSearchGroup, {384, 8, 417, 81},
+                      Anchors::Left | Anchors::Top | Anchors::Right, clientSize);
     listsGroup = make<QGroupBox>(canvas, "GroupBox1");
-    m_anchors->attach(listsGroup, {8, 96, 273, 464}, Anchors::Left | Anchors::Top | Anchors::Bottom, clientSize);
+    m_anchors->attach(listsGroup, {8, 96, 273, 464}, Anchors::Left | Anchors::Top | Anchors::Bottom,
+                      clientSize);
     poemGroup = make<QGroupBox>(canvas, "GroupBox2");
     poemGroup->setTitle(QStringLiteral("墨澜吟苑"));
     m_anchors->attach(poemGroup, {288, 96, 515, 464}, Anchors::All, clientSize);
     statusStrip = make<QFrame>(canvas, "Panel1");
     statusStrip->setFrameShape(QFrame::NoFrame);
-    m_anchors->attach(statusStrip, {0, 565, 807, 20}, Anchors::Left | Anchors::Right | Anchors::Bottom, clientSize);
+    m_anchors->attach(statusStrip, {0, 565, 807, 20},
+                      Anchors::Left | Anchors::Right | Anchors::Bottom, clientSize);
     // The window's font, given to each part on the canvas: under a style sheet a font does
     // not pass through the scroll area's viewport to the canvas's children.
-    for (QWidget *part : {static_cast<QWidget *>(quickSearchGroup), static_cast<QWidget *>(advancedSearchGroup),
-                          static_cast<QWidget *>(listsGroup), static_cast<QWidget *>(poemGroup), static_cast<QWidget *>(statusStrip)})
+    for (QWidget *part :
+         {static_cast<QWidget *>(quickSearchGroup), static_cast<QWidget *>(advancedSearchGroup),
+          static_cast<QWidget *>(listsGroup), static_cast<QWidget *>(poemGroup),
+          static_cast<QWidget *>(statusStrip)})
         part->setFont(font());
 }
 
-void MainWindow::fitOnScreen(const QRect &available)
-{
+void MainWindow::fitOnScreen(const QRect &available) {
     const QMargins frame(8, 31, 8, 8); // a usual title bar and border, before the window has one
     if (available.contains(geometry().marginsAdded(frame)))
         return;
-    const QSize room(available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom());
+    const QSize room(available.width() - frame.left() - frame.right(),
+                     available.height() - frame.top() - frame.bottom());
     setMinimumSize(minimumSize().boundedTo(room));
     resize(size().boundedTo(room));
     move(available.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
-void MainWindow::setupQuickSearch()
-{
+void MainWindow::setupQuickSearch() {
     const QSize box{369, 81};
     enterLabel = make<QLabel>(quickSearchGroup, "Label1");
     enterLabel->setText(QStringLiteral("请输入："));
@@ -170,35 +170,38 @@ void MainWindow::setupQuickSearch()
     m_anchors->attach(byContent, {200, 18, 57, 17}, Anchors::Left | Anchors::Top, box);
 }
 
-void MainWindow::setupAdvancedSearch()
-{
+void MainWindow::setupAdvancedSearch() {
     const QSize box{417, 81};
     QStringList dynastyItems = dynasties();
     dynastyItems.prepend(QStringLiteral("朝代不限"));
     dynastyChoice = dropDown(advancedSearchGroup, "cd", dynastyItems);
     m_anchors->attach(dynastyChoice, {56, 16, 81, 24}, Anchors::Left | Anchors::Top, box);
-    genreChoice = dropDown(advancedSearchGroup, "tc",
-                  items({u"体裁不限", u"五律", u"七绝", u"七律", u"五古", u"乐府", u"五排", u"五绝", u"七古",
-                         u"杂言", u"散曲", u"七言", u"四古", u"五言", u"七排", u"六古"}));
+    genreChoice =
+        dropDown(advancedSearchGroup, "tc",
+                 items({u"体裁不限", u"五律", u"七绝", u"七律", u"五古", u"乐府", u"五排", u"五绝",
+                        u"七古", u"杂言", u"散曲", u"七言", u"四古", u"五言", u"七排", u"六古"}));
     m_anchors->attach(genreChoice, {144, 16, 81, 24}, Anchors::Left | Anchors::Top, box);
-    categoryChoice = dropDown(advancedSearchGroup, "lb",
-                  items({u"类别不限", u"怀古", u"记时", u"静物", u"动物", u"山水", u"酬赠", u"答谢", u"边塞",
-                         u"送别", u"记景", u"羁旅", u"田园", u"论人生", u"记物", u"闺情", u"题物", u"记人",
-                         u"代简", u"论政", u"留别", u"记兵", u"记事", u"人民", u"怀人", u"题画", u"记游",
-                         u"抒怀"}));
+    categoryChoice =
+        dropDown(advancedSearchGroup, "lb",
+                 items({u"类别不限", u"怀古", u"记时", u"静物", u"动物", u"山水", u"酬赠",
+                        u"答谢",     u"边塞", u"送别", u"记景", u"羁旅", u"田园", u"论人生",
+                        u"记物",     u"闺情", u"题物", u"记人", u"代简", u"论政", u"留别",
+                        u"记兵",     u"记事", u"人民", u"怀人", u"题画", u"记游", u"抒怀"}));
     m_anchors->attach(categoryChoice, {232, 16, 81, 24}, Anchors::Left | Anchors::Top, box);
 
     authorLabel = make<QLabel>(advancedSearchGroup, "Label2");
     authorLabel->setText(QStringLiteral("作者："));
     authorLabel->setFont(look::sansSerif(13));
     m_anchors->attach(authorLabel, {16, 51, 36, 16}, Anchors::Left | Anchors::Top, box);
-    authorBox = placeholderBox(advancedSearchGroup, "zz", QStringLiteral("包含字"), QStringLiteral("作者包含的字"));
+    authorBox = placeholderBox(advancedSearchGroup, "zz", QStringLiteral("包含字"),
+                               QStringLiteral("作者包含的字"));
     m_anchors->attach(authorBox, {56, 48, 81, 24}, Anchors::Left | Anchors::Top, box);
     titleLabel = make<QLabel>(advancedSearchGroup, "Label3");
     titleLabel->setText(QStringLiteral("标题："));
     titleLabel->setFont(look::sansSerif(13));
     m_anchors->attach(titleLabel, {152, 51, 36, 16}, Anchors::Left | Anchors::Top, box);
-    titleBox = placeholderBox(advancedSearchGroup, "bt", QStringLiteral("包含字"), QStringLiteral("标题包含的字"));
+    titleBox = placeholderBox(advancedSearchGroup, "bt", QStringLiteral("包含字"),
+                              QStringLiteral("标题包含的字"));
     m_anchors->attach(titleBox, {200, 48, 113, 24}, Anchors::Left | Anchors::Top, box);
 
     searchButton = make<QToolButton>(advancedSearchGroup, "SpeedButton1");
@@ -209,8 +212,7 @@ void MainWindow::setupAdvancedSearch()
     m_anchors->attach(searchButton, {328, 24, 73, 41}, Anchors::Left | Anchors::Top, box);
 }
 
-void MainWindow::setupLists()
-{
+void MainWindow::setupLists() {
     listTabs = make<QTabWidget>(listsGroup, "PageControl1");
     listTabs->setFont(look::sansSerif(13));
     m_anchors->attach(listTabs, {8, 16, 257, 440}, Anchors::All, {273, 464});
@@ -223,7 +225,8 @@ void MainWindow::setupLists()
     listTabs->setCurrentIndex(2);
 
     const auto grid = [this](QWidget *page, const char *name, Query &slot, QueryModel *&source,
-                             const char *sourceName, int dataPx, int titlePx, const QString &accessible) {
+                             const char *sourceName, int dataPx, int titlePx,
+                             const QString &accessible) {
         auto *g = make<DataGrid>(page, name);
         source = new QueryModel(slot, this);
         source->setObjectName(QLatin1String(sourceName));
@@ -235,10 +238,13 @@ void MainWindow::setupLists()
         return g;
     };
 
-    titleFilterBox = placeholderBox(resultsPage, "Edit1", QStringLiteral("请输入作品名称"), QStringLiteral("按作品名称筛选"));
+    titleFilterBox = placeholderBox(resultsPage, "Edit1", QStringLiteral("请输入作品名称"),
+                                    QStringLiteral("按作品名称筛选"));
     m_anchors->attach(titleFilterBox, {8, 4, 233, 24}, Anchors::Left | Anchors::Top, pageSize);
-    resultGrid = grid(resultsPage, "DBGridEh4", resultQuery, resultModel, "DataSource4", 16, 11, QStringLiteral("检索结果列表"));
-    m_anchors->attach(resultGrid, {8, 31, 233, 377}, Anchors::Left | Anchors::Top | Anchors::Bottom, pageSize);
+    resultGrid = grid(resultsPage, "DBGridEh4", resultQuery, resultModel, "DataSource4", 16, 11,
+                      QStringLiteral("检索结果列表"));
+    m_anchors->attach(resultGrid, {8, 31, 233, 377}, Anchors::Left | Anchors::Top | Anchors::Bottom,
+                      pageSize);
 
     dynastyList = make<QListWidget>(byDynastyPage, "ListBox1");
     dynastyList->setFont(look::songti(16));
@@ -246,18 +252,22 @@ void MainWindow::setupLists()
     dynastyList->setUniformItemSizes(true);
     dynastyList->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; padding: 0px; }"));
     dynastyList->setAccessibleName(QStringLiteral("朝代列表"));
-    m_anchors->attach(dynastyList, {0, 4, 57, 404}, Anchors::Left | Anchors::Top | Anchors::Bottom, pageSize);
-    poetGrid = grid(byDynastyPage, "DBGridEh2", poetsQuery, poetsModel, "DataSource2", 13, 13, QStringLiteral("作者列表"));
+    m_anchors->attach(dynastyList, {0, 4, 57, 404}, Anchors::Left | Anchors::Top | Anchors::Bottom,
+                      pageSize);
+    poetGrid = grid(byDynastyPage, "DBGridEh2", poetsQuery, poetsModel, "DataSource2", 13, 13,
+                    QStringLiteral("作者列表"));
     m_anchors->attach(poetGrid, {64, 4, 177, 201}, Anchors::Left | Anchors::Top, pageSize);
-    poetWorksGrid = grid(byDynastyPage, "DBGridEh3", poetWorksQuery, poetWorksModel, "DataSource3", 13, 13, QStringLiteral("作者作品列表"));
-    m_anchors->attach(poetWorksGrid, {64, 208, 177, 198}, Anchors::Left | Anchors::Top | Anchors::Bottom, pageSize);
+    poetWorksGrid = grid(byDynastyPage, "DBGridEh3", poetWorksQuery, poetWorksModel, "DataSource3",
+                         13, 13, QStringLiteral("作者作品列表"));
+    m_anchors->attach(poetWorksGrid, {64, 208, 177, 198},
+                      Anchors::Left | Anchors::Top | Anchors::Bottom, pageSize);
 
-    allWorksGrid = grid(allWorksPage, "DBGridEh1", allWorksQuery, allWorksModel, "DataSource1", 16, 13, QStringLiteral("全部作品列表"));
+    allWorksGrid = grid(allWorksPage, "DBGridEh1", allWorksQuery, allWorksModel, "DataSource1", 16,
+                        13, QStringLiteral("全部作品列表"));
     m_anchors->attach(allWorksGrid, {8, 4, 233, 401}, Anchors::All, pageSize);
 }
 
-void MainWindow::setupView()
-{
+void MainWindow::setupView() {
     poemView = make<QTextEdit>(poemGroup, "rc");
     poemView->setReadOnly(true);
     poemView->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -272,8 +282,7 @@ void MainWindow::setupView()
     m_anchors->attach(poemView, {8, 24, 499, 432}, Anchors::All, {515, 464});
 }
 
-void MainWindow::setupStatusStrip()
-{
+void MainWindow::setupStatusStrip() {
     const QSize strip{807, 20};
     statusLabel = make<QLabel>(statusStrip, "Label4");
     statusLabel->setFont(font());
@@ -297,8 +306,7 @@ void MainWindow::setupStatusStrip()
     m_anchors->attach(homePageLink, {742, 0, 65, 16}, Anchors::Top | Anchors::Right, strip);
 }
 
-void MainWindow::setupPopupMenu()
-{
+void MainWindow::setupPopupMenu() {
     poemMenu = new QMenu(this);
     poemMenu->setObjectName(QStringLiteral("PopupMenu1"));
     const auto item = [this](const char *name, const QString &caption) {
@@ -317,12 +325,13 @@ void MainWindow::setupPopupMenu()
             [this](const QPoint &pos) { poemMenu->popup(poemView->viewport()->mapToGlobal(pos)); });
 }
 
-void MainWindow::setupTabOrder()
-{
+void MainWindow::setupTabOrder() {
     // Parents in their tab order (lists, view, quick search, advanced search), and
     // within each parent the controls in theirs.
-    m_tabChain = {listTabs, resultGrid, titleFilterBox, dynastyList, poetGrid, poetWorksGrid,
-                  allWorksGrid, poemView, quickSearchBox, findButton, byTitle, byContent, byAuthor, dynastyChoice, genreChoice, categoryChoice, authorBox, titleBox};
+    m_tabChain = {listTabs,       resultGrid,   titleFilterBox, dynastyList,    poetGrid,
+                  poetWorksGrid,  allWorksGrid, poemView,       quickSearchBox, findButton,
+                  byTitle,        byContent,    byAuthor,       dynastyChoice,  genreChoice,
+                  categoryChoice, authorBox,    titleBox};
     for (qsizetype i = 1; i < m_tabChain.size(); ++i)
         setTabOrder(m_tabChain[i - 1], m_tabChain[i]);
 }
@@ -331,8 +340,7 @@ namespace {
 
 // Of a group of radio buttons only the chosen one is a tab stop; controls on pages not
 // in front are skipped.
-bool takesTabFocus(const QWidget *control)
-{
+bool takesTabFocus(const QWidget *control) {
     if (!control->isVisible() || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus))
         return false;
     const auto *radio = qobject_cast<const QRadioButton *>(control);
@@ -341,8 +349,7 @@ bool takesTabFocus(const QWidget *control)
 
 } // namespace
 
-bool MainWindow::focusNextPrevChild(bool next)
-{
+bool MainWindow::focusNextPrevChild(bool next) {
     // Qt's own chain gets caught in the page control's tab bar; the window walks its own.
     QWidget *focus = QApplication::focusWidget();
     if (focus && qobject_cast<QTabBar *>(focus))

@@ -1,7 +1,7 @@
 // The result list, the quick search and the advanced search.
 #include "app/datagrid.h"
-#include "app/messages.h"
 #include "app/mainwindow.h"
+#include "app/messages.h"
 #include "catalogue/dberror.h"
 #include "catalogue/gbk.h"
 #include "catalogue/pairindex.h"
@@ -16,21 +16,20 @@ namespace {
 
 const QString noResults = QStringLiteral("没有检索结果,请检查输入内容是否有误?");
 
-QByteArray placeholder() { return gbk::encode(QStringLiteral("包含字")); }
-
-// The picked item of a drop-down list, or empty for item 0 (no condition).
-QByteArray picked(const QComboBox *list)
-{
-    return list->currentIndex() > 0 ? gbk::encode(list->currentText()) : QByteArray();
+QByteArray placeholder() {
+    return gbk::encode(QStringLiteral("包含字"));
 }
 
+// The picked item of a drop-down list, or empty for item 0 (no condition).
+QByteArray picked(const QComboBox *list) {
+    return list->currentIndex() > 0 ? gbk::encode(list->currentText()) : QByteArray();
+}
 
 // A character GBK cannot hold is in no catalogue text. Encoded as the converter does it,
 // it would become '?' and find the texts that hold a '?'; it becomes two 0xFF bytes
 // instead, which no GBK text contains (0xFF is neither a single byte nor a lead byte), so
 // the search finds nothing, as it must.
-QByteArray searchBytes(const QString &text)
-{
+QByteArray searchBytes(const QString &text) {
     QByteArray out;
     QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
     for (const uint c : text.toUcs4()) {
@@ -48,8 +47,7 @@ QByteArray searchBytes(const QString &text)
 
 } // namespace
 
-bool MainWindow::catalogueHolds(char32_t c)
-{
+bool MainWindow::catalogueHolds(char32_t c) {
     if (!catalogueCharacters) {
         catalogueCharacters.emplace();
         try {
@@ -61,17 +59,18 @@ bool MainWindow::catalogueHolds(char32_t c)
     return catalogueCharacters->holds(c);
 }
 
-QByteArray MainWindow::searchTerm(const QString &typed)
-{
-    const QString folded = simplifiedInput->fold(typed, [this](char32_t c) { return catalogueHolds(c); });
+QByteArray MainWindow::searchTerm(const QString &typed) {
+    const QString folded =
+        simplifiedInput->fold(typed, [this](char32_t c) { return catalogueHolds(c); });
     if (const std::optional<QString> problem = simplifiedInput->takeProblem()) {
-        messages::error(this, QStringLiteral("无法加载繁体转简体的数据（%1），繁体字将按原样查找。").arg(*problem));
+        messages::error(
+            this,
+            QStringLiteral("无法加载繁体转简体的数据（%1），繁体字将按原样查找。").arg(*problem));
     }
     return gbk::trimmed(searchBytes(folded));
 }
 
-void MainWindow::showResults(const QByteArray &sql, int mode)
-{
+void MainWindow::showResults(const QByteArray &sql, int mode) {
     resultQuery.close();
     resultQuery.setSql(sql);
     resultQuery.open();
@@ -84,8 +83,7 @@ void MainWindow::showResults(const QByteArray &sql, int mode)
         messages::warning(this, noResults);
 }
 
-void MainWindow::runQuickSearch()
-{
+void MainWindow::runQuickSearch() {
     const QByteArray text = searchTerm(quickSearchBox->text());
     if (text.isEmpty()) {
         messages::warning(this, QStringLiteral("请输入要查询的内容?"));
@@ -113,7 +111,8 @@ void MainWindow::runQuickSearch()
             stageContentHits([&] { indexDb.executeForEach(searchsql::stageHitById(), *found); });
         } else {
             Query hits(contentDb);
-            hits.setForwardOnly(true); // every work may be a hit; only the block being staged is kept
+            hits.setForwardOnly(
+                true); // every work may be a hit; only the block being staged is kept
             hits.setSql(searchsql::contentHits(text));
             hits.open();
             if (hits.recordCount() <= 0) {
@@ -137,8 +136,7 @@ void MainWindow::runQuickSearch()
 // One transaction for all of them: one commit instead of one per id. If a step fails,
 // what was staged so far is still committed; either way the connection ends outside
 // any transaction, so the next search starts clean.
-void MainWindow::stageContentHits(const std::function<void()> &stageEach)
-{
+void MainWindow::stageContentHits(const std::function<void()> &stageEach) {
     stagingQuery.close();
     indexDb.execute("BEGIN");
     try {
@@ -156,8 +154,7 @@ void MainWindow::stageContentHits(const std::function<void()> &stageEach)
     indexDb.commit();
 }
 
-void MainWindow::runAdvancedSearch()
-{
+void MainWindow::runAdvancedSearch() {
     searchsql::AdvancedConditions conditions;
     conditions.dynasty = picked(dynastyChoice);
     conditions.genre = picked(genreChoice);
@@ -172,33 +169,37 @@ void MainWindow::runAdvancedSearch()
         highlightTerm = title;
         conditions.title = title;
     }
-    if (conditions.dynasty.isEmpty() && conditions.genre.isEmpty() && conditions.category.isEmpty()
-        && conditions.author.isEmpty() && conditions.title.isEmpty()) {
+    if (conditions.dynasty.isEmpty() && conditions.genre.isEmpty() &&
+        conditions.category.isEmpty() && conditions.author.isEmpty() &&
+        conditions.title.isEmpty()) {
         messages::warning(this, QStringLiteral("请设置要搜索的内容?"));
         return;
     }
     showResults(searchsql::advancedSearch(conditions), 1);
 }
 
-void MainWindow::clearAuthorPlaceholder()
-{
+void MainWindow::clearAuthorPlaceholder() {
     if (authorBox->text() == QStringLiteral("包含字"))
         authorBox->clear();
 }
 
-void MainWindow::clearTitlePlaceholder()
-{
+void MainWindow::clearTitlePlaceholder() {
     if (titleBox->text() == QStringLiteral("包含字"))
         titleBox->clear();
 }
 
-void MainWindow::showWorkOfRow(DataGrid *grid)
-{
+void MainWindow::showWorkOfRow(DataGrid *grid) {
     const QByteArray id = grid->currentKey();
     if (!id.isEmpty())
         showWork(searchsql::displayRequest(id));
 }
 
-void MainWindow::showWorkFromAllWorks() { showWorkOfRow(allWorksGrid); }
-void MainWindow::showWorkFromPoetWorks() { showWorkOfRow(poetWorksGrid); }
-void MainWindow::showWorkFromResults() { showWorkOfRow(resultGrid); }
+void MainWindow::showWorkFromAllWorks() {
+    showWorkOfRow(allWorksGrid);
+}
+void MainWindow::showWorkFromPoetWorks() {
+    showWorkOfRow(poetWorksGrid);
+}
+void MainWindow::showWorkFromResults() {
+    showWorkOfRow(resultGrid);
+}

@@ -4,11 +4,12 @@
 
 namespace messages {
 
-QString applicationTitle() { return QStringLiteral("墨澜吟苑"); }
+QString applicationTitle() {
+    return QStringLiteral("墨澜吟苑");
+}
 
 QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
-                                 const QString &text, QMessageBox::StandardButtons buttons)
-{
+                                 const QString &text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, caption, text, buttons, parent);
     // Messages carry the library's text and what the user typed: never read as markup.
     box.setTextFormat(Qt::PlainText);
@@ -26,26 +27,21 @@ QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const 
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-void warning(QWidget *parent, const QString &text)
-{
+void warning(QWidget *parent, const QString &text) {
     show(parent, QMessageBox::Warning, QStringLiteral("警告"), text, QMessageBox::Ok);
 }
 
-void error(QWidget *parent, const QString &text)
-{
+void error(QWidget *parent, const QString &text) {
     show(parent, QMessageBox::Critical, QStringLiteral("错误"), text, QMessageBox::Ok);
 }
 
-void information(QWidget *parent, const QString &text)
-{
+void information(QWidget *parent, const QString &text) {
     show(parent, QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok);
 }
 
-bool confirm(QWidget *parent, const QString &text)
-{
+bool confirm(QWidget *parent, const QString &text) {
     return show(parent, QMessageBox::Question, QStringLiteral("确认"), text,
-                QMessageBox::Yes | QMessageBox::No)
-           == QMessageBox::Yes;
+                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 } // namespace messages

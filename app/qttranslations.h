@@ -10,4 +10,5 @@ class QTranslator;
 // in it (zh_TW, zh_HK, zh_MO, zh_Hant). From Debian's qt6-translations-l10n. Returns the
 // translator installed (the application owns it), or null when there are no translations
 // (Qt's texts then stay in English).
-QTranslator *installQtTranslations(QCoreApplication &app, const QLocale &userLocale = QLocale::system());
+QTranslator *installQtTranslations(QCoreApplication &app,
+                                   const QLocale &userLocale = QLocale::system());

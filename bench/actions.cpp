@@ -3,20 +3,20 @@
 // straight through SQLite on the same connections.
 //   QT_QPA_PLATFORM=offscreen sici-bench-actions CATALOGUE_DIR [RUNS]
 #include "app/datagrid.h"
-#include "view/look.h"
 #include "app/mainwindow.h"
+#include "bench/workcopy.h"
 #include "catalogue/gbk.h"
 #include "catalogue/querymodel.h"
-#include "search/searchstatements.h"
 #include "search/cataloguecharacters.h"
+#include "search/searchstatements.h"
 #include "search/simplifiedinput.h"
-#include "bench/workcopy.h"
+#include "view/look.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -28,14 +28,15 @@
 
 namespace {
 
-QByteArray g(const char16_t *text) { return gbk::encode(QString::fromUtf16(text)); }
+QByteArray g(const char16_t *text) {
+    return gbk::encode(QString::fromUtf16(text));
+}
 
 struct Stats {
     double median, min, max;
 };
 
-Stats measure(int runs, const std::function<void()> &action)
-{
+Stats measure(int runs, const std::function<void()> &action) {
     action(); // warm
     QList<double> ms;
     for (int i = 0; i < runs; ++i) {
@@ -49,8 +50,7 @@ Stats measure(int runs, const std::function<void()> &action)
 }
 
 // Steps a statement until `rows` rows are read (or all of them, with rows < 0).
-int step(sqlite3 *db, const QByteArray &sql, int rows = Query::blockSize)
-{
+int step(sqlite3 *db, const QByteArray &sql, int rows = Query::blockSize) {
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
     int n = 0;
@@ -60,8 +60,7 @@ int step(sqlite3 *db, const QByteArray &sql, int rows = Query::blockSize)
     return n;
 }
 
-QList<QByteArray> contentIds(sqlite3 *db, const QByteArray &text)
-{
+QList<QByteArray> contentIds(sqlite3 *db, const QByteArray &text) {
     const QByteArray sql = searchsql::contentHits(text);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
@@ -72,8 +71,7 @@ QList<QByteArray> contentIds(sqlite3 *db, const QByteArray &text)
     return ids;
 }
 
-void stage(sqlite3 *db, const QList<QByteArray> &ids, bool oneTransaction)
-{
+void stage(sqlite3 *db, const QList<QByteArray> &ids, bool oneTransaction) {
     if (oneTransaction)
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "delete from tmpid;", nullptr, nullptr, nullptr);
@@ -83,19 +81,18 @@ void stage(sqlite3 *db, const QList<QByteArray> &ids, bool oneTransaction)
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-void report(const char *name, const Stats &action, const Stats &bare)
-{
+void report(const char *name, const Stats &action, const Stats &bare) {
     const double limit = 1.5 * bare.median + 5.0;
-    std::printf("| %s | %.2f (%.2f–%.2f) | %.2f (%.2f–%.2f) | %.2f | %s |\n", name, action.median, action.min,
-                action.max, bare.median, bare.min, bare.max, action.median / std::max(bare.median, 0.001),
+    std::printf("| %s | %.2f (%.2f–%.2f) | %.2f (%.2f–%.2f) | %.2f | %s |\n", name, action.median,
+                action.min, action.max, bare.median, bare.min, bare.max,
+                action.median / std::max(bare.median, 0.001),
                 action.median <= limit ? "yes" : "no");
     std::fflush(stdout);
 }
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QApplication app(argc, argv);
     look::applyStyle(app);
     if (argc < 2) {
@@ -115,7 +112,8 @@ int main(int argc, char **argv)
     sqlite3 *content = w.contentDb.handle();
     const auto settle = [] { QCoreApplication::processEvents(); };
 
-    std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median (min–max) | ratio | within 1.5 × bare + 5 ms |\n");
+    std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median "
+                "(min–max) | ratio | within 1.5 × bare + 5 ms |\n");
     std::printf("|---|---|---|---|---|\n");
 
     const auto quick = [&](QRadioButton *mode, const QByteArray &text) {
@@ -133,8 +131,10 @@ int main(int argc, char **argv)
 
     {
         // Finds nothing, so the handler would stop at its warning box: the statement alone.
-        const Stats percents = measure(3, [&] { step(index, searchsql::titleSearch(QByteArray(20000, '%') + 'x')); });
-        std::printf("\ntitle search of 20,000 '%%' and a letter (statement alone, no hits): median %.1f ms (%.1f–%.1f)\n\n",
+        const Stats percents =
+            measure(3, [&] { step(index, searchsql::titleSearch(QByteArray(20000, '%') + 'x')); });
+        std::printf("\ntitle search of 20,000 '%%' and a letter (statement alone, no hits): median "
+                    "%.1f ms (%.1f–%.1f)\n\n",
                     percents.median, percents.min, percents.max);
     }
 
@@ -156,62 +156,73 @@ int main(int argc, char **argv)
             stage(index, contentIds(content, text), false);
             step(index, searchsql::contentResult());
         });
-        std::printf("\ncontent search 春风 staged with one autocommit transaction per id (bare): median %.1f ms (%.1f–%.1f)\n\n",
+        std::printf("\ncontent search 春风 staged with one autocommit transaction per id (bare): "
+                    "median %.1f ms (%.1f–%.1f)\n\n",
                     perId.median, perId.min, perId.max);
     }
 
-    std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median (min–max) | ratio | within 1.5 × bare + 5 ms |\n");
+    std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median "
+                "(min–max) | ratio | within 1.5 × bare + 5 ms |\n");
     std::printf("|---|---|---|---|---|\n");
     searchsql::AdvancedConditions conditions{g(u"唐"), g(u"七绝"), {}, {}, g(u"月")};
-    report("advanced search 唐 + 七绝 + title 月", measure(runs, [&] {
-               w.dynastyChoice->setCurrentIndex(6);
-               w.genreChoice->setCurrentIndex(2);
-               w.titleBox->setText(QStringLiteral("月"));
-               w.runAdvancedSearch();
-               settle();
-           }),
+    report("advanced search 唐 + 七绝 + title 月",
+           measure(runs,
+                   [&] {
+                       w.dynastyChoice->setCurrentIndex(6);
+                       w.genreChoice->setCurrentIndex(2);
+                       w.titleBox->setText(QStringLiteral("月"));
+                       w.runAdvancedSearch();
+                       settle();
+                   }),
            measure(runs, [&] { step(index, searchsql::advancedSearch(conditions)); }));
 
     // The user scrolls the poet list down to 李白: the rows up to his are read.
     int poetRows = 0;
-    report("choose 唐, scroll to 李白 and choose him", measure(runs, [&] {
-               w.dynastyList->setCurrentRow(5);
-               w.listDynastyPoets();
-               settle();
-               auto *poets = w.poetGrid->queryModel();
-               int row = 0;
-               while (true) {
-                   while (row < poets->rowCount() && poets->rawValue(row, 0) != g(u"李白"))
-                       ++row;
-                   if (row < poets->rowCount() || !poets->canFetchMore({}))
-                       break;
-                   poets->fetchMore({});
-               }
-               poetRows = poets->rowCount();
-               w.poetGrid->setCurrentIndex(poets->index(row, 0));
-               w.listPoetWorks();
-               settle();
-           }),
+    report("choose 唐, scroll to 李白 and choose him",
+           measure(runs,
+                   [&] {
+                       w.dynastyList->setCurrentRow(5);
+                       w.listDynastyPoets();
+                       settle();
+                       auto *poets = w.poetGrid->queryModel();
+                       int row = 0;
+                       while (true) {
+                           while (row < poets->rowCount() && poets->rawValue(row, 0) != g(u"李白"))
+                               ++row;
+                           if (row < poets->rowCount() || !poets->canFetchMore({}))
+                               break;
+                           poets->fetchMore({});
+                       }
+                       poetRows = poets->rowCount();
+                       w.poetGrid->setCurrentIndex(poets->index(row, 0));
+                       w.listPoetWorks();
+                       settle();
+                   }),
            measure(runs, [&] {
                step(index, searchsql::dynastyPoets(g(u"唐")), poetRows);
                step(index, searchsql::poetWorks(g(u"李白")));
            }));
 
-    report("title-filter keystroke 静夜 (one change of the text)", measure(runs, [&] {
-               w.titleFilterBox->setText(QStringLiteral("静夜"));
-               settle();
-               w.titleFilterBox->blockSignals(true); // back to the previous text without a search
-               w.titleFilterBox->setText(QStringLiteral("静"));
-               w.titleFilterBox->blockSignals(false);
-           }),
+    report("title-filter keystroke 静夜 (one change of the text)",
+           measure(runs,
+                   [&] {
+                       w.titleFilterBox->setText(QStringLiteral("静夜"));
+                       settle();
+                       w.titleFilterBox->blockSignals(
+                           true); // back to the previous text without a search
+                       w.titleFilterBox->setText(QStringLiteral("静"));
+                       w.titleFilterBox->blockSignals(false);
+                   }),
            measure(runs, [&] { step(index, searchsql::titleFilter(g(u"静夜"))); }));
-    report("title-filter keystroke 靜夜, typed in traditional characters", measure(runs, [&] {
-               w.titleFilterBox->setText(QStringLiteral("靜夜"));
-               settle();
-               w.titleFilterBox->blockSignals(true);
-               w.titleFilterBox->setText(QStringLiteral("靜"));
-               w.titleFilterBox->blockSignals(false);
-           }),
+    report("title-filter keystroke 靜夜, typed in traditional characters",
+           measure(runs,
+                   [&] {
+                       w.titleFilterBox->setText(QStringLiteral("靜夜"));
+                       settle();
+                       w.titleFilterBox->blockSignals(true);
+                       w.titleFilterBox->setText(QStringLiteral("靜"));
+                       w.titleFilterBox->blockSignals(false);
+                   }),
            measure(runs, [&] { step(index, searchsql::titleFilter(g(u"静夜"))); }));
     {
         QElapsedTimer first;
@@ -224,14 +235,17 @@ int main(int argc, char **argv)
                 fresh.fold(QStringLiteral("靜夜思"));
         });
         // The characters the catalogue holds, read once at the first fold that changes one.
-        const Stats characters = measure(runs, [&] { readCatalogueCharacters(w.indexDb, w.contentDb); });
-        std::printf("\nfolding to simplified characters: the converter made on first use %.1f ms; "
-                    "then one fold of 靜夜思 %.3f ms (median of %d × 100); the catalogue's characters "
-                    "read once, at the first fold that changes a character: %.1f ms (median of %d)\n\n",
-                    made, folding.median / 100, runs, characters.median, runs);
+        const Stats characters =
+            measure(runs, [&] { readCatalogueCharacters(w.indexDb, w.contentDb); });
+        std::printf(
+            "\nfolding to simplified characters: the converter made on first use %.1f ms; "
+            "then one fold of 靜夜思 %.3f ms (median of %d × 100); the catalogue's characters "
+            "read once, at the first fold that changes a character: %.1f ms (median of %d)\n\n",
+            made, folding.median / 100, runs, characters.median, runs);
     }
 
-    std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median (min–max) | ratio | within 1.5 × bare + 5 ms |\n");
+    std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median "
+                "(min–max) | ratio | within 1.5 × bare + 5 ms |\n");
     std::printf("|---|---|---|---|---|\n");
     const QByteArray id = [&] {
         Query q(w.indexDb);
@@ -239,11 +253,13 @@ int main(int argc, char **argv)
         q.open();
         return q.fieldByName("id");
     }();
-    report("show a poem with highlight 明月", measure(runs, [&] {
-               w.highlightTerm = g(u"明月");
-               w.showWork(searchsql::displayRequest(id));
-               settle();
-           }),
+    report("show a poem with highlight 明月",
+           measure(runs,
+                   [&] {
+                       w.highlightTerm = g(u"明月");
+                       w.showWork(searchsql::displayRequest(id));
+                       settle();
+                   }),
            measure(runs, [&] {
                step(index, searchsql::displayRequest(id));
                step(content, searchsql::displayRequest(id));
@@ -275,8 +291,10 @@ int main(int argc, char **argv)
         while (!w.allWorksQuery.allRowsRead())
             w.allWorksQuery.fetchBlock();
     });
-    std::printf("\nreading every row of 浏览全部 without the view: median %.1f ms\n", readOnly.median);
-    std::printf("\nCtrl+End in 浏览全部 to row %d: median %.1f ms (%.1f–%.1f), of which %.1f ms reopening the list\n",
+    std::printf("\nreading every row of 浏览全部 without the view: median %.1f ms\n",
+                readOnly.median);
+    std::printf("\nCtrl+End in 浏览全部 to row %d: median %.1f ms (%.1f–%.1f), of which %.1f ms "
+                "reopening the list\n",
                 reached, toTheEnd.median, toTheEnd.min, toTheEnd.max, reopen.median);
     return 0;
 }

@@ -8,18 +8,17 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
-#include <cstring>
-#include <functional>
-#include <sqlite3.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
 
-double medianMs(int runs, const QByteArray &pattern, const QByteArray &value, bool &result)
-{
+double medianMs(int runs, const QByteArray &pattern, const QByteArray &value, bool &result) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
@@ -31,16 +30,15 @@ double medianMs(int runs, const QByteArray &pattern, const QByteArray &value, bo
     return ms[ms.size() / 2];
 }
 
-void report(int runs, const char *name, const QByteArray &pattern, const QByteArray &value)
-{
+void report(int runs, const char *name, const QByteArray &pattern, const QByteArray &value) {
     bool result = false;
     const double ms = medianMs(runs, pattern, value, result);
-    std::printf("%-44s pattern %7lld B  value %7lld B  %9.3f ms  %s\n", name, static_cast<long long>(pattern.size()),
-                static_cast<long long>(value.size()), ms, result ? "match" : "no match");
+    std::printf("%-44s pattern %7lld B  value %7lld B  %9.3f ms  %s\n", name,
+                static_cast<long long>(pattern.size()), static_cast<long long>(value.size()), ms,
+                result ? "match" : "no match");
 }
 
-double medianOf(int runs, const std::function<void()> &scan)
-{
+double medianOf(int runs, const std::function<void()> &scan) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
@@ -53,8 +51,7 @@ double medianOf(int runs, const std::function<void()> &scan)
 }
 
 // Every poem text of the content database, read once into memory (opened read-only).
-std::vector<QByteArray> poemTexts(const QByteArray &folder)
-{
+std::vector<QByteArray> poemTexts(const QByteArray &folder) {
     std::vector<QByteArray> texts;
     sqlite3 *db = nullptr;
     const QByteArray path = folder + "/sici.dbf";
@@ -62,20 +59,21 @@ std::vector<QByteArray> poemTexts(const QByteArray &folder)
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, "select nr from sici", -1, &stmt, nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            texts.emplace_back(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+            texts.emplace_back(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, 0)),
+                               sqlite3_column_bytes(stmt, 0));
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
     return texts;
 }
 
-void contentScan(int runs, const QByteArray &folder)
-{
+void contentScan(int runs, const QByteArray &folder) {
     const std::vector<QByteArray> texts = poemTexts(folder);
     qint64 bytes = 0;
     for (const QByteArray &t : texts)
         bytes += t.size();
-    std::printf("\nscan of %zu poem texts (%.1f MB) in memory, median of %d runs\n", texts.size(), bytes / 1e6, runs);
+    std::printf("\nscan of %zu poem texts (%.1f MB) in memory, median of %d runs\n", texts.size(),
+                bytes / 1e6, runs);
     for (const char16_t *term : {u"春风", u"明月", u"琵琶行"}) {
         const QByteArray needle = gbk::encode(QString::fromUtf16(term));
         const QByteArray pattern = '%' + needle + '%';
@@ -83,7 +81,8 @@ void contentScan(int runs, const QByteArray &folder)
         const double plain = medianOf(runs, [&] {
             byteHits = 0;
             for (const QByteArray &t : texts)
-                byteHits += memmem(t.constData(), static_cast<size_t>(t.size()), needle.constData(), static_cast<size_t>(needle.size())) != nullptr;
+                byteHits += memmem(t.constData(), static_cast<size_t>(t.size()), needle.constData(),
+                                   static_cast<size_t>(needle.size())) != nullptr;
         });
         const GbkLikePattern prepared(pattern);
         const double fast = medianOf(runs, [&] {
@@ -96,19 +95,21 @@ void contentScan(int runs, const QByteArray &folder)
             for (const QByteArray &t : texts)
                 generalHits += gbkLike(pattern, t);
         });
-        std::printf("%-8s memmem %6.2f ms (%d texts)  like %6.2f ms (%d hits, %.2f x memmem)  character stepping %6.2f ms (%d hits)\n",
-                    QString::fromUtf16(term).toUtf8().constData(), plain, byteHits, fast, hits, fast / plain, general,
-                    generalHits);
+        std::printf("%-8s memmem %6.2f ms (%d texts)  like %6.2f ms (%d hits, %.2f x memmem)  "
+                    "character stepping %6.2f ms (%d hits)\n",
+                    QString::fromUtf16(term).toUtf8().constData(), plain, byteHits, fast, hits,
+                    fast / plain, general, generalHits);
     }
 }
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const QByteArray moon = gbk::encode(QStringLiteral("明月"));
-    const QByteArray poem = gbk::encode(QStringLiteral("床前明月光，疑是地上霜。举头望明月，低头思故乡。")).repeated(40);
+    const QByteArray poem =
+        gbk::encode(QStringLiteral("床前明月光，疑是地上霜。举头望明月，低头思故乡。"))
+            .repeated(40);
     const QByteArray title = gbk::encode(QStringLiteral("静夜思")).repeated(10);
 
     std::printf("median of %d runs\n", runs);
@@ -123,14 +124,16 @@ int main(int argc, char **argv)
             pattern += "%a";
         pattern += "%b";
         const QByteArray value(10 * k, 'a');
-        const QByteArray name = "'%a' x " + QByteArray::number(k) + " then '%b', against 'a' x " + QByteArray::number(10 * k);
+        const QByteArray name = "'%a' x " + QByteArray::number(k) + " then '%b', against 'a' x " +
+                                QByteArray::number(10 * k);
         report(runs, name.constData(), pattern, value);
     }
     // The worst case of that bound: a long literal after '%' that nearly matches everywhere.
     for (const int k : {10, 100, 1000}) {
         const QByteArray pattern = '%' + QByteArray(k, 'a') + 'b';
         const QByteArray value(10 * k, 'a');
-        const QByteArray name = "'%' 'a' x " + QByteArray::number(k) + " 'b', against 'a' x " + QByteArray::number(10 * k);
+        const QByteArray name = "'%' 'a' x " + QByteArray::number(k) + " 'b', against 'a' x " +
+                                QByteArray::number(10 * k);
         report(runs, name.constData(), pattern, value);
     }
     if (argc > 2)

@@ -18,8 +18,7 @@
 namespace {
 
 // Runs of alternating bold and plain text, as a formatted readme has them.
-QByteArray formattedRuns(qsizetype bytes)
-{
+QByteArray formattedRuns(qsizetype bytes) {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936 ";
     while (rtf.size() < bytes)
         rtf += "\\b x\\b0 y";
@@ -27,32 +26,28 @@ QByteArray formattedRuns(qsizetype bytes)
 }
 
 // The same runs with a blank between them, so that lines can break between words.
-QByteArray formattedWords(qsizetype bytes)
-{
+QByteArray formattedWords(qsizetype bytes) {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936 ";
     while (rtf.size() < bytes)
         rtf += "\\b x\\b0  y";
     return rtf + '}';
 }
 
-QByteArray formattedParagraphs(qsizetype bytes)
-{
+QByteArray formattedParagraphs(qsizetype bytes) {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936 ";
     while (rtf.size() < bytes)
         rtf += QByteArray("\\b x\\b0 y").repeated(20) + "\\par ";
     return rtf + '}';
 }
 
-QByteArray nestedGroups(qsizetype bytes)
-{
+QByteArray nestedGroups(qsizetype bytes) {
     QByteArray rtf = "{\\rtf1 ";
     while (rtf.size() < bytes)
         rtf += "{\\b x";
     return rtf;
 }
 
-double loadMs(QTextEdit &view, const QString &path)
-{
+double loadMs(QTextEdit &view, const QString &path) {
     QElapsedTimer timer;
     timer.start();
     view.clear();
@@ -62,8 +57,7 @@ double loadMs(QTextEdit &view, const QString &path)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     QTemporaryDir dir;
@@ -73,9 +67,10 @@ int main(int argc, char **argv)
     view.show();
     const QString path = dir.filePath(QStringLiteral("readme.txt"));
     std::printf("median of %d runs\n", runs);
-    for (const auto &[name, make] : {std::pair{"formatted runs", &formattedRuns}, std::pair{"runs as words", &formattedWords},
-                                   std::pair{"in paragraphs", &formattedParagraphs},
-                                   std::pair{"nested groups", &nestedGroups}}) {
+    for (const auto &[name, make] :
+         {std::pair{"formatted runs", &formattedRuns}, std::pair{"runs as words", &formattedWords},
+          std::pair{"in paragraphs", &formattedParagraphs},
+          std::pair{"nested groups", &nestedGroups}}) {
         for (const qsizetype kib : {9, 18, 36, 144}) { // half KiB: 4.5, 9, 18 and 72 KiB
             QFile file(path);
             file.open(QIODevice::WriteOnly);
@@ -103,7 +98,8 @@ int main(int argc, char **argv)
         for (int i = 0; i < runs; ++i)
             ms.push_back(loadMs(view, path));
         std::sort(ms.begin(), ms.end());
-        std::printf("%-15s %6lld MiB  %9.1f ms\n", "plain lines", static_cast<long long>(mib), ms[ms.size() / 2]);
+        std::printf("%-15s %6lld MiB  %9.1f ms\n", "plain lines", static_cast<long long>(mib),
+                    ms[ms.size() / 2]);
         std::fflush(stdout);
     }
     return 0;

@@ -3,24 +3,24 @@
 // Start-up is measured from starting a fresh process to its main window shown with the
 // four lists filled; peak memory after the browse-all list is scrolled to its end.
 #include "app/datagrid.h"
-#include "view/look.h"
 #include "app/mainwindow.h"
-#include "online/aboutdialog.h"
-#include "online/onlineservices.h"
+#include "bench/workcopy.h"
 #include "catalogue/connection.h"
 #include "catalogue/gbk.h"
 #include "catalogue/query.h"
+#include "online/aboutdialog.h"
+#include "online/onlineservices.h"
 #include "settings.h"
-#include "bench/workcopy.h"
+#include "view/look.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
@@ -29,8 +29,7 @@
 
 namespace {
 
-long statusKib(const QByteArray &field)
-{
+long statusKib(const QByteArray &field) {
     QFile status(QStringLiteral("/proc/self/status"));
     status.open(QIODevice::ReadOnly);
     for (const QByteArray &line : status.readAll().split('\n')) {
@@ -40,27 +39,34 @@ long statusKib(const QByteArray &field)
     return -1;
 }
 
-long peakKib() { return statusKib("VmHWM:"); }
-long residentKib() { return statusKib("VmRSS:"); }
+long peakKib() {
+    return statusKib("VmHWM:");
+}
+long residentKib() {
+    return statusKib("VmRSS:");
+}
 // Resident memory of the program's own (heap, stacks), without file pages mapped in.
-long anonymousKib() { return statusKib("RssAnon:"); }
+long anonymousKib() {
+    return statusKib("RssAnon:");
+}
 
 // Memory held after content searches: the widest one stages every id.
-void contentSearchMemory(MainWindow &window)
-{
+void contentSearchMemory(MainWindow &window) {
     const auto search = [&window](const QString &text) {
         window.byContent->setChecked(true);
         window.quickSearchBox->setText(text);
         window.findButton->click();
         QCoreApplication::processEvents();
-        std::printf("after content search %-6s rows shown %6d  resident %7ld KiB (own %7ld KiB)  peak %7ld KiB\n",
-                    text.toUtf8().constData(), window.resultGrid->model()->rowCount(), residentKib(), anonymousKib(),
-                    peakKib());
+        std::printf("after content search %-6s rows shown %6d  resident %7ld KiB (own %7ld KiB)  "
+                    "peak %7ld KiB\n",
+                    text.toUtf8().constData(), window.resultGrid->model()->rowCount(),
+                    residentKib(), anonymousKib(), peakKib());
     };
     // The content database is read through a memory map: its pages count as resident
     // once a search has read them, but they are the file's, shared with the system's cache.
-    std::printf("before content search             resident %7ld KiB (own %7ld KiB)  peak %7ld KiB\n", residentKib(),
-                anonymousKib(), peakKib());
+    std::printf(
+        "before content search             resident %7ld KiB (own %7ld KiB)  peak %7ld KiB\n",
+        residentKib(), anonymousKib(), peakKib());
     search(QStringLiteral("%%%%"));
     search(QStringLiteral("明月"));
     search(QStringLiteral("%%%%"));
@@ -68,8 +74,7 @@ void contentSearchMemory(MainWindow &window)
 }
 
 // Child: bring the window up, say "ready", optionally scroll browse-all to its end.
-int child(int argc, char **argv, bool scroll, bool search)
-{
+int child(int argc, char **argv, bool scroll, bool search) {
     QApplication app(argc, argv);
     look::applyStyle(app);
     MainWindow window;
@@ -99,8 +104,10 @@ int child(int argc, char **argv, bool scroll, bool search)
         const int rows = window.allWorksGrid->model()->rowCount();
         const double sqliteMb = (sqlite3_memory_used() - sqliteBefore) / 1048576.0;
         const double grownMb = (residentKib() - before) / 1024.0;
-        std::printf("  %d rows, peak %ld KiB; resident %ld KiB before scrolling, %ld KiB after: %.1f MB more, of which\n"
-                    "  %.1f MB SQLite's page cache (it ends at the size of sici.idb) and %.1f MB the rows and the grid,\n"
+        std::printf("  %d rows, peak %ld KiB; resident %ld KiB before scrolling, %ld KiB after: "
+                    "%.1f MB more, of which\n"
+                    "  %.1f MB SQLite's page cache (it ends at the size of sici.idb) and %.1f MB "
+                    "the rows and the grid,\n"
                     "  %.1f MB per 100,000 rows\n",
                     rows, peakKib(), before, residentKib(), grownMb, sqliteMb, grownMb - sqliteMb,
                     (grownMb - sqliteMb) * 100000.0 / rows);
@@ -108,8 +115,7 @@ int child(int argc, char **argv, bool scroll, bool search)
     return 0;
 }
 
-qint64 count(sqlite3 *db, const QByteArray &sql)
-{
+qint64 count(sqlite3 *db, const QByteArray &sql) {
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
     const qint64 n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
@@ -118,8 +124,7 @@ qint64 count(sqlite3 *db, const QByteArray &sql)
 }
 
 // Title and text matches with SQLite's built-in LIKE and with the program's.
-void likeFigures()
-{
+void likeFigures() {
     struct Case {
         const char *file;
         const char16_t *sql;
@@ -139,13 +144,13 @@ void likeFigures()
             connection.setEncryptionKey(settings::catalogueKey);
         connection.open();
         const qint64 ours = count(connection.handle(), sql);
-        std::printf("%-55s built-in %6lld  GBK-aware %6lld\n", QString::fromUtf16(c.sql).toUtf8().constData(),
-                    static_cast<long long>(builtIn), static_cast<long long>(ours));
+        std::printf("%-55s built-in %6lld  GBK-aware %6lld\n",
+                    QString::fromUtf16(c.sql).toUtf8().constData(), static_cast<long long>(builtIn),
+                    static_cast<long long>(ours));
     }
 }
 
-void keyDerivation()
-{
+void keyDerivation() {
     QList<double> ms;
     for (int i = 0; i < 5; ++i) {
         Connection indexDb(QStringLiteral("sici.idb"));
@@ -161,10 +166,10 @@ void keyDerivation()
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc >= 2 && qstrncmp(argv[1], "--child", 7) == 0)
-        return child(argc, argv, qstrcmp(argv[1], "--child-scroll") == 0, qstrcmp(argv[1], "--child-search") == 0);
+        return child(argc, argv, qstrcmp(argv[1], "--child-scroll") == 0,
+                     qstrcmp(argv[1], "--child-search") == 0);
     if (argc < 2) {
         std::fprintf(stderr, "usage: sici-bench CATALOGUE_DIR [RUNS]\n");
         return 2;
@@ -189,14 +194,16 @@ int main(int argc, char **argv)
             ms.append(elapsed);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("start-up to window shown with its lists filled, %d warm runs: median %.1f ms, min %.1f, max %.1f\n",
+    std::printf("start-up to window shown with its lists filled, %d warm runs: median %.1f ms, min "
+                "%.1f, max %.1f\n",
                 runs, ms[ms.size() / 2], ms.first(), ms.last());
 
     QProcess scroll;
     scroll.start(program, {QStringLiteral("--child-scroll")});
     scroll.waitForFinished(300000);
     const QByteArray scrolled = scroll.readAllStandardOutput();
-    std::printf("browse-all scrolled to its end:\n%s", scrolled.startsWith("ready\n") ? scrolled.mid(6).constData() : "(failed)\n");
+    std::printf("browse-all scrolled to its end:\n%s",
+                scrolled.startsWith("ready\n") ? scrolled.mid(6).constData() : "(failed)\n");
 
     QProcess search;
     search.start(program, {QStringLiteral("--child-search")});

@@ -9,8 +9,7 @@
 // The benchmarks run on a copy of the catalogue folder they are given, made here with the
 // first-run marker, and never write into the original. Returns false when a file cannot
 // be copied, after saying which.
-inline bool enterWorkCopy(const QString &catalogue, const QTemporaryDir &copy)
-{
+inline bool enterWorkCopy(const QString &catalogue, const QTemporaryDir &copy) {
     if (!copy.isValid()) {
         std::fprintf(stderr, "cannot make a temporary folder for the catalogue copy\n");
         return false;
@@ -21,7 +20,8 @@ inline bool enterWorkCopy(const QString &catalogue, const QTemporaryDir &copy)
         if (!QFile::exists(from) && !needed)
             continue;
         if (!QFile::copy(from, copy.filePath(QLatin1String(name)))) {
-            std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(from), qPrintable(copy.path()));
+            std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(from),
+                         qPrintable(copy.path()));
             return false;
         }
     }

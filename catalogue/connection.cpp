@@ -8,16 +8,16 @@
 
 Connection::Connection(QString fileName) : m_fileName(std::move(fileName)) {}
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
-void Connection::setEncryptionKey(const QByteArray &key)
-{
+void Connection::setEncryptionKey(const QByteArray &key) {
     close();
     m_key = key;
 }
 
-AppError Connection::failure(sqlite3 *db)
-{
+AppError Connection::failure(sqlite3 *db) {
     const int code = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_ERROR;
     // After a damaged page the library keeps failing on this handle, even for pages
     // that read well before; a fresh handle reads them again.
@@ -26,8 +26,7 @@ AppError Connection::failure(sqlite3 *db)
     return AppError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
 }
 
-void Connection::check(int rc)
-{
+void Connection::check(int rc) {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
         return;
     if (!m_db)
@@ -35,13 +34,12 @@ void Connection::check(int rc)
     throw failure(m_db);
 }
 
-void Connection::open()
-{
+void Connection::open() {
     if (m_db && !m_damaged)
         return;
     close();
-    if (!m_fileName.isEmpty() && m_fileName != QLatin1String(":memory:")
-        && !QFileInfo::exists(m_fileName))
+    if (!m_fileName.isEmpty() && m_fileName != QLatin1String(":memory:") &&
+        !QFileInfo::exists(m_fileName))
         throw AppError(QStringLiteral("Database \"%1\" does not exist").arg(m_fileName));
 
     // SQLCipher is linked into the program, so the library is always loaded and always
@@ -52,12 +50,12 @@ void Connection::open()
     // Read-write without create: the existence test above stays the only word on a
     // missing file, and no empty database is ever made in its place.
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(m_fileName.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(m_fileName.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     m_db = db;
     if (rc != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                   : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         close();
         throw AppError(message);
     }
@@ -69,8 +67,7 @@ void Connection::open()
     }
 }
 
-void Connection::configureOpenedHandle()
-{
+void Connection::configureOpenedHandle() {
     check(sqlite3_extended_result_codes(m_db, 1));
     if (!m_key.isEmpty())
         check(sqlite3_key(m_db, m_key.constData(), static_cast<int>(m_key.size())));
@@ -97,8 +94,7 @@ void Connection::configureOpenedHandle()
         execute(sql);
 }
 
-void Connection::close()
-{
+void Connection::close() {
     if (m_db) {
         // A statement still open keeps the handle until it is finalized.
         sqlite3_close_v2(m_db);
@@ -107,8 +103,7 @@ void Connection::close()
     m_damaged = false;
 }
 
-void Connection::commit()
-{
+void Connection::commit() {
     try {
         execute("COMMIT");
     } catch (...) {
@@ -118,11 +113,11 @@ void Connection::commit()
     }
 }
 
-void Connection::executeForEach(const QByteArray &sql, const std::vector<qint64> &values)
-{
+void Connection::executeForEach(const QByteArray &sql, const std::vector<qint64> &values) {
     open();
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+        SQLITE_OK)
         throw failure(m_db);
     for (const qint64 value : values) {
         sqlite3_bind_int64(stmt, 1, value);
@@ -137,11 +132,11 @@ void Connection::executeForEach(const QByteArray &sql, const std::vector<qint64>
     sqlite3_finalize(stmt);
 }
 
-void Connection::execute(const QByteArray &sql)
-{
+void Connection::execute(const QByteArray &sql) {
     open();
     sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
+    int rc =
+        sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
     while (rc == SQLITE_OK && stmt) {
         rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW)

@@ -11,7 +11,7 @@ class AppError;
 // One SQLite database file, opened the way the reader needs it: the file must exist,
 // the key (if any) is applied before any statement, a lock held elsewhere fails at once.
 class Connection {
-public:
+  public:
     explicit Connection(QString fileName);
     ~Connection();
     Connection(const Connection &) = delete;
@@ -45,7 +45,7 @@ public:
     // let go of); a damaged file makes the next open() start afresh.
     AppError failure(sqlite3 *db);
 
-private:
+  private:
     void check(int rc);
     void configureOpenedHandle();
 

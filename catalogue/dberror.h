@@ -6,11 +6,11 @@
 // The one error type of the program: a message text for the user. Handlers let it
 // travel up to the error guard, which shows it.
 class AppError : public std::runtime_error {
-public:
+  public:
     explicit AppError(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
 
-private:
+  private:
     QString m_message;
 };

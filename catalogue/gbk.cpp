@@ -5,20 +5,17 @@
 
 namespace gbk {
 
-QString decode(const QByteArray &bytes)
-{
+QString decode(const QByteArray &bytes) {
     QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
     return decoder(bytes);
 }
 
-QByteArray encode(const QString &text)
-{
+QByteArray encode(const QString &text) {
     QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
     return encoder(text);
 }
 
-QByteArray trimmed(const QByteArray &bytes)
-{
+QByteArray trimmed(const QByteArray &bytes) {
     qsizetype begin = 0;
     qsizetype end = bytes.size();
     while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 0x20)
@@ -28,8 +25,7 @@ QByteArray trimmed(const QByteArray &bytes)
     return bytes.mid(begin, end - begin);
 }
 
-bool hasDoubleByteChar(const QByteArray &bytes)
-{
+bool hasDoubleByteChar(const QByteArray &bytes) {
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size; ++i) {
         if (charLength(bytes.constData(), size, i) == 2)

@@ -6,12 +6,13 @@
 // Catalogue text is GBK bytes; these helpers are the only place that converts it.
 namespace gbk {
 
-inline bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+inline bool isLeadByte(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
 
 // Length in bytes of the character starting at text[pos]: 2 for a lead byte that has a
 // following byte, otherwise 1.
-inline qsizetype charLength(const char *text, qsizetype size, qsizetype pos)
-{
+inline qsizetype charLength(const char *text, qsizetype size, qsizetype pos) {
     return (isLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < size) ? 2 : 1;
 }
 

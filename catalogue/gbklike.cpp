@@ -9,25 +9,25 @@
 
 namespace {
 
-inline unsigned char lowerAscii(unsigned char c)
-{
+inline unsigned char lowerAscii(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
 // Compares the characters of length len at p and v; only single bytes fold case.
-inline bool sameChar(const char *p, const char *v, qsizetype len)
-{
+inline bool sameChar(const char *p, const char *v, qsizetype len) {
     if (len == 1)
-        return lowerAscii(static_cast<unsigned char>(*p)) == lowerAscii(static_cast<unsigned char>(*v));
+        return lowerAscii(static_cast<unsigned char>(*p)) ==
+               lowerAscii(static_cast<unsigned char>(*v));
     return p[0] == v[0] && p[1] == v[1];
 }
 
-void deletePattern(void *pattern) { delete static_cast<GbkLikePattern *>(pattern); }
+void deletePattern(void *pattern) {
+    delete static_cast<GbkLikePattern *>(pattern);
+}
 
-void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
-{
-    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL
-        || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv) {
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL ||
+        sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
@@ -36,7 +36,8 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     const auto *pattern = static_cast<const GbkLikePattern *>(sqlite3_get_auxdata(context, 0));
     std::optional<GbkLikePattern> local;
     if (!pattern) {
-        const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+        const QByteArrayView text(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                  sqlite3_value_bytes(argv[0]));
         sqlite3_set_auxdata(context, 0, new GbkLikePattern(text), deletePattern);
         // The library may have let it go at once; then this row uses a copy of its own.
         pattern = static_cast<const GbkLikePattern *>(sqlite3_get_auxdata(context, 0));
@@ -53,8 +54,7 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 // One pass with a single backtrack point, the last '%': on a mismatch that '%' takes one
 // more character. A run of '%' matches exactly what one does and is taken as one, so the
 // work is at most (pattern length) x (value length) character steps, whatever the pattern.
-bool gbkLike(QByteArrayView pattern, QByteArrayView value)
-{
+bool gbkLike(QByteArrayView pattern, QByteArrayView value) {
     const char *p = pattern.data();
     const char *v = value.data();
     const qsizetype pn = pattern.size();
@@ -94,8 +94,7 @@ bool gbkLike(QByteArrayView pattern, QByteArrayView value)
     return pi == pn;
 }
 
-int registerGbkLike(sqlite3 *db)
-{
+int registerGbkLike(sqlite3 *db) {
     return sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                       likeFunction, nullptr, nullptr, nullptr);
 }

@@ -7,33 +7,34 @@
 
 namespace {
 
-inline bool isAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool isAsciiLetter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // Walks character starts of a value forward from a position known to be one.
 class Boundaries {
-public:
+  public:
     explicit Boundaries(QByteArrayView value) : m_value(value) {}
 
     // Whether pos starts a character; positions asked must not decrease.
-    bool isStart(qsizetype pos)
-    {
+    bool isStart(qsizetype pos) {
         while (m_known < pos)
             m_known += gbk::charLength(m_value.data(), m_value.size(), m_known);
         return m_known == pos;
     }
     void setKnown(qsizetype pos) { m_known = pos; }
 
-private:
+  private:
     QByteArrayView m_value;
     qsizetype m_known = 0;
 };
 
 // The first occurrence of run in value at or after from that starts a character.
-qsizetype findAtStart(QByteArrayView value, QByteArrayView run, qsizetype from, Boundaries &boundaries)
-{
+qsizetype findAtStart(QByteArrayView value, QByteArrayView run, qsizetype from,
+                      Boundaries &boundaries) {
     while (from + run.size() <= value.size()) {
-        const void *hit = memmem(value.data() + from, static_cast<size_t>(value.size() - from), run.data(),
-                                 static_cast<size_t>(run.size()));
+        const void *hit = memmem(value.data() + from, static_cast<size_t>(value.size() - from),
+                                 run.data(), static_cast<size_t>(run.size()));
         if (!hit)
             return -1;
         const qsizetype at = static_cast<const char *>(hit) - value.data();
@@ -45,15 +46,14 @@ qsizetype findAtStart(QByteArrayView value, QByteArrayView run, qsizetype from, 
 }
 
 // Whether the bytes at value[at] are those of run (an empty run is everywhere).
-inline bool standsAt(QByteArrayView value, qsizetype at, QByteArrayView run)
-{
-    return run.isEmpty() || std::memcmp(value.data() + at, run.data(), static_cast<size_t>(run.size())) == 0;
+inline bool standsAt(QByteArrayView value, qsizetype at, QByteArrayView run) {
+    return run.isEmpty() ||
+           std::memcmp(value.data() + at, run.data(), static_cast<size_t>(run.size())) == 0;
 }
 
 } // namespace
 
-GbkLikePattern::GbkLikePattern(QByteArrayView pattern)
-{
+GbkLikePattern::GbkLikePattern(QByteArrayView pattern) {
     // Each run of '%' becomes one. The byte search serves when every other character is
     // compared byte for byte: a double-byte character, or a single byte below 0x80 that
     // is neither '_' nor a letter (which matches either case).
@@ -84,13 +84,11 @@ GbkLikePattern::GbkLikePattern(QByteArrayView pattern)
         m_runs.clear();
 }
 
-bool GbkLikePattern::matches(QByteArrayView value) const
-{
+bool GbkLikePattern::matches(QByteArrayView value) const {
     return m_literal ? matchesLiterals(value) : gbkLike(m_pattern, value);
 }
 
-bool GbkLikePattern::matchesLiterals(QByteArrayView value) const
-{
+bool GbkLikePattern::matchesLiterals(QByteArrayView value) const {
     // A run is whole characters, so where its bytes stand at a character start in the
     // value, the value's characters there are the run's characters.
     const QByteArray &first = m_runs.first();

@@ -9,14 +9,14 @@
 // letter: their literal runs are found with a byte search and a match is accepted only
 // where it starts on a character boundary. Any other pattern goes to gbkLike().
 class GbkLikePattern {
-public:
+  public:
     explicit GbkLikePattern(QByteArrayView pattern);
 
     bool matches(QByteArrayView value) const;
     // Whether matches() takes the byte-search path (for tests and benchmarks).
     bool isLiteral() const { return m_literal; }
 
-private:
+  private:
     bool matchesLiterals(QByteArrayView value) const;
 
     QByteArray m_pattern; // runs of '%' made one

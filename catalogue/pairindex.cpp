@@ -6,8 +6,8 @@
 #include "catalogue/sqltext.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace pairindex {
 
@@ -15,10 +15,10 @@ namespace {
 
 // A statement on the content database, finalized however the scope ends.
 class Statement {
-public:
-    Statement(Connection &connection, const QByteArray &sql) : m_connection(connection)
-    {
-        if (sqlite3_prepare_v2(connection.handle(), sql.constData(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
+  public:
+    Statement(Connection &connection, const QByteArray &sql) : m_connection(connection) {
+        if (sqlite3_prepare_v2(connection.handle(), sql.constData(), static_cast<int>(sql.size()),
+                               &m_stmt, nullptr) != SQLITE_OK)
             fail();
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
@@ -26,8 +26,7 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     sqlite3_stmt *get() const { return m_stmt; }
-    bool step()
-    {
+    bool step() {
         const int rc = sqlite3_step(m_stmt);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             fail();
@@ -35,20 +34,21 @@ public:
     }
     [[noreturn]] void fail() { throw m_connection.failure(m_connection.handle()); }
 
-private:
+  private:
     Connection &m_connection;
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-bool hasIndex(Connection &content)
-{
-    Statement probe(content, QByteArray("select 1 from sqlite_master where type = 'table' and name = '") + table + "'");
+bool hasIndex(Connection &content) {
+    Statement probe(content,
+                    QByteArray("select 1 from sqlite_master where type = 'table' and name = '") +
+                        table + "'");
     return probe.step();
 }
 
-std::vector<qint64> idsOfPair(Connection &content, quint32 pair)
-{
-    Statement lookup(content, QByteArray("select ids from ") + table + " where pair = " + QByteArray::number(pair));
+std::vector<qint64> idsOfPair(Connection &content, quint32 pair) {
+    Statement lookup(content, QByteArray("select ids from ") + table +
+                                  " where pair = " + QByteArray::number(pair));
     if (!lookup.step())
         return {};
     const auto *data = static_cast<const char *>(sqlite3_column_blob(lookup.get(), 0));
@@ -57,15 +57,15 @@ std::vector<qint64> idsOfPair(Connection &content, quint32 pair)
 
 } // namespace
 
-std::vector<quint32> pairsOf(const QByteArray &text)
-{
+std::vector<quint32> pairsOf(const QByteArray &text) {
     std::vector<quint32> pairs;
     const qsizetype size = text.size();
     quint32 previous = 0; // 0: the character before was not double-byte
     for (qsizetype i = 0; i < size;) {
         const qsizetype length = gbk::charLength(text.constData(), size, i);
         if (length == 2) {
-            const quint32 code = (static_cast<unsigned char>(text[i]) << 8) | static_cast<unsigned char>(text[i + 1]);
+            const quint32 code = (static_cast<unsigned char>(text[i]) << 8) |
+                                 static_cast<unsigned char>(text[i + 1]);
             if (previous != 0)
                 pairs.push_back(previous << 16 | code);
             previous = code;
@@ -77,8 +77,8 @@ std::vector<quint32> pairsOf(const QByteArray &text)
     return pairs;
 }
 
-std::vector<std::pair<quint32, QByteArray>> tableRows(const std::vector<const QByteArray *> &texts)
-{
+std::vector<std::pair<quint32, QByteArray>>
+tableRows(const std::vector<const QByteArray *> &texts) {
     std::unordered_map<quint32, std::vector<qint64>> postings;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const auto id = static_cast<qint64>(i + 1);
@@ -92,12 +92,12 @@ std::vector<std::pair<quint32, QByteArray>> tableRows(const std::vector<const QB
     rows.reserve(postings.size());
     for (const auto &[pair, ids] : postings)
         rows.emplace_back(pair, encodeIds(ids));
-    std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::sort(rows.begin(), rows.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
     return rows;
 }
 
-QByteArray encodeIds(const std::vector<qint64> &ascending)
-{
+QByteArray encodeIds(const std::vector<qint64> &ascending) {
     QByteArray out;
     qint64 last = 0;
     for (const qint64 id : ascending) {
@@ -112,8 +112,7 @@ QByteArray encodeIds(const std::vector<qint64> &ascending)
     return out;
 }
 
-std::vector<qint64> decodeIds(const QByteArray &blob)
-{
+std::vector<qint64> decodeIds(const QByteArray &blob) {
     std::vector<qint64> ids;
     qint64 last = 0;
     quint64 delta = 0;
@@ -133,8 +132,7 @@ std::vector<qint64> decodeIds(const QByteArray &blob)
     return ids;
 }
 
-bool canAnswer(const QByteArray &term)
-{
+bool canAnswer(const QByteArray &term) {
     if (term.size() < 4)
         return false;
     for (qsizetype i = 0; i < term.size(); i += 2) {
@@ -144,8 +142,7 @@ bool canAnswer(const QByteArray &term)
     return true;
 }
 
-std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &term)
-{
+std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &term) {
     if (!canAnswer(term))
         return std::nullopt;
     content.open();
@@ -163,7 +160,8 @@ std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &t
             first = false;
         } else {
             std::vector<qint64> both;
-            std::set_intersection(candidates.begin(), candidates.end(), ids.begin(), ids.end(), std::back_inserter(both));
+            std::set_intersection(candidates.begin(), candidates.end(), ids.begin(), ids.end(),
+                                  std::back_inserter(both));
             candidates = std::move(both);
         }
         if (candidates.empty())
@@ -174,8 +172,8 @@ std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &t
     QByteArray list;
     for (const qint64 id : candidates)
         list += (list.isEmpty() ? "" : ",") + QByteArray::number(id);
-    Statement verify(content, "select id from sici where id in (" + list + ") and nr like " + sqltext::literal('%' + term + '%')
-                                  + " order by id");
+    Statement verify(content, "select id from sici where id in (" + list + ") and nr like " +
+                                  sqltext::literal('%' + term + '%') + " order by id");
     std::vector<qint64> found;
     while (verify.step())
         found.push_back(sqlite3_column_int64(verify.get(), 0));

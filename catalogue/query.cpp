@@ -7,22 +7,20 @@
 #include <sqlite3.h>
 
 Query::Query(Connection &connection, QString name)
-    : m_connection(connection), m_name(std::move(name))
-{
+    : m_connection(connection), m_name(std::move(name)) {}
+
+Query::~Query() {
+    finalize();
 }
 
-Query::~Query() { finalize(); }
-
-void Query::finalize()
-{
+void Query::finalize() {
     if (m_stmt) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
 }
 
-void Query::resetState()
-{
+void Query::resetState() {
     finalize();
     m_active = false;
     m_columns.clear();
@@ -32,8 +30,7 @@ void Query::resetState()
     m_current = 0;
 }
 
-void Query::close()
-{
+void Query::close() {
     if (!m_active && !m_stmt)
         return;
     if (aboutToReset)
@@ -43,8 +40,7 @@ void Query::close()
         didReset();
 }
 
-void Query::open()
-{
+void Query::open() {
     if (m_active)
         return;
     if (aboutToReset)
@@ -54,8 +50,7 @@ void Query::open()
         m_connection.open();
         sqlite3 *db = m_connection.handle();
         if (sqlite3_prepare_v2(db, m_sql.constData(), static_cast<int>(m_sql.size()), &m_stmt,
-                               nullptr)
-            != SQLITE_OK)
+                               nullptr) != SQLITE_OK)
             throw m_connection.failure(db);
         if (!m_stmt) // empty statement text: no rows
             throw AppError(QStringLiteral("Query is empty"));
@@ -74,14 +69,12 @@ void Query::open()
         didReset();
 }
 
-void Query::execute()
-{
+void Query::execute() {
     close();
     m_connection.execute(m_sql);
 }
 
-int Query::fetchBlock()
-{
+int Query::fetchBlock() {
     if (!m_stmt)
         return 0;
     const int columns = columnCount();
@@ -116,8 +109,7 @@ int Query::fetchBlock()
     return added;
 }
 
-void Query::keep(Block &&block, int rows)
-{
+void Query::keep(Block &&block, int rows) {
     if (rows == 0)
         return;
     block.bytes.squeeze();
@@ -125,8 +117,7 @@ void Query::keep(Block &&block, int rows)
     m_rowCount += rows;
 }
 
-QByteArray Query::value(int row, int column) const
-{
+QByteArray Query::value(int row, int column) const {
     const int offset = row - m_firstKept;
     const Block &block = m_blocks.at(offset / blockSize);
     const qsizetype index = static_cast<qsizetype>(offset % blockSize) * columnCount() + column;
@@ -134,10 +125,11 @@ QByteArray Query::value(int row, int column) const
     return QByteArray(block.bytes.constData() + start, block.ends.at(index) - start);
 }
 
-bool Query::eof() const { return !m_active || (m_current >= m_rowCount && allRowsRead()); }
+bool Query::eof() const {
+    return !m_active || (m_current >= m_rowCount && allRowsRead());
+}
 
-void Query::next()
-{
+void Query::next() {
     if (eof())
         return;
     ++m_current;
@@ -145,8 +137,7 @@ void Query::next()
         fetchBlock();
 }
 
-QByteArray Query::fieldByName(const QByteArray &column) const
-{
+QByteArray Query::fieldByName(const QByteArray &column) const {
     qsizetype index = -1;
     for (qsizetype i = 0; i < m_columns.size() && index < 0; ++i) {
         if (m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)

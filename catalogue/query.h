@@ -11,7 +11,7 @@ struct sqlite3_stmt;
 // A statement on a connection whose rows are read on demand, 25 at a time. Values are
 // kept as catalogue text: null reads as empty, a number as its decimal digits.
 class Query {
-public:
+  public:
     static constexpr int blockSize = 25;
 
     explicit Query(Connection &connection, QString name = {});
@@ -53,7 +53,7 @@ public:
     std::function<void()> aboutToReset;
     std::function<void()> didReset;
 
-private:
+  private:
     void finalize();
     void resetState();
     struct Block;

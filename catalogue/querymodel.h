@@ -9,7 +9,7 @@ class Query;
 // the view scrolls towards them; a large result is never read whole up front.
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit QueryModel(Query &query, QObject *parent = nullptr);
     ~QueryModel() override;
 
@@ -28,7 +28,7 @@ public:
     // Where a read error during scrolling goes (no exception may cross the event loop).
     std::function<void(const QString &)> errorSink;
 
-private:
+  private:
     // Runs read (which reads rows into the query), reports a read error to the sink, and
     // announces the rows read.
     void readAndAnnounce(const std::function<void()> &read);

@@ -5,8 +5,7 @@ namespace sqltext {
 namespace {
 // In GBK a quote byte (0x22, 0x27) is never part of a double-byte character, so doubling
 // byte by byte is exact.
-QByteArray quoted(const QByteArray &value, char quote)
-{
+QByteArray quoted(const QByteArray &value, char quote) {
     QByteArray out;
     out.reserve(value.size() + 2);
     out.append(quote);
@@ -20,7 +19,11 @@ QByteArray quoted(const QByteArray &value, char quote)
 }
 } // namespace
 
-QByteArray literal(const QByteArray &value) { return quoted(value, '\''); }
-QByteArray identifier(const QByteArray &value) { return quoted(value, '"'); }
+QByteArray literal(const QByteArray &value) {
+    return quoted(value, '\'');
+}
+QByteArray identifier(const QByteArray &value) {
+    return quoted(value, '"');
+}
 
 } // namespace sqltext

@@ -6,10 +6,10 @@
 // The fixed statements the main window opens its lists with, as catalogue text.
 namespace statements {
 
-QByteArray browseAll();         // select id,tm as 作品,zz as 作者 from sici
-QByteArray firstResultList();   // select id,tm as 作品 from sici order by id
-QByteArray tangPoets();         // the poets of 唐, for the first poet list
-QByteArray liBaiWorks();        // the works of 李白, for the first works list
+QByteArray browseAll();       // select id,tm as 作品,zz as 作者 from sici
+QByteArray firstResultList(); // select id,tm as 作品 from sici order by id
+QByteArray tangPoets();       // the poets of 唐, for the first poet list
+QByteArray liBaiWorks();      // the works of 李白, for the first works list
 
 // Run when the index opens: the staging table of the content search lives in memory for
 // the run, as a TEMP table that shadows the stored one of the same name and shape. The

@@ -7,8 +7,7 @@ namespace desktop {
 
 namespace {
 
-QPainterPath wave(QPointF from, QPointF c1, QPointF c2, QPointF to)
-{
+QPainterPath wave(QPointF from, QPointF c1, QPointF c2, QPointF to) {
     QPainterPath path(from);
     path.cubicTo(c1, c2, to);
     return path;
@@ -16,8 +15,7 @@ QPainterPath wave(QPointF from, QPointF c1, QPointF c2, QPointF to)
 
 } // namespace
 
-QImage applicationIcon(int size)
-{
+QImage applicationIcon(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);

@@ -25,8 +25,7 @@ const QString separators = QStringLiteral("/");
 const QString linkExtension = QStringLiteral(".desktop");
 #endif
 
-qsizetype lastSeparator(const QString &path)
-{
+qsizetype lastSeparator(const QString &path) {
     qsizetype at = -1;
     for (const QChar s : separators)
         at = std::max(at, path.lastIndexOf(s));
@@ -35,34 +34,42 @@ qsizetype lastSeparator(const QString &path)
 
 } // namespace
 
-QString installedLauncher(const QString &programDir)
-{
-    const QFileInfo launcher(QDir::cleanPath(QDir(programDir).filePath(QString::fromUtf8(settings::launcherFromProgramDir))));
+QString installedLauncher(const QString &programDir) {
+    const QFileInfo launcher(QDir::cleanPath(
+        QDir(programDir).filePath(QString::fromUtf8(settings::launcherFromProgramDir))));
     return launcher.isFile() && launcher.isExecutable() ? launcher.absoluteFilePath() : QString();
 }
 
-QByteArray stringValue(const QString &text)
-{
+QByteArray stringValue(const QString &text) {
     QByteArray out;
     for (const char c : text.toUtf8()) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-QByteArray execArgument(const QString &argument)
-{
+QByteArray execArgument(const QString &argument) {
     // Quoted, with the quoting rule's escapes; "%" doubled so it is no field code. The
     // string escapes apply on top of that, so a backslash ends up as four.
     QString quoted = QStringLiteral("\"");
     for (const QChar c : argument) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+            c == QLatin1Char('\\'))
             quoted += QLatin1Char('\\');
         if (c == QLatin1Char('%'))
             quoted += QLatin1Char('%');
@@ -72,20 +79,23 @@ QByteArray execArgument(const QString &argument)
     return stringValue(quoted);
 }
 
-QByteArray desktopEntry(const QString &name, const QString &program, const QString &workingDirectory,
-                        const QString &icon)
-{
+QByteArray desktopEntry(const QString &name, const QString &program,
+                        const QString &workingDirectory, const QString &icon) {
     return "[Desktop Entry]\n"
            "Type=Application\n"
-           "Name=" + stringValue(name) + "\n"
-           "Exec=" + execArgument(program) + "\n"
-           "Path=" + stringValue(workingDirectory) + "\n"
-           + (icon.isEmpty() ? QByteArray() : "Icon=" + stringValue(icon) + "\n")
-           + "Terminal=false\n";
+           "Name=" +
+           stringValue(name) +
+           "\n"
+           "Exec=" +
+           execArgument(program) +
+           "\n"
+           "Path=" +
+           stringValue(workingDirectory) + "\n" +
+           (icon.isEmpty() ? QByteArray() : "Icon=" + stringValue(icon) + "\n") +
+           "Terminal=false\n";
 }
 
-QString specialFolder(int location)
-{
+QString specialFolder(int location) {
 #ifdef Q_OS_WIN
     char path[MAX_PATH + 1] = {};
     LPITEMIDLIST items = nullptr;
@@ -111,7 +121,8 @@ QString specialFolder(int location)
     case 11: // CSIDL_STARTMENU
         return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
     case 7: // CSIDL_STARTUP
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/autostart");
     case 26: // CSIDL_APPDATA
     case 28: // CSIDL_LOCAL_APPDATA
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -125,17 +136,17 @@ QString specialFolder(int location)
 
 #ifdef Q_OS_WIN
 namespace {
-bool saveShellLink(const QString &target, const QString &workingDirectory, const QString &path)
-{
+bool saveShellLink(const QString &target, const QString &workingDirectory, const QString &path) {
     IUnknown *object = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr,
+                                CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                 reinterpret_cast<void **>(&object))))
         throw std::runtime_error("Cannot create the shell link object");
     IShellLinkA *link = nullptr;
     IPersistFile *file = nullptr;
     bool saved = false;
-    if (SUCCEEDED(object->QueryInterface(IID_IShellLinkA, reinterpret_cast<void **>(&link)))
-        && SUCCEEDED(object->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file)))) {
+    if (SUCCEEDED(object->QueryInterface(IID_IShellLinkA, reinterpret_cast<void **>(&link))) &&
+        SUCCEEDED(object->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file)))) {
         link->SetPath(target.toLocal8Bit().constData());
         link->SetWorkingDirectory(workingDirectory.toLocal8Bit().constData());
         saved = file->Save(reinterpret_cast<LPCOLESTR>(path.utf16()), FALSE) == S_OK;
@@ -154,8 +165,7 @@ bool saveShellLink(const QString &target, const QString &workingDirectory, const
 #endif
 
 bool createShortcut(const QString &fileName, QString displayName, QString folder, int location,
-                    const QString &workingDirectory, const QString &icon)
-{
+                    const QString &workingDirectory, const QString &icon) {
     if (!QFileInfo(fileName).isFile())
         return false;
     const qsizetype split = lastSeparator(fileName);
@@ -165,7 +175,8 @@ bool createShortcut(const QString &fileName, QString displayName, QString folder
         if (dot >= 0)
             displayName.truncate(dot);
     }
-    const QString startIn = workingDirectory.isEmpty() ? fileName.left(split + 1) : workingDirectory;
+    const QString startIn =
+        workingDirectory.isEmpty() ? fileName.left(split + 1) : workingDirectory;
     if (folder.isEmpty() && location == -1)
         location = 0;
 
@@ -181,7 +192,9 @@ bool createShortcut(const QString &fileName, QString displayName, QString folder
         if (special.isEmpty())
             return false;
         // 26 is the user's application data: the launcher goes into its Quick Launch folder.
-        const QString subPath = location == 26 ? QStringLiteral("/Microsoft/Internet Explorer/Quick Launch") : QString();
+        const QString subPath = location == 26
+                                    ? QStringLiteral("/Microsoft/Internet Explorer/Quick Launch")
+                                    : QString();
         path = special + subPath + QLatin1Char('/') + displayName + linkExtension;
     }
 
@@ -195,8 +208,9 @@ bool createShortcut(const QString &fileName, QString displayName, QString folder
     file.write(desktopEntry(displayName, fileName, startIn, icon));
     if (!file.commit())
         return false;
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser
-                                    | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner |
+                                    QFileDevice::ExeUser | QFileDevice::ExeGroup |
+                                    QFileDevice::ExeOther);
     return true;
 #endif
 }

@@ -28,7 +28,7 @@ QByteArray execArgument(const QString &argument);
 QByteArray stringValue(const QString &text);
 
 // The whole launcher file for a program.
-QByteArray desktopEntry(const QString &name, const QString &program, const QString &workingDirectory,
-                        const QString &icon = {});
+QByteArray desktopEntry(const QString &name, const QString &program,
+                        const QString &workingDirectory, const QString &icon = {});
 
 } // namespace desktop

@@ -1,8 +1,7 @@
 // The GBK helpers against plain restatements of their rules.
 #include "catalogue/gbk.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     // trimmed: the bytes with every leading and trailing 0x00-0x20 gone, nothing else.
     const QByteArray trimmed = gbk::trimmed(bytes);

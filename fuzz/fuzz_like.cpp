@@ -5,8 +5,7 @@
 #include "catalogue/gbkpattern.h"
 #include "tests/common/referencelike.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray input(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const qsizetype split = input.indexOf('\0');
     if (split < 0 || input.indexOf('\0', split + 1) >= 0)

@@ -10,8 +10,7 @@
 namespace {
 
 // The normalisation done on characters instead of bytes.
-QString normalisedOnCharacters(const QString &composed)
-{
+QString normalisedOnCharacters(const QString &composed) {
     QString text = composed;
     text.replace(QChar(0x201C), QLatin1Char('"')).replace(QChar(0x201D), QLatin1Char('"'));
     text.replace(QChar(0x2014), QStringLiteral("- "));
@@ -27,16 +26,16 @@ QString normalisedOnCharacters(const QString &composed)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    const QList<QByteArray> fields = QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)).split('\0');
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QList<QByteArray> fields =
+        QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)).split('\0');
     QList<QByteArray> values;
     for (const QByteArray &field : fields)
         values.append(gbk::encode(gbk::decode(field))); // valid GBK, as the catalogue holds
     while (values.size() < 10)
         values.append(QByteArray());
-    PoemRecord record{values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7],
-                      values[8], values[9], !values[9].isEmpty()};
+    PoemRecord record{values[0], values[1], values[2], values[3], values[4],           values[5],
+                      values[6], values[7], values[8], values[9], !values[9].isEmpty()};
     const QByteArray composed = poemtext::compose(record);
     const QByteArray normalised = poemtext::normalise(composed);
     if (gbk::decode(normalised) != normalisedOnCharacters(gbk::decode(composed)))

@@ -1,7 +1,6 @@
 #include "online/httpreply.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The first byte chooses how the input is cut into arrivals.
     if (size == 0)
         return 0;

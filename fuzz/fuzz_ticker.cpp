@@ -1,7 +1,6 @@
 #include "online/tickerbody.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray body(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const QList<QByteArray> items = parseTickerBody(body);
     for (const QByteArray &item : items) {

@@ -1,8 +1,8 @@
 #include "online/aboutdialog.h"
 
 #include "online/browser.h"
-#include "view/look.h"
 #include "settings.h"
+#include "view/look.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -19,8 +19,7 @@ namespace {
 
 // Decodes a page by the charset its reply or its markup names; one that names none is
 // read in the program's own code page, GBK.
-QString decodePage(const QByteArray &body, const QByteArray &contentType)
-{
+QString decodePage(const QByteArray &body, const QByteArray &contentType) {
     static const QRegularExpression charset(QStringLiteral("charset=\"?([A-Za-z0-9_-]+)"));
     QByteArray name;
     const auto inHeader = charset.match(QString::fromLatin1(contentType));
@@ -38,21 +37,20 @@ QString decodePage(const QByteArray &body, const QByteArray &contentType)
 
 } // namespace
 
-PageBrowser::PageBrowser(QWidget *parent) : QTextBrowser(parent), m_network(new QNetworkAccessManager(this))
-{
+PageBrowser::PageBrowser(QWidget *parent)
+    : QTextBrowser(parent), m_network(new QNetworkAccessManager(this)) {
     setOpenLinks(false);
-    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
-        navigate(m_pageUrl.resolved(link));
-    });
+    connect(this, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &link) { navigate(m_pageUrl.resolved(link)); });
     connect(m_network, &QNetworkAccessManager::finished, this, &PageBrowser::show);
 }
 
-void PageBrowser::navigate(const QUrl &url)
-{
+void PageBrowser::navigate(const QUrl &url) {
     if (!browser::isWebAddress(url.toString()))
         return;
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
     // Reading pauses once the buffer is full; it holds more than a page may have, so that a
     // page above the limit is seen to be and stopped (the buffer stops taking data a
@@ -73,8 +71,7 @@ void PageBrowser::navigate(const QUrl &url)
     });
 }
 
-void PageBrowser::show(QNetworkReply *reply)
-{
+void PageBrowser::show(QNetworkReply *reply) {
     reply->deleteLater();
     if (reply->property("tooLarge").toBool())
         return;
@@ -84,14 +81,15 @@ void PageBrowser::show(QNetworkReply *reply)
     setHtml(decodePage(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()));
 }
 
-AboutDialog::AboutDialog(QWidget *mainWindow) : AboutDialog(mainWindow, QString::fromUtf8(settings::vendorSite)) {}
+AboutDialog::AboutDialog(QWidget *mainWindow)
+    : AboutDialog(mainWindow, QString::fromUtf8(settings::vendorSite)) {}
 
-AboutDialog::AboutDialog(QWidget *mainWindow, QString vendorSite) : QDialog(mainWindow), m_vendorSite(std::move(vendorSite))
-{
+AboutDialog::AboutDialog(QWidget *mainWindow, QString vendorSite)
+    : QDialog(mainWindow), m_vendorSite(std::move(vendorSite)) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("墨澜吟苑"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(576, 462);
     setFont(look::sansSerif(11));
 
@@ -139,25 +137,29 @@ AboutDialog::AboutDialog(QWidget *mainWindow, QString vendorSite) : QDialog(main
     loadPage();
 }
 
-QString AboutDialog::description()
-{
-    return QStringLiteral("墨澜吟苑为绿色免费软件，收录诗词104862首,包括了先秦至现代五千余位中国著名诗词作家的代表作品。"
-                          "每首诗词包括题目、作者、年代、体裁、类别、内容等信息；比较出名的诗词篇目带有详细的注释、译文、赏析。"
-                          "数据库量大，内容丰富，查找功能方便快捷。墨澜吟苑是一个学习充电的好工具。");
+QString AboutDialog::description() {
+    return QStringLiteral(
+        "墨澜吟苑为绿色免费软件，收录诗词104862首,"
+        "包括了先秦至现代五千余位中国著名诗词作家的代表作品。"
+        "每首诗词包括题目、作者、年代、体裁、类别、内容等信息；比较出名的诗词篇目带有详细的注释、译"
+        "文、赏析。"
+        "数据库量大，内容丰富，查找功能方便快捷。墨澜吟苑是一个学习充电的好工具。");
 }
 
-void AboutDialog::loadPage()
-{
+void AboutDialog::loadPage() {
     descriptionLabel->setText(description());
     pageView->navigate(QUrl(m_vendorSite + QStringLiteral("/softtj.php?soft=molan&ref=shuoming")));
 }
 
-void AboutDialog::goBack() { reject(); }
+void AboutDialog::goBack() {
+    reject();
+}
 
-void AboutDialog::openHomePage() { browser::openInDefaultBrowser(m_vendorSite + QLatin1Char('/')); }
+void AboutDialog::openHomePage() {
+    browser::openInDefaultBrowser(m_vendorSite + QLatin1Char('/'));
+}
 
-void AboutDialog::showEvent(QShowEvent *event)
-{
+void AboutDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // Centred on the main window the first time; later where the user left it.
     if (!m_shownOnce) {
@@ -166,20 +168,21 @@ void AboutDialog::showEvent(QShowEvent *event)
     }
 }
 
-bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
-{
+bool AboutDialog::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
-    if ((watched == siteLabel || watched == homePageLabel) && type == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if ((watched == siteLabel || watched == homePageLabel) && type == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         openHomePage();
         return false;
     }
-    const bool rightButton = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-                              || type == QEvent::MouseButtonDblClick)
-                             && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
+    const bool rightButton =
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
     // The context menu that a right click brings is part of that click.
-    const bool mouseMenu = type == QEvent::ContextMenu
-                           && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
+    const bool mouseMenu =
+        type == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
     if (rightButton || mouseMenu) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && pageView->isAncestorOf(widget))

@@ -15,7 +15,7 @@ class QPushButton;
 // clicked inside it is fetched the same way. No scripts, no second process.
 class PageBrowser : public QTextBrowser {
     Q_OBJECT
-public:
+  public:
     // A larger page is not shown: the dialog works without it.
     static constexpr qint64 maxPageBytes = 8 << 20;
 
@@ -23,11 +23,11 @@ public:
     void navigate(const QUrl &url);
     const QUrl &pageUrl() const { return m_pageUrl; }
 
-protected:
+  protected:
     // A remote page never reaches local files: nothing is loaded besides the page.
     QVariant loadResource(int, const QUrl &) override { return {}; }
 
-private:
+  private:
     void show(QNetworkReply *reply);
 
     QNetworkAccessManager *m_network;
@@ -39,7 +39,7 @@ private:
 // modally as often as the user asks.
 class AboutDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit AboutDialog(QWidget *mainWindow, QString vendorSite);
     explicit AboutDialog(QWidget *mainWindow);
 
@@ -55,13 +55,13 @@ public:
     PageBrowser *pageView = nullptr;
     QPushButton *backButton = nullptr;
 
-protected:
+  protected:
     // The right-button filter: right presses, releases and double clicks inside the page
     // do nothing, anywhere else they work as usual.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     QString m_vendorSite;
     bool m_shownOnce = false;
 };

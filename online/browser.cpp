@@ -8,25 +8,24 @@
 namespace browser {
 
 namespace {
-Opener &opener()
-{
+Opener &opener() {
     static Opener instance;
     return instance;
 }
 } // namespace
 
-bool isWebAddress(const QString &address)
-{
+bool isWebAddress(const QString &address) {
     const QUrl url(address, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
 }
 
-void setOpener(Opener replacement) { opener() = std::move(replacement); }
+void setOpener(Opener replacement) {
+    opener() = std::move(replacement);
+}
 
-void openInSystemBrowser(const QString &address)
-{
+void openInSystemBrowser(const QString &address) {
     if (!isWebAddress(address))
         return;
     if (opener()) {
@@ -42,8 +41,7 @@ void openInSystemBrowser(const QString &address)
 #endif
 }
 
-void openInDefaultBrowser(const QString &address)
-{
+void openInDefaultBrowser(const QString &address) {
     if (!isWebAddress(address))
         return;
     if (opener()) {

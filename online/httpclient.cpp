@@ -10,15 +10,17 @@
 
 const QByteArray HttpClient::userAgent =
     "Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1; Trident/4.0; SLCC2; .NET CLR 2.0.50727; "
-    ".NET CLR 3.5.30729; .NET CLR 3.0.30729; Media Center PC 6.0; Tablet PC 2.0; .NET4.0C; .NET4.0E)";
+    ".NET CLR 3.5.30729; .NET CLR 3.0.30729; Media Center PC 6.0; Tablet PC 2.0; .NET4.0C; "
+    ".NET4.0E)";
 
 HttpClient::HttpClient(QObject *parent) : QObject(parent) {}
 
-HttpClient::~HttpClient() { dropConnection(); }
+HttpClient::~HttpClient() {
+    dropConnection();
+}
 
 QByteArray HttpClient::request(const QByteArray &pathAndQuery, const QString &host, int port,
-                               int defaultPort, const QByteArray &cookie)
-{
+                               int defaultPort, const QByteArray &cookie) {
     QByteArray hostHeader = host.toUtf8();
     if (port != defaultPort)
         hostHeader += ':' + QByteArray::number(port);
@@ -33,8 +35,7 @@ QByteArray HttpClient::request(const QByteArray &pathAndQuery, const QString &ho
     return text;
 }
 
-HttpClient::Target HttpClient::parse(const QString &address)
-{
+HttpClient::Target HttpClient::parse(const QString &address) {
     // The path and query go out as written: split by hand, not through QUrl.
     const qsizetype schemeEnd = address.indexOf(QLatin1String("://"));
     Target t;
@@ -46,7 +47,8 @@ HttpClient::Target HttpClient::parse(const QString &address)
     const qsizetype queryStart = address.indexOf(QLatin1Char('?'), authorityStart);
     if (queryStart >= 0 && (pathStart < 0 || queryStart < pathStart))
         pathStart = queryStart;
-    const QString authority = address.mid(authorityStart, pathStart < 0 ? -1 : pathStart - authorityStart);
+    const QString authority =
+        address.mid(authorityStart, pathStart < 0 ? -1 : pathStart - authorityStart);
     QString path = pathStart < 0 ? QStringLiteral("/") : address.mid(pathStart);
     if (path.startsWith(QLatin1Char('?')))
         path.prepend(QLatin1Char('/'));
@@ -59,8 +61,7 @@ HttpClient::Target HttpClient::parse(const QString &address)
     return t;
 }
 
-void HttpClient::dropConnection()
-{
+void HttpClient::dropConnection() {
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();
@@ -69,13 +70,11 @@ void HttpClient::dropConnection()
     m_connectedKey.clear();
 }
 
-void HttpClient::abort()
-{
+void HttpClient::abort() {
     emit aborted();
 }
 
-bool HttpClient::canReuse(const QString &key)
-{
+bool HttpClient::canReuse(const QString &key) {
     if (!m_socket || m_connectedKey != key)
         return false;
     // Takes in a close by the server that has arrived but not been seen yet. Bytes on an
@@ -84,9 +83,9 @@ bool HttpClient::canReuse(const QString &key)
     return m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0;
 }
 
-bool HttpClient::connectTo(const Target &target)
-{
-    const QString key = target.scheme + QLatin1Char('|') + target.host + QLatin1Char('|') + QString::number(target.port);
+bool HttpClient::connectTo(const Target &target) {
+    const QString key = target.scheme + QLatin1Char('|') + target.host + QLatin1Char('|') +
+                        QString::number(target.port);
     if (canReuse(key))
         return true;
     dropConnection();
@@ -129,13 +128,14 @@ bool HttpClient::connectTo(const Target &target)
     return false;
 }
 
-bool HttpClient::readReply(HttpReplyReader &reader)
-{
+bool HttpClient::readReply(HttpReplyReader &reader) {
     QEventLoop loop;
     QTimer errorPageWait;
     errorPageWait.setSingleShot(true);
     bool gaveUp = false;
-    const auto success = [&reader] { return reader.status() / 100 == 2 && !reader.hasHeader("Location"); };
+    const auto success = [&reader] {
+        return reader.status() / 100 == 2 && !reader.hasHeader("Location");
+    };
     const auto pump = [&] {
         const QByteArray data = m_socket->readAll();
         if (!data.isEmpty())
@@ -155,16 +155,17 @@ bool HttpClient::readReply(HttpReplyReader &reader)
     };
     connect(m_socket.get(), &QIODevice::readyRead, &loop, pump);
     connect(m_socket.get(), &QAbstractSocket::disconnected, &loop, closed);
-    connect(m_socket.get(), &QAbstractSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError e) {
-        if (e == QAbstractSocket::RemoteHostClosedError) {
-            closed();
-            return;
-        }
-        pump();
-        if (!reader.isComplete())
-            reader.closed();
-        loop.quit();
-    });
+    connect(m_socket.get(), &QAbstractSocket::errorOccurred, &loop,
+            [&](QAbstractSocket::SocketError e) {
+                if (e == QAbstractSocket::RemoteHostClosedError) {
+                    closed();
+                    return;
+                }
+                pump();
+                if (!reader.isComplete())
+                    reader.closed();
+                loop.quit();
+            });
     connect(&errorPageWait, &QTimer::timeout, &loop, [&] {
         gaveUp = true;
         loop.quit();
@@ -185,8 +186,7 @@ bool HttpClient::readReply(HttpReplyReader &reader)
     return !gaveUp;
 }
 
-QByteArray HttpClient::get(const QString &address, qint64 maxBodySize)
-{
+QByteArray HttpClient::get(const QString &address, qint64 maxBodySize) {
     const Target target = parse(address);
     const QUrl url(address);
     const QByteArray requestBytes =
@@ -214,10 +214,12 @@ QByteArray HttpClient::get(const QString &address, qint64 maxBodySize)
         exchange(reader);
     }
     for (const auto &[name, value] : reader.headers()) {
-        if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 || name.compare("Set-Cookie2", Qt::CaseInsensitive) == 0)
+        if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 ||
+            name.compare("Set-Cookie2", Qt::CaseInsensitive) == 0)
             m_cookies.take(value, url);
     }
-    const bool keep = reader.keepsConnection() && m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+    const bool keep = reader.keepsConnection() && m_socket &&
+                      m_socket->state() == QAbstractSocket::ConnectedState;
     if (!keep)
         dropConnection();
     if (reader.headersDone() && (reader.status() / 100 != 2 || reader.hasHeader("Location")))

@@ -16,7 +16,7 @@ class HttpReplyReader;
 // handlers run meanwhile. Errors are thrown as AppError.
 class HttpClient : public QObject {
     Q_OBJECT
-public:
+  public:
     static const QByteArray userAgent;
 
     explicit HttpClient(QObject *parent = nullptr);
@@ -36,10 +36,10 @@ public:
     static QByteArray request(const QByteArray &pathAndQuery, const QString &host, int port,
                               int defaultPort, const QByteArray &cookie);
 
-signals:
+  signals:
     void aborted();
 
-private:
+  private:
     struct Target {
         QString scheme, host;
         int port = 0;

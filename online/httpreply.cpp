@@ -5,8 +5,7 @@
 
 namespace {
 
-bool isDigits(const QByteArray &text)
-{
+bool isDigits(const QByteArray &text) {
     if (text.isEmpty())
         return false;
     for (const char c : text) {
@@ -18,15 +17,13 @@ bool isDigits(const QByteArray &text)
 
 } // namespace
 
-void HttpReplyReader::fail(const QString &text)
-{
+void HttpReplyReader::fail(const QString &text) {
     m_state = State::Error;
     m_error = text;
     m_pending.clear();
 }
 
-bool HttpReplyReader::takeLine(QByteArray &line)
-{
+bool HttpReplyReader::takeLine(QByteArray &line) {
     const qsizetype lf = m_pending.indexOf('\n');
     if (lf < 0) {
         if (m_pending.size() > maxLineLength)
@@ -48,8 +45,7 @@ bool HttpReplyReader::takeLine(QByteArray &line)
     return true;
 }
 
-QByteArray HttpReplyReader::header(const QByteArray &name) const
-{
+QByteArray HttpReplyReader::header(const QByteArray &name) const {
     for (const auto &[key, value] : m_headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
@@ -57,8 +53,7 @@ QByteArray HttpReplyReader::header(const QByteArray &name) const
     return {};
 }
 
-bool HttpReplyReader::hasHeader(const QByteArray &name) const
-{
+bool HttpReplyReader::hasHeader(const QByteArray &name) const {
     for (const auto &entry : m_headers) {
         if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
             return true;
@@ -66,11 +61,11 @@ bool HttpReplyReader::hasHeader(const QByteArray &name) const
     return false;
 }
 
-void HttpReplyReader::onStatusLine(const QByteArray &line)
-{
+void HttpReplyReader::onStatusLine(const QByteArray &line) {
     // HTTP/1.x SSS reason
     const QList<QByteArray> parts = line.split(' ');
-    if (parts.size() < 2 || !parts[0].startsWith("HTTP/") || parts[1].size() != 3 || !isDigits(parts[1])) {
+    if (parts.size() < 2 || !parts[0].startsWith("HTTP/") || parts[1].size() != 3 ||
+        !isDigits(parts[1])) {
         fail(QStringLiteral("Invalid status line: %1").arg(QString::fromLatin1(line.left(80))));
         return;
     }
@@ -81,8 +76,7 @@ void HttpReplyReader::onStatusLine(const QByteArray &line)
     m_state = State::Headers;
 }
 
-void HttpReplyReader::onHeaderLine(const QByteArray &line)
-{
+void HttpReplyReader::onHeaderLine(const QByteArray &line) {
     if (!line.isEmpty()) {
         m_headerBytes += line.size();
         if (m_headerBytes > maxHeaderBytes) {
@@ -97,7 +91,8 @@ void HttpReplyReader::onHeaderLine(const QByteArray &line)
         m_headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
         return;
     }
-    if (m_status >= 100 && m_status < 200) { // 100 Continue, 102, 103 Early Hints: the real reply follows
+    if (m_status >= 100 &&
+        m_status < 200) { // 100 Continue, 102, 103 Early Hints: the real reply follows
         m_state = State::StatusLine;
         return;
     }
@@ -105,8 +100,7 @@ void HttpReplyReader::onHeaderLine(const QByteArray &line)
     startBody();
 }
 
-void HttpReplyReader::startBody()
-{
+void HttpReplyReader::startBody() {
     if (m_status == 204 || m_status == 304 || (m_status >= 100 && m_status < 200)) {
         m_state = State::Done;
         return;
@@ -146,8 +140,7 @@ void HttpReplyReader::startBody()
     m_state = State::UntilClose;
 }
 
-bool HttpReplyReader::keepsConnection() const
-{
+bool HttpReplyReader::keepsConnection() const {
     if (!isComplete() || m_untilClose || m_closeAfter)
         return false;
     const QList<QByteArray> options = header("Connection").toLower().split(',');
@@ -161,8 +154,7 @@ bool HttpReplyReader::keepsConnection() const
     return m_http10 ? says("keep-alive") : !says("close");
 }
 
-bool HttpReplyReader::bodyCanGrow(qint64 more)
-{
+bool HttpReplyReader::bodyCanGrow(qint64 more) {
     // Told by Content-Length or a chunk size, the excess is known before it arrives.
     if (more <= m_maxBodySize - m_body.size())
         return true;
@@ -171,21 +163,21 @@ bool HttpReplyReader::bodyCanGrow(qint64 more)
     return false;
 }
 
-void HttpReplyReader::appendBody(const char *data, qsizetype size)
-{
+void HttpReplyReader::appendBody(const char *data, qsizetype size) {
     if (bodyCanGrow(size))
         m_body.append(data, size);
 }
 
-void HttpReplyReader::onChunkSize(const QByteArray &line)
-{
+void HttpReplyReader::onChunkSize(const QByteArray &line) {
     QByteArray size = line;
     const qsizetype extension = size.indexOf(';');
     if (extension >= 0)
         size.truncate(extension);
     size = size.trimmed();
     // Hexadecimal digits only: toLongLong alone would also take "0x5", "+5" and "-0".
-    const bool hex = std::all_of(size.cbegin(), size.cend(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    const bool hex = std::all_of(size.cbegin(), size.cend(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c));
+    });
     if (!hex || size.isEmpty() || size.size() > 15) {
         fail(QStringLiteral("Invalid chunk size."));
         return;
@@ -206,8 +198,7 @@ void HttpReplyReader::onChunkSize(const QByteArray &line)
     m_state = State::ChunkData;
 }
 
-void HttpReplyReader::feed(const char *data, qsizetype size)
-{
+void HttpReplyReader::feed(const char *data, qsizetype size) {
     if (m_state == State::Done && size > 0)
         m_closeAfter = true; // bytes after the reply answer no request
     if (m_state == State::Done || m_state == State::Error)
@@ -232,7 +223,8 @@ void HttpReplyReader::feed(const char *data, qsizetype size)
         case State::ChunkData: {
             if (m_pending.isEmpty())
                 goto wait;
-            const qsizetype take = static_cast<qsizetype>(std::min<qint64>(m_remaining, m_pending.size()));
+            const qsizetype take =
+                static_cast<qsizetype>(std::min<qint64>(m_remaining, m_pending.size()));
             appendBody(m_pending.constData(), take);
             if (m_state == State::Error)
                 break;
@@ -278,8 +270,7 @@ wait:
     }
 }
 
-void HttpReplyReader::closed()
-{
+void HttpReplyReader::closed() {
     switch (m_state) {
     case State::UntilClose:
         m_state = State::Done;

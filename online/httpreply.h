@@ -9,9 +9,10 @@
 // header lines end at LF (a CR before it is dropped) and may be 16,384 bytes at most;
 // every 1xx reply before the final one is skipped; the body is chunked (which wins
 // over a Content-Length beside it), Content-Length bytes (all of them, or the reply fails),
-// or everything up to the close. Malformed input ends in an error, never in a crash or an endless wait.
+// or everything up to the close. Malformed input ends in an error, never in a crash or an endless
+// wait.
 class HttpReplyReader {
-public:
+  public:
     static constexpr qsizetype maxLineLength = 16384;
     // All header lines of one reply together.
     static constexpr qsizetype maxHeaderBytes = 4 * maxLineLength;
@@ -44,8 +45,19 @@ public:
     const QList<std::pair<QByteArray, QByteArray>> &headers() const { return m_headers; }
     const QByteArray &body() const { return m_body; }
 
-private:
-    enum class State { StatusLine, Headers, Body, UntilClose, ChunkSize, ChunkData, ChunkEnd, Trailers, Done, Error };
+  private:
+    enum class State {
+        StatusLine,
+        Headers,
+        Body,
+        UntilClose,
+        ChunkSize,
+        ChunkData,
+        ChunkEnd,
+        Trailers,
+        Done,
+        Error
+    };
 
     // Takes one line out of the buffer; false when it has not arrived yet.
     bool takeLine(QByteArray &line);

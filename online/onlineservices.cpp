@@ -11,11 +11,11 @@
 #include <QMessageBox>
 #include <QTimer>
 
-OnlineServices::OnlineServices(QLabel *tickerLabel) : OnlineServices(tickerLabel, QString::fromUtf8(settings::vendorSite), Intervals{}) {}
+OnlineServices::OnlineServices(QLabel *tickerLabel)
+    : OnlineServices(tickerLabel, QString::fromUtf8(settings::vendorSite), Intervals{}) {}
 
 OnlineServices::OnlineServices(QLabel *tickerLabel, QString vendorSite, Intervals intervals)
-    : m_tickerLabel(tickerLabel), m_vendorSite(std::move(vendorSite))
-{
+    : m_tickerLabel(tickerLabel), m_vendorSite(std::move(vendorSite)) {
     setObjectName(QStringLiteral("fz"));
     fetchTimer.setObjectName(QStringLiteral("timer2"));
     fetchTimer.setInterval(intervals.fetchDelayMs);
@@ -27,14 +27,12 @@ OnlineServices::OnlineServices(QLabel *tickerLabel, QString vendorSite, Interval
     fetchTimer.start();
 }
 
-void OnlineServices::resetTicker()
-{
+void OnlineServices::resetTicker() {
     tickerIndex = 0;
     tickerUrl = m_vendorSite.toUtf8();
 }
 
-void OnlineServices::fetchOnce()
-{
+void OnlineServices::fetchOnce() {
     try {
         fetch();
     } catch (...) {
@@ -44,17 +42,18 @@ void OnlineServices::fetchOnce()
     }
 }
 
-void OnlineServices::fetch()
-{
+void OnlineServices::fetch() {
     fetchTimer.stop(); // never again in this run
-    tickerList = parseTickerBody(http.get(m_vendorSite + QStringLiteral("/en/gdwx.php"), maxTickerBytes));
+    tickerList =
+        parseTickerBody(http.get(m_vendorSite + QStringLiteral("/en/gdwx.php"), maxTickerBytes));
     tickerPairCount = static_cast<int>(tickerList.size() / 2);
-    const std::optional<qint32> version = parseVersion(http.get(m_vendorSite + QStringLiteral("/en/ver.php?soft=mlyy"), maxVersionBytes));
+    const std::optional<qint32> version = parseVersion(
+        http.get(m_vendorSite + QStringLiteral("/en/ver.php?soft=mlyy"), maxVersionBytes));
     if (!version)
         throw AppError(QStringLiteral("is not a valid integer value"));
     if (*version > 1400) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("墨澜吟苑"), QStringLiteral("发现最新版本，请到官方网站升级！"),
-                        QMessageBox::Ok);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("墨澜吟苑"),
+                        QStringLiteral("发现最新版本，请到官方网站升级！"), QMessageBox::Ok);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         box.exec();
         browser::openInSystemBrowser(m_vendorSite + QLatin1Char('/'));
@@ -63,8 +62,7 @@ void OnlineServices::fetch()
         tickerTimer.start();
 }
 
-void OnlineServices::rotateTicker()
-{
+void OnlineServices::rotateTicker() {
     if (tickerIndex >= tickerPairCount)
         tickerIndex = 0;
     tickerCaption = gbk::decode(tickerList.at(2 * tickerIndex));

@@ -16,7 +16,7 @@ class QLabel;
 // ends both services quietly.
 class OnlineServices : public QObject {
     Q_OBJECT
-public:
+  public:
     // The most either reply may hold; a larger one ends the services like any failure.
     static constexpr qint64 maxTickerBytes = 1 << 20;
     static constexpr qint64 maxVersionBytes = 1 << 20;
@@ -46,7 +46,7 @@ public:
     int tickerPairCount = 0;
     int tickerIndex = 0;
 
-private:
+  private:
     void fetch();
 
     QLabel *m_tickerLabel;

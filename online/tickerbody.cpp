@@ -4,16 +4,14 @@
 
 namespace {
 
-inline bool isBlank(char c)
-{
+inline bool isBlank(char c) {
     const auto b = static_cast<unsigned char>(c);
     return b >= 0x01 && b <= 0x20;
 }
 
 } // namespace
 
-QList<QByteArray> parseTickerBody(const QByteArray &whole)
-{
+QList<QByteArray> parseTickerBody(const QByteArray &whole) {
     const qsizetype zero = whole.indexOf('\0');
     const QByteArray body = zero < 0 ? whole : whole.left(zero);
     const char *b = body.constData();
@@ -62,8 +60,7 @@ QList<QByteArray> parseTickerBody(const QByteArray &whole)
     return items;
 }
 
-std::optional<qint32> parseVersion(const QByteArray &body)
-{
+std::optional<qint32> parseVersion(const QByteArray &body) {
     const QByteArray text = gbk::trimmed(body);
     qsizetype p = 0;
     bool negative = false;
@@ -75,7 +72,8 @@ std::optional<qint32> parseVersion(const QByteArray &body)
     if (p < text.size() && (text[p] == '$' || text[p] == 'x' || text[p] == 'X')) {
         hex = true;
         ++p;
-    } else if (p + 1 < text.size() && text[p] == '0' && (text[p + 1] == 'x' || text[p + 1] == 'X')) {
+    } else if (p + 1 < text.size() && text[p] == '0' &&
+               (text[p + 1] == 'x' || text[p + 1] == 'X')) {
         hex = true;
         p += 2;
     }

@@ -9,13 +9,13 @@ class Connection;
 // as their GBK codes. Folding typed text to simplified characters leaves alone every
 // character found here, so a text the catalogue holds as typed is always found as typed.
 class CatalogueCharacters {
-public:
+  public:
     // Adds every character of a GBK text.
     void add(const QByteArray &text);
     // Whether the catalogue holds the character; a character GBK lacks it never holds.
     bool holds(char32_t c) const;
 
-private:
+  private:
     std::vector<bool> m_codes = std::vector<bool>(0x10000);
 };
 

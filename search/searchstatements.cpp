@@ -7,18 +7,20 @@ namespace searchsql {
 
 namespace {
 
-QByteArray g(const char16_t *text) { return gbk::encode(QString::fromUtf16(text)); }
+QByteArray g(const char16_t *text) {
+    return gbk::encode(QString::fromUtf16(text));
+}
 
-QByteArray contains(const QByteArray &text) { return sqltext::literal('%' + text + '%'); }
+QByteArray contains(const QByteArray &text) {
+    return sqltext::literal('%' + text + '%');
+}
 
-const QByteArray &worksColumns()
-{
+const QByteArray &worksColumns() {
     static const QByteArray columns = g(u"select id,tm as 作品,zz as 作者 from sici");
     return columns;
 }
 
-bool isDecimal(const QByteArray &id)
-{
+bool isDecimal(const QByteArray &id) {
     if (id.isEmpty())
         return false;
     for (const char c : id) {
@@ -30,8 +32,7 @@ bool isDecimal(const QByteArray &id)
 
 } // namespace
 
-QByteArray dynastyFilterText(const QByteArray &dynasty)
-{
+QByteArray dynastyFilterText(const QByteArray &dynasty) {
     if (dynasty == g(u"五代"))
         return g(u"五");
     if (dynasty == g(u"魏晋"))
@@ -39,9 +40,13 @@ QByteArray dynastyFilterText(const QByteArray &dynasty)
     return dynasty;
 }
 
-QByteArray titleSearch(const QByteArray &text) { return worksColumns() + " where tm like " + contains(text); }
+QByteArray titleSearch(const QByteArray &text) {
+    return worksColumns() + " where tm like " + contains(text);
+}
 
-QByteArray authorSearch(const QByteArray &text) { return worksColumns() + " where zz like " + contains(text); }
+QByteArray authorSearch(const QByteArray &text) {
+    return worksColumns() + " where zz like " + contains(text);
+}
 
 namespace {
 
@@ -51,8 +56,7 @@ namespace {
 // byte (the like reads that byte alone, where a title pairs it with the next). Then the
 // characters of a matching title start with exactly the prefix's bytes, and the other way
 // round.
-bool isPlainPrefix(const QByteArray &prefix)
-{
+bool isPlainPrefix(const QByteArray &prefix) {
     if (prefix.isEmpty())
         return false;
     for (qsizetype i = 0; i < prefix.size();) {
@@ -69,8 +73,7 @@ bool isPlainPrefix(const QByteArray &prefix)
 
 // The first byte string after every string that starts with `prefix`; empty when there is
 // none (all bytes 0xFF).
-QByteArray pastPrefix(QByteArray prefix)
-{
+QByteArray pastPrefix(QByteArray prefix) {
     while (!prefix.isEmpty() && static_cast<unsigned char>(prefix.back()) == 0xFF)
         prefix.chop(1);
     if (!prefix.isEmpty())
@@ -80,8 +83,7 @@ QByteArray pastPrefix(QByteArray prefix)
 
 } // namespace
 
-QByteArray titleFilter(const QByteArray &prefix)
-{
+QByteArray titleFilter(const QByteArray &prefix) {
     if (!isPlainPrefix(prefix))
         return worksColumns() + " where tm like " + sqltext::literal(prefix + '%');
     // The same rows in the same order (the table's, by id) as the like above, found through
@@ -89,30 +91,34 @@ QByteArray titleFilter(const QByteArray &prefix)
     // byte, so the titles that start with the prefix are the range [prefix, pastPrefix).
     // A catalogue without the index gives the same rows by a scan.
     const QByteArray end = pastPrefix(prefix);
-    return worksColumns() + " where tm >= " + sqltext::literal(prefix)
-           + (end.isEmpty() ? QByteArray() : " and tm < " + sqltext::literal(end)) + " order by id";
+    return worksColumns() + " where tm >= " + sqltext::literal(prefix) +
+           (end.isEmpty() ? QByteArray() : " and tm < " + sqltext::literal(end)) + " order by id";
 }
 
-QByteArray contentHits(const QByteArray &text) { return "select id from sici where nr like " + contains(text); }
+QByteArray contentHits(const QByteArray &text) {
+    return "select id from sici where nr like " + contains(text);
+}
 
-QByteArray emptyStaging() { return "delete from tmpid;"; }
+QByteArray emptyStaging() {
+    return "delete from tmpid;";
+}
 
-QByteArray stageHit(const QByteArray &id)
-{
+QByteArray stageHit(const QByteArray &id) {
     // Ids are the catalogue's whole numbers; anything else goes in as a literal so that
     // no stored value can change what the statement does.
     return "replace INTO tmpid(id) VALUES (" + (isDecimal(id) ? id : sqltext::literal(id)) + ");";
 }
 
-QByteArray stageHitById() { return "replace INTO tmpid(id) VALUES (?);"; }
-
-QByteArray contentResult()
-{
-    return g(u"select sici.id as id,sici.tm as 作品,sici.zz as 作者 from sici ,tmpid where tmpid.id=sici.id");
+QByteArray stageHitById() {
+    return "replace INTO tmpid(id) VALUES (?);";
 }
 
-QByteArray advancedSearch(const AdvancedConditions &c)
-{
+QByteArray contentResult() {
+    return g(u"select sici.id as id,sici.tm as 作品,sici.zz as 作者 from sici ,tmpid where "
+             u"tmpid.id=sici.id");
+}
+
+QByteArray advancedSearch(const AdvancedConditions &c) {
     QByteArray sql = worksColumns() + " where 1=1";
     if (!c.genre.isEmpty())
         sql += " and tc like " + sqltext::literal(c.genre + '%');
@@ -127,24 +133,23 @@ QByteArray advancedSearch(const AdvancedConditions &c)
     return sql;
 }
 
-QByteArray dynastyPoets(const QByteArray &dynasty)
-{
-    return "select zz as " + sqltext::identifier(dynasty + g(u"作者")) + " from poet where nd like "
-           + contains(dynastyFilterText(dynasty));
+QByteArray dynastyPoets(const QByteArray &dynasty) {
+    return "select zz as " + sqltext::identifier(dynasty + g(u"作者")) +
+           " from poet where nd like " + contains(dynastyFilterText(dynasty));
 }
 
-QByteArray poetWorks(const QByteArray &poet)
-{
-    return "select id,tm as " + sqltext::identifier(poet + g(u"作品")) + " from sici where zz ="
-           + sqltext::literal(poet);
+QByteArray poetWorks(const QByteArray &poet) {
+    return "select id,tm as " + sqltext::identifier(poet + g(u"作品")) +
+           " from sici where zz =" + sqltext::literal(poet);
 }
 
-QByteArray displayRequest(const QByteArray &id)
-{
+QByteArray displayRequest(const QByteArray &id) {
     // sqltext::literal gives exactly '123' for an id of digits.
     return "SELECT * FROM sici where id=" + sqltext::literal(id) + " limit 1";
 }
 
-QByteArray poetRow(const QByteArray &author) { return "select * from poet where zz=" + sqltext::literal(author); }
+QByteArray poetRow(const QByteArray &author) {
+    return "select * from poet where zz=" + sqltext::literal(author);
+}
 
 } // namespace searchsql

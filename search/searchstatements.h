@@ -15,7 +15,7 @@ QByteArray titleFilter(const QByteArray &prefix); // tm starts with prefix
 QByteArray contentHits(const QByteArray &text);   // ids whose nr contains text (content database)
 QByteArray emptyStaging();                        // delete from tmpid;
 QByteArray stageHit(const QByteArray &id);
-QByteArray stageHitById();                        // replace INTO tmpid(id) VALUES (?);
+QByteArray stageHitById(); // replace INTO tmpid(id) VALUES (?);
 QByteArray contentResult();
 
 struct AdvancedConditions {

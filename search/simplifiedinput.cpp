@@ -5,8 +5,7 @@
 #include <opencc/opencc.h>
 #include <utility>
 
-SimplifiedInput &SimplifiedInput::shared()
-{
+SimplifiedInput &SimplifiedInput::shared() {
     static SimplifiedInput input;
     return input;
 }
@@ -17,8 +16,7 @@ SimplifiedInput::~SimplifiedInput() = default;
 
 namespace {
 
-bool inGbk(char32_t c)
-{
+bool inGbk(char32_t c) {
     QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
     encoder(QString::fromUcs4(&c, 1));
     return !encoder.hasError();
@@ -27,12 +25,13 @@ bool inGbk(char32_t c)
 // The folded text with the characters to keep put back. The converter maps one character
 // to one almost always; where it did not, the whole text is kept if every character of it
 // is to be kept, else folded as a whole.
-QString keepWhereWanted(const QString &typed, const QString &folded, const std::function<bool(char32_t)> &kept)
-{
+QString keepWhereWanted(const QString &typed, const QString &folded,
+                        const std::function<bool(char32_t)> &kept) {
     const QList<uint> from = typed.toUcs4();
     QList<uint> to = folded.toUcs4();
     const auto keep = [&kept](char32_t original, char32_t simplified) {
-        return original != simplified && ((kept && kept(original)) || (!inGbk(simplified) && inGbk(original)));
+        return original != simplified &&
+               ((kept && kept(original)) || (!inGbk(simplified) && inGbk(original)));
     };
     if (from.size() != to.size()) {
         for (const uint c : from) {
@@ -50,8 +49,7 @@ QString keepWhereWanted(const QString &typed, const QString &folded, const std::
 
 } // namespace
 
-QString SimplifiedInput::fold(const QString &typed, const std::function<bool(char32_t)> &kept)
-{
+QString SimplifiedInput::fold(const QString &typed, const std::function<bool(char32_t)> &kept) {
     if (!m_tried) {
         m_tried = true;
         try {
@@ -70,4 +68,6 @@ QString SimplifiedInput::fold(const QString &typed, const std::function<bool(cha
     }
 }
 
-std::optional<QString> SimplifiedInput::takeProblem() { return std::exchange(m_problem, std::nullopt); }
+std::optional<QString> SimplifiedInput::takeProblem() {
+    return std::exchange(m_problem, std::nullopt);
+}

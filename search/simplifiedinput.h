@@ -16,7 +16,7 @@ class SimpleConverter;
 // Folding only adds: a character the catalogue holds as it is (乾 of 乾坤, 湋 of 耿湋, 徵)
 // stays as typed, so that whatever the catalogue holds is found as it is written.
 class SimplifiedInput {
-public:
+  public:
     // The converter every search box shares. Its dictionaries are loaded on the first
     // fold, not at start.
     static SimplifiedInput &shared();
@@ -35,7 +35,7 @@ public:
     // that, and while folding works, nothing.
     std::optional<QString> takeProblem();
 
-private:
+  private:
     std::string m_configFile;
     std::unique_ptr<opencc::SimpleConverter> m_converter;
     bool m_tried = false;

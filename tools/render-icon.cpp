@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: render-icon OUT_DIR SIZE...\n");
         return 2;
     }
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
-        const QString path = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + QString::number(size) + QStringLiteral(".png");
+        const QString path = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') +
+                             QString::number(size) + QStringLiteral(".png");
         if (size < 1 || size > 1024 || !desktop::applicationIcon(size).save(path)) {
             std::fprintf(stderr, "render-icon: cannot write %s\n", qPrintable(path));
             return 1;

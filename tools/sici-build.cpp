@@ -11,18 +11,15 @@
 
 namespace {
 
-void usage()
-{
-    std::fprintf(stderr,
-                 "usage: sici-build DIST_DIR OUT_DIR [--key KEY] [--limit N] [--scale N]\n"
-                 "  DIST_DIR  the dist/ folder of the chinese-poetry package\n"
-                 "  OUT_DIR   where sici.idb, sici.dbf and readme.txt are written\n"
-                 "  --limit N at most N works (a whole number from 1)\n"
-                 "  --scale N every work N times over, with new ids (for benchmarks)\n");
+void usage() {
+    std::fprintf(stderr, "usage: sici-build DIST_DIR OUT_DIR [--key KEY] [--limit N] [--scale N]\n"
+                         "  DIST_DIR  the dist/ folder of the chinese-poetry package\n"
+                         "  OUT_DIR   where sici.idb, sici.dbf and readme.txt are written\n"
+                         "  --limit N at most N works (a whole number from 1)\n"
+                         "  --scale N every work N times over, with new ids (for benchmarks)\n");
 }
 
-void drawProgress(std::size_t done, std::size_t total)
-{
+void drawProgress(std::size_t done, std::size_t total) {
     const int width = 40;
     const std::size_t capped = std::min(done, total);
     const int filled = total ? static_cast<int>(capped * width / total) : width;
@@ -31,31 +28,32 @@ void drawProgress(std::size_t done, std::size_t total)
     std::fflush(stderr);
 }
 
-long long count(qint64 n) { return static_cast<long long>(n); }
+long long count(qint64 n) {
+    return static_cast<long long>(n);
+}
 
 // One row of a table: the name padded to 12 terminal columns (a Chinese character takes
 // two), then the number.
-void printRow(const QString &name, qint64 n)
-{
+void printRow(const QString &name, qint64 n) {
     int columns = 0;
     for (const QChar c : name)
         columns += c.unicode() >= 0x2E80 ? 2 : 1;
-    std::printf("  %s%*s %7lld\n", name.toUtf8().constData(), std::max(0, 12 - columns), "", count(n));
+    std::printf("  %s%*s %7lld\n", name.toUtf8().constData(), std::max(0, 12 - columns), "",
+                count(n));
 }
 
-void printTable(const char *heading, const QMap<QString, qint64> &counts)
-{
+void printTable(const char *heading, const QMap<QString, qint64> &counts) {
     std::printf("%s\n", heading);
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         printRow(it.key().isEmpty() ? QStringLiteral("(none)") : it.key(), it.value());
 }
 
-void printSummary(const BuildSummary &summary)
-{
+void printSummary(const BuildSummary &summary) {
     std::printf("works: %lld\npoets: %lld\nbiographies: %lld\nreplaced characters: %lld\n"
                 "repeated works left out: %lld\nentries without text left out: %lld\n",
                 count(summary.works), count(summary.poets), count(summary.biographies),
-                count(summary.replacedCharacters), count(summary.duplicates), count(summary.withoutText));
+                count(summary.replacedCharacters), count(summary.duplicates),
+                count(summary.withoutText));
     std::printf("works per collection\n");
     for (const auto &[name, works] : summary.worksPerCollection)
         printRow(name, works);
@@ -67,8 +65,7 @@ void printSummary(const BuildSummary &summary)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QByteArray key = settings::catalogueKey;
@@ -85,7 +82,9 @@ int main(int argc, char **argv)
             // Digits only: toULongLong alone reads "abc", "-1" and an overflow as 0, which
             // would build an empty catalogue over the old one.
             const QString value = args[i + 1];
-            bool ok = !value.isEmpty() && std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            bool ok = !value.isEmpty() && std::all_of(value.cbegin(), value.cend(), [](QChar c) {
+                return c >= u'0' && c <= u'9';
+            });
             limit = ok ? value.toULongLong(&ok) : 0;
             if (!ok || limit == 0) {
                 usage();
@@ -104,10 +103,13 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     try {
-        const BuildSummary summary = buildCatalogue(args[0], args[1], key, limit, [&](std::size_t done, std::size_t total) {
-            if (terminal)
-                drawProgress(done, total);
-        }, scale);
+        const BuildSummary summary = buildCatalogue(
+            args[0], args[1], key, limit,
+            [&](std::size_t done, std::size_t total) {
+                if (terminal)
+                    drawProgress(done, total);
+            },
+            scale);
         if (terminal)
             std::fprintf(stderr, "\n");
         printSummary(summary);

@@ -6,12 +6,13 @@
 
 namespace {
 
-inline char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c; }
+inline char16_t foldAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c;
+}
 
 } // namespace
 
-qsizetype indexOfFoldingAscii(const QString &haystack, const QString &needle, qsizetype from)
-{
+qsizetype indexOfFoldingAscii(const QString &haystack, const QString &needle, qsizetype from) {
     const qsizetype n = needle.size();
     if (n == 0)
         return -1;
@@ -25,8 +26,7 @@ qsizetype indexOfFoldingAscii(const QString &haystack, const QString &needle, qs
     return -1;
 }
 
-int markOccurrences(QTextEdit &view, const QString &find, const QString &replacement)
-{
+int markOccurrences(QTextEdit &view, const QString &find, const QString &replacement) {
     // Positions in the document equal indexes in its plain text: each block break is one.
     QString text = view.document()->toPlainText();
     QTextCharFormat red;

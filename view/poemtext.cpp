@@ -8,16 +8,19 @@ namespace poemtext {
 
 namespace {
 
-QByteArray g(const char16_t *text) { return gbk::encode(QString::fromUtf16(text)); }
+QByteArray g(const char16_t *text) {
+    return gbk::encode(QString::fromUtf16(text));
+}
 
 const QByteArray crlf("\r\n");
 
 } // namespace
 
-bool isBlank(const QByteArray &value) { return gbk::trimmed(value).isEmpty(); }
+bool isBlank(const QByteArray &value) {
+    return gbk::trimmed(value).isEmpty();
+}
 
-QByteArray compose(const PoemRecord &r)
-{
+QByteArray compose(const PoemRecord &r) {
     QByteArray text;
     text += g(u"【标题】：") + r.tm + crlf;
     text += g(u"【作者】：") + r.zz + crlf;
@@ -39,8 +42,7 @@ QByteArray compose(const PoemRecord &r)
     return text;
 }
 
-QByteArray replaceAll(const QByteArray &text, const QByteArray &from, const QByteArray &to)
-{
+QByteArray replaceAll(const QByteArray &text, const QByteArray &from, const QByteArray &to) {
     if (from.isEmpty())
         return text;
     QByteArray out;
@@ -60,8 +62,7 @@ QByteArray replaceAll(const QByteArray &text, const QByteArray &from, const QByt
     return out;
 }
 
-QByteArray normalise(const QByteArray &composed)
-{
+QByteArray normalise(const QByteArray &composed) {
     QByteArray text = replaceAll(composed, "\xA1\xB0", "\"");
     text = replaceAll(text, "\xA1\xB1", "\"");
     text = replaceAll(text, "\xA1\xAA", "- ");
@@ -69,8 +70,7 @@ QByteArray normalise(const QByteArray &composed)
     return gbk::trimmed(text);
 }
 
-QString forView(const QByteArray &text)
-{
+QString forView(const QByteArray &text) {
     static const QRegularExpression lineBreak(QStringLiteral("\r+\n|\r"));
     return gbk::decode(text).replace(lineBreak, QStringLiteral("\n"));
 }

@@ -8,8 +8,7 @@
 #include <QFileInfo>
 #include <QTextEdit>
 
-QString readmeCutNotice()
-{
+QString readmeCutNotice() {
     return QStringLiteral("……（说明文件超过 1 MB，以下部分未显示）");
 }
 
@@ -17,8 +16,7 @@ namespace {
 
 // Where a cut of at most `limit` bytes may end: after the last line break (LF is never the
 // second byte of a GBK character), else at the last whole character.
-qsizetype cutPoint(const QByteArray &bytes, qsizetype limit)
-{
+qsizetype cutPoint(const QByteArray &bytes, qsizetype limit) {
     const qsizetype lf = bytes.lastIndexOf('\n', limit - 1);
     if (lf >= 0)
         return lf + 1;
@@ -34,8 +32,7 @@ qsizetype cutPoint(const QByteArray &bytes, qsizetype limit)
 
 } // namespace
 
-void loadReadme(QTextEdit &view, const QString &path)
-{
+void loadReadme(QTextEdit &view, const QString &path) {
     // Only a regular file is a readme: a folder, a pipe or a device of that name is as good
     // as none (opening a pipe would wait for a writer and hold up the start).
     const QFileInfo info(path);

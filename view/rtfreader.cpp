@@ -16,18 +16,17 @@ struct State {
     int colour = 0;     // index into the colour table; 0 is the default colour
     int halfPoints = 0; // 0: the document's default size
     int unicodeSkip = 1;
-    bool skip = false;  // inside a destination whose text is not shown
+    bool skip = false; // inside a destination whose text is not shown
     bool colourTable = false;
 };
 
 // Destinations whose content is not text of the document.
-bool isSkippedDestination(const QByteArray &word)
-{
-    static const QList<QByteArray> names = {"fonttbl", "stylesheet", "info", "pict", "header",
-                                            "footer", "headerl", "headerr", "footerl", "footerr",
-                                            "object", "listtable", "listoverridetable", "rsidtbl",
-                                            "generator", "xmlnstbl", "themedata", "latentstyles",
-                                            "datastore", "fldinst", "filetbl", "revtbl"};
+bool isSkippedDestination(const QByteArray &word) {
+    static const QList<QByteArray> names = {
+        "fonttbl",           "stylesheet", "info",      "pict",     "header",    "footer",
+        "headerl",           "headerr",    "footerl",   "footerr",  "object",    "listtable",
+        "listoverridetable", "rsidtbl",    "generator", "xmlnstbl", "themedata", "latentstyles",
+        "datastore",         "fldinst",    "filetbl",   "revtbl"};
     return names.contains(word);
 }
 
@@ -35,16 +34,13 @@ bool isSkippedDestination(const QByteArray &word)
 constexpr qsizetype maxGroupDepth = 100;
 
 class Reader {
-public:
-    Reader(const QByteArray &rtf, QTextDocument &document)
-        : m_in(rtf), m_cursor(&document)
-    {
+  public:
+    Reader(const QByteArray &rtf, QTextDocument &document) : m_in(rtf), m_cursor(&document) {
         document.clear();
         m_cursor = QTextCursor(&document);
     }
 
-    void run()
-    {
+    void run() {
         // One edit: the document is laid out once at the end, not after every run of
         // text, which would make loading grow with the square of the file.
         m_cursor.beginEditBlock();
@@ -52,9 +48,8 @@ public:
         m_cursor.endEditBlock();
     }
 
-private:
-    void read()
-    {
+  private:
+    void read() {
         while (m_pos < m_in.size()) {
             const char c = m_in[m_pos++];
             switch (c) {
@@ -104,15 +99,13 @@ private:
 
     // Beyond the depth kept there is no saved state per group: the level where skipping
     // began is noted, so that only closing that group ends it.
-    void startSkipping()
-    {
+    void startSkipping() {
         if (!m_state.skip && m_tooDeep > 0 && m_skipLevel == 0)
             m_skipLevel = m_tooDeep;
         m_state.skip = true;
     }
 
-    void text(char c)
-    {
+    void text(char c) {
         if (m_state.skip)
             return;
         if (m_pendingSkip > 0) {
@@ -122,8 +115,7 @@ private:
         m_pending.append(c);
     }
 
-    void controlWord()
-    {
+    void controlWord() {
         if (m_pos >= m_in.size())
             return;
         const char first = m_in[m_pos];
@@ -133,7 +125,8 @@ private:
             return;
         }
         QByteArray word;
-        while (m_pos < m_in.size() && std::isalpha(static_cast<unsigned char>(m_in[m_pos])) && word.size() < 32)
+        while (m_pos < m_in.size() && std::isalpha(static_cast<unsigned char>(m_in[m_pos])) &&
+               word.size() < 32)
             word.append(m_in[m_pos++]);
         bool hasParam = false;
         bool negative = false;
@@ -155,8 +148,7 @@ private:
         apply(word, hasParam, static_cast<int>(param));
     }
 
-    void controlSymbol(char symbol)
-    {
+    void controlSymbol(char symbol) {
         switch (symbol) {
         case '\\':
         case '{':
@@ -191,8 +183,7 @@ private:
         }
     }
 
-    void apply(const QByteArray &word, bool hasParam, int param)
-    {
+    void apply(const QByteArray &word, bool hasParam, int param) {
         const bool on = !hasParam || param != 0;
         if (word == "par" || word == "sect") {
             paragraph();
@@ -246,51 +237,46 @@ private:
         }
     }
 
-    void finishColourEntry(bool complete)
-    {
+    void finishColourEntry(bool complete) {
         if (complete || m_entryHasColour)
             m_colours.append(m_entryHasColour ? m_entry : QColor());
         m_entry = QColor(0, 0, 0);
         m_entryHasColour = false;
     }
 
-    template <typename Change> void setFormat(Change change)
-    {
+    template <typename Change> void setFormat(Change change) {
         flush();
         if (m_tooDeep == 0)
             change();
     }
 
-    void paragraph()
-    {
+    void paragraph() {
         flush();
         if (!m_state.skip)
             m_cursor.insertBlock();
     }
 
-    QTextCharFormat format() const
-    {
+    QTextCharFormat format() const {
         QTextCharFormat f;
         f.setFontWeight(m_state.bold ? QFont::Bold : QFont::Normal);
         f.setFontItalic(m_state.italic);
         f.setFontUnderline(m_state.underline);
-        if (m_state.colour > 0 && m_state.colour < m_colours.size() && m_colours[m_state.colour].isValid())
+        if (m_state.colour > 0 && m_state.colour < m_colours.size() &&
+            m_colours[m_state.colour].isValid())
             f.setForeground(m_colours[m_state.colour]);
         if (m_state.halfPoints > 0)
             f.setFontPointSize(std::clamp(m_state.halfPoints, 2, 3276) / 2.0);
         return f;
     }
 
-    void insert(const QString &s)
-    {
+    void insert(const QString &s) {
         if (!m_state.skip && !s.isEmpty())
             m_cursor.insertText(s, format());
     }
 
     // Text bytes are GBK: gathered while the format stays, so a character written as two
     // \'hh escapes decodes whole.
-    void flush()
-    {
+    void flush() {
         if (m_pending.isEmpty())
             return;
         const QByteArray bytes = m_pending;
@@ -303,8 +289,8 @@ private:
     QTextCursor m_cursor;
     State m_state;
     QList<State> m_stack;
-    qsizetype m_tooDeep = 0; // groups open beyond maxGroupDepth
-    State m_deepest;         // the state inside the deepest group kept
+    qsizetype m_tooDeep = 0;   // groups open beyond maxGroupDepth
+    State m_deepest;           // the state inside the deepest group kept
     qsizetype m_skipLevel = 0; // the too-deep level whose group began skipping, or 0
     QList<QColor> m_colours;
     QColor m_entry = QColor(0, 0, 0);
@@ -315,8 +301,7 @@ private:
 
 } // namespace
 
-void readRtf(const QByteArray &rtf, QTextDocument &document)
-{
+void readRtf(const QByteArray &rtf, QTextDocument &document) {
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     Reader(rtf, document).run();

@@ -9,4 +9,6 @@ class QTextDocument;
 // destinations are skipped. A truncated or malformed file yields what could be read.
 void readRtf(const QByteArray &rtf, QTextDocument &document);
 
-inline bool looksLikeRtf(const QByteArray &bytes) { return bytes.startsWith("{\\rtf"); }
+inline bool looksLikeRtf(const QByteArray &bytes) {
+    return bytes.startsWith("{\\rtf");
+}

@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
-#include "online/browser.h"
 #include "online/aboutdialog.h"
+#include "online/browser.h"
 #include "tests/common/fixture.h"
 #include "tests/common/httpserver.h"
 
@@ -25,9 +25,9 @@ namespace {
 // Records the right-button presses a widget receives.
 struct RightPresses : QObject {
     int count = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
             ++count;
         return false;
     }
@@ -36,8 +36,7 @@ struct RightPresses : QObject {
 const QByteArray aboutPath = "/softtj.php?soft=molan&ref=shuoming";
 
 // Shows the dialog modally and closes it from inside with `close`.
-void showAbout(MainWindow &w, const std::function<void(AboutDialog *)> &close)
-{
+void showAbout(MainWindow &w, const std::function<void(AboutDialog *)> &close) {
     QTimer::singleShot(50, [&w, close] { close(w.aboutDialog); });
     w.aboutAction->trigger();
 }
@@ -46,7 +45,7 @@ void showAbout(MainWindow &w, const std::function<void(AboutDialog *)> &close)
 
 class TestCommands : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void copyAndSelect();
@@ -57,7 +56,7 @@ private slots:
     void aboutPageAboveTheLimitIsNotShown();
     void homePageLinks();
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TestHttpServer> m_server;
     std::unique_ptr<MainWindow> w;
@@ -65,19 +64,22 @@ private:
     QStringList m_opened;
 };
 
-void TestCommands::init()
-{
+void TestCommands::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     fixture::copyCatalogue(m_dir->path());
     QDir::setCurrent(m_dir->path());
     m_server = std::make_unique<TestHttpServer>();
     m_server->handler = [](const QByteArray &) {
-        const QByteArray page = "<html><body><p>About the reader</p><a href=\"/next.html\">next</a></body></html>";
-        return TestHttpServer::Reply{"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-                                     + QByteArray::number(page.size()) + "\r\n\r\n" + page};
+        const QByteArray page =
+            "<html><body><p>About the reader</p><a href=\"/next.html\">next</a></body></html>";
+        return TestHttpServer::Reply{
+            "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+            QByteArray::number(page.size()) + "\r\n\r\n" + page};
     };
     m_opened.clear();
-    browser::setOpener([this](const QString &kind, const QString &address) { m_opened.append(kind + ' ' + address); });
+    browser::setOpener([this](const QString &kind, const QString &address) {
+        m_opened.append(kind + ' ' + address);
+    });
     w = std::make_unique<MainWindow>();
     m_about = std::make_unique<AboutDialog>(w.get(), m_server->site());
     w->aboutDialog = m_about.get();
@@ -86,15 +88,13 @@ void TestCommands::init()
     w->showWork("SELECT * FROM sici where id='1' limit 1");
 }
 
-void TestCommands::cleanup()
-{
+void TestCommands::cleanup() {
     m_about.reset();
     w.reset();
     browser::setOpener({});
 }
 
-void TestCommands::copyAndSelect()
-{
+void TestCommands::copyAndSelect() {
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->setText("earlier");
     w->copyAction->trigger(); // nothing selected: the clipboard is emptied
@@ -113,8 +113,7 @@ void TestCommands::copyAndSelect()
     QCOMPARE(clipboard->text(), w->poemView->toPlainText());
 }
 
-void TestCommands::lookUpPutsSelectionIntoQuickSearchBox()
-{
+void TestCommands::lookUpPutsSelectionIntoQuickSearchBox() {
     w->byContent->setChecked(true);
     w->quickSearchBox->setText("old text");
     const int page = w->listTabs->currentIndex();
@@ -134,8 +133,7 @@ void TestCommands::lookUpPutsSelectionIntoQuickSearchBox()
     QCOMPARE(w->quickSearchBox->text(), QString());
 }
 
-void TestCommands::copyWholePoem()
-{
+void TestCommands::copyWholePoem() {
     const QString text = w->poemView->toPlainText();
     QCOMPARE(fixture::answerBoxes([&] { w->copyPoemAction->trigger(); }),
              QStringList{"提示|已经成功复制到剪贴板！发给你的好友吧"});
@@ -148,16 +146,18 @@ void TestCommands::copyWholePoem()
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\n数据来源：墨澜吟苑"));
 }
 
-void TestCommands::aboutPageRequestedOnce()
-{
+void TestCommands::aboutPageRequestedOnce() {
     // Requested when the dialog is made, before it is ever shown.
     QTRY_COMPARE(m_server->requests.size(), 1);
     QCOMPARE(TestHttpServer::pathOf(m_server->requests[0]), aboutPath);
     QTRY_VERIFY(m_about->pageView->toPlainText().contains("About the reader"));
-    QCOMPARE(m_about->descriptionLabel->text(),
-             QStringLiteral("墨澜吟苑为绿色免费软件，收录诗词104862首,包括了先秦至现代五千余位中国著名诗词作家的代表作品。"
-                            "每首诗词包括题目、作者、年代、体裁、类别、内容等信息；比较出名的诗词篇目带有详细的注释、译文、赏析。"
-                            "数据库量大，内容丰富，查找功能方便快捷。墨澜吟苑是一个学习充电的好工具。"));
+    QCOMPARE(
+        m_about->descriptionLabel->text(),
+        QStringLiteral("墨澜吟苑为绿色免费软件，收录诗词104862首,"
+                       "包括了先秦至现代五千余位中国著名诗词作家的代表作品。"
+                       "每首诗词包括题目、作者、年代、体裁、类别、内容等信息；比较出名的诗词篇目带"
+                       "有详细的注释、译文、赏析。"
+                       "数据库量大，内容丰富，查找功能方便快捷。墨澜吟苑是一个学习充电的好工具。"));
     QCOMPARE(m_about->siteLabel->text(), QStringLiteral("官方主页: 127.0.0.1 "));
     QCOMPARE(m_about->size(), QSize(576, 462));
 
@@ -178,8 +178,7 @@ void TestCommands::aboutPageRequestedOnce()
     QVERIFY(m_about->pageView->toPlainText().contains("About the reader"));
 }
 
-void TestCommands::aboutPageAboveTheLimitIsNotShown()
-{
+void TestCommands::aboutPageAboveTheLimitIsNotShown() {
     TestHttpServer server;
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<p>big";
     server.handler = [&](const QByteArray &) {
@@ -189,14 +188,14 @@ void TestCommands::aboutPageAboveTheLimitIsNotShown()
     // The load ends soon after the limit; the dialog and the window go on without the page.
     QTRY_VERIFY(server.connections == 1 && server.sentBytes > PageBrowser::maxPageBytes);
     QTRY_COMPARE(server.openConnections, 0); // the reader closed the connection: the load ended
-    QVERIFY2(server.sentBytes < 4 * PageBrowser::maxPageBytes, qPrintable(QString::number(server.sentBytes)));
+    QVERIFY2(server.sentBytes < 4 * PageBrowser::maxPageBytes,
+             qPrintable(QString::number(server.sentBytes)));
     QCOMPARE(about.pageView->toPlainText(), QString());
     w->quickSearchBox->setText("静夜");
     QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
 }
 
-void TestCommands::rightButtonFilteredOnlyInsidePage()
-{
+void TestCommands::rightButtonFilteredOnlyInsidePage() {
     m_about->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_about.get()));
     RightPresses inPage, onButton, inView;
@@ -206,7 +205,8 @@ void TestCommands::rightButtonFilteredOnlyInsidePage()
 
     QTest::mouseClick(m_about->pageView->viewport(), Qt::RightButton, {}, QPoint(20, 20));
     QTest::mouseDClick(m_about->pageView->viewport(), Qt::RightButton, {}, QPoint(20, 20));
-    QContextMenuEvent pageMenu(QContextMenuEvent::Mouse, QPoint(20, 20), m_about->pageView->viewport()->mapToGlobal(QPoint(20, 20)));
+    QContextMenuEvent pageMenu(QContextMenuEvent::Mouse, QPoint(20, 20),
+                               m_about->pageView->viewport()->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(m_about->pageView->viewport(), &pageMenu);
     QCOMPARE(inPage.count, 0);
     QCOMPARE(QApplication::activePopupWidget(), nullptr); // no context menu in the page
@@ -217,19 +217,20 @@ void TestCommands::rightButtonFilteredOnlyInsidePage()
 
     QTest::mouseClick(w->poemView->viewport(), Qt::RightButton, {}, QPoint(20, 20));
     QCOMPARE(inView.count, 1);
-    QContextMenuEvent viewMenu(QContextMenuEvent::Mouse, QPoint(20, 20), w->poemView->viewport()->mapToGlobal(QPoint(20, 20)));
+    QContextMenuEvent viewMenu(QContextMenuEvent::Mouse, QPoint(20, 20),
+                               w->poemView->viewport()->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(w->poemView->viewport(), &viewMenu);
     QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(w->poemMenu));
     w->poemMenu->close();
 }
 
-void TestCommands::homePageLinks()
-{
+void TestCommands::homePageLinks() {
     QTest::mouseClick(w->homePageLink, Qt::LeftButton);
     QTest::mouseClick(m_about->siteLabel, Qt::LeftButton);
     QTest::mouseClick(m_about->homePageLabel, Qt::LeftButton);
-    QCOMPARE(m_opened, (QStringList{"default http://www.example.com/", "default " + m_server->site() + "/",
-                                    "default " + m_server->site() + "/"}));
+    QCOMPARE(m_opened,
+             (QStringList{"default http://www.example.com/", "default " + m_server->site() + "/",
+                          "default " + m_server->site() + "/"}));
 }
 
 QTEST_MAIN(TestCommands)

@@ -19,8 +19,7 @@
 
 namespace {
 
-void replaceWith(const QString &path, const QByteArray &bytes)
-{
+void replaceWith(const QString &path, const QByteArray &bytes) {
     QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -29,8 +28,7 @@ void replaceWith(const QString &path, const QByteArray &bytes)
 
 // Damages the catalogue in the current folder as the row says. What it returns undoes
 // what holds on past the start (a lock).
-std::function<void()> damage(const QString &fault)
-{
+std::function<void()> damage(const QString &fault) {
     const auto truncate = [](const QString &path) {
         QFile file(path);
         file.open(QIODevice::ReadWrite);
@@ -41,7 +39,8 @@ std::function<void()> damage(const QString &fault)
     else if (fault == QLatin1String("index locked")) {
         sqlite3 *other = nullptr;
         sqlite3_open("sici.idb", &other);
-        sqlite3_key(other, settings::catalogueKey, static_cast<int>(sizeof settings::catalogueKey - 1));
+        sqlite3_key(other, settings::catalogueKey,
+                    static_cast<int>(sizeof settings::catalogueKey - 1));
         if (sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot lock the index");
         return [other] { sqlite3_close(other); };
@@ -61,7 +60,9 @@ std::function<void()> damage(const QString &fault)
     else if (fault == QLatin1String("tmpid missing"))
         fixture::execSql("sici.idb", settings::catalogueKey, "drop table tmpid");
     else if (fault == QLatin1String("content lacks a column"))
-        fixture::execSql("sici.dbf", {}, "create table t as select id, nr, zs, yw from sici; drop table sici; alter table t rename to sici");
+        fixture::execSql("sici.dbf", {},
+                         "create table t as select id, nr, zs, yw from sici; drop table sici; "
+                         "alter table t rename to sici");
     else if (fault == QLatin1String("content empty"))
         replaceWith("sici.dbf", {});
     else if (fault == QLatin1String("content truncated"))
@@ -77,9 +78,11 @@ std::function<void()> damage(const QString &fault)
     } else if (fault == QLatin1String("readme a folder"))
         QDir().mkdir("readme.txt");
     else if (fault == QLatin1String("readme huge"))
-        replaceWith("readme.txt", QByteArray("{\\rtf1 ") + QByteArray("\\b x\\b0  y ").repeated(100000) + "}");
+        replaceWith("readme.txt",
+                    QByteArray("{\\rtf1 ") + QByteArray("\\b x\\b0  y ").repeated(100000) + "}");
     else if (fault == QLatin1String("readme deeply nested"))
-        replaceWith("readme.txt", QByteArray("{\\rtf1 ") + QByteArray("{\\i ").repeated(200000) + "deep");
+        replaceWith("readme.txt",
+                    QByteArray("{\\rtf1 ") + QByteArray("{\\i ").repeated(200000) + "deep");
     return {};
 }
 
@@ -89,7 +92,7 @@ std::function<void()> damage(const QString &fault)
 // on with what still works and changes none of the files.
 class TestFaults : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void catalogueFaults_data();
     void catalogueFaults();
     void contentFileShrinksUnderTheReader_data();
@@ -97,49 +100,62 @@ private slots:
     void shrinkChild();
 };
 
-void TestFaults::catalogueFaults_data()
-{
+void TestFaults::catalogueFaults_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QStringList>("atStart");  // the boxes while the window starts
     QTest::addColumn<QStringList>("onSearch"); // a title search, then a content search
     const QString noSici = "墨澜吟苑|no such table: sici.";
     // The index cannot be opened: said once, the lists stay empty, the searches say it again.
     const QString noIndex = "墨澜吟苑|Database \"sici.idb\" does not exist.";
-    QTest::newRow("index missing") << "index missing" << QStringList{noIndex} << QStringList{noIndex, noIndex};
+    QTest::newRow("index missing")
+        << "index missing" << QStringList{noIndex} << QStringList{noIndex, noIndex};
     // Locked by another program while the window starts, free again when the user searches.
-    QTest::newRow("index locked") << "index locked" << QStringList{"墨澜吟苑|database is locked."} << QStringList{};
+    QTest::newRow("index locked") << "index locked" << QStringList{"墨澜吟苑|database is locked."}
+                                  << QStringList{};
     const QStringList searchFine;
-    QTest::newRow("index empty") << "index empty" << QStringList{noSici} << QStringList{noSici, noSici};
-    QTest::newRow("index truncated") << "index truncated" << QStringList{"墨澜吟苑|database disk image is malformed."}
-                                     << QStringList{"墨澜吟苑|database disk image is malformed.", "墨澜吟苑|database disk image is malformed."};
-    QTest::newRow("index a folder") << "index a folder" << QStringList{"墨澜吟苑|unable to open database file."}
-                                    << QStringList{"墨澜吟苑|unable to open database file.", "墨澜吟苑|unable to open database file."};
+    QTest::newRow("index empty") << "index empty" << QStringList{noSici}
+                                 << QStringList{noSici, noSici};
+    QTest::newRow("index truncated")
+        << "index truncated" << QStringList{"墨澜吟苑|database disk image is malformed."}
+        << QStringList{"墨澜吟苑|database disk image is malformed.",
+                       "墨澜吟苑|database disk image is malformed."};
+    QTest::newRow("index a folder")
+        << "index a folder" << QStringList{"墨澜吟苑|unable to open database file."}
+        << QStringList{"墨澜吟苑|unable to open database file.",
+                       "墨澜吟苑|unable to open database file."};
     const QString notADatabase = "墨澜吟苑|file is encrypted or is not a database.";
     QTest::newRow("index not a database") << "index not a database" << QStringList{notADatabase}
                                           << QStringList{notADatabase, notADatabase};
     QTest::newRow("index with another key") << "index with another key" << QStringList{notADatabase}
                                             << QStringList{notADatabase, notADatabase};
-    QTest::newRow("poet missing") << "poet missing" << QStringList{"墨澜吟苑|no such table: poet."} << searchFine;
+    QTest::newRow("poet missing") << "poet missing" << QStringList{"墨澜吟苑|no such table: poet."}
+                                  << searchFine;
     QTest::newRow("tmpid missing") << "tmpid missing" << QStringList{} << searchFine;
-    QTest::newRow("content lacks a column") << "content lacks a column" << QStringList{} << searchFine;
+    QTest::newRow("content lacks a column")
+        << "content lacks a column" << QStringList{} << searchFine;
     const QString contentNotADatabase = "start|file is encrypted or is not a database";
-    QTest::newRow("content empty") << "content empty" << QStringList{} << QStringList{"墨澜吟苑|no such table: sici."};
+    QTest::newRow("content empty")
+        << "content empty" << QStringList{} << QStringList{"墨澜吟苑|no such table: sici."};
     // Half the fixture's content file is gone: the library finds it damaged as the window
     // opens it, and without its content database there is no window.
-    QTest::newRow("content truncated") << "content truncated" << QStringList{"start|database disk image is malformed"}
-                                       << QStringList{};
-    QTest::newRow("content a folder") << "content a folder" << QStringList{"start|unable to open database file"} << searchFine;
-    QTest::newRow("content not a database") << "content not a database" << QStringList{contentNotADatabase} << searchFine;
+    QTest::newRow("content truncated")
+        << "content truncated" << QStringList{"start|database disk image is malformed"}
+        << QStringList{};
+    QTest::newRow("content a folder")
+        << "content a folder" << QStringList{"start|unable to open database file"} << searchFine;
+    QTest::newRow("content not a database")
+        << "content not a database" << QStringList{contentNotADatabase} << searchFine;
     // Said once, when the window first shows; the window goes on.
-    QTest::newRow("readme unreadable") << "readme unreadable"
-                                       << QStringList{"墨澜吟苑|Cannot open file \"readme.txt\". Permission denied."} << searchFine;
+    QTest::newRow("readme unreadable")
+        << "readme unreadable"
+        << QStringList{"墨澜吟苑|Cannot open file \"readme.txt\". Permission denied."}
+        << searchFine;
     QTest::newRow("readme a folder") << "readme a folder" << QStringList{} << searchFine;
     QTest::newRow("readme huge") << "readme huge" << QStringList{} << searchFine;
     QTest::newRow("readme deeply nested") << "readme deeply nested" << QStringList{} << searchFine;
 }
 
-void TestFaults::catalogueFaults()
-{
+void TestFaults::catalogueFaults() {
     QFETCH(QString, fault);
     QFETCH(QStringList, atStart);
     QFETCH(QStringList, onSearch);
@@ -203,15 +219,13 @@ void TestFaults::catalogueFaults()
 // is gone; a file that is read only fails the read. So: the content file is never mapped,
 // and a search after it shrank (or was copied over) says what went wrong and the window
 // goes on. A child process holds the window, so that a crash is seen as one.
-void TestFaults::contentFileShrinksUnderTheReader_data()
-{
+void TestFaults::contentFileShrinksUnderTheReader_data() {
     QTest::addColumn<QString>("change");
     QTest::newRow("truncated to one page") << "truncate";
     QTest::newRow("another file copied over it") << "overwrite";
 }
 
-void TestFaults::contentFileShrinksUnderTheReader()
-{
+void TestFaults::contentFileShrinksUnderTheReader() {
     QFETCH(QString, change);
     QTemporaryDir dir;
     fixture::copyCatalogue(dir.path());
@@ -228,8 +242,7 @@ void TestFaults::contentFileShrinksUnderTheReader()
 }
 
 // The child's part: runs when the test program is started with "shrinkChild".
-void TestFaults::shrinkChild()
-{
+void TestFaults::shrinkChild() {
     const QString change = qEnvironmentVariable("SHRINK_CHILD");
     if (change.isEmpty())
         QSKIP("the child's part of contentFileShrinksUnderTheReader");

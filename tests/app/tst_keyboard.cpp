@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,8 +19,7 @@ using fixture::column;
 
 namespace {
 
-void clickRow(QAbstractItemView *grid, int row)
-{
+void clickRow(QAbstractItemView *grid, int row) {
     const QModelIndex index = grid->model()->index(row, grid->model()->columnCount() - 1);
     grid->scrollTo(index);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
@@ -30,7 +29,7 @@ void clickRow(QAbstractItemView *grid, int row)
 
 class TestKeyboard : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void enterAndSpaceDoWhatAClickDoes_data();
@@ -39,9 +38,8 @@ private slots:
     void enterInTheAdvancedSearchBoxesSearches();
     void ctrlEndGoesToTheLastRow();
 
-private:
-    template <typename T> T *find(const char *name)
-    {
+  private:
+    template <typename T> T *find(const char *name) {
         T *widget = w->findChild<T *>(QLatin1String(name));
         if (!widget)
             qFatal("no widget %s", name);
@@ -54,8 +52,7 @@ private:
     std::unique_ptr<MainWindow> w;
 };
 
-void TestKeyboard::init()
-{
+void TestKeyboard::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     fixture::copyCatalogue(m_dir->path());
     QDir::setCurrent(m_dir->path());
@@ -64,28 +61,29 @@ void TestKeyboard::init()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 }
 
-void TestKeyboard::cleanup() { w.reset(); }
-
-QStringList TestKeyboard::shown()
-{
-    return QStringList{find<QTextEdit>("rc")->toPlainText()} + column(find<QAbstractItemView>("DBGridEh4"), 1)
-           + column(find<QAbstractItemView>("DBGridEh3"), 1);
+void TestKeyboard::cleanup() {
+    w.reset();
 }
 
-void TestKeyboard::enterAndSpaceDoWhatAClickDoes_data()
-{
+QStringList TestKeyboard::shown() {
+    return QStringList{find<QTextEdit>("rc")->toPlainText()} +
+           column(find<QAbstractItemView>("DBGridEh4"), 1) +
+           column(find<QAbstractItemView>("DBGridEh3"), 1);
+}
+
+void TestKeyboard::enterAndSpaceDoWhatAClickDoes_data() {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<int>("tab");
     QTest::addColumn<int>("key");
-    for (const auto &[name, tab] : {std::pair{"DBGridEh4", 0}, {"DBGridEh2", 1}, {"DBGridEh3", 1}, {"DBGridEh1", 2}}) {
+    for (const auto &[name, tab] :
+         {std::pair{"DBGridEh4", 0}, {"DBGridEh2", 1}, {"DBGridEh3", 1}, {"DBGridEh1", 2}}) {
         QTest::addRow("%s, Enter", name) << name << tab << int(Qt::Key_Return);
         QTest::addRow("%s, keypad Enter", name) << name << tab << int(Qt::Key_Enter);
         QTest::addRow("%s, Space", name) << name << tab << int(Qt::Key_Space);
     }
 }
 
-void TestKeyboard::enterAndSpaceDoWhatAClickDoes()
-{
+void TestKeyboard::enterAndSpaceDoWhatAClickDoes() {
     QFETCH(QString, grid);
     QFETCH(int, tab);
     QFETCH(int, key);
@@ -118,17 +116,17 @@ void TestKeyboard::enterAndSpaceDoWhatAClickDoes()
     QVERIFY(byKey != before); // the key did something: a poem shown, or a poet's works listed
 }
 
-void TestKeyboard::enterInTheAdvancedSearchBoxesSearches_data()
-{
+void TestKeyboard::enterInTheAdvancedSearchBoxesSearches_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("titles");
-    QTest::newRow("作者") << "zz" << "李白" << QStringList{"静夜思", "送友人", "将进酒"};
-    QTest::newRow("标题") << "bt" << "明月" << QStringList{"O'Hara 的“明月”", "水调歌头·明月几时有"};
+    QTest::newRow("作者") << "zz"
+                          << "李白" << QStringList{"静夜思", "送友人", "将进酒"};
+    QTest::newRow("标题") << "bt"
+                          << "明月" << QStringList{"O'Hara 的“明月”", "水调歌头·明月几时有"};
 }
 
-void TestKeyboard::enterInTheAdvancedSearchBoxesSearches()
-{
+void TestKeyboard::enterInTheAdvancedSearchBoxesSearches() {
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(QStringList, titles);
@@ -141,11 +139,11 @@ void TestKeyboard::enterInTheAdvancedSearchBoxesSearches()
 
 // A catalogue of three copies of the fixture (72 works, three blocks of 25 and more):
 // Ctrl+End reads them all and goes to the last, each further press stays there.
-void TestKeyboard::ctrlEndGoesToTheLastRow()
-{
+void TestKeyboard::ctrlEndGoesToTheLastRow() {
     w.reset();
     QProcess build;
-    build.start(QStringLiteral(SICI_BUILD_PATH), {QStringLiteral(FIXTURE_DATA_DIR), m_dir->path(), QStringLiteral("--scale"), QStringLiteral("3")});
+    build.start(QStringLiteral(SICI_BUILD_PATH), {QStringLiteral(FIXTURE_DATA_DIR), m_dir->path(),
+                                                  QStringLiteral("--scale"), QStringLiteral("3")});
     QVERIFY(build.waitForFinished(60000) && build.exitCode() == 0);
     w = std::make_unique<MainWindow>();
     w->show();

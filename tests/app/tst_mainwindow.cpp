@@ -7,8 +7,8 @@
 #include "catalogue/querymodel.h"
 #include "catalogue/statements.h"
 #include "settings.h"
-#include "view/look.h"
 #include "tests/common/fixture.h"
+#include "view/look.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QTranslator>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -29,6 +28,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTranslator>
 #include <sqlite3.h>
 
 namespace {
@@ -37,8 +37,7 @@ using fixture::column;
 using fixture::titles;
 
 // The designer name of the control that has the focus; the tab bar stands for its page control.
-QString focusName()
-{
+QString focusName() {
     QWidget *focus = QApplication::focusWidget();
     if (!focus)
         return QStringLiteral("(none)");
@@ -51,7 +50,7 @@ QString focusName()
 
 class TestMainWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void startUpFillsTheLists();
     void everyControlHasItsNameAndPlace();
@@ -70,19 +69,17 @@ private slots:
     void everyControlWholeAndReachableOnSmallScreens_data();
     void everyControlWholeAndReachableOnSmallScreens();
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void TestMainWindow::init()
-{
+void TestMainWindow::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     fixture::copyCatalogue(m_dir->path());
     QDir::setCurrent(m_dir->path());
 }
 
-void TestMainWindow::startUpFillsTheLists()
-{
+void TestMainWindow::startUpFillsTheLists() {
     QStringList boxes;
     std::unique_ptr<MainWindow> w;
     boxes = fixture::answerBoxes([&] { w = std::make_unique<MainWindow>(); });
@@ -97,7 +94,8 @@ void TestMainWindow::startUpFillsTheLists()
     QVERIFY(w->resultGrid->isColumnHidden(0));
     QCOMPARE(w->resultGrid->model()->rowCount(), 24);
 
-    QCOMPARE(titles(w->allWorksGrid), (QStringList{QStringLiteral("id"), QStringLiteral("作品"), QStringLiteral("作者")}));
+    QCOMPARE(titles(w->allWorksGrid),
+             (QStringList{QStringLiteral("id"), QStringLiteral("作品"), QStringLiteral("作者")}));
     // The id column shows: the program's own page change at start ran no handler.
     QVERIFY(!w->allWorksGrid->isColumnHidden(0));
     QCOMPARE(w->allWorksGrid->columnWidth(1), 155);
@@ -105,34 +103,48 @@ void TestMainWindow::startUpFillsTheLists()
 
     // Tang poets, in the order of their first work.
     QCOMPARE(titles(w->poetGrid), QStringList{QStringLiteral("作者")});
-    QCOMPARE(column(w->poetGrid, 0), (QStringList{QStringLiteral("李白"), QStringLiteral("杜甫"), QStringLiteral("孟'浩然"),
-                                                   QStringLiteral("无名'氏"), QStringLiteral("王昌龄"), QStringLiteral("杜牧")}));
+    QCOMPARE(
+        column(w->poetGrid, 0),
+        (QStringList{QStringLiteral("李白"), QStringLiteral("杜甫"), QStringLiteral("孟'浩然"),
+                     QStringLiteral("无名'氏"), QStringLiteral("王昌龄"), QStringLiteral("杜牧")}));
     QCOMPARE(w->poetGrid->columnWidth(0), 155);
 
     QCOMPARE(titles(w->poetWorksGrid), (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
-    QCOMPARE(column(w->poetWorksGrid, 1), (QStringList{QStringLiteral("静夜思"), QStringLiteral("送友人"), QStringLiteral("将进酒")}));
+    QCOMPARE(column(w->poetWorksGrid, 1),
+             (QStringList{QStringLiteral("静夜思"), QStringLiteral("送友人"),
+                          QStringLiteral("将进酒")}));
     QVERIFY(w->poetWorksGrid->isColumnHidden(0));
 }
 
-void TestMainWindow::everyControlHasItsNameAndPlace()
-{
+void TestMainWindow::everyControlHasItsNameAndPlace() {
     MainWindow w;
     QCOMPARE(w.objectName(), QStringLiteral("fsici"));
     QCOMPARE(w.windowTitle(), QStringLiteral("墨澜吟苑  (104862首诗词)"));
     QCOMPARE(w.size(), QSize(807, 585));
     const QList<std::pair<const char *, QRect>> places = {
-        {"GroupBox3", {8, 8, 369, 81}},    {"GroupBox4", {384, 8, 417, 81}}, {"GroupBox1", {8, 96, 273, 464}},
-        {"GroupBox2", {288, 96, 515, 464}}, {"Panel1", {0, 565, 807, 20}},   {"eso", {104, 40, 145, 28}},
-        {"Button1", {264, 34, 81, 34}},     {"r1", {72, 18, 57, 17}},        {"cd", {56, 16, 81, 24}},
-        {"bt", {200, 48, 113, 24}},         {"SpeedButton1", {328, 24, 73, 41}}, {"PageControl1", {8, 16, 257, 440}},
-        {"rc", {8, 24, 499, 432}},          {"Label6", {742, 0, 65, 16}},    {"Label15", {294, 0, 307, 16}},
+        {"GroupBox3", {8, 8, 369, 81}},
+        {"GroupBox4", {384, 8, 417, 81}},
+        {"GroupBox1", {8, 96, 273, 464}},
+        {"GroupBox2", {288, 96, 515, 464}},
+        {"Panel1", {0, 565, 807, 20}},
+        {"eso", {104, 40, 145, 28}},
+        {"Button1", {264, 34, 81, 34}},
+        {"r1", {72, 18, 57, 17}},
+        {"cd", {56, 16, 81, 24}},
+        {"bt", {200, 48, 113, 24}},
+        {"SpeedButton1", {328, 24, 73, 41}},
+        {"PageControl1", {8, 16, 257, 440}},
+        {"rc", {8, 24, 499, 432}},
+        {"Label6", {742, 0, 65, 16}},
+        {"Label15", {294, 0, 307, 16}},
     };
     for (const auto &[name, rect] : places) {
         auto *control = w.findChild<QWidget *>(QLatin1String(name));
         QVERIFY2(control, name);
         QCOMPARE(control->geometry(), rect);
     }
-    for (const char *name : {"eso", "zz", "bt", "Edit1", "DBGridEh1", "DBGridEh2", "DBGridEh3", "DBGridEh4", "rc"})
+    for (const char *name :
+         {"eso", "zz", "bt", "Edit1", "DBGridEh1", "DBGridEh2", "DBGridEh3", "DBGridEh4", "rc"})
         QVERIFY2(!w.findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty(), name);
     QCOMPARE(w.dynastyChoice->count(), 16);
     QCOMPARE(w.dynastyChoice->itemText(6), QStringLiteral("唐"));
@@ -152,8 +164,7 @@ void TestMainWindow::everyControlHasItsNameAndPlace()
     QCOMPARE(w.searchButton->focusPolicy(), Qt::NoFocus);
 }
 
-void TestMainWindow::userPageChangeHidesBrowseAllId()
-{
+void TestMainWindow::userPageChangeHidesBrowseAllId() {
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -165,8 +176,7 @@ void TestMainWindow::userPageChangeHidesBrowseAllId()
     QVERIFY(w.allWorksGrid->isColumnHidden(0));
 }
 
-void TestMainWindow::missingContentDatabaseStopsStartUp()
-{
+void TestMainWindow::missingContentDatabaseStopsStartUp() {
     QFile::remove(QStringLiteral("sici.dbf"));
     try {
         MainWindow w;
@@ -177,8 +187,7 @@ void TestMainWindow::missingContentDatabaseStopsStartUp()
     QVERIFY(!QFile::exists(QStringLiteral("sici.dbf")));
 }
 
-void TestMainWindow::readmeShownOnceWhenFirstShown()
-{
+void TestMainWindow::readmeShownOnceWhenFirstShown() {
     {
         MainWindow w;
         w.show();
@@ -198,8 +207,7 @@ void TestMainWindow::readmeShownOnceWhenFirstShown()
     QCOMPARE(w.poemView->toPlainText(), QStringLiteral("a poem"));
 }
 
-void TestMainWindow::anchorsFollowResize()
-{
+void TestMainWindow::anchorsFollowResize() {
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -213,8 +221,9 @@ void TestMainWindow::anchorsFollowResize()
         return control->geometry();
     };
     QHash<QString, QRect> before;
-    const QStringList names = {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "Panel1", "Label6", "Label15",
-                               "rc", "DBGridEh1", "DBGridEh2", "DBGridEh3", "DBGridEh4", "ListBox1", "Edit1"};
+    const QStringList names = {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "Panel1",
+                               "Label6",    "Label15",   "rc",        "DBGridEh1", "DBGridEh2",
+                               "DBGridEh3", "DBGridEh4", "ListBox1",  "Edit1"};
     for (const QString &name : names)
         before[name] = geometry(name);
     w.resize(w.width() + 100, w.height() + 50);
@@ -242,13 +251,12 @@ void TestMainWindow::anchorsFollowResize()
     QCOMPARE(delta("Edit1"), (QList<int>{0, 0, 0, 0}));
 }
 
-void TestMainWindow::everyControlHasItsFont_data()
-{
+void TestMainWindow::everyControlHasItsFont_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("pixelSize");
     // The window's 11 px unless the layout gives a control its own.
-    for (const char *name : {"r1", "r2", "r3", "Label4", "GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "Panel1",
-                             "Label6"})
+    for (const char *name : {"r1", "r2", "r3", "Label4", "GroupBox1", "GroupBox2", "GroupBox3",
+                             "GroupBox4", "Panel1", "Label6"})
         QTest::newRow(name) << name << 11;
     for (const char *name : {"eso", "Button1"})
         QTest::newRow(name) << name << 16;
@@ -258,8 +266,7 @@ void TestMainWindow::everyControlHasItsFont_data()
     QTest::newRow("rc") << "rc" << 16;
 }
 
-void TestMainWindow::everyControlHasItsFont()
-{
+void TestMainWindow::everyControlHasItsFont() {
     QFETCH(QString, name);
     QFETCH(int, pixelSize);
     look::applyStyle(*qApp);
@@ -272,22 +279,21 @@ void TestMainWindow::everyControlHasItsFont()
     QCOMPARE(QFontInfo(control->font()).pixelSize(), pixelSize);
 }
 
-void TestMainWindow::tabWalksEveryControl_data()
-{
+void TestMainWindow::tabWalksEveryControl_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("radio");
     QTest::addColumn<QStringList>("chain");
     const QStringList rest = {"rc", "eso", "Button1", "r1", "cd", "tc", "lb", "zz", "bt"};
-    QTest::newRow("by dynasty in front") << 1 << "r1"
-                                         << QStringList{"PageControl1", "ListBox1", "DBGridEh2", "DBGridEh3"} + rest;
-    QTest::newRow("results in front") << 0 << "r1" << QStringList{"PageControl1", "DBGridEh4", "Edit1"} + rest;
+    QTest::newRow("by dynasty in front")
+        << 1 << "r1" << QStringList{"PageControl1", "ListBox1", "DBGridEh2", "DBGridEh3"} + rest;
+    QTest::newRow("results in front")
+        << 0 << "r1" << QStringList{"PageControl1", "DBGridEh4", "Edit1"} + rest;
     QStringList content = QStringList{"PageControl1", "DBGridEh1"} + rest;
     content.replace(content.indexOf("r1"), "r2");
     QTest::newRow("browse-all in front, content chosen") << 2 << "r2" << content;
 }
 
-void TestMainWindow::tabWalksEveryControl()
-{
+void TestMainWindow::tabWalksEveryControl() {
     QFETCH(int, page);
     QFETCH(QString, radio);
     QFETCH(QStringList, chain);
@@ -309,26 +315,32 @@ void TestMainWindow::tabWalksEveryControl()
         }
         for (qsizetype step = 1; step <= chain.size(); ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-            QCOMPARE(focusName(), chain[((start - step) % chain.size() + chain.size()) % chain.size()]);
+            QCOMPARE(focusName(),
+                     chain[((start - step) % chain.size() + chain.size()) % chain.size()]);
         }
     }
 }
 
-void TestMainWindow::fullStopRule_data()
-{
+void TestMainWindow::fullStopRule_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain") << "no such table: sici" << "no such table: sici.";
-    QTest::newRow("ends with full stop") << "done." << "done.";
-    QTest::newRow("ends below full stop") << "what!" << "what!";
-    QTest::newRow("ends with CR") << "line\r" << "line\r";
-    QTest::newRow("ends with slash") << "a/" << "a/.";
-    QTest::newRow("Chinese") << "错误" << "错误.";
-    QTest::newRow("empty") << "" << ".";
+    QTest::newRow("plain") << "no such table: sici"
+                           << "no such table: sici.";
+    QTest::newRow("ends with full stop") << "done."
+                                         << "done.";
+    QTest::newRow("ends below full stop") << "what!"
+                                          << "what!";
+    QTest::newRow("ends with CR") << "line\r"
+                                  << "line\r";
+    QTest::newRow("ends with slash") << "a/"
+                                     << "a/.";
+    QTest::newRow("Chinese") << "错误"
+                             << "错误.";
+    QTest::newRow("empty") << ""
+                           << ".";
 }
 
-void TestMainWindow::fullStopRule()
-{
+void TestMainWindow::fullStopRule() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(withFullStop(message), shown);
@@ -337,23 +349,27 @@ void TestMainWindow::fullStopRule()
 // Qt's own texts, as in a text box's context menu, speak the window's language whatever
 // the user's locale: Traditional Chinese for a locale written in it. The expected texts are
 // those of Qt's translators (qt6-translations-l10n).
-void TestMainWindow::qtTextsInTheWindowsLanguage_data()
-{
+void TestMainWindow::qtTextsInTheWindowsLanguage_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("undo");
-    QTest::newRow("zh_CN") << "zh_CN" << "撤消(&U)";
-    QTest::newRow("en_US") << "en_US" << "撤消(&U)";
-    QTest::newRow("C") << "C" << "撤消(&U)";
-    QTest::newRow("zh_TW") << "zh_TW" << "復原(&U)";
-    QTest::newRow("zh_HK") << "zh_HK" << "復原(&U)";
+    QTest::newRow("zh_CN") << "zh_CN"
+                           << "撤消(&U)";
+    QTest::newRow("en_US") << "en_US"
+                           << "撤消(&U)";
+    QTest::newRow("C") << "C"
+                       << "撤消(&U)";
+    QTest::newRow("zh_TW") << "zh_TW"
+                           << "復原(&U)";
+    QTest::newRow("zh_HK") << "zh_HK"
+                           << "復原(&U)";
 }
 
-void TestMainWindow::qtTextsInTheWindowsLanguage()
-{
+void TestMainWindow::qtTextsInTheWindowsLanguage() {
     QFETCH(QString, locale);
     QFETCH(QString, undo);
     QTranslator *translator = installQtTranslations(*QCoreApplication::instance(), QLocale(locale));
-    QVERIFY2(translator, "no Qt translations: scripts/install-deps.sh installs qt6-translations-l10n");
+    QVERIFY2(translator,
+             "no Qt translations: scripts/install-deps.sh installs qt6-translations-l10n");
     const auto remove = qScopeGuard([translator] {
         QCoreApplication::removeTranslator(translator);
         delete translator;
@@ -366,8 +382,7 @@ void TestMainWindow::qtTextsInTheWindowsLanguage()
 // The window is never smaller than the design, where every control is whole; on a screen
 // whose free area is smaller (1366×768 at a scale of 1.75, 800×600) it fills that area and
 // its contents scroll, so every control keeps its design size and can be scrolled to.
-void TestMainWindow::everyControlWholeAndReachableOnSmallScreens_data()
-{
+void TestMainWindow::everyControlWholeAndReachableOnSmallScreens_data() {
     QTest::addColumn<QRect>("screen"); // the free area, in device-independent pixels
     QTest::addColumn<QSize>("resizedTo");
     QTest::newRow("large screen, shrunk to 1×1") << QRect(0, 0, 1920, 1040) << QSize(1, 1);
@@ -377,8 +392,7 @@ void TestMainWindow::everyControlWholeAndReachableOnSmallScreens_data()
     QTest::newRow("800×600, shrunk to 1×1") << QRect(0, 0, 800, 570) << QSize(1, 1);
 }
 
-void TestMainWindow::everyControlWholeAndReachableOnSmallScreens()
-{
+void TestMainWindow::everyControlWholeAndReachableOnSmallScreens() {
     QFETCH(QRect, screen);
     QFETCH(QSize, resizedTo);
     MainWindow w;
@@ -395,8 +409,9 @@ void TestMainWindow::everyControlWholeAndReachableOnSmallScreens()
     QVERIFY(scroller);
     // Controls of a fixed design size keep it; each can be brought into view whole.
     const QList<std::pair<const char *, QSize>> fixed = {
-        {"SpeedButton1", {73, 41}}, {"Button1", {81, 34}}, {"eso", {145, 28}}, {"bt", {113, 24}},
-        {"cd", {81, 24}}, {"GroupBox3", {369, 81}}, {"DBGridEh2", {177, 201}}};
+        {"SpeedButton1", {73, 41}}, {"Button1", {81, 34}}, {"eso", {145, 28}},
+        {"bt", {113, 24}},          {"cd", {81, 24}},      {"GroupBox3", {369, 81}},
+        {"DBGridEh2", {177, 201}}};
     for (const auto &[name, size] : fixed) {
         auto *control = w.findChild<QWidget *>(QLatin1String(name));
         QVERIFY2(control, name);

@@ -1,27 +1,27 @@
 #include "app/datagrid.h"
-#include "view/look.h"
 #include "app/mainwindow.h"
 #include "catalogue/gbk.h"
 #include "catalogue/querymodel.h"
 #include "settings.h"
 #include "tests/common/fixture.h"
+#include "view/look.h"
 #include "view/poemtext.h"
 
 #include <QComboBox>
-#include <QFile>
-#include <QScopeGuard>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QProcess>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -33,10 +33,11 @@ namespace {
 
 using fixture::column;
 
-QString title(const DataGrid *grid, int c) { return grid->model()->headerData(c, Qt::Horizontal).toString(); }
+QString title(const DataGrid *grid, int c) {
+    return grid->model()->headerData(c, Qt::Horizontal).toString();
+}
 
-QStringList ids(MainWindow &w, const char *sql)
-{
+QStringList ids(MainWindow &w, const char *sql) {
     Query query(w.indexDb);
     query.setSql(sql);
     query.open();
@@ -47,8 +48,7 @@ QStringList ids(MainWindow &w, const char *sql)
 }
 
 // The red runs of the view, in order.
-QStringList marks(QTextEdit *view)
-{
+QStringList marks(QTextEdit *view) {
     QStringList out;
     QString run;
     QTextDocument *document = view->document();
@@ -71,8 +71,7 @@ QStringList marks(QTextEdit *view)
     return out;
 }
 
-void clickRow(DataGrid *grid, int row, int col = 1)
-{
+void clickRow(DataGrid *grid, int row, int col = 1) {
     const QModelIndex index = grid->model()->index(row, col);
     grid->scrollTo(index);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
@@ -82,7 +81,7 @@ void clickRow(DataGrid *grid, int row, int col = 1)
 
 class TestSearch : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void quickSearch_data();
@@ -110,13 +109,12 @@ private slots:
     void displayWithoutContentOrIndexRow();
     void highlightTermFollowsTheSearches();
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<MainWindow> w;
 };
 
-void TestSearch::init()
-{
+void TestSearch::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     fixture::copyCatalogue(m_dir->path());
     QDir::setCurrent(m_dir->path());
@@ -131,39 +129,68 @@ void TestSearch::init()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 }
 
-void TestSearch::cleanup() { w.reset(); }
+void TestSearch::cleanup() {
+    w.reset();
+}
 
-void TestSearch::quickSearch_data()
-{
+void TestSearch::quickSearch_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QStringList>("titles");
     const QString noResults = "警告|没有检索结果,请检查输入内容是否有误?";
-    QTest::newRow("blank input") << "title" << "  \t " << "警告|请输入要查询的内容?" << QStringList{};
-    QTest::newRow("blank input, content") << "content" << " " << "警告|请输入要查询的内容?" << QStringList{};
-    QTest::newRow("title") << "title" << " 明月 " << "" << QStringList{"O'Hara 的“明月”", "水调歌头·明月几时有"};
-    QTest::newRow("title with quote") << "title" << "O'Hara" << "" << QStringList{"O'Hara 的“明月”"};
-    QTest::newRow("title percent alone") << "title" << "%" << "" << QStringList{};
-    QTest::newRow("title, double quote") << "title" << "\"其一\"" << "" << QStringList{"春晓 \"其一\""};
-    QTest::newRow("title without hits") << "title" << "不存在" << noResults << QStringList{};
-    QTest::newRow("title, backslash and underscore") << "title" << "\\_" << noResults << QStringList{};
-    QTest::newRow("author") << "author" << "王昌" << "" << QStringList{"出塞"};
-    QTest::newRow("author with quote") << "author" << "孟'" << "" << QStringList{"春晓 \"其一\""};
-    QTest::newRow("content too short") << "content" << "白" << "警告|查内容至少要输入两个汉字！" << QStringList{};
-    QTest::newRow("content, three ASCII") << "content" << "abc" << "警告|查内容至少要输入两个汉字！" << QStringList{};
-    QTest::newRow("content, four ASCII") << "content" << "abcd" << noResults << QStringList{};
-    QTest::newRow("content") << "content" << "春风" << "" << QStringList{"O'Hara 的“明月”", "泊船瓜洲"};
-    QTest::newRow("half a GBK character") << "title" << QString(QChar(0xDC00)) << noResults << QStringList{};
+    QTest::newRow("blank input") << "title"
+                                 << "  \t "
+                                 << "警告|请输入要查询的内容?" << QStringList{};
+    QTest::newRow("blank input, content") << "content"
+                                          << " "
+                                          << "警告|请输入要查询的内容?" << QStringList{};
+    QTest::newRow("title") << "title"
+                           << " 明月 "
+                           << "" << QStringList{"O'Hara 的“明月”", "水调歌头·明月几时有"};
+    QTest::newRow("title with quote") << "title"
+                                      << "O'Hara"
+                                      << "" << QStringList{"O'Hara 的“明月”"};
+    QTest::newRow("title percent alone") << "title"
+                                         << "%"
+                                         << "" << QStringList{};
+    QTest::newRow("title, double quote") << "title"
+                                         << "\"其一\""
+                                         << "" << QStringList{"春晓 \"其一\""};
+    QTest::newRow("title without hits") << "title"
+                                        << "不存在" << noResults << QStringList{};
+    QTest::newRow("title, backslash and underscore") << "title"
+                                                     << "\\_" << noResults << QStringList{};
+    QTest::newRow("author") << "author"
+                            << "王昌"
+                            << "" << QStringList{"出塞"};
+    QTest::newRow("author with quote") << "author"
+                                       << "孟'"
+                                       << "" << QStringList{"春晓 \"其一\""};
+    QTest::newRow("content too short") << "content"
+                                       << "白"
+                                       << "警告|查内容至少要输入两个汉字！" << QStringList{};
+    QTest::newRow("content, three ASCII") << "content"
+                                          << "abc"
+                                          << "警告|查内容至少要输入两个汉字！" << QStringList{};
+    QTest::newRow("content, four ASCII") << "content"
+                                         << "abcd" << noResults << QStringList{};
+    QTest::newRow("content") << "content"
+                             << "春风"
+                             << "" << QStringList{"O'Hara 的“明月”", "泊船瓜洲"};
+    QTest::newRow("half a GBK character")
+        << "title" << QString(QChar(0xDC00)) << noResults << QStringList{};
 }
 
-void TestSearch::quickSearch()
-{
+void TestSearch::quickSearch() {
     QFETCH(QString, mode);
     QFETCH(QString, input);
     QFETCH(QString, box);
     QFETCH(QStringList, titles);
-    (mode == "title" ? w->byTitle : mode == "author" ? w->byAuthor : w->byContent)->setChecked(true);
+    (mode == "title"    ? w->byTitle
+     : mode == "author" ? w->byAuthor
+                        : w->byContent)
+        ->setChecked(true);
     w->quickSearchBox->setText(input);
     const QStringList boxes = fixture::answerBoxes([&] { w->findButton->click(); });
     QCOMPARE(boxes, box.isEmpty() ? QStringList{} : QStringList{box});
@@ -182,24 +209,24 @@ void TestSearch::quickSearch()
     QCOMPARE(w->quickSearchBox->text(), input); // the box keeps what was typed
 }
 
-void TestSearch::enterInQuickSearchBoxSearches()
-{
+void TestSearch::enterInQuickSearchBoxSearches() {
     w->quickSearchBox->setFocus();
     QTest::keyClicks(w->quickSearchBox, "xyz");
     QCOMPARE(w->listTabs->currentIndex(), 1); // typing runs nothing
     w->quickSearchBox->setText(QStringLiteral("静夜"));
-    const QStringList boxes = fixture::answerBoxes([&] { QTest::keyClick(w->quickSearchBox, Qt::Key_Return); });
+    const QStringList boxes =
+        fixture::answerBoxes([&] { QTest::keyClick(w->quickSearchBox, Qt::Key_Return); });
     QCOMPARE(boxes, QStringList{});
     QCOMPARE(column(w->resultGrid, 1), QStringList{"静夜思"});
     QCOMPARE(w->listTabs->currentIndex(), 0);
 }
 
-void TestSearch::contentSearchStagesHits()
-{
+void TestSearch::contentSearchStagesHits() {
     w->byContent->setChecked(true);
     w->quickSearchBox->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"),
+             (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(title(w->resultGrid, 1), QStringLiteral("作品"));
     QCOMPARE(w->highlightTerm, fixture::gbk("明月"));
@@ -213,11 +240,11 @@ void TestSearch::contentSearchStagesHits()
 
 // Ten copies of the fixture: 明月 is in five texts of each, 50 hits, two blocks of 25 and
 // more. The expected ids come from the texts themselves, read with plain string search.
-void TestSearch::contentSearchStagesEveryBlockOfHits()
-{
+void TestSearch::contentSearchStagesEveryBlockOfHits() {
     w.reset();
     QProcess build;
-    build.start(QStringLiteral(SICI_BUILD_PATH), {QStringLiteral(FIXTURE_DATA_DIR), m_dir->path(), QStringLiteral("--scale"), QStringLiteral("10")});
+    build.start(QStringLiteral(SICI_BUILD_PATH), {QStringLiteral(FIXTURE_DATA_DIR), m_dir->path(),
+                                                  QStringLiteral("--scale"), QStringLiteral("10")});
     QVERIFY(build.waitForFinished(60000) && build.exitCode() == 0);
     QStringList expected;
     {
@@ -242,21 +269,20 @@ void TestSearch::contentSearchStagesEveryBlockOfHits()
     QCOMPARE(column(w->resultGrid, 0), expected);
 }
 
-void TestSearch::contentSearchWithoutHitsKeepsEverything()
-{
+void TestSearch::contentSearchWithoutHitsKeepsEverything() {
     w->byContent->setChecked(true);
     w->quickSearchBox->setText(QStringLiteral("明月"));
     fixture::answerBoxes([&] { w->findButton->click(); });
     w->quickSearchBox->setText(QStringLiteral("没有的词"));
     const QStringList boxes = fixture::answerBoxes([&] { w->findButton->click(); });
     QCOMPARE(boxes, QStringList{"警告|没有检索结果,请检查输入内容是否有误?"});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"),
+             (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(w->resultGrid->model()->rowCount(), 5);
     QCOMPARE(w->highlightTerm, fixture::gbk("没有的词")); // set even without hits
 }
 
-void TestSearch::databaseErrorIsShownAndWindowGoesOn()
-{
+void TestSearch::databaseErrorIsShownAndWindowGoesOn() {
     w->indexDb.execute("drop table temp.tmpid");
     w->indexDb.execute("drop table main.tmpid");
     w->byContent->setChecked(true);
@@ -275,8 +301,7 @@ void TestSearch::databaseErrorIsShownAndWindowGoesOn()
     QCOMPARE(column(w->resultGrid, 1), QStringList{"登高"});
 }
 
-void TestSearch::contentSearchLeavesCatalogueFilesUnchanged()
-{
+void TestSearch::contentSearchLeavesCatalogueFilesUnchanged() {
     const QByteArray indexBefore = fixture::fileHash("sici.idb");
     const QByteArray contentBefore = fixture::fileHash("sici.dbf");
     w->byContent->setChecked(true);
@@ -289,8 +314,7 @@ void TestSearch::contentSearchLeavesCatalogueFilesUnchanged()
     QCOMPARE(fixture::fileHash("sici.dbf"), contentBefore);
 }
 
-void TestSearch::twoWindowsSearchContentAtOnce()
-{
+void TestSearch::twoWindowsSearchContentAtOnce() {
     // A second copy of the reader on the same catalogue, its lists partly read.
     MainWindow second;
     QVERIFY(second.allWorksQuery.isActive());
@@ -304,21 +328,23 @@ void TestSearch::twoWindowsSearchContentAtOnce()
     QCOMPARE(column(second.resultGrid, 0), (QStringList{"5", "21"}));
     // Each has its own staging table: a search in one leaves the other's as it was.
     QCOMPARE(fixture::answerBoxes([&] { second.findButton->click(); }), QStringList{});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"),
+             (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(ids(second, "select id from tmpid order by rowid"), (QStringList{"5", "21"}));
 }
 
-void TestSearch::contentSearchInReadOnlyCatalogue()
-{
+void TestSearch::contentSearchInReadOnlyCatalogue() {
     RUN_AS_PLAIN_USER(QStringLiteral("contentSearchInReadOnlyCatalogue"));
     w.reset();
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-    const QFile::Permissions folderReadOnly = readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const QFile::Permissions folderReadOnly =
+        readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
     QVERIFY(QFile::setPermissions("sici.idb", readOnly));
     QVERIFY(QFile::setPermissions("sici.dbf", readOnly));
     QVERIFY(QFile::setPermissions(m_dir->path(), folderReadOnly));
     const auto restore = qScopeGuard([this] {
-        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_dir->path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
     QFile probe(m_dir->filePath(QStringLiteral("probe")));
     QVERIFY2(!probe.open(QIODevice::WriteOnly), "the folder can be written: the case is not made");
@@ -333,19 +359,18 @@ void TestSearch::contentSearchInReadOnlyCatalogue()
     QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
 }
 
-void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex_data()
-{
+void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex_data() {
     QTest::addColumn<QByteArray>("lock");
     QTest::addColumn<QStringList>("boxesWhileLocked");
     // A writer that has not yet committed leaves readers alone; one that is writing out
     // its pages keeps them off until it is done.
     QTest::newRow("shared") << QByteArray("BEGIN; select count(*) from sici") << QStringList{};
     QTest::newRow("reserved") << QByteArray("BEGIN IMMEDIATE") << QStringList{};
-    QTest::newRow("exclusive") << QByteArray("BEGIN EXCLUSIVE") << QStringList{"墨澜吟苑|database is locked."};
+    QTest::newRow("exclusive") << QByteArray("BEGIN EXCLUSIVE")
+                               << QStringList{"墨澜吟苑|database is locked."};
 }
 
-void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex()
-{
+void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex() {
     QFETCH(QByteArray, lock);
     QFETCH(QStringList, boxesWhileLocked);
     sqlite3 *other = nullptr;
@@ -365,13 +390,14 @@ void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex()
     QCOMPARE(sqlite3_get_autocommit(w->indexDb.handle()), 1);
 }
 
-void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt()
-{
-    const QString rootPage = ids(*w, "select rootpage as id from sqlite_master where name='poet'").value(0);
+void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt() {
+    const QString rootPage =
+        ids(*w, "select rootpage as id from sqlite_master where name='poet'").value(0);
     QVERIFY(rootPage.toInt() > 1);
     // Another writer changes the file, so the window's page cache is read afresh; then
     // some bytes in the middle of the poet table's page are damaged.
-    fixture::execSql("sici.idb", settings::catalogueKey, "insert into main.tmpid values(99); delete from main.tmpid;");
+    fixture::execSql("sici.idb", settings::catalogueKey,
+                     "insert into main.tmpid values(99); delete from main.tmpid;");
     {
         QFile file("sici.idb");
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -385,7 +411,8 @@ void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt()
     QVERIFY(!w->allWorksQuery.allRowsRead());
     const QStringList liBai = column(w->poetWorksGrid, 1);
     const QString malformed = "墨澜吟苑|database disk image is malformed.";
-    QCOMPARE(fixture::answerBoxes([&] { w->dynastyList->setCurrentRow(7); }), QStringList{malformed});
+    QCOMPARE(fixture::answerBoxes([&] { w->dynastyList->setCurrentRow(7); }),
+             QStringList{malformed});
     // What the grids show stays; statements that do not read the page work again.
     QCOMPARE(column(w->poetWorksGrid, 1), liBai);
     w->quickSearchBox->setText(QStringLiteral("静夜"));
@@ -395,7 +422,8 @@ void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt()
     QCOMPARE(fixture::answerBoxes([&] { clickRow(w->resultGrid, 0); }), QStringList{malformed});
     QCOMPARE(w->poemGroup->title(), QStringLiteral("李白 : 静夜思"));
     // The damaged page keeps giving the library's own message.
-    QCOMPARE(fixture::answerBoxes([&] { w->dynastyList->setCurrentRow(5); }), QStringList{malformed});
+    QCOMPARE(fixture::answerBoxes([&] { w->dynastyList->setCurrentRow(5); }),
+             QStringList{malformed});
     w->byContent->setChecked(true);
     w->quickSearchBox->setText(QStringLiteral("春风"));
     QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
@@ -403,20 +431,23 @@ void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt()
     // The list whose statement was pending reports its error once, and keeps its rows.
     QStringList boxes;
     for (int i = 0; i < 3; ++i)
-        boxes += fixture::answerBoxes([&] { w->allWorksGrid->scrollToBottom(); QCoreApplication::processEvents(); });
+        boxes += fixture::answerBoxes([&] {
+            w->allWorksGrid->scrollToBottom();
+            QCoreApplication::processEvents();
+        });
     QCOMPARE(boxes.size(), 1);
     QVERIFY(w->allWorksGrid->model()->rowCount() >= 25);
 }
 
-void TestSearch::gridsReadRowsUntilTheViewIsFull()
-{
+void TestSearch::gridsReadRowsUntilTheViewIsFull() {
     const auto numbers = [](int count) -> QByteArray {
-        return "with recursive n(i) as (select 1 union all select i+1 from n where i<" + QByteArray::number(count)
-               + ") select i as id, 'w'||i as tm, 'a' as zz from n";
+        return "with recursive n(i) as (select 1 union all select i+1 from n where i<" +
+               QByteArray::number(count) + ") select i as id, 'w'||i as tm, 'a' as zz from n";
     };
     const auto viewIsFull = [](DataGrid *grid) {
         const int rows = grid->model()->rowCount();
-        return rows > 0 && grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) > grid->viewport()->height();
+        return rows > 0 && grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) >
+                               grid->viewport()->height();
     };
     w->showResults(numbers(500), 2);
     QVERIFY(w->resultGrid->isColumnHidden(0));
@@ -451,8 +482,7 @@ void TestSearch::gridsReadRowsUntilTheViewIsFull()
     QTRY_VERIFY(viewIsFull(w->allWorksGrid));
 }
 
-void TestSearch::advancedSearch_data()
-{
+void TestSearch::advancedSearch_data() {
     QTest::addColumn<int>("dynasty");
     QTest::addColumn<int>("genre");
     QTest::addColumn<int>("category");
@@ -461,20 +491,36 @@ void TestSearch::advancedSearch_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("term");
-    QTest::newRow("nothing set") << 0 << 0 << 0 << "包含字" << "" << "警告|请设置要搜索的内容?" << QStringList{} << "old";
-    QTest::newRow("placeholder typed with blanks") << 0 << 0 << 0 << " 包含字 " << "  " << "警告|请设置要搜索的内容?"
-                                                   << QStringList{} << "old";
-    QTest::newRow("五代 matches 五") << 7 << 0 << 0 << "" << "" << "" << QStringList{"菩萨蛮 其一", "虞美人·春花秋月何时了"} << "old";
-    QTest::newRow("dynasty and genre") << 6 << 2 << 0 << "" << "" << "" << QStringList{"出塞", "清明"} << "old";
-    QTest::newRow("category by equality") << 0 << 0 << 8 << "包含字" << "包含字" << "" << QStringList{"出塞"} << "old";
-    QTest::newRow("author sets the term") << 0 << 0 << 0 << " 王安 " << "" << "" << QStringList{"泊船瓜洲"} << "王安";
-    QTest::newRow("title wins the term") << 0 << 0 << 0 << "李白" << "思" << "" << QStringList{"静夜思"} << "思";
-    QTest::newRow("nothing found still sets the term") << 0 << 0 << 0 << "" << "无此题" << "警告|没有检索结果,请检查输入内容是否有误?"
-                                                       << QStringList{} << "无此题";
+    QTest::newRow("nothing set") << 0 << 0 << 0 << "包含字"
+                                 << ""
+                                 << "警告|请设置要搜索的内容?" << QStringList{} << "old";
+    QTest::newRow("placeholder typed with blanks")
+        << 0 << 0 << 0 << " 包含字 "
+        << "  "
+        << "警告|请设置要搜索的内容?" << QStringList{} << "old";
+    QTest::newRow("五代 matches 五")
+        << 7 << 0 << 0 << ""
+        << ""
+        << "" << QStringList{"菩萨蛮 其一", "虞美人·春花秋月何时了"} << "old";
+    QTest::newRow("dynasty and genre") << 6 << 2 << 0 << ""
+                                       << ""
+                                       << "" << QStringList{"出塞", "清明"} << "old";
+    QTest::newRow("category by equality") << 0 << 0 << 8 << "包含字"
+                                          << "包含字"
+                                          << "" << QStringList{"出塞"} << "old";
+    QTest::newRow("author sets the term") << 0 << 0 << 0 << " 王安 "
+                                          << ""
+                                          << "" << QStringList{"泊船瓜洲"} << "王安";
+    QTest::newRow("title wins the term") << 0 << 0 << 0 << "李白"
+                                         << "思"
+                                         << "" << QStringList{"静夜思"} << "思";
+    QTest::newRow("nothing found still sets the term")
+        << 0 << 0 << 0 << ""
+        << "无此题"
+        << "警告|没有检索结果,请检查输入内容是否有误?" << QStringList{} << "无此题";
 }
 
-void TestSearch::advancedSearch()
-{
+void TestSearch::advancedSearch() {
     QFETCH(int, dynasty);
     QFETCH(int, genre);
     QFETCH(int, category);
@@ -496,9 +542,10 @@ void TestSearch::advancedSearch()
     QCOMPARE(gbk::decode(w->highlightTerm), term);
 }
 
-void TestSearch::placeholders()
-{
-    const auto click = [](QWidget *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5)); };
+void TestSearch::placeholders() {
+    const auto click = [](QWidget *box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+    };
     click(w->authorBox);
     QCOMPARE(w->authorBox->text(), QString());
     w->titleBox->setText(QStringLiteral("包含字 "));
@@ -509,27 +556,26 @@ void TestSearch::placeholders()
     w->showPage(0);
     click(w->titleFilterBox);
     QCOMPARE(w->titleFilterBox->text(), QString());
-    QVERIFY(w->highlightTerm.isEmpty()); // emptying the box is a change of the filter
+    QVERIFY(w->highlightTerm.isEmpty());              // emptying the box is a change of the filter
     QCOMPARE(w->resultGrid->model()->rowCount(), 24); // but runs no statement
     w->titleFilterBox->setText(QStringLiteral("请输入作品名称 "));
     click(w->titleFilterBox);
     QCOMPARE(w->titleFilterBox->text(), QStringLiteral("请输入作品名称 "));
 }
 
-void TestSearch::titleFilter_data()
-{
+void TestSearch::titleFilter_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<int>("page");
     QTest::newRow("prefix") << " 静夜 " << QStringList{"静夜思"} << 0;
     QTest::newRow("not further on") << "明月" << QStringList{} << 1;
     QTest::newRow("Latin only runs nothing") << "O'Hara" << QStringList{} << 1;
-    QTest::newRow("inner space is part of the prefix") << "菩萨蛮 其" << QStringList{"菩萨蛮 其一"} << 0;
+    QTest::newRow("inner space is part of the prefix")
+        << "菩萨蛮 其" << QStringList{"菩萨蛮 其一"} << 0;
     QTest::newRow("quote after a character") << "春晓 \"" << QStringList{"春晓 \"其一\""} << 0;
 }
 
-void TestSearch::titleFilter()
-{
+void TestSearch::titleFilter() {
     QFETCH(QString, text);
     QFETCH(QStringList, titles);
     QFETCH(int, page);
@@ -545,8 +591,7 @@ void TestSearch::titleFilter()
         QCOMPARE(w->resultGrid->model()->rowCount(), 0);
 }
 
-void TestSearch::browsingByDynastyAndPoet()
-{
+void TestSearch::browsingByDynastyAndPoet() {
     w->dynastyList->setCurrentRow(6); // 五代, as the keyboard would
     QCOMPARE(title(w->poetGrid, 0), QStringLiteral("五代作者"));
     QCOMPARE(column(w->poetGrid, 0), (QStringList{"温庭筠", "李煜", "冯延巳"}));
@@ -555,12 +600,14 @@ void TestSearch::browsingByDynastyAndPoet()
     QCOMPARE(liBai.size(), 3); // a dynasty choice keeps the works list
 
     QListWidget *list = w->dynastyList;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(2)).center());
     QCOMPARE(title(w->poetGrid, 0), QStringLiteral("魏晋作者"));
     QCOMPARE(column(w->poetGrid, 0), (QStringList{"曹操", "陶渊明"}));
 
     w->dynastyList->setCurrentRow(7); // 宋
-    QCOMPARE(column(w->poetGrid, 0), (QStringList{"苏轼", "李清照", "无名氏", "王安石", "徐铉", "a\"b'c"}));
+    QCOMPARE(column(w->poetGrid, 0),
+             (QStringList{"苏轼", "李清照", "无名氏", "王安石", "徐铉", "a\"b'c"}));
     clickRow(w->poetGrid, 5, 0);
     QCOMPARE(title(w->poetWorksGrid, 1), QStringLiteral("a\"b'c作品"));
     QCOMPARE(column(w->poetWorksGrid, 1), QStringList{"梅花"});
@@ -571,12 +618,12 @@ void TestSearch::browsingByDynastyAndPoet()
     QCOMPARE(w->highlightTerm, QByteArray("k")); // browsing leaves the term alone
 
     // A click on a title does nothing.
-    QTest::mouseClick(w->poetGrid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseClick(w->poetGrid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(10, 5));
     QCOMPARE(column(w->poetWorksGrid, 1), QStringList{"梅花"});
 }
 
-void TestSearch::showingAPoem()
-{
+void TestSearch::showingAPoem() {
     w->showPage(0);
     w->resultGrid->setFocus();
     clickRow(w->resultGrid, 4, 1); // id 5: quotes, dashes, LF, blank notes, no biography
@@ -586,10 +633,13 @@ void TestSearch::showingAPoem()
     record.nd = fixture::gbk("唐");
     record.tc = fixture::gbk("杂言");
     record.lb = fixture::gbk("记景");
-    record.nr = fixture::gbk("春风又绿江南岸，\n明月何时照我还。\r\n人闲桂花落——夜静春山空。\r\n月出惊山鸟，时鸣春涧中。");
+    record.nr = fixture::gbk("春风又绿江南岸，\n明月何时照我还。\r\n人闲桂花落——夜静春山空。\r\n月"
+                             "出惊山鸟，时鸣春涧中。");
     record.zs = "  ";
-    QCOMPARE(w->poemView->toPlainText(), poemtext::forView(poemtext::normalise(poemtext::compose(record))));
-    QVERIFY(w->poemView->toPlainText().startsWith("【标题】：O'Hara 的\"明月\"\n【作者】：无名'氏\n"));
+    QCOMPARE(w->poemView->toPlainText(),
+             poemtext::forView(poemtext::normalise(poemtext::compose(record))));
+    QVERIFY(
+        w->poemView->toPlainText().startsWith("【标题】：O'Hara 的\"明月\"\n【作者】：无名'氏\n"));
     QVERIFY(w->poemView->toPlainText().contains("人闲桂花落- - 夜静"));
     QVERIFY(!w->poemView->toPlainText().contains("【注释】"));
     QCOMPARE(w->poemGroup->title(), QStringLiteral("无名'氏 : O'Hara 的“明月”"));
@@ -606,24 +656,25 @@ void TestSearch::showingAPoem()
 
 // Notes, translation and appreciation that differ, each shown under its own heading,
 // checked against the text as the reader sees it.
-void TestSearch::eachSectionComesFromItsOwnColumn()
-{
+void TestSearch::eachSectionComesFromItsOwnColumn() {
     w.reset();
-    fixture::execSql("sici.dbf", {}, fixture::gbk(
-        "update sici set zs='注释一句', yw='译文一句', jx='赏析一句' where id=1"));
+    fixture::execSql(
+        "sici.dbf", {},
+        fixture::gbk("update sici set zs='注释一句', yw='译文一句', jx='赏析一句' where id=1"));
     w = std::make_unique<MainWindow>();
     w->show();
     w->showPage(2);
     clickRow(w->allWorksGrid, 0, 1);
-    QCOMPARE(w->poemView->toPlainText(),
-             QStringLiteral("【标题】：静夜思\n【作者】：李白\n【朝代】：唐\n【体裁】：五绝\n【类别】：记景\n\n"
-                            "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。\n\n"
-                            "【注释】\n注释一句\n\n【译文】\n译文一句\n\n【赏析】\n赏析一句\n\n"
-                            "【作者小传】李白，字太白，号\"青莲居士\"。"));
+    QCOMPARE(
+        w->poemView->toPlainText(),
+        QStringLiteral(
+            "【标题】：静夜思\n【作者】：李白\n【朝代】：唐\n【体裁】：五绝\n【类别】：记景\n\n"
+            "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。\n\n"
+            "【注释】\n注释一句\n\n【译文】\n译文一句\n\n【赏析】\n赏析一句\n\n"
+            "【作者小传】李白，字太白，号\"青莲居士\"。"));
 }
 
-void TestSearch::displayWithoutContentOrIndexRow()
-{
+void TestSearch::displayWithoutContentOrIndexRow() {
     fixture::execSql("sici.dbf", {}, "delete from sici where id = 3");
     w->highlightTerm = "sici";
     w->showWork("SELECT * FROM sici where id='3' limit 1");
@@ -637,8 +688,7 @@ void TestSearch::displayWithoutContentOrIndexRow()
     QCOMPARE(w->statusLabel->palette().color(QPalette::WindowText), look::navy);
 }
 
-void TestSearch::highlightTermFollowsTheSearches()
-{
+void TestSearch::highlightTermFollowsTheSearches() {
     w->byContent->setChecked(true);
     w->quickSearchBox->setText(QStringLiteral("明月"));
     fixture::answerBoxes([&] { w->findButton->click(); });

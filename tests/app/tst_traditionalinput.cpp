@@ -6,8 +6,8 @@
 #include "settings.h"
 #include "tests/common/fixture.h"
 
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -22,7 +22,7 @@ using fixture::column;
 
 class TestTraditionalInput : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void findsWhatTheSimplifiedTermFinds_data();
@@ -34,7 +34,7 @@ private slots:
     void foldingKeepsWhatTheCatalogueHolds_data();
     void foldingKeepsWhatTheCatalogueHolds();
 
-private:
+  private:
     // Runs one search of `how` with `typed` and returns the titles it lists and the
     // message boxes it showed.
     QStringList search(const QString &how, const QString &typed, QStringList *boxes = nullptr);
@@ -43,8 +43,7 @@ private:
     std::unique_ptr<MainWindow> w;
 };
 
-void TestTraditionalInput::init()
-{
+void TestTraditionalInput::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     fixture::copyCatalogue(m_dir->path());
     QDir::setCurrent(m_dir->path());
@@ -53,15 +52,20 @@ void TestTraditionalInput::init()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 }
 
-void TestTraditionalInput::cleanup() { w.reset(); }
+void TestTraditionalInput::cleanup() {
+    w.reset();
+}
 
-QStringList TestTraditionalInput::search(const QString &how, const QString &typed, QStringList *boxes)
-{
+QStringList TestTraditionalInput::search(const QString &how, const QString &typed,
+                                         QStringList *boxes) {
     w->resultQuery.close();
     QLineEdit *box = nullptr;
     QAbstractButton *button = w->findButton;
     if (how == "title" || how == "author" || how == "content") {
-        (how == "title" ? w->byTitle : how == "author" ? w->byAuthor : w->byContent)->setChecked(true);
+        (how == "title"    ? w->byTitle
+         : how == "author" ? w->byAuthor
+                           : w->byContent)
+            ->setChecked(true);
         box = w->quickSearchBox;
     } else {
         w->authorBox->clear();
@@ -77,21 +81,31 @@ QStringList TestTraditionalInput::search(const QString &how, const QString &type
     return column(w->resultGrid, 1);
 }
 
-void TestTraditionalInput::findsWhatTheSimplifiedTermFinds_data()
-{
+void TestTraditionalInput::findsWhatTheSimplifiedTermFinds_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("simplified");
-    QTest::newRow("title") << "title" << "靜夜" << "静夜";
-    QTest::newRow("author") << "author" << "蘇軾" << "苏轼";
-    QTest::newRow("content") << "content" << "舉頭" << "举头";
-    QTest::newRow("content, mixed") << "content" << "春风又綠" << "春风又绿";
-    QTest::newRow("advanced author") << "advanced author" << "王昌齡" << "王昌龄";
-    QTest::newRow("advanced title") << "advanced title" << "題" << "题";
+    QTest::newRow("title") << "title"
+                           << "靜夜"
+                           << "静夜";
+    QTest::newRow("author") << "author"
+                            << "蘇軾"
+                            << "苏轼";
+    QTest::newRow("content") << "content"
+                             << "舉頭"
+                             << "举头";
+    QTest::newRow("content, mixed") << "content"
+                                    << "春风又綠"
+                                    << "春风又绿";
+    QTest::newRow("advanced author") << "advanced author"
+                                     << "王昌齡"
+                                     << "王昌龄";
+    QTest::newRow("advanced title") << "advanced title"
+                                    << "題"
+                                    << "题";
 }
 
-void TestTraditionalInput::findsWhatTheSimplifiedTermFinds()
-{
+void TestTraditionalInput::findsWhatTheSimplifiedTermFinds() {
     QFETCH(QString, how);
     QFETCH(QString, typed);
     QFETCH(QString, simplified);
@@ -107,8 +121,7 @@ void TestTraditionalInput::findsWhatTheSimplifiedTermFinds()
         QCOMPARE(w->highlightTerm, gbk::encode(simplified));
 }
 
-void TestTraditionalInput::titleFilterTypedKeyByKey()
-{
+void TestTraditionalInput::titleFilterTypedKeyByKey() {
     w->titleFilterBox->clear();
     w->titleFilterBox->setFocus();
     const QStringList keys = {"靜", "夜", "思"};
@@ -125,34 +138,61 @@ void TestTraditionalInput::titleFilterTypedKeyByKey()
     }
 }
 
-void TestTraditionalInput::simplifiedInputIsSearchedAsTyped_data()
-{
+void TestTraditionalInput::simplifiedInputIsSearchedAsTyped_data() {
     QTest::addColumn<QString>("typed");
-    for (const char *typed : {"静夜思", " 明月 ", "O'Hara", "a\"b'c", "%月_", "\\_", "春晓 \"其一\"", "ＡＢＣ１２",
-                              "“明月”——", "〇一二", "包含字", "请输入作品名称", "著作", "干", "后", "里", "发", "面",
-                              "云", "余", "台", "几", "只", "系", "斗", "范", "松", "丑", "冲", "刮"})
+    for (const char *typed : {"静夜思",
+                              " 明月 ",
+                              "O'Hara",
+                              "a\"b'c",
+                              "%月_",
+                              "\\_",
+                              "春晓 \"其一\"",
+                              "ＡＢＣ１２",
+                              "“明月”——",
+                              "〇一二",
+                              "包含字",
+                              "请输入作品名称",
+                              "著作",
+                              "干",
+                              "后",
+                              "里",
+                              "发",
+                              "面",
+                              "云",
+                              "余",
+                              "台",
+                              "几",
+                              "只",
+                              "系",
+                              "斗",
+                              "范",
+                              "松",
+                              "丑",
+                              "冲",
+                              "刮"})
         QTest::newRow(typed) << QString::fromUtf8(typed);
 }
 
-void TestTraditionalInput::simplifiedInputIsSearchedAsTyped()
-{
+void TestTraditionalInput::simplifiedInputIsSearchedAsTyped() {
     QFETCH(QString, typed);
     QCOMPARE(w->searchTerm(typed), gbk::trimmed(gbk::encode(typed)));
 }
 
-void TestTraditionalInput::missingConversionDataIsReportedOnce()
-{
+void TestTraditionalInput::missingConversionDataIsReportedOnce() {
     SimplifiedInput broken(m_dir->filePath(QStringLiteral("missing/t2s.json")).toStdString());
     w->simplifiedInput = &broken;
     QStringList boxes;
     QCOMPARE(search("title", "靜夜", &boxes), QStringList{}); // searched as typed
     QCOMPARE(boxes.size(), 2);
-    QVERIFY2(boxes[0].startsWith("错误|无法加载繁体转简体的数据（") && boxes[0].contains("t2s.json"), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].startsWith("错误|无法加载繁体转简体的数据（") &&
+                 boxes[0].contains("t2s.json"),
+             qPrintable(boxes[0]));
     QCOMPARE(boxes[1], "警告|没有检索结果,请检查输入内容是否有误?");
     // The search went on, and later ones go on without a word.
     QCOMPARE(search("title", "静夜", &boxes), QStringList{"静夜思"});
     QCOMPARE(boxes, QStringList{});
-    QCOMPARE(fixture::answerBoxes([&] { w->titleFilterBox->setText(QStringLiteral("静")); }), QStringList{});
+    QCOMPARE(fixture::answerBoxes([&] { w->titleFilterBox->setText(QStringLiteral("静")); }),
+             QStringList{});
     QCOMPARE(column(w->resultGrid, 1), QStringList{"静夜思"});
 }
 
@@ -160,46 +200,61 @@ void TestTraditionalInput::missingConversionDataIsReportedOnce()
 // of 乾坤, 徵, 讌, 鑪) or folds into characters GBK lacks (湋). Each is found as it is
 // written; a character the catalogue lacks is still folded (駱駝 finds 骆驼). A character
 // GBK cannot hold is in no text: it finds nothing, and never a '?'.
-void TestTraditionalInput::foldingKeepsWhatTheCatalogueHolds_data()
-{
+void TestTraditionalInput::foldingKeepsWhatTheCatalogueHolds_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("boxes");
     const QStringList none;
     const QStringList noResults{"警告|没有检索结果,请检查输入内容是否有误?"};
-    QTest::newRow("content 辟乾") << "content" << "辟乾" << QStringList{"乾元中作"} << none;
-    QTest::newRow("content 宫徵, not 宫征") << "content" << "宫徵" << QStringList{"乾元中作"} << none;
-    QTest::newRow("content 金鑪") << "content" << "金鑪" << QStringList{"乾元中作"} << none;
-    QTest::newRow("content 駱駝 folded") << "content" << "駱駝" << QStringList{"干戈"} << none;
-    QTest::newRow("title 乾, not 干") << "title" << "乾" << QStringList{"乾元中作"} << none;
-    QTest::newRow("title 干") << "title" << "干" << QStringList{"干戈"} << none;
-    QTest::newRow("title 讌") << "title" << "讌" << QStringList{"春日讌集"} << none;
-    QTest::newRow("author 耿湋") << "author" << "耿湋" << QStringList{"春日讌集"} << none;
-    QTest::newRow("advanced author 耿湋") << "advanced author" << "耿湋" << QStringList{"春日讌集"} << none;
-    QTest::newRow("advanced title 徵") << "advanced title" << "徵" << QStringList{"宫徵"} << none;
-    QTest::newRow("content beyond GBK, a '?' in a text") << "content" << "黄𠀀无疆" << none << noResults;
-    QTest::newRow("content of two characters beyond GBK") << "content" << "𠀀𠀀" << none << noResults;
-    QTest::newRow("title of a lone surrogate") << "title" << QString(QChar(0xDC00)) << none << noResults;
+    QTest::newRow("content 辟乾") << "content"
+                                  << "辟乾" << QStringList{"乾元中作"} << none;
+    QTest::newRow("content 宫徵, not 宫征") << "content"
+                                            << "宫徵" << QStringList{"乾元中作"} << none;
+    QTest::newRow("content 金鑪") << "content"
+                                  << "金鑪" << QStringList{"乾元中作"} << none;
+    QTest::newRow("content 駱駝 folded") << "content"
+                                         << "駱駝" << QStringList{"干戈"} << none;
+    QTest::newRow("title 乾, not 干") << "title"
+                                      << "乾" << QStringList{"乾元中作"} << none;
+    QTest::newRow("title 干") << "title"
+                              << "干" << QStringList{"干戈"} << none;
+    QTest::newRow("title 讌") << "title"
+                              << "讌" << QStringList{"春日讌集"} << none;
+    QTest::newRow("author 耿湋") << "author"
+                                 << "耿湋" << QStringList{"春日讌集"} << none;
+    QTest::newRow("advanced author 耿湋") << "advanced author"
+                                          << "耿湋" << QStringList{"春日讌集"} << none;
+    QTest::newRow("advanced title 徵") << "advanced title"
+                                       << "徵" << QStringList{"宫徵"} << none;
+    QTest::newRow("content beyond GBK, a '?' in a text") << "content"
+                                                         << "黄𠀀无疆" << none << noResults;
+    QTest::newRow("content of two characters beyond GBK") << "content"
+                                                          << "𠀀𠀀" << none << noResults;
+    QTest::newRow("title of a lone surrogate")
+        << "title" << QString(QChar(0xDC00)) << none << noResults;
 }
 
-void TestTraditionalInput::foldingKeepsWhatTheCatalogueHolds()
-{
+void TestTraditionalInput::foldingKeepsWhatTheCatalogueHolds() {
     QFETCH(QString, how);
     QFETCH(QString, typed);
     QFETCH(QStringList, titles);
     QFETCH(QStringList, boxes);
     w.reset();
-    fixture::execSql("sici.idb", settings::catalogueKey, fixture::gbk(
-        "update sici set tm='乾元中作' where id=3; update sici set tm='干戈' where id=9;"
-        "update sici set tm='春日讌集', zz='耿湋' where id=7; update sici set tm='宫徵' where id=10;"
-        "update sici set tm='宫征' where id=11;"));
-    fixture::execSql("sici.dbf", {}, fixture::gbk(
-        "update sici set nr='辟乾坤兮，宫徵相和。金鑪香暖。' where id=3; update sici set nr='黄?无疆，骆驼行。' where id=9;"
-        "update sici set nr='宫征之声。' where id=11;"
-        // Texts changed after the build are not in the builder's index of character pairs:
-        // without it, every text is read.
-        "drop table nr_pairs;"));
+    fixture::execSql(
+        "sici.idb", settings::catalogueKey,
+        fixture::gbk(
+            "update sici set tm='乾元中作' where id=3; update sici set tm='干戈' where id=9;"
+            "update sici set tm='春日讌集', zz='耿湋' where id=7; update sici set tm='宫徵' where "
+            "id=10;"
+            "update sici set tm='宫征' where id=11;"));
+    fixture::execSql("sici.dbf", {},
+                     fixture::gbk("update sici set nr='辟乾坤兮，宫徵相和。金鑪香暖。' where id=3; "
+                                  "update sici set nr='黄?无疆，骆驼行。' where id=9;"
+                                  "update sici set nr='宫征之声。' where id=11;"
+                                  // Texts changed after the build are not in the builder's index of
+                                  // character pairs: without it, every text is read.
+                                  "drop table nr_pairs;"));
     w = std::make_unique<MainWindow>();
     w->show();
     QStringList shown;

@@ -14,8 +14,7 @@
 
 namespace {
 
-QString openError(Connection &connection)
-{
+QString openError(Connection &connection) {
     try {
         connection.open();
     } catch (const AppError &error) {
@@ -24,14 +23,14 @@ QString openError(Connection &connection)
     return {};
 }
 
-const QByteArray numbers100 =
-    "with recursive n(i) as (select 1 union all select i+1 from n where i<100) select i, null as z from n";
+const QByteArray numbers100 = "with recursive n(i) as (select 1 union all select i+1 from n where "
+                              "i<100) select i, null as z from n";
 
 } // namespace
 
 class TestConnection : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void missingFileIsReportedAndNotCreated();
     void badFiles_data();
@@ -46,27 +45,24 @@ private slots:
     void failingStatementLeavesQueryClosed();
     void readingLeavesFilesUnchanged();
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 
-void TestConnection::init()
-{
+void TestConnection::init() {
     QVERIFY(m_dir.isValid());
     fixture::copyCatalogue(m_dir.path());
     QDir::setCurrent(m_dir.path());
 }
 
-void TestConnection::missingFileIsReportedAndNotCreated()
-{
+void TestConnection::missingFileIsReportedAndNotCreated() {
     Connection connection(QStringLiteral("nothere.idb"));
     QCOMPARE(openError(connection), QStringLiteral("Database \"nothere.idb\" does not exist"));
     QVERIFY(!connection.isOpen());
     QVERIFY(!QFile::exists(QStringLiteral("nothere.idb")));
 }
 
-void TestConnection::badFiles_data()
-{
+void TestConnection::badFiles_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QString>("error");
@@ -74,12 +70,12 @@ void TestConnection::badFiles_data()
     QTest::newRow("wrong key") << "sici.idb" << QByteArray("abcd1234567Z") << notADatabase;
     QTest::newRow("encrypted file without key") << "sici.idb" << QByteArray() << notADatabase;
     QTest::newRow("text file") << "text.dbf" << QByteArray() << notADatabase;
-    QTest::newRow("truncated encrypted file") << "truncated.idb" << QByteArray(settings::catalogueKey)
-                                              << QStringLiteral("database disk image is malformed");
+    QTest::newRow("truncated encrypted file")
+        << "truncated.idb" << QByteArray(settings::catalogueKey)
+        << QStringLiteral("database disk image is malformed");
 }
 
-void TestConnection::badFiles()
-{
+void TestConnection::badFiles() {
     QFETCH(QString, file);
     QFETCH(QByteArray, key);
     QFETCH(QString, error);
@@ -101,8 +97,7 @@ void TestConnection::badFiles()
     QVERIFY(!connection.isOpen());
 }
 
-void TestConnection::lockedFileFailsAtOnce()
-{
+void TestConnection::lockedFileFailsAtOnce() {
     sqlite3 *other = nullptr;
     QCOMPARE(sqlite3_open("sici.dbf", &other), SQLITE_OK);
     QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -121,8 +116,7 @@ void TestConnection::lockedFileFailsAtOnce()
     sqlite3_close(other);
 }
 
-void TestConnection::indexOpensWithKey()
-{
+void TestConnection::indexOpensWithKey() {
     Connection connection(QStringLiteral("sici.idb"));
     connection.setEncryptionKey(settings::catalogueKey);
     connection.setCacheWholeFile(true);
@@ -141,8 +135,7 @@ void TestConnection::indexOpensWithKey()
     QCOMPARE(query.columnNames(), QList<QByteArray>{fixture::gbk(QStringLiteral("作品"))});
 }
 
-void TestConnection::likeStepsThroughGbkCharacters()
-{
+void TestConnection::likeStepsThroughGbkCharacters() {
     Connection connection(QStringLiteral("sici.dbf"));
     connection.open();
     Query query(connection);
@@ -160,15 +153,13 @@ void TestConnection::likeStepsThroughGbkCharacters()
     QCOMPARE(query.recordCount(), 0);
 }
 
-void TestConnection::rowsAreReadInBlocks_data()
-{
+void TestConnection::rowsAreReadInBlocks_data() {
     QTest::addColumn<bool>("forwardOnly");
     QTest::newRow("kept") << false;
     QTest::newRow("forward only") << true;
 }
 
-void TestConnection::rowsAreReadInBlocks()
-{
+void TestConnection::rowsAreReadInBlocks() {
     QFETCH(bool, forwardOnly);
     Connection connection(QStringLiteral(":memory:"));
     Query query(connection);
@@ -197,8 +188,7 @@ void TestConnection::rowsAreReadInBlocks()
     QVERIFY(query.eof());
 }
 
-void TestConnection::modelAnnouncesOnlyRowsRead()
-{
+void TestConnection::modelAnnouncesOnlyRowsRead() {
     Connection connection(QStringLiteral(":memory:"));
     Query query(connection);
     QueryModel model(query);
@@ -219,8 +209,7 @@ void TestConnection::modelAnnouncesOnlyRowsRead()
     QCOMPARE(model.columnCount(), 0);
 }
 
-void TestConnection::fieldByName()
-{
+void TestConnection::fieldByName() {
     Connection connection(QStringLiteral(":memory:"));
     Query own(connection);
     own.setSql("select 1 as a");
@@ -242,8 +231,7 @@ void TestConnection::fieldByName()
     }
 }
 
-void TestConnection::failingStatementLeavesQueryClosed()
-{
+void TestConnection::failingStatementLeavesQueryClosed() {
     Connection connection(QStringLiteral("sici.dbf"));
     Query query(connection);
     query.setSql("select nosuch from sici");
@@ -258,8 +246,7 @@ void TestConnection::failingStatementLeavesQueryClosed()
     QVERIFY(connection.isOpen()); // opening the query opened the connection
 }
 
-void TestConnection::readingLeavesFilesUnchanged()
-{
+void TestConnection::readingLeavesFilesUnchanged() {
     const QByteArray index = fixture::fileHash(QStringLiteral("sici.idb"));
     const QByteArray content = fixture::fileHash(QStringLiteral("sici.dbf"));
     {

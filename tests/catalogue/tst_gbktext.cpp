@@ -11,7 +11,7 @@
 
 class TestGbkText : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void like_data();
     void like();
     void likeAgreesWithReference_data();
@@ -21,8 +21,7 @@ private slots:
     void trimmedAndDoubleByte();
 };
 
-void TestGbkText::like_data()
-{
+void TestGbkText::like_data() {
     QTest::addColumn<QByteArray>("pattern");
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<bool>("matches");
@@ -55,38 +54,40 @@ void TestGbkText::like_data()
     QTest::newRow("dangling lead byte") << QByteArray("%\xC3") << QByteArray("\xC3") << true;
 }
 
-void TestGbkText::like()
-{
+void TestGbkText::like() {
     QFETCH(QByteArray, pattern);
     QFETCH(QByteArray, value);
     QFETCH(bool, matches);
     QCOMPARE(gbkLike(pattern, value), matches);
 }
 
-void TestGbkText::likeAgreesWithReference_data()
-{
+void TestGbkText::likeAgreesWithReference_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<QList<QByteArray>>("pieces");
     // Pieces that look alike byte for byte: trail bytes equal to '_', 'A' or 'a', lone
     // lead bytes, and the wildcards themselves.
-    const QList<QByteArray> tricky = {"%", "%", "_", "a", "A", "b", "\x81\x5F", "\x81\x41", "\x81\x61",
-                                      "\xC3\xF7", "\xF7\xD4", "\xC3", "\xD4\xC2"};
+    const QList<QByteArray> tricky = {"%",        "%",        "_",        "a",        "A",
+                                      "b",        "\x81\x5F", "\x81\x41", "\x81\x61", "\xC3\xF7",
+                                      "\xF7\xD4", "\xC3",     "\xD4\xC2"};
     QTest::newRow("tricky bytes") << 1u << tricky;
-    QTest::newRow("runs of percent") << 2u << QList<QByteArray>{"%", "%%", "%%%%", "a", "b", "\xC3\xF7", "_"};
+    QTest::newRow("runs of percent")
+        << 2u << QList<QByteArray>{"%", "%%", "%%%%", "a", "b", "\xC3\xF7", "_"};
     QTest::newRow("few letters") << 3u << QList<QByteArray>{"a", "b", "%", "_"};
     // What the program's searches make: Chinese text, digits and '%', the byte-search
     // path; lone lead and 0x5F trail bytes make runs that look alike out of step.
-    QTest::newRow("byte-search patterns") << 4u << QList<QByteArray>{"%", "%", "\xC3\xF7", "\xD4\xC2", "\xF7\xD4",
-                                                                      "\xC3", "1", "\x81\x5F", "\xC2\xC3"};
-    QTest::newRow("byte-search, two characters") << 5u << QList<QByteArray>{"%", "\xC3\xC3", "\xC3"};
+    QTest::newRow("byte-search patterns")
+        << 4u << QList<QByteArray>{"%",    "%", "\xC3\xF7", "\xD4\xC2", "\xF7\xD4",
+                                   "\xC3", "1", "\x81\x5F", "\xC2\xC3"};
+    QTest::newRow("byte-search, two characters")
+        << 5u << QList<QByteArray>{"%", "\xC3\xC3", "\xC3"};
     // The ends of the lead-byte range and the bytes just outside it (0x80, 0xFF are
     // characters of their own), beside bytes that would be their trail bytes.
-    QTest::newRow("edges of the lead-byte range") << 6u << QList<QByteArray>{"%", "_", "\x80", "\xFF", "\x81", "\xFE", "A",
-                                                                              "a", "_", "\x80\x41", "\xFE\x5F", "\x41"};
+    QTest::newRow("edges of the lead-byte range")
+        << 6u << QList<QByteArray>{"%", "_", "\x80", "\xFF",     "\x81",     "\xFE",
+                                   "A", "a", "_",    "\x80\x41", "\xFE\x5F", "\x41"};
 }
 
-void TestGbkText::likeAgreesWithReference()
-{
+void TestGbkText::likeAgreesWithReference() {
     QFETCH(quint32, seed);
     QFETCH(QList<QByteArray>, pieces);
     QRandomGenerator random(seed);
@@ -120,7 +121,8 @@ void TestGbkText::likeAgreesWithReference()
     for (int i = 0; i < 300; ++i) {
         const QByteArray pattern = text(8);
         Query query(db);
-        query.setSql("select v from t where v like " + sqltext::literal(pattern) + " order by rowid");
+        query.setSql("select v from t where v like " + sqltext::literal(pattern) +
+                     " order by rowid");
         query.open();
         QList<QByteArray> found;
         for (; !query.eof(); query.next())
@@ -134,8 +136,7 @@ void TestGbkText::likeAgreesWithReference()
     }
 }
 
-void TestGbkText::literal_data()
-{
+void TestGbkText::literal_data() {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QByteArray>("asLiteral");
     QTest::addColumn<QByteArray>("asIdentifier");
@@ -143,14 +144,17 @@ void TestGbkText::literal_data()
     QTest::newRow("empty") << QByteArray() << QByteArray("''") << QByteArray("\"\"");
     QTest::newRow("single quote") << QByteArray("O'Hara") << QByteArray("'O''Hara'")
                                   << QByteArray("\"O'Hara\"");
-    QTest::newRow("double quote") << QByteArray("a\"b") << QByteArray("'a\"b'") << QByteArray("\"a\"\"b\"");
-    QTest::newRow("only quotes") << QByteArray("''") << QByteArray("''''''") << QByteArray("\"''\"");
-    QTest::newRow("wildcards stay") << QByteArray("%_") << QByteArray("'%_'") << QByteArray("\"%_\"");
-    QTest::newRow("backslash stays") << QByteArray("\\'") << QByteArray("'\\'''") << QByteArray("\"\\'\"");
+    QTest::newRow("double quote") << QByteArray("a\"b") << QByteArray("'a\"b'")
+                                  << QByteArray("\"a\"\"b\"");
+    QTest::newRow("only quotes") << QByteArray("''") << QByteArray("''''''")
+                                 << QByteArray("\"''\"");
+    QTest::newRow("wildcards stay")
+        << QByteArray("%_") << QByteArray("'%_'") << QByteArray("\"%_\"");
+    QTest::newRow("backslash stays")
+        << QByteArray("\\'") << QByteArray("'\\'''") << QByteArray("\"\\'\"");
 }
 
-void TestGbkText::literal()
-{
+void TestGbkText::literal() {
     QFETCH(QByteArray, value);
     QFETCH(QByteArray, asLiteral);
     QFETCH(QByteArray, asIdentifier);
@@ -158,8 +162,7 @@ void TestGbkText::literal()
     QCOMPARE(sqltext::identifier(value), asIdentifier);
 }
 
-void TestGbkText::trimmedAndDoubleByte()
-{
+void TestGbkText::trimmedAndDoubleByte() {
     QCOMPARE(gbk::trimmed(QByteArray("\x01 \r\nab c\t\x00", 10)), QByteArray("ab c"));
     QCOMPARE(gbk::trimmed(QByteArray(" \x20\x1F")), QByteArray());
     // A full-width space (A1 A1) is text, not a blank.

@@ -12,8 +12,7 @@
 
 namespace {
 
-std::vector<qint64> plainHits(Connection &db, const QByteArray &term)
-{
+std::vector<qint64> plainHits(Connection &db, const QByteArray &term) {
     Query query(db);
     query.setSql("select id from sici where nr like " + sqltext::literal('%' + term + '%'));
     query.open();
@@ -24,25 +23,26 @@ std::vector<qint64> plainHits(Connection &db, const QByteArray &term)
 }
 
 // A content database of these texts with its pair index, as the builder writes it.
-void fill(Connection &db, const QList<QByteArray> &texts)
-{
+void fill(Connection &db, const QList<QByteArray> &texts) {
     db.execute("create table sici(id integer primary key, nr text)");
     std::vector<const QByteArray *> pointers;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        db.execute("insert into sici values(" + QByteArray::number(i + 1) + ", " + sqltext::literal(texts[i]) + ")");
+        db.execute("insert into sici values(" + QByteArray::number(i + 1) + ", " +
+                   sqltext::literal(texts[i]) + ")");
         pointers.push_back(&texts[i]);
     }
-    db.execute(QByteArray("create table ") + pairindex::table + "(pair integer primary key, ids blob)");
+    db.execute(QByteArray("create table ") + pairindex::table +
+               "(pair integer primary key, ids blob)");
     for (const auto &[pair, ids] : pairindex::tableRows(pointers))
-        db.execute(QByteArray("insert into ") + pairindex::table + " values(" + QByteArray::number(pair) + ", x'"
-                   + ids.toHex() + "')");
+        db.execute(QByteArray("insert into ") + pairindex::table + " values(" +
+                   QByteArray::number(pair) + ", x'" + ids.toHex() + "')");
 }
 
 } // namespace
 
 class TestPairIndex : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void idsRoundTrip();
     void sameHitsAsEveryText_data();
     void sameHitsAsEveryText();
@@ -50,27 +50,28 @@ private slots:
     void catalogueWithoutTheIndex();
 };
 
-void TestPairIndex::idsRoundTrip()
-{
+void TestPairIndex::idsRoundTrip() {
     const std::vector<qint64> ids = {1, 2, 127, 128, 129, 16383, 16384, 419448, 4000000000LL};
     QCOMPARE(pairindex::decodeIds(pairindex::encodeIds(ids)), ids);
     QCOMPARE(pairindex::decodeIds({}), std::vector<qint64>{});
 }
 
-void TestPairIndex::sameHitsAsEveryText_data()
-{
+void TestPairIndex::sameHitsAsEveryText_data() {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<QList<QByteArray>>("pieces");
     // Characters that share bytes (C3 F7 and F7 C3 make F7 C3 across a boundary), lone
     // lead bytes that pair with the next byte, 0x80 and 0xFF standing alone, ASCII between
     // characters, a trail byte equal to '_'.
-    QTest::newRow("characters") << 1u << QList<QByteArray>{"\xC3\xF7", "\xD4\xC2", "\xF7\xC3", "\xC3\xC3", "\xB4\xBA"};
-    QTest::newRow("lone and edge bytes") << 2u << QList<QByteArray>{"\xC3\xF7", "\xC3", "\x80", "\xFF", "\xD4\xC2", "\x81\x5F"};
-    QTest::newRow("ASCII between") << 3u << QList<QByteArray>{"\xC3\xF7", "\xD4\xC2", "a", "A", "%", "_", "\xF7\xC3", " "};
+    QTest::newRow("characters") << 1u
+                                << QList<QByteArray>{"\xC3\xF7", "\xD4\xC2", "\xF7\xC3", "\xC3\xC3",
+                                                     "\xB4\xBA"};
+    QTest::newRow("lone and edge bytes")
+        << 2u << QList<QByteArray>{"\xC3\xF7", "\xC3", "\x80", "\xFF", "\xD4\xC2", "\x81\x5F"};
+    QTest::newRow("ASCII between")
+        << 3u << QList<QByteArray>{"\xC3\xF7", "\xD4\xC2", "a", "A", "%", "_", "\xF7\xC3", " "};
 }
 
-void TestPairIndex::sameHitsAsEveryText()
-{
+void TestPairIndex::sameHitsAsEveryText() {
     QFETCH(quint32, seed);
     QFETCH(QList<QByteArray>, pieces);
     QRandomGenerator random(seed);
@@ -99,14 +100,14 @@ void TestPairIndex::sameHitsAsEveryText()
 }
 
 // Every two- and three-character run of the fixture's texts, and runs that occur nowhere.
-void TestPairIndex::fixtureTexts()
-{
+void TestPairIndex::fixtureTexts() {
     Connection db(fixture::catalogueDir() + QStringLiteral("/sici.dbf"));
     Query texts(db);
     texts.setSql("select nr from sici");
     texts.open();
-    QList<QByteArray> terms = {fixture::gbk(QStringLiteral("明月")), fixture::gbk(QStringLiteral("春风又绿")),
-                               fixture::gbk(QStringLiteral("月明")), fixture::gbk(QStringLiteral("龘龘"))};
+    QList<QByteArray> terms = {
+        fixture::gbk(QStringLiteral("明月")), fixture::gbk(QStringLiteral("春风又绿")),
+        fixture::gbk(QStringLiteral("月明")), fixture::gbk(QStringLiteral("龘龘"))};
     for (; !texts.eof(); texts.next()) {
         const QByteArray nr = texts.fieldByName("nr");
         for (qsizetype at = 0; at + 6 <= nr.size(); at += 2) {
@@ -124,8 +125,7 @@ void TestPairIndex::fixtureTexts()
     QVERIFY(answered > 100);
 }
 
-void TestPairIndex::catalogueWithoutTheIndex()
-{
+void TestPairIndex::catalogueWithoutTheIndex() {
     Connection db(QStringLiteral(":memory:"));
     db.execute("create table sici(id integer primary key, nr text)");
     QVERIFY(!pairindex::hits(db, fixture::gbk(QStringLiteral("明月"))).has_value());

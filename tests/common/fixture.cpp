@@ -7,13 +7,13 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <sqlite3.h>
@@ -22,24 +22,26 @@
 
 namespace fixture {
 
-QString catalogueDir()
-{
+QString catalogueDir() {
     const QString other = qEnvironmentVariable("SICI_FIXTURE_DIR");
     return other.isEmpty() ? QStringLiteral(FIXTURE_DIR) : other;
 }
 
-std::optional<ChildRun> rerunAsPlainUser(const QString &testFunction)
-{
+std::optional<ChildRun> rerunAsPlainUser(const QString &testFunction) {
     if (::getuid() != 0)
         return std::nullopt;
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (setpriv.isEmpty())
-        return ChildRun{false, {}, QStringLiteral("running as root, where permissions deny nothing, and setpriv "
-                                                  "(util-linux) is missing to run the case as a plain user")};
+        return ChildRun{
+            false,
+            {},
+            QStringLiteral("running as root, where permissions deny nothing, and setpriv "
+                           "(util-linux) is missing to run the case as a plain user")};
     // Everything the child needs, where nobody can read it: the project's own folders may
     // be closed to others (a checkout under /root).
     static QTemporaryDir base(QStringLiteral("/tmp/plain-user-XXXXXX"));
-    const QString program = base.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    const QString program =
+        base.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     const QString fixture = base.filePath(QStringLiteral("fixture"));
     const QString home = base.filePath(QStringLiteral("home"));
     if (!QFileInfo::exists(program)) {
@@ -47,13 +49,15 @@ std::optional<ChildRun> rerunAsPlainUser(const QString &testFunction)
         QDir().mkpath(home);
         QFile::copy(QCoreApplication::applicationFilePath(), program);
         for (const char *name : {"sici.idb", "sici.dbf"})
-            QFile::copy(QStringLiteral(FIXTURE_DIR) + u'/' + QLatin1String(name), fixture + u'/' + QLatin1String(name));
-        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                          | QFile::ReadOther | QFile::ExeOther;
+            QFile::copy(QStringLiteral(FIXTURE_DIR) + u'/' + QLatin1String(name),
+                        fixture + u'/' + QLatin1String(name));
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         for (const QString &path : {base.path(), fixture, program})
             QFile::setPermissions(path, open);
         for (const char *name : {"sici.idb", "sici.dbf"})
-            QFile::setPermissions(fixture + u'/' + QLatin1String(name), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            QFile::setPermissions(fixture + u'/' + QLatin1String(name),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         QFile::setPermissions(home, open | QFile::WriteGroup | QFile::WriteOther);
     }
     QProcess child;
@@ -68,18 +72,19 @@ std::optional<ChildRun> rerunAsPlainUser(const QString &testFunction)
     child.setProcessEnvironment(environment);
     child.setWorkingDirectory(home);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-                          QStringLiteral("--"), program, testFunction});
+    child.start(setpriv,
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), QStringLiteral("--"), program, testFunction});
     if (!child.waitForFinished(120000))
         child.kill();
     const QByteArray output = child.readAll();
-    return ChildRun{child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-                        && output.contains("Totals: ") && !output.contains("Totals: 0 passed"),
-                    output, {}};
+    return ChildRun{child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+                        output.contains("Totals: ") && !output.contains("Totals: 0 passed"),
+                    output,
+                    {}};
 }
 
-void copyCatalogue(const QString &dir)
-{
+void copyCatalogue(const QString &dir) {
     for (const char *name : {"sici.idb", "sici.dbf"}) {
         const QString target = dir + QLatin1Char('/') + QLatin1String(name);
         QFile::remove(target);
@@ -93,18 +98,18 @@ void copyCatalogue(const QString &dir)
     marker.write("ok");
 }
 
-QByteArray gbk(const QString &text) { return gbk::encode(text); }
+QByteArray gbk(const QString &text) {
+    return gbk::encode(text);
+}
 
-QByteArray fileHash(const QString &path)
-{
+QByteArray fileHash(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QFileInfo(path).isDir() ? QByteArray("folder") : QByteArray("none");
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-void execSql(const QString &file, const QByteArray &key, const QByteArray &sql)
-{
+void execSql(const QString &file, const QByteArray &key, const QByteArray &sql) {
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(file).constData(), &db);
     if (!key.isEmpty())
@@ -118,10 +123,11 @@ void execSql(const QString &file, const QByteArray &key, const QByteArray &sql)
         throw std::runtime_error(message);
 }
 
-QStringList answerBoxes(const std::function<void()> &action) { return answerBoxes(action, QMessageBox::NoButton); }
+QStringList answerBoxes(const std::function<void()> &action) {
+    return answerBoxes(action, QMessageBox::NoButton);
+}
 
-QStringList answerBoxes(const std::function<void()> &action, int answer)
-{
+QStringList answerBoxes(const std::function<void()> &action, int answer) {
     QStringList seen;
     QTimer timer;
     timer.setInterval(20);
@@ -143,16 +149,14 @@ QStringList answerBoxes(const std::function<void()> &action, int answer)
     return seen;
 }
 
-QStringList column(const QAbstractItemView *view, int c)
-{
+QStringList column(const QAbstractItemView *view, int c) {
     QStringList out;
     for (int r = 0; r < view->model()->rowCount(); ++r)
         out.append(view->model()->index(r, c).data().toString());
     return out;
 }
 
-QStringList titles(const QAbstractItemView *view)
-{
+QStringList titles(const QAbstractItemView *view) {
     QStringList out;
     for (int c = 0; c < view->model()->columnCount(); ++c)
         out.append(view->model()->headerData(c, Qt::Horizontal).toString());

@@ -50,10 +50,10 @@ QStringList titles(const QAbstractItemView *view);
 
 // At the top of a test whose case needs permissions to deny something: run as root, the
 // case runs as a plain user in a child and the test ends with its result.
-#define RUN_AS_PLAIN_USER(testFunction)                                                           \
+#define RUN_AS_PLAIN_USER(testFunction)                                                            \
     if (const std::optional<fixture::ChildRun> child_ = fixture::rerunAsPlainUser(testFunction)) { \
-        if (!child_->cannotRun.isEmpty())                                                         \
-            QSKIP(qPrintable(child_->cannotRun));                                                 \
-        QVERIFY2(child_->passed, child_->output.constData());                                     \
-        return;                                                                                   \
+        if (!child_->cannotRun.isEmpty())                                                          \
+            QSKIP(qPrintable(child_->cannotRun));                                                  \
+        QVERIFY2(child_->passed, child_->output.constData());                                      \
+        return;                                                                                    \
     }

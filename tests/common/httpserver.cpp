@@ -5,8 +5,7 @@
 #include <memory>
 #include <sys/socket.h>
 
-TestHttpServer::TestHttpServer()
-{
+TestHttpServer::TestHttpServer() {
     m_server.listen(QHostAddress::LocalHost);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -41,14 +40,15 @@ TestHttpServer::TestHttpServer()
                     if (reply.padTo > reply.bytes.size())
                         pad(socket, reply.padTo - reply.bytes.size());
                     if (reply.closeAfterMs >= 0) {
-                        QTimer::singleShot(reply.closeAfterMs, socket, [socket] { socket->disconnectFromHost(); });
+                        QTimer::singleShot(reply.closeAfterMs, socket,
+                                           [socket] { socket->disconnectFromHost(); });
                         return;
                     }
                     if (reply.reset) {
                         // A zero linger time makes the close a reset.
                         const linger noLinger{1, 0};
-                        setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER,
-                                   &noLinger, sizeof noLinger);
+                        setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET,
+                                   SO_LINGER, &noLinger, sizeof noLinger);
                         socket->abort();
                         return;
                     }
@@ -62,13 +62,13 @@ TestHttpServer::TestHttpServer()
     });
 }
 
-void TestHttpServer::pad(QTcpSocket *socket, qint64 count)
-{
+void TestHttpServer::pad(QTcpSocket *socket, qint64 count) {
     // A little at a time, as the peer takes it, so that a peer that stops reading or
     // closes ends the stream.
     auto left = std::make_shared<qint64>(count);
     const auto more = [this, socket, left] {
-        if (*left <= 0 || socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 65536)
+        if (*left <= 0 || socket->state() != QAbstractSocket::ConnectedState ||
+            socket->bytesToWrite() > 65536)
             return;
         const qint64 n = std::min<qint64>(*left, 65536);
         socket->write(QByteArray(n, 'x'));
@@ -79,8 +79,7 @@ void TestHttpServer::pad(QTcpSocket *socket, qint64 count)
     more();
 }
 
-void TestHttpServer::drip(QTcpSocket *socket, const QByteArray &bytes, int everyMs)
-{
+void TestHttpServer::drip(QTcpSocket *socket, const QByteArray &bytes, int everyMs) {
     auto *timer = new QTimer(socket);
     auto next = std::make_shared<qsizetype>(0);
     connect(timer, &QTimer::timeout, socket, [this, socket, timer, bytes, next] {
@@ -94,10 +93,11 @@ void TestHttpServer::drip(QTcpSocket *socket, const QByteArray &bytes, int every
     timer->start(everyMs);
 }
 
-QString TestHttpServer::site() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+QString TestHttpServer::site() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
 
-QByteArray TestHttpServer::pathOf(const QByteArray &request)
-{
+QByteArray TestHttpServer::pathOf(const QByteArray &request) {
     const QList<QByteArray> parts = request.left(request.indexOf("\r\n")).split(' ');
     return parts.size() >= 2 ? parts[1] : QByteArray();
 }

@@ -10,15 +10,15 @@
 // with what the handler returns for it.
 class TestHttpServer : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Reply {
         QByteArray bytes;
-        bool closeAfter = false; // close the connection after writing
-        bool silent = false;     // never answer
-        bool reset = false;      // reset the connection after writing
-        int closeAfterMs = -1;   // close the connection this long after writing
-        qint64 padTo = 0;        // then write 'x' until this many bytes were sent
-        int dripMs = 0;          // write the bytes one at a time, this far apart
+        bool closeAfter = false;    // close the connection after writing
+        bool silent = false;        // never answer
+        bool reset = false;         // reset the connection after writing
+        int closeAfterMs = -1;      // close the connection this long after writing
+        qint64 padTo = 0;           // then write 'x' until this many bytes were sent
+        int dripMs = 0;             // write the bytes one at a time, this far apart
         QByteArray strayBytes = {}; // written on the idle connection a little after the reply
     };
 
@@ -36,7 +36,7 @@ public:
     // The path of a request line, e.g. "/en/gdwx.php".
     static QByteArray pathOf(const QByteArray &request);
 
-private:
+  private:
     void pad(QTcpSocket *socket, qint64 count);
     void drip(QTcpSocket *socket, const QByteArray &bytes, int everyMs);
 

@@ -12,15 +12,13 @@ namespace reference {
 // the reader's helpers so that the two can disagree: a byte from 0x81 to 0xFE begins a
 // two-byte character; any other byte (0x00 to 0x80, 0xFF) is one; a lead byte that ends
 // the text stands alone.
-inline qsizetype characterLength(const QByteArray &text, qsizetype at)
-{
+inline qsizetype characterLength(const QByteArray &text, qsizetype at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     const bool lead = byte >= 0x81 && byte <= 0xFE;
     return lead && at + 1 < text.size() ? 2 : 1;
 }
 
-inline QList<QByteArray> characters(const QByteArray &text)
-{
+inline QList<QByteArray> characters(const QByteArray &text) {
     QList<QByteArray> out;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype n = characterLength(text, i);
@@ -30,8 +28,7 @@ inline QList<QByteArray> characters(const QByteArray &text)
     return out;
 }
 
-inline bool like(const QByteArray &pattern, const QByteArray &value)
-{
+inline bool like(const QByteArray &pattern, const QByteArray &value) {
     const QList<QByteArray> p = characters(pattern);
     const QList<QByteArray> v = characters(value);
     // row[j] for the first i pattern characters: they match the first j value characters.
@@ -44,8 +41,9 @@ inline bool like(const QByteArray &pattern, const QByteArray &value)
             if (c == "%") {
                 next[j] = row[j] || (j > 0 && next[j - 1]);
             } else if (j > 0) {
-                const bool same = c == "_" || c == v[j - 1]
-                                  || (c.size() == 1 && v[j - 1].size() == 1 && c.toLower() == v[j - 1].toLower());
+                const bool same =
+                    c == "_" || c == v[j - 1] ||
+                    (c.size() == 1 && v[j - 1].size() == 1 && c.toLower() == v[j - 1].toLower());
                 next[j] = same && row[j - 1];
             }
         }

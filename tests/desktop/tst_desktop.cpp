@@ -5,35 +5,32 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QScopeGuard>
-#include <QTest>
 #include <QTableView>
-#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
-QByteArray read(const QString &path)
-{
+QByteArray read(const QString &path) {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
 
-void touch(const QString &path, const QByteArray &content = "x")
-{
+void touch(const QString &path, const QByteArray &content = "x") {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(content);
 }
 
 // The value of a key of the launcher, as a reader of Desktop Entry files sees it.
-QString entryValue(const QByteArray &entry, const QByteArray &key)
-{
+QString entryValue(const QByteArray &entry, const QByteArray &key) {
     for (const QByteArray &line : entry.split('\n')) {
         if (!line.startsWith(QByteArray(key + '=')))
             continue;
@@ -42,7 +39,11 @@ QString entryValue(const QByteArray &entry, const QByteArray &key)
         for (qsizetype i = 0; i < raw.size(); ++i) {
             if (raw[i] == '\\' && i + 1 < raw.size()) {
                 const char c = raw[++i];
-                unescaped += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+                unescaped += c == 's'   ? ' '
+                             : c == 'n' ? '\n'
+                             : c == 't' ? '\t'
+                             : c == 'r' ? '\r'
+                                        : c;
             } else {
                 unescaped += raw[i];
             }
@@ -53,8 +54,7 @@ QString entryValue(const QByteArray &entry, const QByteArray &key)
 }
 
 // The one argument of an Exec value, unquoted as a launcher would.
-QString execProgram(const QString &exec)
-{
+QString execProgram(const QString &exec) {
     if (!exec.startsWith(QLatin1Char('"')) || !exec.endsWith(QLatin1Char('"')))
         return QStringLiteral("<not quoted>");
     QString out;
@@ -73,7 +73,7 @@ QString execProgram(const QString &exec)
 
 class TestDesktop : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void createShortcut_data();
@@ -86,55 +86,73 @@ private slots:
     void unwritableMarkerIsSaidOnceAndStartUpGoesOn_data();
     void unwritableMarkerIsSaidOnceAndStartUpGoesOn();
 
-private:
+  private:
     QTemporaryDir m_home;
     QString m_desktop;
     std::unique_ptr<QTemporaryDir> m_work;
 };
 
-void TestDesktop::initTestCase()
-{
+void TestDesktop::initTestCase() {
     // Every special folder points into a temporary home: nothing reaches the real desktop.
     m_desktop = m_home.filePath("Desktop");
     QDir().mkpath(m_desktop);
     QDir().mkpath(m_home.filePath("config"));
-    touch(m_home.filePath("config/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"" + m_desktop.toUtf8() + "\"\n");
+    touch(m_home.filePath("config/user-dirs.dirs"),
+          "XDG_DESKTOP_DIR=\"" + m_desktop.toUtf8() + "\"\n");
     qputenv("HOME", m_home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", m_home.filePath("data").toUtf8());
     QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), m_desktop);
 }
 
-void TestDesktop::init()
-{
+void TestDesktop::init() {
     m_work = std::make_unique<QTemporaryDir>();
     QDir(m_desktop).removeRecursively();
     QDir().mkpath(m_desktop);
-    QFile::remove(m_home.filePath("config/io.github.molanyinyuan.Reader.conf")); // no answer remembered
+    QFile::remove(
+        m_home.filePath("config/io.github.molanyinyuan.Reader.conf")); // no answer remembered
 }
 
-void TestDesktop::createShortcut_data()
-{
-    QTest::addColumn<QString>("target");      // relative to the work folder; "" for none
+void TestDesktop::createShortcut_data() {
+    QTest::addColumn<QString>("target"); // relative to the work folder; "" for none
     QTest::addColumn<QString>("displayName");
-    QTest::addColumn<QString>("folder");      // "@" stands for the work folder
+    QTest::addColumn<QString>("folder"); // "@" stands for the work folder
     QTest::addColumn<int>("location");
     QTest::addColumn<bool>("result");
-    QTest::addColumn<QString>("written");     // where the launcher is; "@" work folder, "~" desktop
-    QTest::newRow("desktop") << "prog" << "墨澜吟苑" << "" << -1 << true << "~/墨澜吟苑.desktop";
-    QTest::newRow("missing target") << "" << "x" << "" << -1 << false << "";
-    QTest::newRow("directory as target") << "dir" << "x" << "" << -1 << false << "";
-    QTest::newRow("name from a file with two dots") << "my.prog.bin" << "" << "" << -1 << true << "~/my.prog.desktop";
-    QTest::newRow("trailing separator on folder") << "prog" << "p" << "@/" << -2 << true << "@/p.desktop";
-    QTest::newRow("negative location, empty folder") << "prog" << "p" << "" << -2 << false << "";
-    QTest::newRow("folder that does not exist") << "prog" << "p" << "@/nothere" << -5 << false << "";
-    QTest::newRow("folder ignored for a special folder") << "prog" << "p" << "@" << 0 << true << "~/p.desktop";
-    QTest::newRow("unknown special folder") << "prog" << "p" << "" << 1234 << false << "";
-    QTest::newRow("invalid name") << "prog" << "a/b" << "" << 0 << false << "";
+    QTest::addColumn<QString>("written"); // where the launcher is; "@" work folder, "~" desktop
+    QTest::newRow("desktop") << "prog"
+                             << "墨澜吟苑"
+                             << "" << -1 << true << "~/墨澜吟苑.desktop";
+    QTest::newRow("missing target") << ""
+                                    << "x"
+                                    << "" << -1 << false << "";
+    QTest::newRow("directory as target") << "dir"
+                                         << "x"
+                                         << "" << -1 << false << "";
+    QTest::newRow("name from a file with two dots") << "my.prog.bin"
+                                                    << ""
+                                                    << "" << -1 << true << "~/my.prog.desktop";
+    QTest::newRow("trailing separator on folder") << "prog"
+                                                  << "p"
+                                                  << "@/" << -2 << true << "@/p.desktop";
+    QTest::newRow("negative location, empty folder") << "prog"
+                                                     << "p"
+                                                     << "" << -2 << false << "";
+    QTest::newRow("folder that does not exist") << "prog"
+                                                << "p"
+                                                << "@/nothere" << -5 << false << "";
+    QTest::newRow("folder ignored for a special folder") << "prog"
+                                                         << "p"
+                                                         << "@" << 0 << true << "~/p.desktop";
+    QTest::newRow("unknown special folder") << "prog"
+                                            << "p"
+                                            << "" << 1234 << false << "";
+    QTest::newRow("invalid name") << "prog"
+                                  << "a/b"
+                                  << "" << 0 << false << "";
 }
 
-void TestDesktop::createShortcut()
-{
+void TestDesktop::createShortcut() {
     QFETCH(QString, target);
     QFETCH(QString, displayName);
     QFETCH(QString, folder);
@@ -163,8 +181,7 @@ void TestDesktop::createShortcut()
     QCOMPARE(desktop::createShortcut(file, displayName, folder, location), true);
 }
 
-void TestDesktop::launcherStartsExactlyThatProgram_data()
-{
+void TestDesktop::launcherStartsExactlyThatProgram_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("spaces") << "my program";
     QTest::newRow("quotes") << "say \"hi\" it's";
@@ -174,8 +191,7 @@ void TestDesktop::launcherStartsExactlyThatProgram_data()
     QTest::newRow("Chinese") << "墨澜 吟苑";
 }
 
-void TestDesktop::launcherStartsExactlyThatProgram()
-{
+void TestDesktop::launcherStartsExactlyThatProgram() {
     QFETCH(QString, name);
     const QString program = m_work->filePath(name);
     touch(program);
@@ -185,8 +201,7 @@ void TestDesktop::launcherStartsExactlyThatProgram()
     QCOMPARE(entryValue(entry, "Name"), QStringLiteral("p"));
 }
 
-void TestDesktop::quickLaunchNeedsItsFolder()
-{
+void TestDesktop::quickLaunchNeedsItsFolder() {
     const QString program = m_work->filePath("prog");
     touch(program);
     QVERIFY(!desktop::createShortcut(program, "p", {}, 26));
@@ -196,22 +211,24 @@ void TestDesktop::quickLaunchNeedsItsFolder()
     QVERIFY(QFile::exists(quickLaunch + "/p.desktop"));
 }
 
-void TestDesktop::firstRun_data()
-{
+void TestDesktop::firstRun_data() {
     QTest::addColumn<QByteArray>("marker"); // "none" when there is none
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("launcher");
     QTest::addColumn<bool>("desktopExists");
-    QTest::newRow("marker present, even empty") << QByteArray("") << int(QMessageBox::Yes) << false << false << true;
-    QTest::newRow("answer no") << QByteArray("none") << int(QMessageBox::No) << true << false << true;
-    QTest::newRow("answer yes") << QByteArray("none") << int(QMessageBox::Yes) << true << true << true;
+    QTest::newRow("marker present, even empty")
+        << QByteArray("") << int(QMessageBox::Yes) << false << false << true;
+    QTest::newRow("answer no") << QByteArray("none") << int(QMessageBox::No) << true << false
+                               << true;
+    QTest::newRow("answer yes") << QByteArray("none") << int(QMessageBox::Yes) << true << true
+                                << true;
     // A fresh account may have no desktop folder yet: the one the XDG rules name is made.
-    QTest::newRow("answer yes, no desktop folder") << QByteArray("none") << int(QMessageBox::Yes) << true << true << false;
+    QTest::newRow("answer yes, no desktop folder")
+        << QByteArray("none") << int(QMessageBox::Yes) << true << true << false;
 }
 
-void TestDesktop::firstRun()
-{
+void TestDesktop::firstRun() {
     QFETCH(QByteArray, marker);
     QFETCH(int, answer);
     QFETCH(bool, asked);
@@ -225,8 +242,10 @@ void TestDesktop::firstRun()
     if (marker != "none")
         touch("ado.dll", marker);
     std::unique_ptr<MainWindow> w;
-    const QStringList boxes = fixture::answerBoxes([&] { w = std::make_unique<MainWindow>(); }, answer);
-    QCOMPARE(boxes, asked ? QStringList{"确认|初次运行墨澜吟苑,是否生成桌面快捷方式?"} : QStringList{});
+    const QStringList boxes =
+        fixture::answerBoxes([&] { w = std::make_unique<MainWindow>(); }, answer);
+    QCOMPARE(boxes,
+             asked ? QStringList{"确认|初次运行墨澜吟苑,是否生成桌面快捷方式?"} : QStringList{});
     QCOMPARE(read("ado.dll"), marker == "none" ? QByteArray("ok") : marker);
     const QString link = m_desktop + "/墨澜吟苑.desktop";
     QCOMPARE(QFile::exists(link), launcher);
@@ -236,7 +255,8 @@ void TestDesktop::firstRun()
         // Started where the reader runs now, where its catalogue is, with the reader's icon.
         QCOMPARE(entryValue(entry, "Path"), QDir::currentPath());
         const QString icon = entryValue(entry, "Icon");
-        QCOMPARE(icon, m_home.filePath("data/icons/hicolor/256x256/apps/io.github.molanyinyuan.Reader.png"));
+        QCOMPARE(icon, m_home.filePath(
+                           "data/icons/hicolor/256x256/apps/io.github.molanyinyuan.Reader.png"));
         QCOMPARE(QImage(icon).size(), QSize(256, 256));
     }
     // Written in the current directory, not the program's.
@@ -246,8 +266,7 @@ void TestDesktop::firstRun()
     QVERIFY(w->poetGrid->model()->rowCount() > 0);
 }
 
-void TestDesktop::unwritableMarkerIsSaidOnceAndStartUpGoesOn_data()
-{
+void TestDesktop::unwritableMarkerIsSaidOnceAndStartUpGoesOn_data() {
     QTest::addColumn<bool>("folder");
     // A marker that cannot be written, even by root: a link into a missing folder, or a
     // folder of that name (which is no marker either).
@@ -255,8 +274,7 @@ void TestDesktop::unwritableMarkerIsSaidOnceAndStartUpGoesOn_data()
     QTest::newRow("a folder named ado.dll") << true;
 }
 
-void TestDesktop::unwritableMarkerIsSaidOnceAndStartUpGoesOn()
-{
+void TestDesktop::unwritableMarkerIsSaidOnceAndStartUpGoesOn() {
     QFETCH(bool, folder);
     fixture::copyCatalogue(m_work->path());
     QDir::setCurrent(m_work->path());
@@ -268,11 +286,13 @@ void TestDesktop::unwritableMarkerIsSaidOnceAndStartUpGoesOn()
     const auto removeFolder = qScopeGuard([] { QDir().rmdir("ado.dll"); });
     for (int start = 0; start < 2; ++start) {
         std::unique_ptr<MainWindow> w;
-        const QStringList boxes = fixture::answerBoxes([&] { w = std::make_unique<MainWindow>(); }, QMessageBox::No);
+        const QStringList boxes =
+            fixture::answerBoxes([&] { w = std::make_unique<MainWindow>(); }, QMessageBox::No);
         if (start == 0) {
             QCOMPARE(boxes.size(), 2);
             QCOMPARE(boxes[0], QStringLiteral("确认|初次运行墨澜吟苑,是否生成桌面快捷方式?"));
-            QVERIFY2(boxes[1].startsWith("墨澜吟苑|Cannot create file \"ado.dll\"."), qPrintable(boxes[1]));
+            QVERIFY2(boxes[1].startsWith("墨澜吟苑|Cannot create file \"ado.dll\"."),
+                     qPrintable(boxes[1]));
         } else {
             QCOMPARE(boxes, QStringList{}); // the answer was remembered in the user's settings
         }

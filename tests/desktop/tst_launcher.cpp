@@ -12,15 +12,15 @@ namespace {
 
 const QString appId = QString::fromLatin1(desktop::applicationId);
 
-void write(const QString &path, const QByteArray &bytes, bool executable = false)
-{
+void write(const QString &path, const QByteArray &bytes, bool executable = false) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write the test tree");
     file.close();
     if (executable)
-        file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeGroup |
+                            QFile::ExeOther);
 }
 
 struct Run {
@@ -34,7 +34,7 @@ struct Run {
 // only notes where it was started and with what.
 class TestLauncher : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void firstAndLaterRuns();
     void eachUserHasAFolderOfTheirOwn();
@@ -46,24 +46,29 @@ private slots:
     void keepsTheUsersFilesAndReplacesOnlyLinks();
     void relativeDataHomeIsIgnored();
 
-private:
-    Run run(const QStringList &arguments = {}, const QString &dataHome = {}, const QString &fakeTools = {});
+  private:
+    Run run(const QStringList &arguments = {}, const QString &dataHome = {},
+            const QString &fakeTools = {});
     QString folderFor(const QString &dataHome) const { return dataHome + QLatin1Char('/') + appId; }
-    QString catalogue() const { return m_root->filePath(QStringLiteral("usr/share/") + appId + QStringLiteral("/catalogue")); }
+    QString catalogue() const {
+        return m_root->filePath(QStringLiteral("usr/share/") + appId +
+                                QStringLiteral("/catalogue"));
+    }
 
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_log;
     bool m_onADesktop = false; // a display in the environment, as for a start from the menu
 };
 
-void TestLauncher::init()
-{
+void TestLauncher::init() {
     m_root = std::make_unique<QTemporaryDir>();
     m_onADesktop = false;
     QDir().mkpath(m_root->filePath(QStringLiteral("usr/bin")));
-    QVERIFY(QFile::copy(QStringLiteral(LAUNCHER_SCRIPT), m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan"))));
+    QVERIFY(QFile::copy(QStringLiteral(LAUNCHER_SCRIPT),
+                        m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan"))));
     QFile::setPermissions(m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
+                              QFile::ExeOther);
     m_log = m_root->filePath(QStringLiteral("log"));
     write(m_root->filePath(QStringLiteral("usr/libexec/molanyinyuan/molan")),
           "#!/bin/sh\n{ pwd; printf '%s\\n' \"$@\"; ls -a; } >> \"$LAUNCH_LOG\"\n", true);
@@ -72,8 +77,8 @@ void TestLauncher::init()
     write(catalogue() + QStringLiteral("/readme.txt"), "welcome");
 }
 
-Run TestLauncher::run(const QStringList &arguments, const QString &dataHome, const QString &fakeTools)
-{
+Run TestLauncher::run(const QStringList &arguments, const QString &dataHome,
+                      const QString &fakeTools) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LAUNCH_LOG"), m_log);
@@ -87,15 +92,16 @@ Run TestLauncher::run(const QStringList &arguments, const QString &dataHome, con
     else
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     if (!fakeTools.isEmpty())
-        environment.insert(QStringLiteral("PATH"), fakeTools + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("PATH"), fakeTools + QLatin1Char(':') +
+                                                       environment.value(QStringLiteral("PATH")));
     process.setProcessEnvironment(environment);
     process.start(m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan")), arguments);
     process.waitForFinished(30000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardError()};
 }
 
-void TestLauncher::firstAndLaterRuns()
-{
+void TestLauncher::firstAndLaterRuns() {
     // No XDG_DATA_HOME: the folder goes under ~/.local/share.
     const QString folder = folderFor(m_root->filePath(QStringLiteral("home/.local/share")));
     Run first = run({QStringLiteral("one arg"), QStringLiteral("$two")});
@@ -104,12 +110,15 @@ void TestLauncher::firstAndLaterRuns()
     for (const char *name : {"sici.idb", "sici.dbf", "readme.txt"}) {
         const QFileInfo link(folder + QLatin1Char('/') + QLatin1String(name));
         QVERIFY2(link.isSymLink(), name);
-        QCOMPARE(link.symLinkTarget(), QFileInfo(catalogue() + QLatin1Char('/') + QLatin1String(name)).absoluteFilePath());
+        QCOMPARE(
+            link.symLinkTarget(),
+            QFileInfo(catalogue() + QLatin1Char('/') + QLatin1String(name)).absoluteFilePath());
     }
     QFile log(m_log);
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = log.readAll().split('\n');
-    QCOMPARE(QString::fromLocal8Bit(lines[0]), QFileInfo(folder).canonicalFilePath()); // started in the folder
+    QCOMPARE(QString::fromLocal8Bit(lines[0]),
+             QFileInfo(folder).canonicalFilePath()); // started in the folder
     QCOMPARE(lines[1], QByteArray("one arg"));
     QCOMPARE(lines[2], QByteArray("$two"));
     log.close();
@@ -123,8 +132,7 @@ void TestLauncher::firstAndLaterRuns()
              (QStringList{"ado.dll", "readme.txt", "sici.dbf", "sici.idb"}));
 }
 
-void TestLauncher::eachUserHasAFolderOfTheirOwn()
-{
+void TestLauncher::eachUserHasAFolderOfTheirOwn() {
     const QString first = m_root->filePath(QStringLiteral("first"));
     const QString second = m_root->filePath(QStringLiteral("second"));
     QCOMPARE(run({}, first).status, 0);
@@ -133,10 +141,10 @@ void TestLauncher::eachUserHasAFolderOfTheirOwn()
     QVERIFY(QFileInfo(folderFor(second) + QStringLiteral("/sici.idb")).isSymLink());
 }
 
-void TestLauncher::copiesWhereLinksCannotBeMade()
-{
+void TestLauncher::copiesWhereLinksCannotBeMade() {
     const QString tools = m_root->filePath(QStringLiteral("tools"));
-    write(tools + QStringLiteral("/ln"), "#!/bin/sh\necho 'ln: Operation not permitted' >&2\nexit 1\n", true);
+    write(tools + QStringLiteral("/ln"),
+          "#!/bin/sh\necho 'ln: Operation not permitted' >&2\nexit 1\n", true);
     const QString data = m_root->filePath(QStringLiteral("data"));
     QCOMPARE(run({}, data, tools).status, 0);
     const QFileInfo copy(folderFor(data) + QStringLiteral("/sici.dbf"));
@@ -146,21 +154,27 @@ void TestLauncher::copiesWhereLinksCannotBeMade()
     QCOMPARE(file.readAll(), QByteArray("content"));
 }
 
-void TestLauncher::failures_data()
-{
+void TestLauncher::failures_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
-    QTest::newRow("catalogue missing") << "catalogue" << "the catalogue file %1/sici.dbf is missing or unreadable: reinstall the package";
-    QTest::newRow("program missing") << "program" << "the reader is not installed at %2: reinstall the package";
-    QTest::newRow("folder cannot be made") << "folder" << "cannot make the folder %3: Not a directory";
-    QTest::newRow("disk full") << "disk" << "cannot copy %1/sici.idb into %3: No space left on device";
+    QTest::newRow("catalogue missing")
+        << "catalogue"
+        << "the catalogue file %1/sici.dbf is missing or unreadable: reinstall the package";
+    QTest::newRow("program missing") << "program"
+                                     << "the reader is not installed at %2: reinstall the package";
+    QTest::newRow("folder cannot be made") << "folder"
+                                           << "cannot make the folder %3: Not a directory";
+    QTest::newRow("disk full") << "disk"
+                               << "cannot copy %1/sici.idb into %3: No space left on device";
     // dash's echo would end the message at "\c".
-    QTest::newRow("backslashes in the path") << "backslash" << "cannot make the folder %3: Not a directory";
-    QTest::newRow("a folder named sici.idb") << "index folder" << "%3/sici.idb is a folder, not the catalogue file: move it away and start again";
+    QTest::newRow("backslashes in the path") << "backslash"
+                                             << "cannot make the folder %3: Not a directory";
+    QTest::newRow("a folder named sici.idb")
+        << "index folder"
+        << "%3/sici.idb is a folder, not the catalogue file: move it away and start again";
 }
 
-void TestLauncher::failures()
-{
+void TestLauncher::failures() {
     QFETCH(QString, fault);
     QFETCH(QString, message);
     QString data = m_root->filePath(QStringLiteral("data"));
@@ -180,13 +194,20 @@ void TestLauncher::failures()
     if (fault == QLatin1String("disk")) {
         tools = m_root->filePath(QStringLiteral("tools"));
         write(tools + QStringLiteral("/ln"), "#!/bin/sh\nexit 1\n", true);
-        write(tools + QStringLiteral("/cp"), "#!/bin/sh\n: > \"$2\"\necho \"cp: error writing '$2': No space left on device\" >&2\nexit 1\n", true);
+        write(tools + QStringLiteral("/cp"),
+              "#!/bin/sh\n: > \"$2\"\necho \"cp: error writing '$2': No space left on device\" "
+              ">&2\nexit 1\n",
+              true);
     }
     m_onADesktop = true;
     const Run result = run({}, data, tools);
     QVERIFY(result.status != 0);
-    const QString program = QFileInfo(m_root->filePath(QStringLiteral("usr/libexec/molanyinyuan/molan"))).absoluteFilePath();
-    message.replace(QStringLiteral("%1"), catalogue()).replace(QStringLiteral("%2"), program).replace(QStringLiteral("%3"), folderFor(data));
+    const QString program =
+        QFileInfo(m_root->filePath(QStringLiteral("usr/libexec/molanyinyuan/molan")))
+            .absoluteFilePath();
+    message.replace(QStringLiteral("%1"), catalogue())
+        .replace(QStringLiteral("%2"), program)
+        .replace(QStringLiteral("%3"), folderFor(data));
     const QString expected = QStringLiteral("molan-yinyuan: ") + message + QLatin1Char('\n');
     QCOMPARE(QString::fromLocal8Bit(result.errors), expected);
     // On a desktop the reader was started only to show the message in a box (where it is
@@ -202,22 +223,28 @@ void TestLauncher::failures()
     }
     // Nothing half made: no file under a temporary name, no partial copy in place.
     if (fault == QLatin1String("index folder"))
-        QCOMPARE(QDir(folderFor(data) + QStringLiteral("/sici.idb")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"inside"});
+        QCOMPARE(QDir(folderFor(data) + QStringLiteral("/sici.idb"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"inside"});
     else if (QFileInfo(folderFor(data)).isDir())
-        QCOMPARE(QDir(folderFor(data)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+        QCOMPARE(
+            QDir(folderFor(data)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{});
 }
 
-void TestLauncher::programFindsItsLauncher()
-{
+void TestLauncher::programFindsItsLauncher() {
     const QString programDir = m_root->filePath(QStringLiteral("usr/libexec/molanyinyuan"));
-    QCOMPARE(desktop::installedLauncher(programDir), QFileInfo(m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan"))).absoluteFilePath());
-    QFile::setPermissions(m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan")), QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(
+        desktop::installedLauncher(programDir),
+        QFileInfo(m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan"))).absoluteFilePath());
+    QFile::setPermissions(m_root->filePath(QStringLiteral("usr/bin/molan-yinyuan")),
+                          QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(desktop::installedLauncher(programDir), QString()); // not executable
-    QCOMPARE(desktop::installedLauncher(m_root->filePath(QStringLiteral("elsewhere"))), QString()); // a build tree
+    QCOMPARE(desktop::installedLauncher(m_root->filePath(QStringLiteral("elsewhere"))),
+             QString()); // a build tree
 }
 
-void TestLauncher::keepsTheUsersFilesAndReplacesOnlyLinks_data()
-{
+void TestLauncher::keepsTheUsersFilesAndReplacesOnlyLinks_data() {
     QTest::addColumn<QString>("before"); // what sici.idb is before the start
     QTest::addColumn<bool>("kept");
     QTest::newRow("the user's own catalogue") << "file" << true;
@@ -226,8 +253,7 @@ void TestLauncher::keepsTheUsersFilesAndReplacesOnlyLinks_data()
     QTest::newRow("a link to a folder") << "folder link" << false;
 }
 
-void TestLauncher::keepsTheUsersFilesAndReplacesOnlyLinks()
-{
+void TestLauncher::keepsTheUsersFilesAndReplacesOnlyLinks() {
     QFETCH(QString, before);
     QFETCH(bool, kept);
     const QString data = m_root->filePath(QStringLiteral("data"));
@@ -252,18 +278,22 @@ void TestLauncher::keepsTheUsersFilesAndReplacesOnlyLinks()
         QCOMPARE(file.readAll(), QByteArray("built by the user"));
     } else {
         QVERIFY(after.isSymLink());
-        QCOMPARE(after.symLinkTarget(), QFileInfo(catalogue() + QStringLiteral("/sici.idb")).absoluteFilePath());
+        QCOMPARE(after.symLinkTarget(),
+                 QFileInfo(catalogue() + QStringLiteral("/sici.idb")).absoluteFilePath());
     }
-    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
-    QCOMPARE(QDir(folderFor(data)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{"readme.txt", "sici.dbf", "sici.idb"}));
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{});
+    QCOMPARE(
+        QDir(folderFor(data)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{"readme.txt", "sici.dbf", "sici.idb"}));
 }
 
 // The XDG rules: a relative XDG_DATA_HOME is invalid and the default is used.
-void TestLauncher::relativeDataHomeIsIgnored()
-{
+void TestLauncher::relativeDataHomeIsIgnored() {
     QCOMPARE(run({}, QStringLiteral("relative/share")).status, 0);
-    QVERIFY(QFileInfo(folderFor(m_root->filePath(QStringLiteral("home/.local/share"))) + QStringLiteral("/sici.idb")).isSymLink());
+    QVERIFY(QFileInfo(folderFor(m_root->filePath(QStringLiteral("home/.local/share"))) +
+                      QStringLiteral("/sici.idb"))
+                .isSymLink());
     QVERIFY(!QFileInfo::exists(QStringLiteral("relative")));
 }
 

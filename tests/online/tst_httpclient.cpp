@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,8 +17,7 @@ namespace {
 
 using Reply = TestHttpServer::Reply;
 
-QString errorOf(HttpClient &client, const QString &address)
-{
+QString errorOf(HttpClient &client, const QString &address) {
     try {
         client.get(address);
     } catch (const AppError &error) {
@@ -33,7 +32,7 @@ Q_DECLARE_METATYPE(TestHttpServer::Reply)
 
 class TestHttpClient : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void requestBytes_data();
     void requestBytes();
     void bothRequestsOnTheWireWithCookie();
@@ -53,37 +52,41 @@ private slots:
     void notAWebAddress();
 };
 
-void TestHttpClient::requestBytes_data()
-{
+void TestHttpClient::requestBytes_data() {
     QTest::addColumn<int>("port");
     QTest::addColumn<QByteArray>("cookie");
     QTest::addColumn<QByteArray>("expected");
-    const QByteArray ua = "User-Agent: Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1; Trident/4.0; SLCC2; .NET CLR "
-                          "2.0.50727; .NET CLR 3.5.30729; .NET CLR 3.0.30729; Media Center PC 6.0; Tablet PC 2.0; "
-                          ".NET4.0C; .NET4.0E)\r\n";
+    const QByteArray ua =
+        "User-Agent: Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1; Trident/4.0; SLCC2; .NET "
+        "CLR "
+        "2.0.50727; .NET CLR 3.5.30729; .NET CLR 3.0.30729; Media Center PC 6.0; Tablet PC 2.0; "
+        ".NET4.0C; .NET4.0E)\r\n";
     QTest::newRow("port 80") << 80 << QByteArray()
-                             << "GET /en/ver.php?soft=mlyy HTTP/1.1\r\nContent-Type: text/html\r\nHost: www.example.com\r\n"
-                                "Accept: text/html, */*\r\n" + ua + "\r\n";
-    QTest::newRow("other port, cookie") << 8080 << QByteArray("a=1; b=2")
-                                        << "GET /en/ver.php?soft=mlyy HTTP/1.1\r\nContent-Type: text/html\r\n"
-                                           "Host: www.example.com:8080\r\nAccept: text/html, */*\r\n" + ua
-                                               + "Cookie: a=1; b=2\r\n\r\n";
+                             << "GET /en/ver.php?soft=mlyy HTTP/1.1\r\nContent-Type: "
+                                "text/html\r\nHost: www.example.com\r\n"
+                                "Accept: text/html, */*\r\n" +
+                                    ua + "\r\n";
+    QTest::newRow("other port, cookie")
+        << 8080 << QByteArray("a=1; b=2")
+        << "GET /en/ver.php?soft=mlyy HTTP/1.1\r\nContent-Type: text/html\r\n"
+           "Host: www.example.com:8080\r\nAccept: text/html, */*\r\n" +
+               ua + "Cookie: a=1; b=2\r\n\r\n";
 }
 
-void TestHttpClient::requestBytes()
-{
+void TestHttpClient::requestBytes() {
     QFETCH(int, port);
     QFETCH(QByteArray, cookie);
     QFETCH(QByteArray, expected);
-    QCOMPARE(HttpClient::request("/en/ver.php?soft=mlyy", "www.example.com", port, 80, cookie), expected);
+    QCOMPARE(HttpClient::request("/en/ver.php?soft=mlyy", "www.example.com", port, 80, cookie),
+             expected);
 }
 
-void TestHttpClient::bothRequestsOnTheWireWithCookie()
-{
+void TestHttpClient::bothRequestsOnTheWireWithCookie() {
     TestHttpServer server;
     server.handler = [](const QByteArray &request) {
         if (TestHttpServer::pathOf(request) == "/en/gdwx.php")
-            return Reply{"HTTP/1.1 200 OK\r\nSet-Cookie: sid=abc; path=/\r\nContent-Length: 3\r\n\r\nA|b"};
+            return Reply{
+                "HTTP/1.1 200 OK\r\nSet-Cookie: sid=abc; path=/\r\nContent-Length: 3\r\n\r\nA|b"};
         return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n1400"};
     };
     HttpClient client;
@@ -92,61 +95,102 @@ void TestHttpClient::bothRequestsOnTheWireWithCookie()
     const QString host = QStringLiteral("127.0.0.1");
     QCOMPARE(server.requests.size(), 2);
     QCOMPARE(server.requests[0], HttpClient::request("/en/gdwx.php", host, server.port(), 80, {}));
-    QCOMPARE(server.requests[1], HttpClient::request("/en/ver.php?soft=mlyy", host, server.port(), 80, "sid=abc"));
+    QCOMPARE(server.requests[1],
+             HttpClient::request("/en/ver.php?soft=mlyy", host, server.port(), 80, "sid=abc"));
     QCOMPARE(server.connections, 1); // the connection was kept for the second request
 }
 
-void TestHttpClient::replies_data()
-{
+void TestHttpClient::replies_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("mode"); // 0 keep, 1 close after, 2 reset after
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("fails");
-    QTest::newRow("content-length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello") << 0 << QByteArray("hello") << false;
-    QTest::newRow("chunked") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;x=y\r\nabc\r\n2\r\nde\r\n0\r\nT: 1\r\n\r\n")
+    QTest::newRow("content-length")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello") << 0
+        << QByteArray("hello") << false;
+    QTest::newRow("chunked") << QByteArray(
+                                    "HTTP/1.1 200 OK\r\nTransfer-Encoding: "
+                                    "chunked\r\n\r\n3;x=y\r\nabc\r\n2\r\nde\r\n0\r\nT: 1\r\n\r\n")
                              << 0 << QByteArray("abcde") << false;
-    QTest::newRow("until close") << QByteArray("HTTP/1.1 200 OK\r\n\r\nall of it") << 1 << QByteArray("all of it") << false;
-    QTest::newRow("204") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << 0 << QByteArray() << false;
-    QTest::newRow("content-length 0") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n") << 0 << QByteArray() << false;
-    QTest::newRow("100 skipped") << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
-                                 << 0 << QByteArray("ok") << false;
-    QTest::newRow("bare LF lines") << QByteArray("HTTP/1.1 200 OK\nContent-Length: 2\n\nok") << 0 << QByteArray("ok") << false;
+    QTest::newRow("until close") << QByteArray("HTTP/1.1 200 OK\r\n\r\nall of it") << 1
+                                 << QByteArray("all of it") << false;
+    QTest::newRow("204") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << 0 << QByteArray()
+                         << false;
+    QTest::newRow("content-length 0")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n") << 0 << QByteArray() << false;
+    QTest::newRow("100 skipped")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
+        << 0 << QByteArray("ok") << false;
+    QTest::newRow("bare LF lines")
+        << QByteArray("HTTP/1.1 200 OK\nContent-Length: 2\n\nok") << 0 << QByteArray("ok") << false;
     // A body cut short is incomplete however it was framed: a version or a ticker list
     // cut in the middle is not what the server sent.
-    QTest::newRow("close before content-length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort") << 1
-                                                 << QByteArray() << true;
+    QTest::newRow("close before content-length")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort") << 1 << QByteArray()
+        << true;
     QTest::newRow("103 and 102 skipped")
-        << QByteArray("HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\nHTTP/1.1 102 Processing\r\n\r\n"
-                      "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
+        << QByteArray(
+               "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\nHTTP/1.1 102 Processing\r\n\r\n"
+               "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
         << 0 << QByteArray("ok") << false;
     QTest::newRow("chunked wins over content-length")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: "
+                      "chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
         << 0 << QByteArray("hello") << false;
-    QTest::newRow("two content-lengths") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 5\r\n\r\nhello")
-                                         << 0 << QByteArray() << true;
-    QTest::newRow("same content-length twice") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\ncontent-length: 2\r\n\r\nok")
-                                               << 0 << QByteArray("ok") << false;
+    QTest::newRow("two content-lengths")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 5\r\n\r\nhello") << 0
+        << QByteArray() << true;
+    QTest::newRow("same content-length twice")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\ncontent-length: 2\r\n\r\nok") << 0
+        << QByteArray("ok") << false;
     for (const char *size : {"0x5", "+5", "-0", " 5 x"})
-        QTest::addRow("chunk size %s", size) << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n") + size
-                                                + "\r\nhello\r\n0\r\n\r\n" << 0 << QByteArray() << true;
-    QTest::newRow("200 with Location") << QByteArray("HTTP/1.1 200 OK\r\nLocation: /x\r\nContent-Length: 0\r\n\r\n") << 0 << QByteArray() << true;
-    QTest::newRow("301") << QByteArray("HTTP/1.1 301 Moved\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\n\r\n") << 0 << QByteArray() << true;
-    QTest::newRow("302") << QByteArray("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 3\r\n\r\nabc") << 0 << QByteArray() << true;
-    QTest::newRow("304") << QByteArray("HTTP/1.1 304 Not Modified\r\n\r\n") << 0 << QByteArray() << true;
-    QTest::newRow("401") << QByteArray("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic\r\nContent-Length: 4\r\n\r\nnope") << 0 << QByteArray() << true;
-    QTest::newRow("500 until close") << QByteArray("HTTP/1.1 500 Oops\r\n\r\nerror page") << 1 << QByteArray() << true;
-    QTest::newRow("garbage status line") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << 0 << QByteArray() << true;
-    QTest::newRow("endless header line") << QByteArray("HTTP/1.1 200 OK\r\nX: " + QByteArray(20000, 'x')) << 0 << QByteArray() << true;
-    QTest::newRow("status line too long") << QByteArray("HTTP/1.1 200 " + QByteArray(16400, 'x') + "\r\n\r\n") << 0 << QByteArray() << true;
-    QTest::newRow("chunk size overflow") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFFFFFF\r\n") << 0 << QByteArray() << true;
-    QTest::newRow("bad chunk size") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n") << 0 << QByteArray() << true;
-    QTest::newRow("bad content-length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\nabc") << 0 << QByteArray() << true;
-    QTest::newRow("reset in chunked body") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab") << 2 << QByteArray() << true;
-    QTest::newRow("close before headers end") << QByteArray("HTTP/1.1 200 OK\r\nContent-") << 1 << QByteArray() << true;
+        QTest::addRow("chunk size %s", size)
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n") + size +
+                   "\r\nhello\r\n0\r\n\r\n"
+            << 0 << QByteArray() << true;
+    QTest::newRow("200 with Location")
+        << QByteArray("HTTP/1.1 200 OK\r\nLocation: /x\r\nContent-Length: 0\r\n\r\n") << 0
+        << QByteArray() << true;
+    QTest::newRow("301")
+        << QByteArray(
+               "HTTP/1.1 301 Moved\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\n\r\n")
+        << 0 << QByteArray() << true;
+    QTest::newRow("302")
+        << QByteArray("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 3\r\n\r\nabc")
+        << 0 << QByteArray() << true;
+    QTest::newRow("304") << QByteArray("HTTP/1.1 304 Not Modified\r\n\r\n") << 0 << QByteArray()
+                         << true;
+    QTest::newRow("401") << QByteArray("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: "
+                                       "Basic\r\nContent-Length: 4\r\n\r\nnope")
+                         << 0 << QByteArray() << true;
+    QTest::newRow("500 until close")
+        << QByteArray("HTTP/1.1 500 Oops\r\n\r\nerror page") << 1 << QByteArray() << true;
+    QTest::newRow("garbage status line")
+        << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << 0 << QByteArray() << true;
+    QTest::newRow("endless header line")
+        << QByteArray("HTTP/1.1 200 OK\r\nX: " + QByteArray(20000, 'x')) << 0 << QByteArray()
+        << true;
+    QTest::newRow("status line too long")
+        << QByteArray("HTTP/1.1 200 " + QByteArray(16400, 'x') + "\r\n\r\n") << 0 << QByteArray()
+        << true;
+    QTest::newRow("chunk size overflow")
+        << QByteArray(
+               "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFFFFFF\r\n")
+        << 0 << QByteArray() << true;
+    QTest::newRow("bad chunk size")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n") << 0
+        << QByteArray() << true;
+    QTest::newRow("bad content-length")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\nabc") << 0 << QByteArray()
+        << true;
+    QTest::newRow("reset in chunked body")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab") << 2
+        << QByteArray() << true;
+    QTest::newRow("close before headers end")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-") << 1 << QByteArray() << true;
 }
 
-void TestHttpClient::replies()
-{
+void TestHttpClient::replies() {
     QFETCH(QByteArray, reply);
     QFETCH(int, mode);
     QFETCH(QByteArray, body);
@@ -163,8 +207,7 @@ void TestHttpClient::replies()
     QCOMPARE(server.requests.size(), 1); // a redirect target is never asked for
 }
 
-void TestHttpClient::idleConnectionClosedByTheServer_data()
-{
+void TestHttpClient::idleConnectionClosedByTheServer_data() {
     QTest::addColumn<QList<Reply>>("replies"); // to the requests in the order they arrive
     QTest::addColumn<int>("pauseMs");          // between the two gets
     QTest::addColumn<int>("connections");
@@ -176,61 +219,77 @@ void TestHttpClient::idleConnectionClosedByTheServer_data()
         return r;
     };
     // HTTP/1.0 closes unless it says keep-alive: no second request on that connection.
-    QTest::newRow("HTTP/1.0, then close") << QList<Reply>{closeAfter(http10, 0), Reply{http10}} << 0 << 2;
-    QTest::newRow("HTTP/1.0, close later") << QList<Reply>{closeAfter(http10, 300), Reply{http10}} << 0 << 2;
+    QTest::newRow("HTTP/1.0, then close")
+        << QList<Reply>{closeAfter(http10, 0), Reply{http10}} << 0 << 2;
+    QTest::newRow("HTTP/1.0, close later")
+        << QList<Reply>{closeAfter(http10, 300), Reply{http10}} << 0 << 2;
     QTest::newRow("HTTP/1.0 keep-alive")
-        << QList<Reply>{Reply{"HTTP/1.0 200 OK\r\nConnection: Keep-Alive\r\nContent-Length: 2\r\n\r\nok"}, Reply{http10}}
+        << QList<Reply>{Reply{"HTTP/1.0 200 OK\r\nConnection: Keep-Alive\r\nContent-Length: "
+                              "2\r\n\r\nok"},
+                        Reply{http10}}
         << 0 << 1;
     // HTTP/1.1 keeps the connection; a close the client has not seen yet, or one that
     // comes when the next request arrives, sends the request once more.
-    QTest::newRow("HTTP/1.1, then close") << QList<Reply>{closeAfter(http11, 0), Reply{http11}} << 0 << 2;
-    QTest::newRow("HTTP/1.1, close after a pause") << QList<Reply>{closeAfter(http11, 100), Reply{http11}} << 300 << 2;
+    QTest::newRow("HTTP/1.1, then close")
+        << QList<Reply>{closeAfter(http11, 0), Reply{http11}} << 0 << 2;
+    QTest::newRow("HTTP/1.1, close after a pause")
+        << QList<Reply>{closeAfter(http11, 100), Reply{http11}} << 300 << 2;
     QTest::newRow("HTTP/1.1, closed at the next request")
         << QList<Reply>{Reply{http11}, Reply{{}, true}, Reply{http11}} << 0 << 2;
     QTest::newRow("HTTP/1.1 kept open") << QList<Reply>{Reply{http11}, Reply{http11}} << 0 << 1;
     QTest::newRow("Connection: close, in capitals")
-        << QList<Reply>{Reply{"HTTP/1.1 200 OK\r\nConnection: CLOSE\r\nContent-Length: 2\r\n\r\nok"}, Reply{http11}} << 0 << 2;
+        << QList<Reply>{Reply{
+                            "HTTP/1.1 200 OK\r\nConnection: CLOSE\r\nContent-Length: 2\r\n\r\nok"},
+                        Reply{http11}}
+        << 0 << 2;
     // Framed both ways: the first reply is read chunked and its connection not used again,
     // so bytes a smuggler put behind it are never read as the next reply.
     QTest::newRow("chunked and content-length")
-        << QList<Reply>{Reply{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"},
+        << QList<Reply>{Reply{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\nTransfer-Encoding: "
+                              "chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"},
                         Reply{http11}}
         << 0 << 2;
 }
 
-void TestHttpClient::idleConnectionClosedByTheServer()
-{
+void TestHttpClient::idleConnectionClosedByTheServer() {
     QFETCH(QList<Reply>, replies);
     QFETCH(int, pauseMs);
     QFETCH(int, connections);
     TestHttpServer server;
-    server.handler = [&](const QByteArray &) { return replies.value(server.requests.size() - 1, Reply{{}, true}); };
+    server.handler = [&](const QByteArray &) {
+        return replies.value(server.requests.size() - 1, Reply{{}, true});
+    };
     HttpClient client;
     QCOMPARE(client.get(server.site() + "/en/gdwx.php"), QByteArray("ok"));
     QTest::qWait(pauseMs);
     QCOMPARE(client.get(server.site() + "/en/ver.php?soft=mlyy"), QByteArray("ok"));
     QCOMPARE(server.connections, connections);
     // The version request went byte for byte as always, however often it was sent.
-    QCOMPARE(server.requests.last(), HttpClient::request("/en/ver.php?soft=mlyy", "127.0.0.1", server.port(), 80, {}));
+    QCOMPARE(server.requests.last(),
+             HttpClient::request("/en/ver.php?soft=mlyy", "127.0.0.1", server.port(), 80, {}));
 }
 
-void TestHttpClient::repliesAreBounded_data()
-{
+void TestHttpClient::repliesAreBounded_data() {
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<qint64>("padTo");
     const qint64 big = 200 << 20;
-    QTest::newRow("Content-Length above the limit") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n") << big;
+    QTest::newRow("Content-Length above the limit")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n") << big;
     QTest::newRow("body up to the close") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << big;
-    QTest::newRow("one huge chunk") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nC800000\r\n") << big;
-    QTest::newRow("many headers") << QByteArray("HTTP/1.1 200 OK\r\n") + QByteArray("X: y\r\n").repeated(20000) << qint64(0);
+    QTest::newRow("one huge chunk")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nC800000\r\n") << big;
+    QTest::newRow("many headers") << QByteArray("HTTP/1.1 200 OK\r\n") +
+                                         QByteArray("X: y\r\n").repeated(20000)
+                                  << qint64(0);
 }
 
-void TestHttpClient::repliesAreBounded()
-{
+void TestHttpClient::repliesAreBounded() {
     QFETCH(QByteArray, head);
     QFETCH(qint64, padTo);
     TestHttpServer server;
-    server.handler = [&](const QByteArray &) { return Reply{head, false, false, false, -1, padTo}; };
+    server.handler = [&](const QByteArray &) {
+        return Reply{head, false, false, false, -1, padTo};
+    };
     HttpClient client;
     QString error;
     try {
@@ -250,8 +309,7 @@ void TestHttpClient::repliesAreBounded()
     QCOMPARE(client.get(server.site() + "/en/gdwx.php", 1 << 20).size(), 1 << 20);
 }
 
-void TestHttpClient::errorPageWaitsAreLimited()
-{
+void TestHttpClient::errorPageWaitsAreLimited() {
     TestHttpServer server;
     server.handler = [](const QByteArray &) {
         return Reply{"HTTP/1.1 500 Oops\r\nContent-Length: 100\r\n\r\nonly part"};
@@ -268,8 +326,7 @@ void TestHttpClient::errorPageWaitsAreLimited()
 // A request goes again only when nothing of its reply arrived (the server had closed the
 // idle connection): once part of a reply came, the server handled it, and sending it
 // again could do it twice.
-void TestHttpClient::requestIsNotSentAgainOncePartOfTheReplyArrived()
-{
+void TestHttpClient::requestIsNotSentAgainOncePartOfTheReplyArrived() {
     TestHttpServer server;
     const QList<Reply> replies = {Reply{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"},
                                   Reply{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\npart", true},
@@ -283,21 +340,23 @@ void TestHttpClient::requestIsNotSentAgainOncePartOfTheReplyArrived()
 
 // Bytes beyond a reply, in the same read or arriving on the idle connection later,
 // answer no request: the next request goes on a new connection, and gets its own reply.
-void TestHttpClient::connectionOutOfStepIsNotReused_data()
-{
+void TestHttpClient::connectionOutOfStepIsNotReused_data() {
     QTest::addColumn<Reply>("first");
-    QTest::newRow("bytes right after the reply") << Reply{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nno"};
+    QTest::newRow("bytes right after the reply")
+        << Reply{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokHTTP/1.1 200 OK\r\nContent-Length: "
+                 "2\r\n\r\nno"};
     Reply later{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"};
     later.strayBytes = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nno";
     QTest::newRow("bytes on the idle connection") << later;
 }
 
-void TestHttpClient::connectionOutOfStepIsNotReused()
-{
+void TestHttpClient::connectionOutOfStepIsNotReused() {
     QFETCH(Reply, first);
     TestHttpServer server;
     server.handler = [&](const QByteArray &) {
-        return server.requests.size() == 1 ? first : Reply{"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nyes"};
+        return server.requests.size() == 1
+                   ? first
+                   : Reply{"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nyes"};
     };
     HttpClient client;
     QCOMPARE(client.get(server.site() + "/a"), QByteArray("ok"));
@@ -306,8 +365,7 @@ void TestHttpClient::connectionOutOfStepIsNotReused()
     QCOMPARE(server.connections, 2);
 }
 
-void TestHttpClient::silentServerKeepsTheLoopRunning()
-{
+void TestHttpClient::silentServerKeepsTheLoopRunning() {
     TestHttpServer server;
     server.handler = [](const QByteArray &) { return Reply{{}, false, true}; };
     HttpClient client;
@@ -322,8 +380,7 @@ void TestHttpClient::silentServerKeepsTheLoopRunning()
     QCOMPARE(ticks, 5); // another timer of the program ran while the request waited
 }
 
-void TestHttpClient::drippingServerKeepsTheLoopRunning()
-{
+void TestHttpClient::drippingServerKeepsTheLoopRunning() {
     // A byte at a time (every 5 ms here, a second in the field): the reply arrives whole,
     // and the program's other timers run all the while.
     TestHttpServer server;
@@ -341,8 +398,7 @@ void TestHttpClient::drippingServerKeepsTheLoopRunning()
     QVERIFY(ticks > 5);
 }
 
-void TestHttpClient::connectTimesOut()
-{
+void TestHttpClient::connectTimesOut() {
     // A listening socket whose backlog is full and never accepted: a further connect
     // gets no answer on loopback, where the kernel drops such attempts (Linux does by
     // default). A probe first finds out; where it is answered, the case cannot be made.
@@ -374,16 +430,17 @@ void TestHttpClient::connectTimesOut()
         const int ready = poll(&wait, 1, 500);
         close(probe);
         if (ready != 0)
-            QSKIP("this kernel completes connections beyond a full listen backlog: no unanswered connect to time out");
+            QSKIP("this kernel completes connections beyond a full listen backlog: no unanswered "
+                  "connect to time out");
     }
     HttpClient client;
     client.setConnectTimeout(300);
-    const QString site = QStringLiteral("http://127.0.0.1:%1/en/gdwx.php").arg(ntohs(address.sin_port));
+    const QString site =
+        QStringLiteral("http://127.0.0.1:%1/en/gdwx.php").arg(ntohs(address.sin_port));
     QCOMPARE(errorOf(client, site), QStringLiteral("Connect timed out."));
 }
 
-void TestHttpClient::notAWebAddress()
-{
+void TestHttpClient::notAWebAddress() {
     HttpClient client;
     QVERIFY(!errorOf(client, "ftp://127.0.0.1/x").isEmpty());
     QVERIFY(!errorOf(client, "http://").isEmpty());

@@ -14,7 +14,10 @@ namespace {
 
 using Reply = TestHttpServer::Reply;
 
-Reply ok(const QByteArray &body) { return Reply{"HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body}; }
+Reply ok(const QByteArray &body) {
+    return Reply{"HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                 "\r\n\r\n" + body};
+}
 
 const OnlineServices::Intervals fast{10, 40};
 
@@ -27,7 +30,7 @@ Q_DECLARE_METATYPE(Handler)
 
 class TestOnlineServices : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void tickerTakesTurns();
@@ -37,28 +40,28 @@ private slots:
     void tickerClickOpensOnlyWebAddresses();
     void tickerCaptionsAreShownAsPlainText();
 
-private:
+  private:
     QStringList m_opened;
     TestHttpServer *m_server = nullptr;
 };
 
-void TestOnlineServices::init()
-{
+void TestOnlineServices::init() {
     m_opened.clear();
-    browser::setOpener([this](const QString &kind, const QString &address) { m_opened.append(kind + ' ' + address); });
+    browser::setOpener([this](const QString &kind, const QString &address) {
+        m_opened.append(kind + ' ' + address);
+    });
     m_server = new TestHttpServer;
 }
 
-void TestOnlineServices::cleanup()
-{
+void TestOnlineServices::cleanup() {
     browser::setOpener({});
     delete m_server;
 }
 
-void TestOnlineServices::tickerTakesTurns()
-{
+void TestOnlineServices::tickerTakesTurns() {
     m_server->handler = [](const QByteArray &request) {
-        return TestHttpServer::pathOf(request) == "/en/gdwx.php" ? ok("A|http://a|B|http://b") : ok("1400");
+        return TestHttpServer::pathOf(request) == "/en/gdwx.php" ? ok("A|http://a|B|http://b")
+                                                                 : ok("1400");
     };
     QLabel label("www.example.com");
     OnlineServices onlineServices(&label, m_server->site(), fast);
@@ -75,8 +78,7 @@ void TestOnlineServices::tickerTakesTurns()
     QCOMPARE(m_opened, QStringList{});
 }
 
-void TestOnlineServices::fetchOutcomes_data()
-{
+void TestOnlineServices::fetchOutcomes_data() {
     QTest::addColumn<QByteArray>("tickerReply");
     QTest::addColumn<QByteArray>("versionReply");
     QTest::addColumn<int>("pairs");
@@ -86,30 +88,58 @@ void TestOnlineServices::fetchOutcomes_data()
     QTest::addColumn<Handler>("server"); // where set, it answers instead of the two replies
     const QByteArray twoPairs = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nA|a|B|b";
     const auto version = [](const QByteArray &body) -> QByteArray {
-        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\n\r\n" + body;
     };
-    QTest::newRow("one pair: no ticker") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nA|a") << version("1400") << 1 << false << false << 2 << Handler();
-    QTest::newRow("five items: two pairs") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nA|a|B|b|C") << version("1400") << 2 << true << false << 2 << Handler();
-    QTest::newRow("1401 with blanks: notice") << twoPairs << version(" 1401\r\n") << 2 << true << true << 2 << Handler();
-    QTest::newRow("hexadecimal above 1400") << twoPairs << version("$579") << 2 << true << true << 2 << Handler();
-    QTest::newRow("empty version") << twoPairs << version("") << 2 << false << false << 2 << Handler();
-    QTest::newRow("text version") << twoPairs << version("new") << 2 << false << false << 2 << Handler();
-    QTest::newRow("byte-order mark") << twoPairs << version("\xEF\xBB\xBF" "1401") << 2 << false << false << 2 << Handler();
-    QTest::newRow("out of range") << twoPairs << version("99999999999") << 2 << false << false << 2 << Handler();
-    QTest::newRow("204 ticker, version still asked") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << version("1400") << 0 << false << false << 2 << Handler();
-    QTest::newRow("redirect ticker") << QByteArray("HTTP/1.1 302 Found\r\nLocation: /x\r\nContent-Length: 0\r\n\r\n") << version("1401") << 0 << false << false << 1 << Handler();
-    QTest::newRow("304 ticker") << QByteArray("HTTP/1.1 304 Not Modified\r\n\r\n") << version("1401") << 0 << false << false << 1 << Handler();
-    QTest::newRow("401 version") << twoPairs << QByteArray("HTTP/1.1 401 No\r\nContent-Length: 0\r\n\r\n") << 2 << false << false << 2 << Handler();
-    QTest::newRow("500 version") << twoPairs << QByteArray("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n") << 2 << false << false << 2 << Handler();
+    QTest::newRow("one pair: no ticker")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nA|a") << version("1400") << 1
+        << false << false << 2 << Handler();
+    QTest::newRow("five items: two pairs")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nA|a|B|b|C") << version("1400")
+        << 2 << true << false << 2 << Handler();
+    QTest::newRow("1401 with blanks: notice")
+        << twoPairs << version(" 1401\r\n") << 2 << true << true << 2 << Handler();
+    QTest::newRow("hexadecimal above 1400")
+        << twoPairs << version("$579") << 2 << true << true << 2 << Handler();
+    QTest::newRow("empty version")
+        << twoPairs << version("") << 2 << false << false << 2 << Handler();
+    QTest::newRow("text version") << twoPairs << version("new") << 2 << false << false << 2
+                                  << Handler();
+    QTest::newRow("byte-order mark") << twoPairs
+                                     << version("\xEF\xBB\xBF"
+                                                "1401")
+                                     << 2 << false << false << 2 << Handler();
+    QTest::newRow("out of range") << twoPairs << version("99999999999") << 2 << false << false << 2
+                                  << Handler();
+    QTest::newRow("204 ticker, version still asked")
+        << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << version("1400") << 0 << false << false
+        << 2 << Handler();
+    QTest::newRow("redirect ticker")
+        << QByteArray("HTTP/1.1 302 Found\r\nLocation: /x\r\nContent-Length: 0\r\n\r\n")
+        << version("1401") << 0 << false << false << 1 << Handler();
+    QTest::newRow("304 ticker") << QByteArray("HTTP/1.1 304 Not Modified\r\n\r\n")
+                                << version("1401") << 0 << false << false << 1 << Handler();
+    QTest::newRow("401 version") << twoPairs
+                                 << QByteArray("HTTP/1.1 401 No\r\nContent-Length: 0\r\n\r\n") << 2
+                                 << false << false << 2 << Handler();
+    QTest::newRow("500 version") << twoPairs
+                                 << QByteArray("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n")
+                                 << 2 << false << false << 2 << Handler();
     // 81 7C is one GBK character: its "|" does not split.
-    QTest::newRow("invalid GBK in ticker") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n\xFF\x81|a|\x80|\xFE") << version("1400") << 1 << false << false << 2 << Handler();
+    QTest::newRow("invalid GBK in ticker")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n\xFF\x81|a|\x80|\xFE")
+        << version("1400") << 1 << false << false << 2 << Handler();
 
     // The server closes the idle connection: the second request goes on a new one (sent
     // once more where the close met it) and both answers count.
     const auto closingServer = [](const QByteArray &status, int closeAfterMs) -> Handler {
-        return [status, closeAfterMs, servedOn = std::make_shared<QList<int>>()](const QByteArray &request, TestHttpServer &server) {
-            const QByteArray body = TestHttpServer::pathOf(request) == "/en/gdwx.php" ? "A|http://a|B|http://b" : "1401";
-            Reply reply{status + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body};
+        return [status, closeAfterMs, servedOn = std::make_shared<QList<int>>()](
+                   const QByteArray &request, TestHttpServer &server) {
+            const QByteArray body = TestHttpServer::pathOf(request) == "/en/gdwx.php"
+                                        ? "A|http://a|B|http://b"
+                                        : "1401";
+            Reply reply{status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                        "\r\n\r\n" + body};
             const bool firstOnConnection = !servedOn->contains(server.connections);
             servedOn->append(server.connections);
             if (closeAfterMs == -2 && !firstOnConnection)
@@ -119,24 +149,35 @@ void TestOnlineServices::fetchOutcomes_data()
             return reply;
         };
     };
-    QTest::newRow("HTTP/1.0 reply, then close") << QByteArray() << QByteArray() << 2 << true << true << 2 << closingServer("HTTP/1.0 200 OK", 0);
-    QTest::newRow("HTTP/1.1 reply, close after a pause") << QByteArray() << QByteArray() << 2 << true << true << 2 << closingServer("HTTP/1.1 200 OK", 20);
-    QTest::newRow("HTTP/1.1 reply, close at the next request") << QByteArray() << QByteArray() << 2 << true << true << 3 << closingServer("HTTP/1.1 200 OK", -2);
+    QTest::newRow("HTTP/1.0 reply, then close") << QByteArray() << QByteArray() << 2 << true << true
+                                                << 2 << closingServer("HTTP/1.0 200 OK", 0);
+    QTest::newRow("HTTP/1.1 reply, close after a pause")
+        << QByteArray() << QByteArray() << 2 << true << true << 2
+        << closingServer("HTTP/1.1 200 OK", 20);
+    QTest::newRow("HTTP/1.1 reply, close at the next request")
+        << QByteArray() << QByteArray() << 2 << true << true << 3
+        << closingServer("HTTP/1.1 200 OK", -2);
 
     // A reply of 200 MB: reading stops at the limit and the services end quietly.
     const auto oversized = [](const QByteArray &path) -> Handler {
         return [path](const QByteArray &request, TestHttpServer &) {
             if (TestHttpServer::pathOf(request) != path)
                 return ok(path == "/en/gdwx.php" ? "1401" : "A|a|B|b");
-            return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n", false, false, false, -1, 200 << 20};
+            return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n",
+                         false,
+                         false,
+                         false,
+                         -1,
+                         200 << 20};
         };
     };
-    QTest::newRow("oversized ticker list") << QByteArray() << QByteArray() << 0 << false << false << 1 << oversized("/en/gdwx.php");
-    QTest::newRow("oversized version") << QByteArray() << QByteArray() << 2 << false << false << 2 << oversized("/en/ver.php?soft=mlyy");
+    QTest::newRow("oversized ticker list")
+        << QByteArray() << QByteArray() << 0 << false << false << 1 << oversized("/en/gdwx.php");
+    QTest::newRow("oversized version") << QByteArray() << QByteArray() << 2 << false << false << 2
+                                       << oversized("/en/ver.php?soft=mlyy");
 }
 
-void TestOnlineServices::fetchOutcomes()
-{
+void TestOnlineServices::fetchOutcomes() {
     QFETCH(QByteArray, tickerReply);
     QFETCH(QByteArray, versionReply);
     QFETCH(int, pairs);
@@ -147,7 +188,8 @@ void TestOnlineServices::fetchOutcomes()
     m_server->handler = [&](const QByteArray &request) {
         if (server)
             return server(request, *m_server);
-        return Reply{TestHttpServer::pathOf(request) == "/en/gdwx.php" ? tickerReply : versionReply};
+        return Reply{TestHttpServer::pathOf(request) == "/en/gdwx.php" ? tickerReply
+                                                                       : versionReply};
     };
     QLabel label("www.example.com");
     OnlineServices::Intervals slowTick{10, 60000};
@@ -159,14 +201,14 @@ void TestOnlineServices::fetchOutcomes()
     QCOMPARE(m_server->requests.size(), requests);
     QCOMPARE(onlineServices.tickerPairCount, pairs);
     QCOMPARE(onlineServices.tickerTimer.isActive(), ticking);
-    QCOMPARE(boxes, notice ? QStringList{"墨澜吟苑|发现最新版本，请到官方网站升级！"} : QStringList{});
+    QCOMPARE(boxes,
+             notice ? QStringList{"墨澜吟苑|发现最新版本，请到官方网站升级！"} : QStringList{});
     QCOMPARE(m_opened, notice ? QStringList{"system " + m_server->site() + "/"} : QStringList{});
     QCOMPARE(label.text(), QStringLiteral("www.example.com"));
     QVERIFY2(m_server->sentBytes < 16 << 20, qPrintable(QString::number(m_server->sentBytes)));
 }
 
-void TestOnlineServices::silentServerLeavesTheWindowUsable()
-{
+void TestOnlineServices::silentServerLeavesTheWindowUsable() {
     m_server->handler = [](const QByteArray &) { return Reply{{}, false, true}; };
     QLabel label("www.example.com");
     OnlineServices onlineServices(&label, m_server->site(), fast);
@@ -190,14 +232,14 @@ void TestOnlineServices::silentServerLeavesTheWindowUsable()
     QCOMPARE(m_server->requests.size(), 1);
 }
 
-void TestOnlineServices::tickerClickOpensOnlyWebAddresses()
-{
+void TestOnlineServices::tickerClickOpensOnlyWebAddresses() {
     QTemporaryDir dir;
     fixture::copyCatalogue(dir.path());
     QDir::setCurrent(dir.path());
     m_server->handler = [](const QByteArray &request) {
         return TestHttpServer::pathOf(request) == "/en/gdwx.php"
-                   ? ok("A|javascript:alert(1)|B|http://b/?q=1&r=\"x\"|C|file:///etc/passwd|D|-new-window")
+                   ? ok("A|javascript:alert(1)|B|http://b/?q=1&r=\"x\"|C|file:///etc/"
+                        "passwd|D|-new-window")
                    : ok("1400");
     };
     MainWindow w;
@@ -217,15 +259,16 @@ void TestOnlineServices::tickerClickOpensOnlyWebAddresses()
     QCOMPARE(m_opened, (QStringList{"system " + m_server->site(), "system http://b/?q=1&r=\"x\""}));
 }
 
-void TestOnlineServices::tickerCaptionsAreShownAsPlainText()
-{
+void TestOnlineServices::tickerCaptionsAreShownAsPlainText() {
     QTemporaryDir dir;
     fixture::copyCatalogue(dir.path());
     QDir::setCurrent(dir.path());
     const QByteArray image = "<img src=/usr/share/pixmaps/debian-logo.png>";
     const QByteArray big = "<font size=7>big</font>";
     m_server->handler = [&](const QByteArray &request) {
-        return TestHttpServer::pathOf(request) == "/en/gdwx.php" ? ok('"' + image + "\"|http://a|\"" + big + "\"|http://b") : ok("1400");
+        return TestHttpServer::pathOf(request) == "/en/gdwx.php"
+                   ? ok('"' + image + "\"|http://a|\"" + big + "\"|http://b")
+                   : ok("1400");
     };
     MainWindow w;
     OnlineServices onlineServices(w.tickerLabel, m_server->site(), fast);

@@ -18,8 +18,7 @@
 namespace {
 
 // Every row of a statement, each row's values joined with '|', decoded from GBK.
-QStringList rows(Connection &connection, const char *sql)
-{
+QStringList rows(Connection &connection, const char *sql) {
     Query query(connection);
     query.setSql(sql);
     query.open();
@@ -33,8 +32,7 @@ QStringList rows(Connection &connection, const char *sql)
     return out;
 }
 
-QByteArray value(Connection &connection, const QByteArray &sql)
-{
+QByteArray value(Connection &connection, const QByteArray &sql) {
     Query query(connection);
     query.setSql(sql);
     query.open();
@@ -42,16 +40,17 @@ QByteArray value(Connection &connection, const QByteArray &sql)
 }
 
 // A copy of the fixture data set to change.
-bool copyDataSet(const QString &dir)
-{
-    return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."), dir}) == 0;
+bool copyDataSet(const QString &dir) {
+    return QProcess::execute(QStringLiteral("cp"),
+                             {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."), dir}) ==
+           0;
 }
 
 } // namespace
 
 class TestBuilder : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void worksInSourceOrderWithTheirShape();
     void contentKeepsLineBreaksQuotesAndDashes();
@@ -78,23 +77,22 @@ private slots:
     void categoryByPrecedence_data();
     void categoryByPrecedence();
 
-private:
+  private:
     QTemporaryDir m_dir;
     BuildSummary m_summary;
     std::unique_ptr<Connection> m_index;
     std::unique_ptr<Connection> m_content;
 };
 
-void TestBuilder::initTestCase()
-{
-    m_summary = buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), m_dir.path(), settings::catalogueKey);
+void TestBuilder::initTestCase() {
+    m_summary =
+        buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), m_dir.path(), settings::catalogueKey);
     m_index = std::make_unique<Connection>(m_dir.filePath(QStringLiteral("sici.idb")));
     m_index->setEncryptionKey(settings::catalogueKey);
     m_content = std::make_unique<Connection>(m_dir.filePath(QStringLiteral("sici.dbf")));
 }
 
-void TestBuilder::worksInSourceOrderWithTheirShape()
-{
+void TestBuilder::worksInSourceOrderWithTheirShape() {
     const QStringList expected = {
         QStringLiteral("1|静夜思|李白|唐|五绝|记景"),
         QStringLiteral("2|送友人|李白|唐|五律|送别"),
@@ -125,14 +123,17 @@ void TestBuilder::worksInSourceOrderWithTheirShape()
     QCOMPARE(rows(*m_content, "select group_concat(id) from (select id from sici order by id)"),
              rows(*m_index, "select group_concat(id) from (select id from sici order by id)"));
     QCOMPARE(rows(*m_index, "select count(*) from tmpid"), QStringList{QStringLiteral("0")});
-    QCOMPARE(rows(*m_index, "select typeof(id) from sici limit 1"), QStringList{QStringLiteral("integer")});
+    QCOMPARE(rows(*m_index, "select typeof(id) from sici limit 1"),
+             QStringList{QStringLiteral("integer")});
     // The lookups' indexes, beside the tables.
-    QCOMPARE(rows(*m_index, "select name || ':' || tbl_name from sqlite_master where type = 'index' order by name"),
-             (QStringList{QStringLiteral("poet_zz:poet"), QStringLiteral("sici_tm:sici")}));
+    QCOMPARE(
+        rows(
+            *m_index,
+            "select name || ':' || tbl_name from sqlite_master where type = 'index' order by name"),
+        (QStringList{QStringLiteral("poet_zz:poet"), QStringLiteral("sici_tm:sici")}));
 }
 
-void TestBuilder::contentKeepsLineBreaksQuotesAndDashes()
-{
+void TestBuilder::contentKeepsLineBreaksQuotesAndDashes() {
     const QByteArray nr5 = value(*m_content, "select nr from sici where id = 5");
     QVERIFY(nr5.contains(fixture::gbk(QStringLiteral("江南岸，\n明月"))));   // bare LF kept
     QVERIFY(nr5.contains(fixture::gbk(QStringLiteral("春山空。\r\n月出")))); // CR LF kept
@@ -147,8 +148,7 @@ void TestBuilder::contentKeepsLineBreaksQuotesAndDashes()
     QCOMPARE(value(*m_content, "select yw || jx from sici where id = 1"), QByteArray());
 }
 
-void TestBuilder::poetsForEveryAuthorOfAWork()
-{
+void TestBuilder::poetsForEveryAuthorOfAWork() {
     // In the order the authors first appear, in the dynasty of their works; 贺知章 has a
     // biography but no work.
     const QStringList expected = {
@@ -157,7 +157,8 @@ void TestBuilder::poetsForEveryAuthorOfAWork()
         QStringLiteral("孟'浩然|唐|孟浩然，襄州襄阳人。"),
         QStringLiteral("无名'氏|唐|"),
         QStringLiteral("王昌龄|唐|"),
-        QStringLiteral("苏轼|宋|苏轼，字子瞻，号东坡居士。"), // the ci file supplies the missing biography
+        QStringLiteral(
+            "苏轼|宋|苏轼，字子瞻，号东坡居士。"), // the ci file supplies the missing biography
         QStringLiteral("李清照|宋|李清照，号易安居士。"),
         QStringLiteral("马致远|元|"),
         QStringLiteral("佚名|先秦|"),
@@ -174,11 +175,11 @@ void TestBuilder::poetsForEveryAuthorOfAWork()
         QStringLiteral("徐铉|宋|"),
     };
     QCOMPARE(rows(*m_index, "select zz, nd, js from poet order by rowid"), expected);
-    QCOMPARE(rows(*m_index, "select count(*) from sici where zz not in (select zz from poet)"), QStringList{"0"});
+    QCOMPARE(rows(*m_index, "select count(*) from sici where zz not in (select zz from poet)"),
+             QStringList{"0"});
 }
 
-void TestBuilder::repeatedWorksAddWhatTheyKnow()
-{
+void TestBuilder::repeatedWorksAddWhatTheyKnow() {
     // 唐诗三百首 files 将进酒 under 乐府, and 水墨唐诗 comments on 送友人 with its lines
     // broken differently; neither is added again.
     const QStringList titles = rows(*m_index, "select tm from sici");
@@ -189,8 +190,7 @@ void TestBuilder::repeatedWorksAddWhatTheyKnow()
     QCOMPARE(m_summary.duplicates, 2);
 }
 
-void TestBuilder::summaryCountsWhatWasWritten()
-{
+void TestBuilder::summaryCountsWhatWasWritten() {
     QCOMPARE(m_summary.works, 24);
     QCOMPARE(m_summary.poets, 20);
     QCOMPARE(m_summary.biographies, 7);
@@ -199,9 +199,10 @@ void TestBuilder::summaryCountsWhatWasWritten()
     QStringList collections;
     for (const auto &[name, works] : m_summary.worksPerCollection)
         collections.append(name + QLatin1Char(' ') + QString::number(works));
-    QCOMPARE(collections, (QStringList{"全唐诗 7", "宋词 2", "元曲 1", "诗经 1", "楚辞 1", "花间集 1", "南唐二主词 1",
-                                       "曹操诗集 1", "纳兰性德诗集 1", "古文观止 2", "千家诗 2", "唐诗三百首 0",
-                                       "水墨唐诗 0", "全宋诗 4"}));
+    QCOMPARE(collections,
+             (QStringList{"全唐诗 7", "宋词 2", "元曲 1", "诗经 1", "楚辞 1", "花间集 1",
+                          "南唐二主词 1", "曹操诗集 1", "纳兰性德诗集 1", "古文观止 2", "千家诗 2",
+                          "唐诗三百首 0", "水墨唐诗 0", "全宋诗 4"}));
     // Every table agrees with what the catalogue holds.
     const auto table = [](const QMap<QString, qint64> &counts) {
         QStringList out;
@@ -215,42 +216,51 @@ void TestBuilder::summaryCountsWhatWasWritten()
         out.sort();
         return out;
     };
-    QCOMPARE(table(m_summary.worksPerDynasty), grouped("select nd, count(*) from sici group by nd"));
+    QCOMPARE(table(m_summary.worksPerDynasty),
+             grouped("select nd, count(*) from sici group by nd"));
     QCOMPARE(table(m_summary.worksPerGenre), grouped("select tc, count(*) from sici group by tc"));
-    QCOMPARE(table(m_summary.worksPerCategory), grouped("select lb, count(*) from sici group by lb"));
-    QCOMPARE(table(m_summary.poetsPerDynasty), grouped("select nd, count(*) from poet group by nd"));
+    QCOMPARE(table(m_summary.worksPerCategory),
+             grouped("select lb, count(*) from sici group by lb"));
+    QCOMPARE(table(m_summary.poetsPerDynasty),
+             grouped("select nd, count(*) from poet group by nd"));
 }
 
-void TestBuilder::limitCutsTheSongPoems()
-{
+void TestBuilder::limitCutsTheSongPoems() {
     QTemporaryDir dir;
-    const BuildSummary summary = buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(),
-                                                settings::catalogueKey, 22);
+    const BuildSummary summary =
+        buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(), settings::catalogueKey, 22);
     QCOMPARE(summary.works, 22);
     Connection content(dir.filePath(QStringLiteral("sici.dbf")));
     QCOMPARE(value(content, "select max(id) from sici"), QByteArray("22"));
     QCOMPARE(summary.replacedCharacters, 0);
 }
 
-void TestBuilder::brokenCollectionFileStopsTheBuild_data()
-{
+void TestBuilder::brokenCollectionFileStopsTheBuild_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("contents"); // "<none>" removes the file
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "mengxue/qianjiashi.json" << QByteArray("<none>") << "the file is missing";
+    QTest::newRow("missing") << "mengxue/qianjiashi.json" << QByteArray("<none>")
+                             << "the file is missing";
     QTest::newRow("empty") << "yuanqu/yuanqu.json" << QByteArray("\n") << "the file is empty";
-    QTest::newRow("not JSON") << "chuci/chuci.json" << QByteArray("[{\"title\": ") << "not valid JSON";
-    QTest::newRow("no works") << "shijing/shijing.json" << QByteArray("[]") << "the list of works is empty";
-    QTest::newRow("not a list") << "caocaoshiji/caocao.json" << QByteArray("{\"title\": \"x\"}") << "expected a list of works";
-    QTest::newRow("entry not an object") << "quantangshi/poet.tang.200.json" << QByteArray("[1]") << "an entry of the list is not an object";
-    QTest::newRow("anthology without sections") << "mengxue/guwenguanzhi.json" << QByteArray("[]") << "expected the anthology's sections";
-    QTest::newRow("no ci files") << "songci/ci.song.0.json" << QByteArray("<none>") << "songci/ci.song.*.json: no such files";
-    QTest::newRow("author file") << "songci/author.song.json" << QByteArray("<none>") << "the file is missing";
-    QTest::newRow("tones") << "strains/json/poet.song.1000.json" << QByteArray("{") << "not valid JSON";
+    QTest::newRow("not JSON") << "chuci/chuci.json" << QByteArray("[{\"title\": ")
+                              << "not valid JSON";
+    QTest::newRow("no works") << "shijing/shijing.json" << QByteArray("[]")
+                              << "the list of works is empty";
+    QTest::newRow("not a list") << "caocaoshiji/caocao.json" << QByteArray("{\"title\": \"x\"}")
+                                << "expected a list of works";
+    QTest::newRow("entry not an object") << "quantangshi/poet.tang.200.json" << QByteArray("[1]")
+                                         << "an entry of the list is not an object";
+    QTest::newRow("anthology without sections")
+        << "mengxue/guwenguanzhi.json" << QByteArray("[]") << "expected the anthology's sections";
+    QTest::newRow("no ci files") << "songci/ci.song.0.json" << QByteArray("<none>")
+                                 << "songci/ci.song.*.json: no such files";
+    QTest::newRow("author file") << "songci/author.song.json" << QByteArray("<none>")
+                                 << "the file is missing";
+    QTest::newRow("tones") << "strains/json/poet.song.1000.json" << QByteArray("{")
+                           << "not valid JSON";
 }
 
-void TestBuilder::brokenCollectionFileStopsTheBuild()
-{
+void TestBuilder::brokenCollectionFileStopsTheBuild() {
     QFETCH(QString, file);
     QFETCH(QByteArray, contents);
     QFETCH(QString, reason);
@@ -276,15 +286,16 @@ void TestBuilder::brokenCollectionFileStopsTheBuild()
         const QString message = QString::fromStdString(e.what());
         // The message names the file (or, for a numbered family, the file pattern).
         QVERIFY2(message.startsWith(dist.path() + QLatin1Char('/')), qPrintable(message));
-        QVERIFY2(message.contains(reason.contains(QLatin1Char(':')) ? reason : file + QStringLiteral(": ") + reason),
+        QVERIFY2(message.contains(reason.contains(QLatin1Char(':'))
+                                      ? reason
+                                      : file + QStringLiteral(": ") + reason),
                  qPrintable(message));
     }
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
     QCOMPARE(fixture::fileHash(out.filePath(QStringLiteral("sici.idb"))), indexHash);
 }
 
-void TestBuilder::rebuildGivesTheSameContent()
-{
+void TestBuilder::rebuildGivesTheSameContent() {
     QTemporaryDir dir;
     buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(), settings::catalogueKey);
     Connection index(dir.filePath(QStringLiteral("sici.idb")));
@@ -298,19 +309,22 @@ void TestBuilder::rebuildGivesTheSameContent()
     QVERIFY_THROWS_EXCEPTION(AppError, noKey.open());
 }
 
-void TestBuilder::controlCharactersInNames_data()
-{
+void TestBuilder::controlCharactersInNames_data() {
     QTest::addColumn<QByteArray>("title"); // JSON string bodies, escapes as in the data
     QTest::addColumn<QByteArray>("author");
     QTest::addColumn<QString>("storedTitle");
     QTest::addColumn<QString>("storedAuthor");
-    QTest::newRow("NUL inside") << QByteArray("秋\\u0000思") << QByteArray("李\\u0000白") << "秋思" << "李白";
-    QTest::newRow("tabs between names") << QByteArray("静夜思") << QByteArray("光\\t威\\t裒") << "静夜思" << "光 威 裒";
-    QTest::newRow("line break and bell") << QByteArray("秋\\r\\n\\n思\\u0007") << QByteArray("\\t李白 ") << "秋 思" << "李白";
+    QTest::newRow("NUL inside") << QByteArray("秋\\u0000思") << QByteArray("李\\u0000白") << "秋思"
+                                << "李白";
+    QTest::newRow("tabs between names")
+        << QByteArray("静夜思") << QByteArray("光\\t威\\t裒") << "静夜思"
+        << "光 威 裒";
+    QTest::newRow("line break and bell")
+        << QByteArray("秋\\r\\n\\n思\\u0007") << QByteArray("\\t李白 ") << "秋 思"
+        << "李白";
 }
 
-void TestBuilder::controlCharactersInNames()
-{
+void TestBuilder::controlCharactersInNames() {
     QFETCH(QByteArray, title);
     QFETCH(QByteArray, author);
     QFETCH(QString, storedTitle);
@@ -329,32 +343,33 @@ void TestBuilder::controlCharactersInNames()
     buildCatalogue(dist.path(), out.path(), settings::catalogueKey);
     Connection index(out.filePath(QStringLiteral("sici.idb")));
     index.setEncryptionKey(settings::catalogueKey);
-    QCOMPARE(rows(index, "select tm, zz from sici where id = 1"), QStringList{storedTitle + u'|' + storedAuthor});
+    QCOMPARE(rows(index, "select tm, zz from sici where id = 1"),
+             QStringList{storedTitle + u'|' + storedAuthor});
 }
 
 // A folder named like one of the three files cannot be replaced: the build stops before
 // it replaces anything, and leaves no half-written file behind.
-void TestBuilder::failedBuildLeavesTheOldCatalogue()
-{
+void TestBuilder::failedBuildLeavesTheOldCatalogue() {
     QTemporaryDir out;
     fixture::copyCatalogue(out.path());
     QFile::remove(out.filePath(QStringLiteral("readme.txt")));
     QVERIFY(QDir(out.path()).mkdir(QStringLiteral("readme.txt")));
     const QByteArray indexHash = fixture::fileHash(out.filePath(QStringLiteral("sici.idb")));
     const QByteArray contentHash = fixture::fileHash(out.filePath(QStringLiteral("sici.dbf")));
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), out.path(),
-                                                                settings::catalogueKey, 3));
+    QVERIFY_THROWS_EXCEPTION(
+        std::runtime_error,
+        buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), out.path(), settings::catalogueKey, 3));
     QCOMPARE(fixture::fileHash(out.filePath(QStringLiteral("sici.idb"))), indexHash);
     QCOMPARE(fixture::fileHash(out.filePath(QStringLiteral("sici.dbf"))), contentHash);
-    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
-             QStringList({QStringLiteral("ado.dll"), QStringLiteral("readme.txt"), QStringLiteral("sici.dbf"),
-                          QStringLiteral("sici.idb")}));
+    QCOMPARE(QDir(out.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+             QStringList({QStringLiteral("ado.dll"), QStringLiteral("readme.txt"),
+                          QStringLiteral("sici.dbf"), QStringLiteral("sici.idb")}));
 }
 
 // The per-user folder holds links to an installed catalogue: a build there replaces the
 // links with its own files and leaves the installed ones alone.
-void TestBuilder::buildReplacesLinksInsteadOfWritingThroughThem()
-{
+void TestBuilder::buildReplacesLinksInsteadOfWritingThroughThem() {
     QTemporaryDir installed, out;
     fixture::copyCatalogue(installed.path());
     QFile readme(installed.filePath(QStringLiteral("readme.txt")));
@@ -365,12 +380,14 @@ void TestBuilder::buildReplacesLinksInsteadOfWritingThroughThem()
         const QString target = installed.filePath(QLatin1String(name));
         hashes.append(QString::fromLatin1(fixture::fileHash(target)));
         QVERIFY(QFile::link(target, out.filePath(QLatin1String(name))));
-        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ReadOther));
     }
     buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), out.path(), settings::catalogueKey, 3);
     QStringList after;
     for (const char *name : {"sici.idb", "sici.dbf", "readme.txt"}) {
-        after.append(QString::fromLatin1(fixture::fileHash(installed.filePath(QLatin1String(name)))));
+        after.append(
+            QString::fromLatin1(fixture::fileHash(installed.filePath(QLatin1String(name)))));
         const QFileInfo built(out.filePath(QLatin1String(name)));
         QVERIFY2(built.isFile() && !built.isSymLink(), name);
     }
@@ -379,42 +396,41 @@ void TestBuilder::buildReplacesLinksInsteadOfWritingThroughThem()
     QCOMPARE(value(content, "select count(*) from sici"), QByteArray("3"));
 }
 
-void TestBuilder::badLimitChangesNothing_data()
-{
+void TestBuilder::badLimitChangesNothing_data() {
     QTest::addColumn<QString>("limit");
-    for (const char *limit : {"abc", "-1", "0", "1e3", "20k", "", " 5", "+5", "99999999999999999999"})
+    for (const char *limit :
+         {"abc", "-1", "0", "1e3", "20k", "", " 5", "+5", "99999999999999999999"})
         QTest::newRow(limit) << QString::fromLatin1(limit);
 }
 
-void TestBuilder::badLimitChangesNothing()
-{
+void TestBuilder::badLimitChangesNothing() {
     QFETCH(QString, limit);
     QTemporaryDir out;
     fixture::copyCatalogue(out.path());
     const QByteArray contentHash = fixture::fileHash(out.filePath(QStringLiteral("sici.dbf")));
     QProcess build;
-    build.start(QStringLiteral(SICI_BUILD_PATH), {QStringLiteral(FIXTURE_DATA_DIR), out.path(), QStringLiteral("--limit"), limit});
+    build.start(QStringLiteral(SICI_BUILD_PATH),
+                {QStringLiteral(FIXTURE_DATA_DIR), out.path(), QStringLiteral("--limit"), limit});
     QVERIFY(build.waitForFinished(60000));
     QCOMPARE(build.exitCode(), 2);
     QVERIFY(build.readAllStandardError().startsWith("usage: sici-build"));
     QCOMPARE(fixture::fileHash(out.filePath(QStringLiteral("sici.dbf"))), contentHash);
 }
 
-void TestBuilder::welcomeReadme()
-{
+void TestBuilder::welcomeReadme() {
     QFile readme(m_dir.filePath(QStringLiteral("readme.txt")));
     QVERIFY(readme.open(QIODevice::ReadOnly));
     const QString text = gbk::decode(readme.readAll());
     QVERIFY(text.startsWith(QStringLiteral("欢迎使用墨澜吟苑\n")));
     QVERIFY(text.contains(QStringLiteral("MIT")));
-    QVERIFY(!text.contains(QChar(0xFFFD)) && !text.contains(QLatin1Char('?'))); // every character has GBK bytes
+    QVERIFY(!text.contains(QChar(0xFFFD)) &&
+            !text.contains(QLatin1Char('?'))); // every character has GBK bytes
 }
 
-void TestBuilder::scaleCopiesTheWorksWithNewIds()
-{
+void TestBuilder::scaleCopiesTheWorksWithNewIds() {
     QTemporaryDir dir;
-    const BuildSummary summary = buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(), settings::catalogueKey,
-                                                fullCatalogueSize, {}, 3);
+    const BuildSummary summary = buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(),
+                                                settings::catalogueKey, fullCatalogueSize, {}, 3);
     QCOMPARE(summary.works, 3 * m_summary.works);
     Connection index(dir.filePath(QStringLiteral("sici.idb")));
     index.setEncryptionKey(settings::catalogueKey);
@@ -423,23 +439,23 @@ void TestBuilder::scaleCopiesTheWorksWithNewIds()
     QCOMPARE(rows(index, "select tm, zz, nd, tc, lb from sici order by id"), once + once + once);
     const QStringList texts = rows(*m_content, "select nr, zs, yw, jx from sici order by id");
     QCOMPARE(rows(content, "select nr, zs, yw, jx from sici order by id"), texts + texts + texts);
-    QCOMPARE(value(index, "select count(distinct id) from sici"), QByteArray::number(3 * m_summary.works));
+    QCOMPARE(value(index, "select count(distinct id) from sici"),
+             QByteArray::number(3 * m_summary.works));
     QCOMPARE(rows(index, "select * from poet"), rows(*m_index, "select * from poet"));
 }
 
-void TestBuilder::numberedFilesSortByNumber()
-{
+void TestBuilder::numberedFilesSortByNumber() {
     const QStringList files = DataSetReader::numberedFiles(
         QStringLiteral(FIXTURE_DATA_DIR "/quantangshi"), QStringLiteral("poet.tang."));
     QStringList names;
     for (const QString &file : files)
         names.append(file.section(QLatin1Char('/'), -1));
-    QCOMPARE(names, (QStringList{QStringLiteral("poet.tang.0.json"), QStringLiteral("poet.tang.200.json"),
-                                 QStringLiteral("poet.tang.1000.json")}));
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("poet.tang.0.json"), QStringLiteral("poet.tang.200.json"),
+                          QStringLiteral("poet.tang.1000.json")}));
 }
 
-void TestBuilder::genreRules_data()
-{
+void TestBuilder::genreRules_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
@@ -452,41 +468,76 @@ void TestBuilder::genreRules_data()
     const QString seven2 = QStringLiteral("一二三四五六七，一二三四五六七。");
     const QString seven4 = seven2 + seven2;
     // Twelve lines whose 2nd and 4th tones alternate, oppose and stick: regulated.
-    const QString regular = QStringLiteral("仄○平平仄，平平仄仄平。平平○仄仄，平仄仄平平。仄仄平○仄，平平仄仄平。"
-                                           "平平○仄仄，平仄仄平平。仄仄平平仄，○平仄仄平。平平平仄仄，○仄仄平平。");
+    const QString regular =
+        QStringLiteral("仄○平平仄，平平仄仄平。平平○仄仄，平仄仄平平。仄仄平○仄，平平仄仄平。"
+                       "平平○仄仄，平仄仄平平。仄仄平平仄，○平仄仄平。平平平仄仄，○仄仄平平。");
     QString loose = regular; // every couplet the same way round: no sticking
-    loose.replace(QStringLiteral("平平○仄仄，平仄仄平平。"), QStringLiteral("仄仄平平仄，平平仄仄平。"));
+    loose.replace(QStringLiteral("平平○仄仄，平仄仄平平。"),
+                  QStringLiteral("仄仄平平仄，平平仄仄平。"));
     const QStringList none;
-    QTest::newRow("五绝") << poem << "" << five4 << none << "" << "五绝";
-    QTest::newRow("七绝") << poem << "" << seven4 << none << "" << "七绝";
-    QTest::newRow("五律") << poem << "" << five4 + five4 << none << "" << "五律";
-    QTest::newRow("七律, lines broken") << poem << "" << seven4 + "\r\n" + seven4 << none << "" << "七律";
-    QTest::newRow("五排 by its tones") << poem << "" << five4 + five4 + five4 << none << regular << "五排";
-    QTest::newRow("五古: tones not regulated") << poem << "" << five4 + five4 + five4 << none << loose << "五古";
-    QTest::newRow("五古: tones unknown") << poem << "" << five4 + five4 + five4 << none << "" << "五古";
-    QTest::newRow("五古: odd number of lines") << poem << "" << five4 + five4 + five2.left(6) << none << "" << "五古";
-    QTest::newRow("五排 by its title") << poem << "五言排律" << five4 + five4 + five4 << none << "" << "五排";
-    QTest::newRow("七排 by its title") << poem << "排律" << seven4 + seven4 + seven4 << none << "" << "七排";
-    QTest::newRow("七古") << poem << "" << seven4 + seven4 + seven4 << none << "" << "七古";
-    QTest::newRow("五言: a couplet") << poem << "" << five2 << none << "" << "五言";
-    QTest::newRow("七言: six lines") << poem << "" << seven4 + seven2 << none << "" << "七言";
-    QTest::newRow("四古") << poem << "" << "关关雎鸠，在河之洲。" << none << "" << "四古";
-    QTest::newRow("六古") << poem << "" << "一二三四五六，一二三四五六。" << none << "" << "六古";
-    QTest::newRow("杂言") << poem << "" << "一二三，一二三四五。" << none << "" << "杂言";
-    QTest::newRow("杂言: eight characters") << poem << "" << "一二三四五六七八，一二三四五六七八。" << none << "" << "杂言";
-    QTest::newRow("empty") << poem << "" << "" << none << "" << "杂言";
-    QTest::newRow("乐府 by tag") << poem << "" << five4 << QStringList{"写景", "乐府"} << "" << "乐府";
-    QTest::newRow("乐府 by a heading tag") << poem << "" << five4 << QStringList{"相和歌辞"} << "" << "乐府";
-    QTest::newRow("乐府 by title heading") << poem << "杂曲歌辞·长相思" << seven4 << none << "" << "乐府";
-    QTest::newRow("a form tag wins over the shape") << poem << "" << five4 + five4 << QStringList{"五言古诗"} << "" << "五古";
-    QTest::newRow("an anthology's heading") << poem << "" << seven4 << QStringList{"七言律诗"} << "" << "七律";
-    QTest::newRow("词") << static_cast<int>(WorkKind::Ci) << "" << five4 << QStringList{"乐府"} << "" << "词";
-    QTest::newRow("散曲") << static_cast<int>(WorkKind::Qu) << "" << five4 << none << "" << "散曲";
-    QTest::newRow("古文") << static_cast<int>(WorkKind::Prose) << "" << five4 << none << "" << "古文";
+    QTest::newRow("五绝") << poem << "" << five4 << none << ""
+                          << "五绝";
+    QTest::newRow("七绝") << poem << "" << seven4 << none << ""
+                          << "七绝";
+    QTest::newRow("五律") << poem << "" << five4 + five4 << none << ""
+                          << "五律";
+    QTest::newRow("七律, lines broken") << poem << "" << seven4 + "\r\n" + seven4 << none << ""
+                                        << "七律";
+    QTest::newRow("五排 by its tones")
+        << poem << "" << five4 + five4 + five4 << none << regular << "五排";
+    QTest::newRow("五古: tones not regulated")
+        << poem << "" << five4 + five4 + five4 << none << loose << "五古";
+    QTest::newRow("五古: tones unknown") << poem << "" << five4 + five4 + five4 << none << ""
+                                         << "五古";
+    QTest::newRow("五古: odd number of lines")
+        << poem << "" << five4 + five4 + five2.left(6) << none << ""
+        << "五古";
+    QTest::newRow("五排 by its title") << poem << "五言排律" << five4 + five4 + five4 << none << ""
+                                       << "五排";
+    QTest::newRow("七排 by its title") << poem << "排律" << seven4 + seven4 + seven4 << none << ""
+                                       << "七排";
+    QTest::newRow("七古") << poem << "" << seven4 + seven4 + seven4 << none << ""
+                          << "七古";
+    QTest::newRow("五言: a couplet") << poem << "" << five2 << none << ""
+                                     << "五言";
+    QTest::newRow("七言: six lines") << poem << "" << seven4 + seven2 << none << ""
+                                     << "七言";
+    QTest::newRow("四古") << poem << ""
+                          << "关关雎鸠，在河之洲。" << none << ""
+                          << "四古";
+    QTest::newRow("六古") << poem << ""
+                          << "一二三四五六，一二三四五六。" << none << ""
+                          << "六古";
+    QTest::newRow("杂言") << poem << ""
+                          << "一二三，一二三四五。" << none << ""
+                          << "杂言";
+    QTest::newRow("杂言: eight characters") << poem << ""
+                                            << "一二三四五六七八，一二三四五六七八。" << none << ""
+                                            << "杂言";
+    QTest::newRow("empty") << poem << ""
+                           << "" << none << ""
+                           << "杂言";
+    QTest::newRow("乐府 by tag") << poem << "" << five4 << QStringList{"写景", "乐府"} << ""
+                                 << "乐府";
+    QTest::newRow("乐府 by a heading tag") << poem << "" << five4 << QStringList{"相和歌辞"} << ""
+                                           << "乐府";
+    QTest::newRow("乐府 by title heading") << poem << "杂曲歌辞·长相思" << seven4 << none << ""
+                                           << "乐府";
+    QTest::newRow("a form tag wins over the shape")
+        << poem << "" << five4 + five4 << QStringList{"五言古诗"} << ""
+        << "五古";
+    QTest::newRow("an anthology's heading") << poem << "" << seven4 << QStringList{"七言律诗"} << ""
+                                            << "七律";
+    QTest::newRow("词") << static_cast<int>(WorkKind::Ci) << "" << five4 << QStringList{"乐府"}
+                        << ""
+                        << "词";
+    QTest::newRow("散曲") << static_cast<int>(WorkKind::Qu) << "" << five4 << none << ""
+                          << "散曲";
+    QTest::newRow("古文") << static_cast<int>(WorkKind::Prose) << "" << five4 << none << ""
+                          << "古文";
 }
 
-void TestBuilder::genreRules()
-{
+void TestBuilder::genreRules() {
     QFETCH(int, kind);
     QFETCH(QString, title);
     QFETCH(QString, text);
@@ -496,28 +547,35 @@ void TestBuilder::genreRules()
     QCOMPARE(genreOf({static_cast<WorkKind>(kind), title, text, tags, strains}), genre);
 }
 
-void TestBuilder::regulatedTones_data()
-{
+void TestBuilder::regulatedTones_data() {
     QTest::addColumn<QString>("strains");
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("regulated");
     const QString couplet5 = QStringLiteral("仄仄平平仄，平平仄仄平。");
     const QString stuck5 = QStringLiteral("平平平仄仄，仄仄仄平平。");
-    QTest::newRow("five, regulated") << couplet5 + stuck5 + couplet5 + stuck5 + couplet5 + stuck5 << 12 << 5 << true;
-    QTest::newRow("five, not sticking") << couplet5 + couplet5 + couplet5 + couplet5 + couplet5 + couplet5 << 12 << 5 << false;
-    QTest::newRow("one licence in twelve lines") << QStringLiteral("仄仄仄平仄，平平仄仄平。") + stuck5 + couplet5 + stuck5 + couplet5 + stuck5
-                                                 << 12 << 5 << true;
-    QTest::newRow("seven, regulated") << QStringLiteral("平平仄仄平平仄，仄仄平平仄仄平。仄仄平平平仄仄，平平仄仄仄平平。") << 4 << 7 << true;
-    QTest::newRow("seven, 6th like the 4th") << QStringLiteral("平平仄仄平仄仄，仄仄平平仄平平。仄仄平平平平仄，平平仄仄仄仄平。") << 4 << 7 << false;
-    QTest::newRow("mostly unknown") << QStringLiteral("○○○○○，○○○○○。○○○○○，○○○○○。") << 4 << 5 << false;
+    QTest::newRow("five, regulated")
+        << couplet5 + stuck5 + couplet5 + stuck5 + couplet5 + stuck5 << 12 << 5 << true;
+    QTest::newRow("five, not sticking")
+        << couplet5 + couplet5 + couplet5 + couplet5 + couplet5 + couplet5 << 12 << 5 << false;
+    QTest::newRow("one licence in twelve lines")
+        << QStringLiteral("仄仄仄平仄，平平仄仄平。") + stuck5 + couplet5 + stuck5 + couplet5 +
+               stuck5
+        << 12 << 5 << true;
+    QTest::newRow("seven, regulated")
+        << QStringLiteral("平平仄仄平平仄，仄仄平平仄仄平。仄仄平平平仄仄，平平仄仄仄平平。") << 4
+        << 7 << true;
+    QTest::newRow("seven, 6th like the 4th")
+        << QStringLiteral("平平仄仄平仄仄，仄仄平平仄平平。仄仄平平平平仄，平平仄仄仄仄平。") << 4
+        << 7 << false;
+    QTest::newRow("mostly unknown")
+        << QStringLiteral("○○○○○，○○○○○。○○○○○，○○○○○。") << 4 << 5 << false;
     QTest::newRow("line count differs") << couplet5 + stuck5 << 6 << 5 << false;
     QTest::newRow("line length differs") << couplet5 + stuck5 << 4 << 7 << false;
     QTest::newRow("none") << QString() << 12 << 5 << false;
 }
 
-void TestBuilder::regulatedTones()
-{
+void TestBuilder::regulatedTones() {
     QFETCH(QString, strains);
     QFETCH(int, lines);
     QFETCH(int, length);
@@ -525,8 +583,7 @@ void TestBuilder::regulatedTones()
     QCOMPARE(tonesRegulated(strains, lines, length), regulated);
 }
 
-void TestBuilder::categoryByPrecedence_data()
-{
+void TestBuilder::categoryByPrecedence_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("tags");
@@ -560,23 +617,27 @@ void TestBuilder::categoryByPrecedence_data()
     QTest::newRow("抒怀") << poem << "自遣" << none << "抒怀";
     QTest::newRow("no keyword") << poem << "将进酒" << none << "";
     QTest::newRow("tags before the title") << poem << "送友人" << QStringList{"写景"} << "记景";
-    QTest::newRow("tags by precedence") << poem << "" << QStringList{"写景", "西湖", "送别"} << "送别";
+    QTest::newRow("tags by precedence")
+        << poem << "" << QStringList{"写景", "西湖", "送别"} << "送别";
     QTest::newRow("a place is 山水") << poem << "" << QStringList{"洞庭湖"} << "山水";
     QTest::newRow("思乡 is 羁旅") << poem << "" << QStringList{"思乡"} << "羁旅";
     QTest::newRow("忧国忧民 is 论政") << poem << "" << QStringList{"写景", "忧国忧民"} << "论政";
-    QTest::newRow("a ci by its title, not its tune") << static_cast<int>(WorkKind::Ci) << "虞美人·春花秋月何时了" << none << "记时";
+    QTest::newRow("a ci by its title, not its tune")
+        << static_cast<int>(WorkKind::Ci) << "虞美人·春花秋月何时了" << none << "记时";
     QTest::newRow("a poem by its whole title") << poem << "虞美人·春花秋月何时了" << none << "闺情";
-    QTest::newRow("a ci named by its tune only") << static_cast<int>(WorkKind::Ci) << "菩萨蛮 其一" << none << "";
-    QTest::newRow("tags naming no category: the title") << poem << "出塞" << QStringList{"唐诗三百首"} << "边塞";
+    QTest::newRow("a ci named by its tune only")
+        << static_cast<int>(WorkKind::Ci) << "菩萨蛮 其一" << none << "";
+    QTest::newRow("tags naming no category: the title")
+        << poem << "出塞" << QStringList{"唐诗三百首"} << "边塞";
 }
 
-void TestBuilder::categoryByPrecedence()
-{
+void TestBuilder::categoryByPrecedence() {
     QFETCH(int, kind);
     QFETCH(QString, title);
     QFETCH(QStringList, tags);
     QFETCH(QString, category);
-    QCOMPARE(categoryOf({static_cast<WorkKind>(kind), title, QString(), tags, QString()}), category);
+    QCOMPARE(categoryOf({static_cast<WorkKind>(kind), title, QString(), tags, QString()}),
+             category);
 }
 
 QTEST_GUILESS_MAIN(TestBuilder)

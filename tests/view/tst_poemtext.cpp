@@ -2,19 +2,20 @@
 #include "view/highlight.h"
 #include "view/poemtext.h"
 
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QScrollBar>
 
 namespace {
 
-QByteArray g(const QString &text) { return gbk::encode(text); }
+QByteArray g(const QString &text) {
+    return gbk::encode(text);
+}
 
-PoemRecord fullRecord()
-{
+PoemRecord fullRecord() {
     PoemRecord r;
     r.tm = g("静夜思");
     r.zz = g("李白");
@@ -31,8 +32,7 @@ PoemRecord fullRecord()
 }
 
 // Indexes of the characters shown red.
-QList<int> redCharacters(QTextDocument &document)
-{
+QList<int> redCharacters(QTextDocument &document) {
     QList<int> red;
     for (int i = 0; i < document.characterCount() - 1; ++i) {
         if (document.characterAt(i) == QChar::ParagraphSeparator)
@@ -49,7 +49,7 @@ QList<int> redCharacters(QTextDocument &document)
 
 class TestPoemText : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void compose_data();
     void compose();
     void replacements_data();
@@ -61,24 +61,26 @@ private slots:
     void markingMovesNothingWithoutOccurrence();
 };
 
-void TestPoemText::compose_data()
-{
+void TestPoemText::compose_data() {
     QTest::addColumn<int>("variant");
     QTest::addColumn<QString>("expected");
     const QString head = "【标题】：静夜思\r\n【作者】：李白\r\n【朝代】：唐\r\n";
     const QString poem = "\r\n床前明月光，\r\n疑是地上霜。\r\n";
     QTest::newRow("every section") << 0
-        << head + "【体裁】：五绝\r\n【类别】：思乡\r\n" + poem + "\r\n【注释】\r\n 注 \r\n\r\n【译文】\r\n译\r\n"
-               "\r\n【赏析】\r\n赏\r\n\r\n【作者小传】\n传\r\n";
+                                   << head + "【体裁】：五绝\r\n【类别】：思乡\r\n" + poem +
+                                          "\r\n【注释】\r\n 注 \r\n\r\n【译文】\r\n译\r\n"
+                                          "\r\n【赏析】\r\n赏\r\n\r\n【作者小传】\n传\r\n";
     QTest::newRow("blank optional values") << 1 << head + poem;
-    QTest::newRow("no poet row") << 2 << head + "【体裁】：五绝\r\n【类别】：思乡\r\n" + poem
-                                          + "\r\n【注释】\r\n 注 \r\n\r\n【译文】\r\n译\r\n\r\n【赏析】\r\n赏\r\n";
-    QTest::newRow("empty lines still labelled") << 3 << "【标题】：\r\n【作者】：\r\n【朝代】：\r\n\r\n\r\n";
+    QTest::newRow("no poet row")
+        << 2
+        << head + "【体裁】：五绝\r\n【类别】：思乡\r\n" + poem +
+               "\r\n【注释】\r\n 注 \r\n\r\n【译文】\r\n译\r\n\r\n【赏析】\r\n赏\r\n";
+    QTest::newRow("empty lines still labelled")
+        << 3 << "【标题】：\r\n【作者】：\r\n【朝代】：\r\n\r\n\r\n";
     QTest::newRow("full-width space is not blank") << 4 << head + "【体裁】：　\r\n" + poem;
 }
 
-void TestPoemText::compose()
-{
+void TestPoemText::compose() {
     QFETCH(int, variant);
     QFETCH(QString, expected);
     PoemRecord r = fullRecord();
@@ -111,8 +113,7 @@ void TestPoemText::compose()
     QCOMPARE(gbk::decode(poemtext::compose(r)), expected);
 }
 
-void TestPoemText::replacements_data()
-{
+void TestPoemText::replacements_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("curly quotes") << g("他说“好”") << g("他说\"好\"");
@@ -126,45 +127,50 @@ void TestPoemText::replacements_data()
     QTest::newRow("bytes after an ASCII byte") << QByteArray("x\xA1\xB0y") << QByteArray("x\"y");
 }
 
-void TestPoemText::replacements()
-{
+void TestPoemText::replacements() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, expected);
     QCOMPARE(poemtext::normalise(text), expected);
 }
 
-void TestPoemText::normaliseTrimsBothEnds()
-{
+void TestPoemText::normaliseTrimsBothEnds() {
     PoemRecord r = fullRecord();
     r.js = g("传 \r\n");
     const QByteArray text = poemtext::normalise(poemtext::compose(r));
     QVERIFY(text.startsWith(g("【标题】：静夜思\r\r\n")));
     QVERIFY(text.endsWith(g("【作者小传】传"))); // the biography starts on the label's line
-    QVERIFY(text.contains(g("床前明月光，\r\r\n疑是"))); // a stored CR LF reaches the view as CR CR LF
+    QVERIFY(
+        text.contains(g("床前明月光，\r\r\n疑是"))); // a stored CR LF reaches the view as CR CR LF
     QCOMPARE(poemtext::normalise(" \r\n\t"), QByteArray());
 }
 
-void TestPoemText::viewShowsOneBreakPerLine()
-{
+void TestPoemText::viewShowsOneBreakPerLine() {
     QCOMPARE(poemtext::forView("a\r\r\nb\r\nc\nd\re\r\r\r\nf"), QStringLiteral("a\nb\nc\nd\ne\nf"));
 }
 
-void TestPoemText::marking_data()
-{
+void TestPoemText::marking_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("term");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QList<int>>("red");
-    QTest::newRow("adjacent single characters") << "月月" << "月" << "月月" << QList<int>{0, 1};
-    QTest::newRow("overlap marked from the left") << "月月月" << "月月" << "月月月" << QList<int>{0, 1};
-    QTest::newRow("in labels and lines") << "【作者】：甲\n作者小传" << "作者" << "【作者】：甲\n作者小传"
-                                        << QList<int>{1, 2, 7, 8};
-    QTest::newRow("Latin letters in any case") << "Abc aBC" << "abc" << "abc abc" << QList<int>{0, 1, 2, 4, 5, 6};
-    QTest::newRow("term across a line break is not found") << "明\n月" << "明月" << "明\n月" << QList<int>{};
+    QTest::newRow("adjacent single characters") << "月月"
+                                                << "月"
+                                                << "月月" << QList<int>{0, 1};
+    QTest::newRow("overlap marked from the left") << "月月月"
+                                                  << "月月"
+                                                  << "月月月" << QList<int>{0, 1};
+    QTest::newRow("in labels and lines") << "【作者】：甲\n作者小传"
+                                         << "作者"
+                                         << "【作者】：甲\n作者小传" << QList<int>{1, 2, 7, 8};
+    QTest::newRow("Latin letters in any case") << "Abc aBC"
+                                               << "abc"
+                                               << "abc abc" << QList<int>{0, 1, 2, 4, 5, 6};
+    QTest::newRow("term across a line break is not found") << "明\n月"
+                                                           << "明月"
+                                                           << "明\n月" << QList<int>{};
 }
 
-void TestPoemText::marking()
-{
+void TestPoemText::marking() {
     QFETCH(QString, text);
     QFETCH(QString, term);
     QFETCH(QString, after);
@@ -180,8 +186,7 @@ void TestPoemText::marking()
     }
 }
 
-void TestPoemText::markingMovesNothingWithoutOccurrence()
-{
+void TestPoemText::markingMovesNothingWithoutOccurrence() {
     QTextEdit view;
     view.resize(200, 60);
     QString text;

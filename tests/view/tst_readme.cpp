@@ -1,8 +1,8 @@
 #include "catalogue/dberror.h"
 #include "catalogue/gbk.h"
+#include "tests/common/fixture.h"
 #include "view/readme.h"
 #include "view/rtfreader.h"
-#include "tests/common/fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,8 +17,7 @@
 namespace {
 
 // The character format at the first occurrence of text in the document.
-QTextCharFormat formatAt(QTextDocument &document, const QString &text)
-{
+QTextCharFormat formatAt(QTextDocument &document, const QString &text) {
     const QTextCursor found = document.find(text);
     if (found.isNull())
         return {};
@@ -31,7 +30,7 @@ QTextCharFormat formatAt(QTextDocument &document, const QString &text)
 
 class TestReadme : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void rtfFormatting();
     void rtfCharacters_data();
     void rtfCharacters();
@@ -45,8 +44,7 @@ private slots:
     void deepNesting();
 };
 
-void TestReadme::rtfFormatting()
-{
+void TestReadme::rtfFormatting() {
     const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil SimSun;}}"
                            "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}"
                            "{\\*\\generator Riched20;}\\f0\\fs24 plain "
@@ -56,7 +54,8 @@ void TestReadme::rtfFormatting()
     readRtf(rtf, document);
     QCOMPARE(document.blockCount(), 2);
     QCOMPARE(document.firstBlock().text(), QStringLiteral("plain bolditalicunderlinerednavybig"));
-    QCOMPARE(document.lastBlock().text(), QStringLiteral("second") + QChar(QChar::LineSeparator) + QStringLiteral("third"));
+    QCOMPARE(document.lastBlock().text(),
+             QStringLiteral("second") + QChar(QChar::LineSeparator) + QStringLiteral("third"));
     QVERIFY(!document.toPlainText().contains(QStringLiteral("SimSun")));
     QVERIFY(!document.toPlainText().contains(QStringLiteral("Riched")));
     QCOMPARE(formatAt(document, QStringLiteral("bold")).fontWeight(), int(QFont::Bold));
@@ -71,8 +70,7 @@ void TestReadme::rtfFormatting()
     QCOMPARE(formatAt(document, QStringLiteral("plain")).fontPointSize(), 12.0);
 }
 
-void TestReadme::manyFormattedRuns()
-{
+void TestReadme::manyFormattedRuns() {
     // A readme of 4,000 formatted runs, loaded into a view that is on screen.
     QTemporaryDir dir;
     QFile file(dir.filePath("readme.txt"));
@@ -87,16 +85,16 @@ void TestReadme::manyFormattedRuns()
     for (const int position : {0, 1, 1000, 3998, 3999}) {
         QTextCursor at(&document);
         at.setPosition(position + 1);
-        QCOMPARE(at.charFormat().fontWeight(), position % 2 == 0 ? int(QFont::Bold) : int(QFont::Normal));
+        QCOMPARE(at.charFormat().fontWeight(),
+                 position % 2 == 0 ? int(QFont::Bold) : int(QFont::Normal));
     }
 }
 
-void TestReadme::deepNesting()
-{
+void TestReadme::deepNesting() {
     // Deeper than the reader keeps: the deepest groups keep the formatting they were
     // opened in, and closing them all returns to the formatting outside.
-    const QByteArray rtf = "{\\rtf1 {\\i " + QByteArray("{\\b ").repeated(10000) + "a{\\b0 b}c"
-                           + QByteArray("}").repeated(10000) + "d}\\ul e}";
+    const QByteArray rtf = "{\\rtf1 {\\i " + QByteArray("{\\b ").repeated(10000) + "a{\\b0 b}c" +
+                           QByteArray("}").repeated(10000) + "d}\\ul e}";
     QTextDocument document;
     readRtf(rtf, document);
     QCOMPARE(document.toPlainText(), QStringLiteral("abcde"));
@@ -111,34 +109,42 @@ void TestReadme::deepNesting()
 
     // A destination skipped beyond the depth kept stays hidden, and what follows it shows.
     QTextDocument hidden;
-    readRtf("{\\rtf1 " + QByteArray("{").repeated(150) + "a{\\*\\generator secret{\\b more} tail}{\\fonttbl x;}b"
-                + QByteArray("}").repeated(150) + "c}", hidden);
+    readRtf("{\\rtf1 " + QByteArray("{").repeated(150) +
+                "a{\\*\\generator secret{\\b more} tail}{\\fonttbl x;}b" +
+                QByteArray("}").repeated(150) + "c}",
+            hidden);
     QCOMPARE(hidden.toPlainText(), QStringLiteral("abc"));
 
     // Within the depth kept, every group restores what it changed.
     QTextDocument shallow;
-    readRtf("{\\rtf1 " + QByteArray("{\\b ").repeated(50) + "a{\\b0 b}c" + QByteArray("}").repeated(50) + "d}", shallow);
+    readRtf("{\\rtf1 " + QByteArray("{\\b ").repeated(50) + "a{\\b0 b}c" +
+                QByteArray("}").repeated(50) + "d}",
+            shallow);
     QCOMPARE(formatAt(shallow, QStringLiteral("b")).fontWeight(), int(QFont::Normal));
     QCOMPARE(formatAt(shallow, QStringLiteral("c")).fontWeight(), int(QFont::Bold));
     QCOMPARE(formatAt(shallow, QStringLiteral("d")).fontWeight(), int(QFont::Normal));
 }
 
-void TestReadme::rtfCharacters_data()
-{
+void TestReadme::rtfCharacters_data() {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
-    QTest::newRow("hex escapes are GBK bytes") << QByteArray("{\\rtf1 \\'c4\\'ab\\'c0\\'bd}") << QStringLiteral("墨澜");
-    QTest::newRow("raw GBK bytes") << gbk::encode(QStringLiteral("{\\rtf1 吟苑}")) << QStringLiteral("吟苑");
-    QTest::newRow("unicode with one fallback") << QByteArray("{\\rtf1 \\u21535?x}") << QStringLiteral("吟x");
-    QTest::newRow("unicode with uc2") << QByteArray("{\\rtf1\\uc2 \\u33489\\'d4\\'b7y}") << QStringLiteral("苑y");
+    QTest::newRow("hex escapes are GBK bytes")
+        << QByteArray("{\\rtf1 \\'c4\\'ab\\'c0\\'bd}") << QStringLiteral("墨澜");
+    QTest::newRow("raw GBK bytes")
+        << gbk::encode(QStringLiteral("{\\rtf1 吟苑}")) << QStringLiteral("吟苑");
+    QTest::newRow("unicode with one fallback")
+        << QByteArray("{\\rtf1 \\u21535?x}") << QStringLiteral("吟x");
+    QTest::newRow("unicode with uc2")
+        << QByteArray("{\\rtf1\\uc2 \\u33489\\'d4\\'b7y}") << QStringLiteral("苑y");
     QTest::newRow("negative unicode") << QByteArray("{\\rtf1 \\u-3?}") << QString(QChar(0xFFFD));
-    QTest::newRow("escaped symbols") << QByteArray("{\\rtf1 a\\{b\\}c\\\\d}") << QStringLiteral("a{b}c\\d");
-    QTest::newRow("unknown words skipped") << QByteArray("{\\rtf1\\pard\\qc\\sa200 text}") << QStringLiteral("text");
+    QTest::newRow("escaped symbols")
+        << QByteArray("{\\rtf1 a\\{b\\}c\\\\d}") << QStringLiteral("a{b}c\\d");
+    QTest::newRow("unknown words skipped")
+        << QByteArray("{\\rtf1\\pard\\qc\\sa200 text}") << QStringLiteral("text");
     QTest::newRow("tab") << QByteArray("{\\rtf1 a\\tab b}") << QStringLiteral("a\tb");
 }
 
-void TestReadme::rtfCharacters()
-{
+void TestReadme::rtfCharacters() {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
     QTextDocument document;
@@ -146,24 +152,24 @@ void TestReadme::rtfCharacters()
     QCOMPARE(document.toPlainText(), text);
 }
 
-void TestReadme::malformedRtf_data()
-{
+void TestReadme::malformedRtf_data() {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("startsWith");
-    QTest::newRow("truncated in group") << QByteArray("{\\rtf1 {\\b bold") << QStringLiteral("bold");
+    QTest::newRow("truncated in group")
+        << QByteArray("{\\rtf1 {\\b bold") << QStringLiteral("bold");
     QTest::newRow("truncated hex") << QByteArray("{\\rtf1 ok\\'c") << QStringLiteral("ok");
     QTest::newRow("truncated word") << QByteArray("{\\rtf1 ok\\") << QStringLiteral("ok");
     QTest::newRow("half a GBK character") << QByteArray("{\\rtf1 ok\\'c4}") << QStringLiteral("ok");
-    QTest::newRow("too many closing braces") << QByteArray("{\\rtf1 a}}}} b") << QStringLiteral("a");
-    QTest::newRow("huge parameters") << QByteArray("{\\rtf1\\fs99999999999\\cf77777777777\\uc99999 a}")
-                                     << QStringLiteral("a");
+    QTest::newRow("too many closing braces")
+        << QByteArray("{\\rtf1 a}}}} b") << QStringLiteral("a");
+    QTest::newRow("huge parameters")
+        << QByteArray("{\\rtf1\\fs99999999999\\cf77777777777\\uc99999 a}") << QStringLiteral("a");
     QTest::newRow("unicode without number") << QByteArray("{\\rtf1 \\u a}") << QStringLiteral("a");
     QTest::newRow("colour table truncated") << QByteArray("{\\rtf1{\\colortbl;\\red9") << QString();
     QTest::newRow("only the header") << QByteArray("{\\rtf") << QString();
 }
 
-void TestReadme::malformedRtf()
-{
+void TestReadme::malformedRtf() {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, startsWith);
     QTextDocument document;
@@ -174,8 +180,7 @@ void TestReadme::malformedRtf()
         QVERIFY2(document.toPlainText().startsWith(startsWith), qPrintable(document.toPlainText()));
 }
 
-void TestReadme::readmeFile()
-{
+void TestReadme::readmeFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("readme.txt"));
     QTextEdit view;
@@ -209,8 +214,7 @@ void TestReadme::readmeFile()
         QVERIFY_THROWS_EXCEPTION(AppError, loadReadme(view, path));
 }
 
-void TestReadme::unreadableReadmeSaysSo()
-{
+void TestReadme::unreadableReadmeSaysSo() {
     RUN_AS_PLAIN_USER(QStringLiteral("unreadableReadmeSaysSo"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("readme.txt"));
@@ -224,29 +228,30 @@ void TestReadme::unreadableReadmeSaysSo()
         loadReadme(view, path);
         QFAIL("an unreadable readme was read");
     } catch (const AppError &error) {
-        QCOMPARE(error.message(), QStringLiteral("Cannot open file \"%1\". Permission denied").arg(path));
+        QCOMPARE(error.message(),
+                 QStringLiteral("Cannot open file \"%1\". Permission denied").arg(path));
     }
     QCOMPARE(view.toPlainText(), QStringLiteral("as it was"));
 }
 
 // A readme above 1 MiB is shown up to its last whole line within 1 MiB (or its last whole
 // character, when it has no line break there), then a line says the rest is not shown.
-void TestReadme::longReadmeIsCut_data()
-{
+void TestReadme::longReadmeIsCut_data() {
     QTest::addColumn<QByteArray>("contents");
-    QTest::addColumn<QString>("shown"); // before the notice
+    QTest::addColumn<QString>("shown");                                    // before the notice
     const QByteArray line = gbk::encode(QStringLiteral("一行说明文字\n")); // 13 bytes
     const qsizetype wholeLines = (1 << 20) / line.size();
     QTest::newRow("10 MB of lines") << line.repeated(10 * 1024 * 1024 / line.size())
                                     << gbk::decode(line.repeated(wholeLines)).chopped(1);
     // One byte ahead of the characters: a cut at 1 MiB would split one in two.
     const QByteArray characters = "x" + gbk::encode(QStringLiteral("墨")).repeated(1 << 20);
-    QTest::newRow("one long line") << characters << "x" + QString(((1 << 20) - 1) / 2, QChar(u'墨'));
-    QTest::newRow("exactly 1 MiB") << QByteArray(1 << 20, 'a') << QString(1 << 20, QLatin1Char('a'));
+    QTest::newRow("one long line")
+        << characters << "x" + QString(((1 << 20) - 1) / 2, QChar(u'墨'));
+    QTest::newRow("exactly 1 MiB")
+        << QByteArray(1 << 20, 'a') << QString(1 << 20, QLatin1Char('a'));
 }
 
-void TestReadme::longReadmeIsCut()
-{
+void TestReadme::longReadmeIsCut() {
     QFETCH(QByteArray, contents);
     QFETCH(QString, shown);
     QTemporaryDir dir;
@@ -255,7 +260,10 @@ void TestReadme::longReadmeIsCut()
     file.close();
     QTextEdit view;
     loadReadme(view, file.fileName());
-    const QString expected = contents.size() > (1 << 20) ? shown + QStringLiteral("\n……（说明文件超过 1 MB，以下部分未显示）") : shown;
+    const QString expected =
+        contents.size() > (1 << 20)
+            ? shown + QStringLiteral("\n……（说明文件超过 1 MB，以下部分未显示）")
+            : shown;
     QCOMPARE(view.toPlainText().size(), expected.size());
     QVERIFY(view.toPlainText() == expected);
 }

@@ -15,17 +15,18 @@ namespace {
 
 // The readme.txt that the reader shows in its poem view at start: how to find poems and
 // where they come from. GBK, as the reader reads it.
-QByteArray welcome()
-{
+QByteArray welcome() {
     const QString text = QStringLiteral(
         "欢迎使用墨澜吟苑\n"
         "\n"
-        "快速检索：在“请输入”框中输入标题、作者或诗句中的字，选“标题”“作者”或“内容”，按回车或点“查找”。"
+        "快速检索：在“请输入”框中输入标题、作者或诗句中的字，选“标题”“作者”或“内容”，按回车或点“查"
+        "找”。"
         "查内容至少输入两个汉字，找到的字在诗中标成红色。\n"
         "高级搜索：选朝代、体裁、类别，或填写作者、标题中包含的字，再点“搜索”。\n"
         "按朝代检索：先选朝代，再点作者，下方列出他的作品。\n"
         "浏览全部：列出全部作品。“检索结果”页上方的框里输入作品名称的开头，列表随打随筛。\n"
-        "点一首作品，右边显示全文，有注释、译文、赏析和作者简介的一并显示；右键可复制全诗或查诗词。\n"
+        "点一首作品，右边显示全文，有注释、译文、赏析和作者简介的一并显示；右键可复制全诗或查诗词。"
+        "\n"
         "\n"
         "诗词数据来自开源的 chinese-poetry 数据集（MIT 许可），已转为简体字。\n");
     return gbk::encode(text);
@@ -41,8 +42,7 @@ struct Draft {
 
 // What makes two entries the same work: the author and the characters of the text,
 // whatever the punctuation and line breaks.
-QByteArray sameWorkKey(const QByteArray &author, const QString &text)
-{
+QByteArray sameWorkKey(const QByteArray &author, const QString &text) {
     QString characters;
     characters.reserve(text.size());
     for (const QChar c : text) {
@@ -54,19 +54,18 @@ QByteArray sameWorkKey(const QByteArray &author, const QString &text)
 
 // Biographies from the author files, by catalogue name.
 class Biographies {
-public:
-    Biographies(const std::vector<SourcePoet> &poets, TextConverter &converter)
-    {
+  public:
+    Biographies(const std::vector<SourcePoet> &poets, TextConverter &converter) {
         for (const SourcePoet &poet : poets) {
             QByteArray js = converter.convert(poet.biography);
             if (!gbk::trimmed(js).isEmpty())
-                m_byName[converter.convert(poet.name)].append({gbk::encode(poet.dynasty), std::move(js)});
+                m_byName[converter.convert(poet.name)].append(
+                    {gbk::encode(poet.dynasty), std::move(js)});
         }
     }
 
     // The one the files give for this name in this dynasty, else for this name in any.
-    QByteArray of(const QByteArray &name, const QByteArray &dynasty) const
-    {
+    QByteArray of(const QByteArray &name, const QByteArray &dynasty) const {
         const auto it = m_byName.constFind(name);
         if (it == m_byName.constEnd())
             return {};
@@ -77,14 +76,14 @@ public:
         return it->first().second;
     }
 
-private:
+  private:
     QHash<QByteArray, QList<std::pair<QByteArray, QByteArray>>> m_byName;
 };
 
 // A poet row for every author of a work, in the dynasty of those works, in the order
 // the authors first appear.
-std::vector<CataloguePoet> poetsOf(const std::vector<Draft> &drafts, const Biographies &biographies)
-{
+std::vector<CataloguePoet> poetsOf(const std::vector<Draft> &drafts,
+                                   const Biographies &biographies) {
     std::vector<CataloguePoet> poets;
     QSet<QByteArray> seen;
     for (const Draft &draft : drafts) {
@@ -92,7 +91,8 @@ std::vector<CataloguePoet> poetsOf(const std::vector<Draft> &drafts, const Biogr
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        poets.push_back({draft.work.zz, draft.work.nd, biographies.of(draft.work.zz, draft.work.nd)});
+        poets.push_back(
+            {draft.work.zz, draft.work.nd, biographies.of(draft.work.zz, draft.work.nd)});
     }
     return poets;
 }
@@ -101,13 +101,14 @@ std::vector<CataloguePoet> poetsOf(const std::vector<Draft> &drafts, const Biogr
 
 BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const QByteArray &key,
                             std::size_t limit,
-                            const std::function<void(std::size_t, std::size_t)> &progress, int scale)
-{
+                            const std::function<void(std::size_t, std::size_t)> &progress,
+                            int scale) {
     const DataSetReader reader(distDir);
     TextConverter converter;
     BuildSummary summary;
     std::vector<Draft> drafts;
-    drafts.reserve(std::min(limit, fullCatalogueSize)); // a --limit far beyond the data set reserves nothing extra
+    drafts.reserve(std::min(
+        limit, fullCatalogueSize)); // a --limit far beyond the data set reserves nothing extra
     QHash<QByteArray, std::size_t> byContent;
     reader.readWorks([&](SourceWork &&source) {
         if (drafts.size() >= limit)
@@ -155,7 +156,8 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
     if (progress)
         progress(drafts.size(), limit);
 
-    const std::vector<CataloguePoet> poets = poetsOf(drafts, Biographies(reader.readPoets(), converter));
+    const std::vector<CataloguePoet> poets =
+        poetsOf(drafts, Biographies(reader.readPoets(), converter));
 
     const qint64 copies = std::max(scale, 1);
     QList<qint64> perCollection(collectionNames().size(), 0);

@@ -14,7 +14,7 @@ struct BuildSummary {
     qint64 poets = 0;
     qint64 biographies = 0;
     qint64 replacedCharacters = 0;
-    qint64 duplicates = 0;  // works a collection repeats from one read before (same author and text)
+    qint64 duplicates = 0; // works a collection repeats from one read before (same author and text)
     qint64 withoutText = 0; // entries of the data set whose text has no character
     QList<std::pair<QString, qint64>> worksPerCollection; // in reading order
     QMap<QString, qint64> worksPerDynasty;
@@ -29,4 +29,5 @@ struct BuildSummary {
 // larger catalogue for measuring the reader, not one to read.
 BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const QByteArray &key,
                             std::size_t limit = fullCatalogueSize,
-                            const std::function<void(std::size_t, std::size_t)> &progress = {}, int scale = 1);
+                            const std::function<void(std::size_t, std::size_t)> &progress = {},
+                            int scale = 1);

@@ -9,20 +9,20 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
 class Database {
-public:
-    Database(const QString &path, const QByteArray &key)
-    {
+  public:
+    Database(const QString &path, const QByteArray &key) {
         QFile::remove(path);
         if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK)
             fail();
-        if (!key.isEmpty() && sqlite3_key(m_db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+        if (!key.isEmpty() &&
+            sqlite3_key(m_db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
             fail();
         exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");
     }
@@ -30,15 +30,13 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    void exec(const char *sql)
-    {
+    void exec(const char *sql) {
         if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
             fail();
     }
 
     // Inserts rows through one prepared statement; row(i, stmt) binds row i.
-    template <typename Bind> void insert(const char *sql, std::size_t rows, Bind bind)
-    {
+    template <typename Bind> void insert(const char *sql, std::size_t rows, Bind bind) {
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
             fail();
@@ -55,23 +53,23 @@ public:
 
     [[noreturn]] void fail() { throw std::runtime_error(sqlite3_errmsg(m_db)); }
 
-private:
+  private:
     sqlite3 *m_db = nullptr;
 };
 
-void bindText(sqlite3_stmt *stmt, int index, const QByteArray &value)
-{
-    sqlite3_bind_text(stmt, index, value.constData(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+void bindText(sqlite3_stmt *stmt, int index, const QByteArray &value) {
+    sqlite3_bind_text(stmt, index, value.constData(), static_cast<int>(value.size()),
+                      SQLITE_TRANSIENT);
 }
 
 void writeIndex(const QString &path, const QByteArray &key, const std::vector<CatalogueWork> &works,
-                const std::vector<CataloguePoet> &poets)
-{
+                const std::vector<CataloguePoet> &poets) {
     Database db(path, key);
-    db.exec("BEGIN;"
-            "CREATE TABLE sici(id INTEGER PRIMARY KEY, tm TEXT, zz TEXT, nd TEXT, tc TEXT, lb TEXT);"
-            "CREATE TABLE poet(zz TEXT, nd TEXT, js TEXT);"
-            "CREATE TABLE tmpid(id INTEGER PRIMARY KEY);");
+    db.exec(
+        "BEGIN;"
+        "CREATE TABLE sici(id INTEGER PRIMARY KEY, tm TEXT, zz TEXT, nd TEXT, tc TEXT, lb TEXT);"
+        "CREATE TABLE poet(zz TEXT, nd TEXT, js TEXT);"
+        "CREATE TABLE tmpid(id INTEGER PRIMARY KEY);");
     db.insert("INSERT INTO sici(id, tm, zz, nd, tc, lb) VALUES (?, ?, ?, ?, ?, ?)", works.size(),
               [&works](std::size_t i, sqlite3_stmt *stmt) {
                   const CatalogueWork &w = works[i];
@@ -98,24 +96,25 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
 
 // For every pair of neighbouring double-byte characters in the texts, the works that hold
 // it (see catalogue/pairindex.h), in pair order.
-void writePairIndex(Database &db, const std::vector<CatalogueWork> &works)
-{
+void writePairIndex(Database &db, const std::vector<CatalogueWork> &works) {
     std::vector<const QByteArray *> texts;
     texts.reserve(works.size());
     for (const CatalogueWork &work : works)
         texts.push_back(&work.nr);
     const std::vector<std::pair<quint32, QByteArray>> rows = pairindex::tableRows(texts);
-    const QByteArray create = QByteArray("CREATE TABLE ") + pairindex::table + "(pair INTEGER PRIMARY KEY, ids BLOB);";
-    const QByteArray insert = QByteArray("INSERT INTO ") + pairindex::table + "(pair, ids) VALUES (?, ?)";
+    const QByteArray create =
+        QByteArray("CREATE TABLE ") + pairindex::table + "(pair INTEGER PRIMARY KEY, ids BLOB);";
+    const QByteArray insert =
+        QByteArray("INSERT INTO ") + pairindex::table + "(pair, ids) VALUES (?, ?)";
     db.exec(create.constData());
     db.insert(insert.constData(), rows.size(), [&rows](std::size_t i, sqlite3_stmt *stmt) {
         sqlite3_bind_int64(stmt, 1, rows[i].first);
-        sqlite3_bind_blob(stmt, 2, rows[i].second.constData(), static_cast<int>(rows[i].second.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(stmt, 2, rows[i].second.constData(),
+                          static_cast<int>(rows[i].second.size()), SQLITE_TRANSIENT);
     });
 }
 
-void writeContent(const QString &path, const std::vector<CatalogueWork> &works)
-{
+void writeContent(const QString &path, const std::vector<CatalogueWork> &works) {
     Database db(path, {});
     db.exec("BEGIN;"
             "CREATE TABLE sici(id INTEGER PRIMARY KEY, nr TEXT, zs TEXT, yw TEXT, jx TEXT);");
@@ -132,16 +131,15 @@ void writeContent(const QString &path, const std::vector<CatalogueWork> &works)
     db.exec("COMMIT;");
 }
 
-[[noreturn]] void failPath(const QString &path, const std::string &reason)
-{
+[[noreturn]] void failPath(const QString &path, const std::string &reason) {
     throw std::runtime_error(path.toStdString() + ": " + reason);
 }
 
 // Writes bytes to path and waits until they are on disk.
-void writeFile(const QString &path, const QByteArray &bytes)
-{
+void writeFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush())
         failPath(path, file.errorString().toStdString());
     if (::fsync(file.handle()) != 0)
         failPath(path, std::strerror(errno));
@@ -149,8 +147,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 // The database files are written with the journal and syncing off for speed; this puts
 // them on disk before they replace the old catalogue.
-void syncFile(const QString &path)
-{
+void syncFile(const QString &path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
         const std::string reason = std::strerror(errno);
@@ -163,12 +160,13 @@ void syncFile(const QString &path)
 
 } // namespace
 
-void writeCatalogue(const QString &dir, const QByteArray &key, const std::vector<CatalogueWork> &works,
-                    const std::vector<CataloguePoet> &poets, const QByteArray &readme)
-{
+void writeCatalogue(const QString &dir, const QByteArray &key,
+                    const std::vector<CatalogueWork> &works,
+                    const std::vector<CataloguePoet> &poets, const QByteArray &readme) {
     if (!QDir().mkpath(dir))
         failPath(dir, "cannot create the folder");
-    const QStringList names = {QStringLiteral("sici.idb"), QStringLiteral("sici.dbf"), QStringLiteral("readme.txt")};
+    const QStringList names = {QStringLiteral("sici.idb"), QStringLiteral("sici.dbf"),
+                               QStringLiteral("readme.txt")};
     QStringList finals, parts;
     for (const QString &name : names) {
         finals.append(dir + u'/' + name);
@@ -189,7 +187,8 @@ void writeCatalogue(const QString &dir, const QByteArray &key, const std::vector
         throw;
     }
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (::rename(QFile::encodeName(parts[i]).constData(), QFile::encodeName(finals[i]).constData()) != 0)
+        if (::rename(QFile::encodeName(parts[i]).constData(),
+                     QFile::encodeName(finals[i]).constData()) != 0)
             failPath(finals[i], std::string("cannot replace it: ") + std::strerror(errno));
     }
 }

@@ -19,5 +19,6 @@ struct CataloguePoet {
 // complete and on disk is each renamed over its final name, which replaces a symbolic
 // link there rather than writing through it. A failure before that leaves the folder as
 // it was. Throws std::runtime_error with the reason on failure.
-void writeCatalogue(const QString &dir, const QByteArray &key, const std::vector<CatalogueWork> &works,
+void writeCatalogue(const QString &dir, const QByteArray &key,
+                    const std::vector<CatalogueWork> &works,
                     const std::vector<CataloguePoet> &poets, const QByteArray &readme);

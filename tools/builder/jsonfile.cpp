@@ -5,13 +5,11 @@
 
 using nlohmann::json;
 
-void failFile(const QString &path, const std::string &reason)
-{
+void failFile(const QString &path, const std::string &reason) {
     throw std::runtime_error(path.toStdString() + ": " + reason);
 }
 
-json loadDataFile(const QString &path)
-{
+json loadDataFile(const QString &path) {
     QFile file(path);
     if (!file.exists())
         failFile(path, "the file is missing; is the data set complete?");
@@ -27,8 +25,7 @@ json loadDataFile(const QString &path)
     }
 }
 
-const json &entryList(const json &document, const QString &path)
-{
+const json &entryList(const json &document, const QString &path) {
     if (!document.is_array())
         failFile(path, "expected a list of works");
     if (document.empty())
@@ -44,22 +41,20 @@ namespace {
 
 // A NUL in the data is no character of the text; left in, it would end the text there
 // for every C string interface it passes through.
-std::string withoutNul(std::string text)
-{
+std::string withoutNul(std::string text) {
     std::erase(text, '\0');
     return text;
 }
 
 } // namespace
 
-std::string stringField(const json &entry, const char *key)
-{
+std::string stringField(const json &entry, const char *key) {
     const auto it = entry.find(key);
-    return (it != entry.end() && it->is_string()) ? withoutNul(it->get<std::string>()) : std::string();
+    return (it != entry.end() && it->is_string()) ? withoutNul(it->get<std::string>())
+                                                  : std::string();
 }
 
-std::string nameField(const json &entry, const char *key)
-{
+std::string nameField(const json &entry, const char *key) {
     // Tabs and line breaks inside a name separate its parts: one space each run. Other
     // control characters stand for nothing and are left out.
     const std::string raw = stringField(entry, key);
@@ -67,7 +62,8 @@ std::string nameField(const json &entry, const char *key)
     bool gap = false;
     for (const char c : raw) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\t' || byte == '\n' || byte == '\r' || byte == '\v' || byte == '\f' || byte == ' ') {
+        if (byte == '\t' || byte == '\n' || byte == '\r' || byte == '\v' || byte == '\f' ||
+            byte == ' ') {
             gap = true;
             continue;
         }
@@ -81,8 +77,7 @@ std::string nameField(const json &entry, const char *key)
     return out;
 }
 
-std::string joinedField(const json &entry, std::initializer_list<const char *> keys)
-{
+std::string joinedField(const json &entry, std::initializer_list<const char *> keys) {
     for (const char *key : keys) {
         const auto it = entry.find(key);
         if (it == entry.end())

@@ -11,7 +11,8 @@ nlohmann::json loadDataFile(const QString &path);
 // Throws std::runtime_error naming the file when it holds anything else or no entry.
 const nlohmann::json &entryList(const nlohmann::json &document, const QString &path);
 
-// The text of a string field without NUL characters, or "" when the entry lacks it or holds something else.
+// The text of a string field without NUL characters, or "" when the entry lacks it or holds
+// something else.
 std::string stringField(const nlohmann::json &entry, const char *key);
 
 // A one-line field, a title or a name: its text with each run of blanks, tabs and line

@@ -31,16 +31,14 @@ enum Collection {
 };
 
 // The first clause of a text, up to its first punctuation mark.
-std::string firstClause(const std::string &text)
-{
+std::string firstClause(const std::string &text) {
     const QString t = QString::fromStdString(text);
     static const QRegularExpression clauseEnd(QStringLiteral("[，。？！；：、,.?!;:\\r\\n]"));
     const qsizetype end = t.indexOf(clauseEnd);
     return (end < 0 ? t : t.left(end)).trimmed().toStdString();
 }
 
-std::vector<std::string> stringList(const json &entry, const char *key)
-{
+std::vector<std::string> stringList(const json &entry, const char *key) {
     std::vector<std::string> out;
     const auto it = entry.find(key);
     if (it == entry.end() || !it->is_array())
@@ -53,28 +51,46 @@ std::vector<std::string> stringList(const json &entry, const char *key)
 }
 
 // The dynasty item an era name of the anthologies belongs to ("兩漢", "宋代", "（唐）").
-QString dynastyOfEra(QString era, const QString &fallback)
-{
+QString dynastyOfEra(QString era, const QString &fallback) {
     static const QHash<QString, QString> eras = {
-        {QStringLiteral("先秦"), QStringLiteral("先秦")}, {QStringLiteral("秦"), QStringLiteral("先秦")},
-        {QStringLiteral("周"), QStringLiteral("先秦")},   {QStringLiteral("汉"), QStringLiteral("汉")},
-        {QStringLiteral("漢"), QStringLiteral("汉")},     {QStringLiteral("两汉"), QStringLiteral("汉")},
-        {QStringLiteral("兩漢"), QStringLiteral("汉")},   {QStringLiteral("西汉"), QStringLiteral("汉")},
-        {QStringLiteral("西漢"), QStringLiteral("汉")},   {QStringLiteral("东汉"), QStringLiteral("汉")},
-        {QStringLiteral("東漢"), QStringLiteral("汉")},   {QStringLiteral("魏晋"), QStringLiteral("魏晋")},
-        {QStringLiteral("魏晉"), QStringLiteral("魏晋")}, {QStringLiteral("魏"), QStringLiteral("魏晋")},
-        {QStringLiteral("晋"), QStringLiteral("魏晋")},   {QStringLiteral("晉"), QStringLiteral("魏晋")},
-        {QStringLiteral("三国"), QStringLiteral("魏晋")}, {QStringLiteral("三國"), QStringLiteral("魏晋")},
-        {QStringLiteral("南北朝"), QStringLiteral("南北朝")}, {QStringLiteral("南朝"), QStringLiteral("南北朝")},
-        {QStringLiteral("北朝"), QStringLiteral("南北朝")}, {QStringLiteral("隋"), QStringLiteral("隋")},
-        {QStringLiteral("唐"), QStringLiteral("唐")},     {QStringLiteral("五代"), QStringLiteral("五代")},
-        {QStringLiteral("南唐"), QStringLiteral("五代")}, {QStringLiteral("宋"), QStringLiteral("宋")},
-        {QStringLiteral("北宋"), QStringLiteral("宋")},   {QStringLiteral("南宋"), QStringLiteral("宋")},
-        {QStringLiteral("辽"), QStringLiteral("辽")},     {QStringLiteral("遼"), QStringLiteral("辽")},
-        {QStringLiteral("金"), QStringLiteral("金")},     {QStringLiteral("元"), QStringLiteral("元")},
-        {QStringLiteral("明"), QStringLiteral("明")},     {QStringLiteral("清"), QStringLiteral("清")},
-        {QStringLiteral("近代"), QStringLiteral("近代")}, {QStringLiteral("现代"), QStringLiteral("现代")},
-        {QStringLiteral("現代"), QStringLiteral("现代")}, {QStringLiteral("当代"), QStringLiteral("现代")},
+        {QStringLiteral("先秦"), QStringLiteral("先秦")},
+        {QStringLiteral("秦"), QStringLiteral("先秦")},
+        {QStringLiteral("周"), QStringLiteral("先秦")},
+        {QStringLiteral("汉"), QStringLiteral("汉")},
+        {QStringLiteral("漢"), QStringLiteral("汉")},
+        {QStringLiteral("两汉"), QStringLiteral("汉")},
+        {QStringLiteral("兩漢"), QStringLiteral("汉")},
+        {QStringLiteral("西汉"), QStringLiteral("汉")},
+        {QStringLiteral("西漢"), QStringLiteral("汉")},
+        {QStringLiteral("东汉"), QStringLiteral("汉")},
+        {QStringLiteral("東漢"), QStringLiteral("汉")},
+        {QStringLiteral("魏晋"), QStringLiteral("魏晋")},
+        {QStringLiteral("魏晉"), QStringLiteral("魏晋")},
+        {QStringLiteral("魏"), QStringLiteral("魏晋")},
+        {QStringLiteral("晋"), QStringLiteral("魏晋")},
+        {QStringLiteral("晉"), QStringLiteral("魏晋")},
+        {QStringLiteral("三国"), QStringLiteral("魏晋")},
+        {QStringLiteral("三國"), QStringLiteral("魏晋")},
+        {QStringLiteral("南北朝"), QStringLiteral("南北朝")},
+        {QStringLiteral("南朝"), QStringLiteral("南北朝")},
+        {QStringLiteral("北朝"), QStringLiteral("南北朝")},
+        {QStringLiteral("隋"), QStringLiteral("隋")},
+        {QStringLiteral("唐"), QStringLiteral("唐")},
+        {QStringLiteral("五代"), QStringLiteral("五代")},
+        {QStringLiteral("南唐"), QStringLiteral("五代")},
+        {QStringLiteral("宋"), QStringLiteral("宋")},
+        {QStringLiteral("北宋"), QStringLiteral("宋")},
+        {QStringLiteral("南宋"), QStringLiteral("宋")},
+        {QStringLiteral("辽"), QStringLiteral("辽")},
+        {QStringLiteral("遼"), QStringLiteral("辽")},
+        {QStringLiteral("金"), QStringLiteral("金")},
+        {QStringLiteral("元"), QStringLiteral("元")},
+        {QStringLiteral("明"), QStringLiteral("明")},
+        {QStringLiteral("清"), QStringLiteral("清")},
+        {QStringLiteral("近代"), QStringLiteral("近代")},
+        {QStringLiteral("现代"), QStringLiteral("现代")},
+        {QStringLiteral("現代"), QStringLiteral("现代")},
+        {QStringLiteral("当代"), QStringLiteral("现代")},
         {QStringLiteral("當代"), QStringLiteral("现代")},
     };
     era = era.trimmed();
@@ -88,8 +104,7 @@ QString dynastyOfEra(QString era, const QString &fallback)
 }
 
 // Splits an anthology's author field into era and name: "先秦：左丘明 " or "（唐）孟浩然".
-std::pair<QString, std::string> eraAndName(const std::string &field)
-{
+std::pair<QString, std::string> eraAndName(const std::string &field) {
     const QString text = QString::fromStdString(field).trimmed();
     static const QRegularExpression bracketed(QStringLiteral("^[（(]([^）)]*)[）)](.*)$"));
     if (const auto match = bracketed.match(text); match.hasMatch())
@@ -102,10 +117,11 @@ std::pair<QString, std::string> eraAndName(const std::string &field)
 
 // The tones of a file's poems, by poem id, from strains/json/<same name>. The data set
 // has them for the Tang and Song poems; a file without them gives none.
-std::unordered_map<std::string, std::string> strainsFor(const QString &distDir, const QString &poemFile)
-{
+std::unordered_map<std::string, std::string> strainsFor(const QString &distDir,
+                                                        const QString &poemFile) {
     std::unordered_map<std::string, std::string> out;
-    const QString path = distDir + QStringLiteral("/strains/json/") + QFileInfo(poemFile).fileName();
+    const QString path =
+        distDir + QStringLiteral("/strains/json/") + QFileInfo(poemFile).fileName();
     if (!QFileInfo::exists(path))
         return out;
     const json document = loadDataFile(path);
@@ -116,16 +132,15 @@ std::unordered_map<std::string, std::string> strainsFor(const QString &distDir, 
 
 // Hands works on until the taker has had enough.
 class Feed {
-public:
+  public:
     explicit Feed(const std::function<bool(SourceWork &&)> &take) : m_take(take) {}
     bool wantsMore() const { return !m_full; }
-    void give(SourceWork &&work)
-    {
+    void give(SourceWork &&work) {
         if (!m_full && !m_take(std::move(work)))
             m_full = true;
     }
 
-private:
+  private:
     const std::function<bool(SourceWork &&)> &m_take;
     bool m_full = false;
 };
@@ -138,8 +153,7 @@ struct ListSource {
     bool withStrains = false;
 };
 
-SourceWork workFrom(const json &entry, const ListSource &source)
-{
+SourceWork workFrom(const json &entry, const ListSource &source) {
     SourceWork work;
     work.text = joinedField(entry, {"paragraphs", "content", "para"});
     work.title = nameField(entry, "title");
@@ -160,11 +174,11 @@ SourceWork workFrom(const json &entry, const ListSource &source)
     return work;
 }
 
-void readList(const QString &distDir, const QString &path, const ListSource &source, Feed &feed)
-{
+void readList(const QString &distDir, const QString &path, const ListSource &source, Feed &feed) {
     const json document = loadDataFile(path);
     const std::unordered_map<std::string, std::string> strains =
-        source.withStrains ? strainsFor(distDir, path) : std::unordered_map<std::string, std::string>();
+        source.withStrains ? strainsFor(distDir, path)
+                           : std::unordered_map<std::string, std::string>();
     for (const json &entry : entryList(document, path)) {
         if (!feed.wantsMore())
             return;
@@ -187,17 +201,18 @@ struct AnthologySource {
 
 // An anthology file: {"content": [{<heading>, "content": [{"chapter", "author",
 // "paragraphs"}, ...]}, ...]}.
-void readAnthology(const QString &path, const AnthologySource &source, Feed &feed)
-{
+void readAnthology(const QString &path, const AnthologySource &source, Feed &feed) {
     const json document = loadDataFile(path);
     const auto sections = document.is_object() ? document.find("content") : document.end();
-    if (!document.is_object() || sections == document.end() || !sections->is_array() || sections->empty())
+    if (!document.is_object() || sections == document.end() || !sections->is_array() ||
+        sections->empty())
         failFile(path, "expected the anthology's sections under \"content\"");
     for (const json &section : *sections) {
         const auto entries = section.is_object() ? section.find("content") : section.end();
         if (!section.is_object() || entries == section.end())
             failFile(path, "a section has no list of works");
-        const std::string heading = source.headingField ? stringField(section, source.headingField) : std::string();
+        const std::string heading =
+            source.headingField ? stringField(section, source.headingField) : std::string();
         for (const json &entry : entryList(*entries, path)) {
             if (!feed.wantsMore())
                 return;
@@ -220,36 +235,33 @@ void readAnthology(const QString &path, const AnthologySource &source, Feed &fee
 
 // The files a collection needs; none at all means a broken data set. `pattern` names
 // them in the message.
-QStringList required(const QStringList &files, const QString &pattern)
-{
+QStringList required(const QStringList &files, const QString &pattern) {
     if (files.isEmpty())
         failFile(pattern, "no such files; is the data set complete?");
     return files;
 }
 
-QStringList requiredFamily(const QString &dir, const QString &prefix)
-{
-    return required(DataSetReader::numberedFiles(dir, prefix), dir + QLatin1Char('/') + prefix + QStringLiteral("*.json"));
+QStringList requiredFamily(const QString &dir, const QString &prefix) {
+    return required(DataSetReader::numberedFiles(dir, prefix),
+                    dir + QLatin1Char('/') + prefix + QStringLiteral("*.json"));
 }
 
 } // namespace
 
-const QStringList &collectionNames()
-{
+const QStringList &collectionNames() {
     static const QStringList names = {
-        QStringLiteral("全唐诗"),   QStringLiteral("宋词"),       QStringLiteral("元曲"),
-        QStringLiteral("诗经"),     QStringLiteral("楚辞"),       QStringLiteral("花间集"),
+        QStringLiteral("全唐诗"),     QStringLiteral("宋词"),     QStringLiteral("元曲"),
+        QStringLiteral("诗经"),       QStringLiteral("楚辞"),     QStringLiteral("花间集"),
         QStringLiteral("南唐二主词"), QStringLiteral("曹操诗集"), QStringLiteral("纳兰性德诗集"),
-        QStringLiteral("古文观止"), QStringLiteral("千家诗"),     QStringLiteral("唐诗三百首"),
-        QStringLiteral("水墨唐诗"), QStringLiteral("全宋诗"),
+        QStringLiteral("古文观止"),   QStringLiteral("千家诗"),   QStringLiteral("唐诗三百首"),
+        QStringLiteral("水墨唐诗"),   QStringLiteral("全宋诗"),
     };
     return names;
 }
 
-QStringList DataSetReader::numberedFiles(const QString &dir, const QString &prefix)
-{
-    const QStringList names = QDir(dir).entryList({prefix + QStringLiteral("*.json")}, QDir::Files,
-                                                  QDir::Name);
+QStringList DataSetReader::numberedFiles(const QString &dir, const QString &prefix) {
+    const QStringList names =
+        QDir(dir).entryList({prefix + QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     QList<std::pair<qint64, QString>> numbered;
     QStringList others;
     const QRegularExpression numberName(QRegularExpression::anchoredPattern(
@@ -270,8 +282,7 @@ QStringList DataSetReader::numberedFiles(const QString &dir, const QString &pref
     return out;
 }
 
-void DataSetReader::readWorks(const std::function<bool(SourceWork &&)> &take) const
-{
+void DataSetReader::readWorks(const std::function<bool(SourceWork &&)> &take) const {
     Feed feed(take);
     const QString d = m_dist;
     const auto readAll = [&](const QStringList &paths, const ListSource &source) {
@@ -281,12 +292,15 @@ void DataSetReader::readWorks(const std::function<bool(SourceWork &&)> &take) co
             readList(d, path, source, feed);
         }
     };
-    const auto file = [&d](const char16_t *relative) { return QStringList{d + QString::fromUtf16(relative)}; };
+    const auto file = [&d](const char16_t *relative) {
+        return QStringList{d + QString::fromUtf16(relative)};
+    };
 
     readAll(requiredFamily(d + QStringLiteral("/quantangshi"), QStringLiteral("poet.tang.")),
             {QuanTangShi, u"唐", WorkKind::Poem, nullptr, true});
     if (feed.wantsMore())
-        readAll(requiredFamily(d + QStringLiteral("/songci"), QStringLiteral("ci.song.")), {SongCi, u"宋", WorkKind::Ci});
+        readAll(requiredFamily(d + QStringLiteral("/songci"), QStringLiteral("ci.song.")),
+                {SongCi, u"宋", WorkKind::Ci});
     readAll(file(u"/yuanqu/yuanqu.json"), {YuanQu, u"元", WorkKind::Qu});
     readAll(file(u"/shijing/shijing.json"), {ShiJing, u"先秦", WorkKind::Poem, "佚名"});
     readAll(file(u"/chuci/chuci.json"), {ChuCi, u"先秦", WorkKind::Poem});
@@ -302,9 +316,11 @@ void DataSetReader::readWorks(const std::function<bool(SourceWork &&)> &take) co
     readAll(file(u"/nalanxingde/纳兰性德诗集.json"), {NaLan, u"清", WorkKind::Ci});
     // The anthologies' undated entries take the dynasty the anthology was made in or for.
     if (feed.wantsMore())
-        readAnthology(d + QStringLiteral("/mengxue/guwenguanzhi.json"), {GuWenGuanZhi, WorkKind::Prose, u"清", nullptr}, feed);
+        readAnthology(d + QStringLiteral("/mengxue/guwenguanzhi.json"),
+                      {GuWenGuanZhi, WorkKind::Prose, u"清", nullptr}, feed);
     if (feed.wantsMore())
-        readAnthology(d + QStringLiteral("/mengxue/qianjiashi.json"), {QianJiaShi, WorkKind::Poem, u"宋", "type"}, feed);
+        readAnthology(d + QStringLiteral("/mengxue/qianjiashi.json"),
+                      {QianJiaShi, WorkKind::Poem, u"宋", "type"}, feed);
     if (feed.wantsMore())
         readAnthology(d + QStringLiteral("/mengxue/tangshisanbaishou.json"),
                       {TangShiSanBaiShou, WorkKind::Poem, u"唐", "type"}, feed);
@@ -314,8 +330,7 @@ void DataSetReader::readWorks(const std::function<bool(SourceWork &&)> &take) co
                 {QuanSongShi, u"宋", WorkKind::Poem, nullptr, true});
 }
 
-std::vector<SourcePoet> DataSetReader::readPoets() const
-{
+std::vector<SourcePoet> DataSetReader::readPoets() const {
     struct AuthorFile {
         QString path;
         const char16_t *dynasty;

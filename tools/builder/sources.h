@@ -36,7 +36,7 @@ const QStringList &collectionNames();
 // 千家诗, 唐诗三百首, 水墨唐诗, then the Song poems. A collection file that is missing,
 // empty or not a list of works stops the reading with std::runtime_error naming the file.
 class DataSetReader {
-public:
+  public:
     explicit DataSetReader(QString distDir) : m_dist(std::move(distDir)) {}
 
     // Hands each work to `take` in order, until take returns false or the works run out.
@@ -48,6 +48,6 @@ public:
     // other names with that prefix, by name.
     static QStringList numberedFiles(const QString &dir, const QString &prefix);
 
-private:
+  private:
     QString m_dist;
 };

@@ -7,8 +7,7 @@
 namespace {
 
 // Look-alikes the data set uses that GBK lacks, mapped to the character GBK has.
-char32_t normalised(char32_t c)
-{
+char32_t normalised(char32_t c) {
     switch (c) {
     case 0x30FB: // katakana middle dot, used between a work's name and its part
     case 0x2027:
@@ -18,8 +17,7 @@ char32_t normalised(char32_t c)
     }
 }
 
-bool encodeOne(char32_t c, QByteArray &out)
-{
+bool encodeOne(char32_t c, QByteArray &out) {
     QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
     const QByteArray bytes = encoder(QString::fromUcs4(&c, 1));
     if (encoder.hasError())
@@ -34,13 +32,11 @@ TextConverter::TextConverter() : m_t2s(std::make_unique<opencc::SimpleConverter>
 
 TextConverter::~TextConverter() = default;
 
-QString TextConverter::simplify(const std::string &utf8)
-{
+QString TextConverter::simplify(const std::string &utf8) {
     return QString::fromStdString(m_t2s->Convert(utf8));
 }
 
-QByteArray TextConverter::toGbk(const QString &simplified, const QString &source)
-{
+QByteArray TextConverter::toGbk(const QString &simplified, const QString &source) {
     {
         QStringEncoder whole("GBK", QStringConverter::Flag::Stateless);
         QByteArray bytes = whole(simplified);
@@ -63,7 +59,6 @@ QByteArray TextConverter::toGbk(const QString &simplified, const QString &source
     return out;
 }
 
-QByteArray TextConverter::convert(const std::string &utf8)
-{
+QByteArray TextConverter::convert(const std::string &utf8) {
     return toGbk(simplify(utf8), QString::fromStdString(utf8));
 }

@@ -13,7 +13,7 @@ class SimpleConverter;
 // A simplified character that GBK cannot hold keeps its source character; one that
 // still cannot be encoded becomes "□", and is counted.
 class TextConverter {
-public:
+  public:
     TextConverter();
     ~TextConverter();
 
@@ -26,7 +26,7 @@ public:
 
     qint64 replacedCount() const { return m_replaced; }
 
-private:
+  private:
     std::unique_ptr<opencc::SimpleConverter> m_t2s;
     qint64 m_replaced = 0;
 };

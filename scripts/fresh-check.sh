@@ -61,6 +61,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 tar -C "$root" -xf "$tarball"
+chmod 755 "$root" # a root folder open to every user, as on a real system (mktemp made it 0700)
 git clone -q "$repo" "$root/root/molanyinyuan" || fail "cloning $repo failed"
 # Name resolution and the certificate authorities the registries need, as the machine has
 # them (a proxy that re-signs TLS has its own): handed to npm's Node.js beside its own.

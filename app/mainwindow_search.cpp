@@ -30,17 +30,14 @@ QByteArray picked(const QComboBox *list) {
 // instead, which no GBK text contains (0xFF is neither a single byte nor a lead byte), so
 // the search finds nothing, as it must.
 QByteArray searchBytes(const QString &text) {
-    QByteArray out;
-    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    QStringEncoder whole("GBK", QStringConverter::Flag::Stateless);
+    QByteArray out = whole(text);
+    if (!whole.hasError())
+        return out; // every keystroke of the title filter ends here
+    out.clear();
     for (const uint c : text.toUcs4()) {
-        const char32_t character = c;
-        const QByteArray bytes = encoder(QString::fromUcs4(&character, 1));
-        if (encoder.hasError()) {
-            encoder.resetState();
-            out += "\xFF\xFF";
-        } else {
-            out += bytes;
-        }
+        const QByteArray bytes = gbk::encodeChar(c);
+        out += bytes.isEmpty() ? QByteArray("\xFF\xFF") : bytes;
     }
     return out;
 }

@@ -15,6 +15,12 @@ QByteArray encode(const QString &text) {
     return encoder(text);
 }
 
+QByteArray encodeChar(char32_t c) {
+    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder(QString::fromUcs4(&c, 1));
+    return encoder.hasError() ? QByteArray() : bytes;
+}
+
 QByteArray trimmed(const QByteArray &bytes) {
     qsizetype begin = 0;
     qsizetype end = bytes.size();

@@ -19,6 +19,15 @@ inline qsizetype charLength(const char *text, qsizetype size, qsizetype pos) {
 QString decode(const QByteArray &bytes);
 // Characters GBK cannot hold become '?', as the ANSI code page would do.
 QByteArray encode(const QString &text);
+// The bytes of one character; empty where GBK has none for it.
+QByteArray encodeChar(char32_t c);
+
+// The code of the character of `length` bytes at text[pos]: its bytes as one number
+// (a lead byte times 256 plus its trail byte, or the single byte).
+inline quint32 charCode(const QByteArray &text, qsizetype pos, qsizetype length) {
+    const auto first = static_cast<unsigned char>(text[pos]);
+    return length == 2 ? (quint32(first) << 8) | static_cast<unsigned char>(text[pos + 1]) : first;
+}
 
 // Removes leading and trailing bytes 0x00 to 0x20.
 QByteArray trimmed(const QByteArray &bytes);

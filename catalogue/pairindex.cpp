@@ -1,58 +1,35 @@
 #include "catalogue/pairindex.h"
 
 #include "catalogue/connection.h"
-#include "catalogue/dberror.h"
 #include "catalogue/gbk.h"
+#include "catalogue/query.h"
 #include "catalogue/sqltext.h"
 
 #include <algorithm>
-#include <sqlite3.h>
 #include <unordered_map>
 
 namespace pairindex {
 
 namespace {
 
-// A statement on the content database, finalized however the scope ends.
-class Statement {
-  public:
-    Statement(Connection &connection, const QByteArray &sql) : m_connection(connection) {
-        if (sqlite3_prepare_v2(connection.handle(), sql.constData(), static_cast<int>(sql.size()),
-                               &m_stmt, nullptr) != SQLITE_OK)
-            fail();
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    sqlite3_stmt *get() const { return m_stmt; }
-    bool step() {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            fail();
-        return rc == SQLITE_ROW;
-    }
-    [[noreturn]] void fail() { throw m_connection.failure(m_connection.handle()); }
-
-  private:
-    Connection &m_connection;
-    sqlite3_stmt *m_stmt = nullptr;
-};
+// The first value of the statement's first row; empty without rows.
+QByteArray firstValue(Connection &content, const QByteArray &sql) {
+    Query query(content);
+    query.setSql(sql);
+    query.open();
+    return query.recordCount() > 0 ? query.value(0, 0) : QByteArray();
+}
 
 bool hasIndex(Connection &content) {
-    Statement probe(content,
-                    QByteArray("select 1 from sqlite_master where type = 'table' and name = '") +
-                        table + "'");
-    return probe.step();
+    return !firstValue(content, QByteArray("select 1 from sqlite_master where type = 'table' "
+                                           "and name = '") +
+                                    table + "'")
+                .isEmpty();
 }
 
 std::vector<qint64> idsOfPair(Connection &content, quint32 pair) {
-    Statement lookup(content, QByteArray("select ids from ") + table +
-                                  " where pair = " + QByteArray::number(pair));
-    if (!lookup.step())
-        return {};
-    const auto *data = static_cast<const char *>(sqlite3_column_blob(lookup.get(), 0));
-    return decodeIds(QByteArray(data, sqlite3_column_bytes(lookup.get(), 0)));
+    return decodeIds(firstValue(content, QByteArray("select ids from ") + table +
+                                             " where pair = " + QByteArray::number(pair)));
 }
 
 } // namespace
@@ -64,8 +41,7 @@ std::vector<quint32> pairsOf(const QByteArray &text) {
     for (qsizetype i = 0; i < size;) {
         const qsizetype length = gbk::charLength(text.constData(), size, i);
         if (length == 2) {
-            const quint32 code = (static_cast<unsigned char>(text[i]) << 8) |
-                                 static_cast<unsigned char>(text[i + 1]);
+            const quint32 code = gbk::charCode(text, i, length);
             if (previous != 0)
                 pairs.push_back(previous << 16 | code);
             previous = code;
@@ -172,11 +148,14 @@ std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &t
     QByteArray list;
     for (const qint64 id : candidates)
         list += (list.isEmpty() ? "" : ",") + QByteArray::number(id);
-    Statement verify(content, "select id from sici where id in (" + list + ") and nr like " +
-                                  sqltext::literal('%' + term + '%') + " order by id");
+    Query verify(content);
+    verify.setForwardOnly(true);
+    verify.setSql("select id from sici where id in (" + list + ") and nr like " +
+                  sqltext::literal('%' + term + '%') + " order by id");
+    verify.open();
     std::vector<qint64> found;
-    while (verify.step())
-        found.push_back(sqlite3_column_int64(verify.get(), 0));
+    for (; !verify.eof(); verify.next())
+        found.push_back(verify.fieldByName("id").toLongLong());
     return found;
 }
 

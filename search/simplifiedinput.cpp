@@ -1,7 +1,8 @@
 #include "search/simplifiedinput.h"
 
+#include "catalogue/gbk.h"
+
 #include <QList>
-#include <QStringEncoder>
 #include <opencc/opencc.h>
 #include <utility>
 
@@ -17,9 +18,7 @@ SimplifiedInput::~SimplifiedInput() = default;
 namespace {
 
 bool inGbk(char32_t c) {
-    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
-    encoder(QString::fromUcs4(&c, 1));
-    return !encoder.hasError();
+    return !gbk::encodeChar(c).isEmpty();
 }
 
 // The folded text with the characters to keep put back. The converter maps one character

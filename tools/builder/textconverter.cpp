@@ -1,5 +1,7 @@
 #include "tools/builder/textconverter.h"
 
+#include "catalogue/gbk.h"
+
 #include <QList>
 #include <QStringEncoder>
 #include <opencc/opencc.h>
@@ -18,12 +20,9 @@ char32_t normalised(char32_t c) {
 }
 
 bool encodeOne(char32_t c, QByteArray &out) {
-    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
-    const QByteArray bytes = encoder(QString::fromUcs4(&c, 1));
-    if (encoder.hasError())
-        return false;
+    const QByteArray bytes = gbk::encodeChar(c);
     out.append(bytes);
-    return true;
+    return !bytes.isEmpty();
 }
 
 } // namespace

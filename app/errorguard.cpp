@@ -1,7 +1,7 @@
 #include "app/errorguard.h"
 
 #include "app/messages.h"
-#include "catalogue/dberror.h"
+#include "base/apperror.h"
 
 #include <exception>
 

@@ -2,9 +2,9 @@
 #include "app/mainwindow.h"
 #include "app/messages.h"
 #include "app/qttranslations.h"
-#include "catalogue/dberror.h"
+#include "base/apperror.h"
 #include "desktop/appicon.h"
-#include "online/aboutdialog.h"
+#include "app/aboutdialog.h"
 #include "online/onlineservices.h"
 #include "view/look.h"
 
@@ -40,9 +40,9 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     AboutDialog aboutDialog(mainWindow.get());
-    mainWindow->aboutDialog = &aboutDialog;
-    OnlineServices onlineServices(mainWindow->tickerLabel);
-    mainWindow->onlineServices = &onlineServices;
+    mainWindow->setAboutDialog(&aboutDialog);
+    OnlineServices onlineServices;
+    mainWindow->setOnlineServices(&onlineServices);
     if (const QScreen *screen = mainWindow->screen())
         mainWindow->fitOnScreen(screen->availableGeometry());
     mainWindow->show();

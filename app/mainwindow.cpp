@@ -1,180 +1,325 @@
 #include "app/mainwindow.h"
 
-#include "app/datagrid.h"
+#include "app/aboutdialog.h"
+#include "app/advancedsearchpanel.h"
+#include "app/anchors.h"
+#include "app/browser.h"
 #include "app/errorguard.h"
-#include "catalogue/dberror.h"
-#include "catalogue/gbk.h"
-#include "catalogue/querymodel.h"
-#include "catalogue/statements.h"
-#include "online/browser.h"
+#include "app/firstrun.h"
+#include "app/listtabs.h"
+#include "app/messages.h"
+#include "app/poempane.h"
+#include "app/statusstrip.h"
+#include "app/widgetmaker.h"
+#include "base/apperror.h"
+#include "base/gbk.h"
+#include "base/vendor.h"
 #include "online/onlineservices.h"
-#include "settings.h"
-#include "view/readme.h"
+#include "view/look.h"
+#include "view/poemtext.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTextEdit>
-#include <QToolButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QVBoxLayout>
 #include <exception>
 
-MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
-    setupWindow();
-    setupQuickSearch();
-    setupAdvancedSearch();
-    setupLists();
-    setupView();
-    setupStatusStrip();
-    setupPopupMenu();
-    setupTabOrder();
-    connectHandlers();
-    allWorksQuery.setSql(statements::browseAll());
-    resultQuery.setSql(statements::firstResultList());
-    indexDb.setCacheWholeFile(true);
-    for (const QByteArray &sql : statements::indexOpeningStatements())
-        indexDb.addOpeningStatement(sql);
-    // The content database is read into SQLite's own page cache, not through a memory map:
-    // a mapped file that shrinks under the reader (a copy over it, a sync tool) kills the
-    // process with SIGBUS, where a read only fails with an error. The cache is bounded: a
-    // search that reads every text (one the index of character pairs cannot answer) reads
-    // it again from the system's file cache rather than keep the whole file in the program.
-    for (const QByteArray &sql : statements::contentOpeningStatements())
-        contentDb.addOpeningStatement(sql);
+namespace {
 
+constexpr QSize clientSize{807, 585};
+
+const QString noResults = QStringLiteral("没有检索结果,请检查输入内容是否有误?");
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
+    setupCanvas();
+    connectParts();
     // The content database is part of loading the window: without it there is no window.
-    contentDb.open();
+    m_catalogue.openContent();
     guarded(nullptr, [this] { loadCatalogue(); });
 }
 
 MainWindow::~MainWindow() {
-    // The models refer to the slots; let them go before the slots and connections.
-    for (QueryModel *source : {allWorksModel, poetsModel, poetWorksModel, resultModel})
-        delete source;
+    // The lists' models refer to the catalogue's lists; they go first.
+    delete m_lists;
 }
 
-void MainWindow::connectHandlers() {
-    connect(listTabs, &QTabWidget::currentChanged, this, [this] {
-        if (!m_programChangesPage)
-            guarded(this, [this] { userChangedPage(); });
+void MainWindow::setupCanvas() {
+    setObjectName(QStringLiteral("fsici"));
+    setWindowTitle(QStringLiteral("墨澜吟苑  (104862首诗词)"));
+    setFont(look::windowFont());
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    resize(clientSize);
+    move(467, 154);
+    m_anchors = new Anchors(this);
+
+    // The controls sit on a canvas that is never smaller than the design, so every control
+    // stays whole. The window is no smaller either, except on a screen that cannot hold it:
+    // there the canvas scrolls instead of squeezing its controls into each other.
+    setMinimumSize(clientSize);
+    auto *scroller = makeNamed<QScrollArea>(this, "canvasScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    m_canvas = makeNamed<QWidget>(nullptr, "canvas");
+    m_canvas->setMinimumSize(clientSize);
+    m_canvas->setAutoFillBackground(true);
+    m_canvas->setBackgroundRole(QPalette::Button);
+    scroller->setWidget(m_canvas);
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(scroller);
+
+    m_quickSearch = new QuickSearchPanel(m_canvas);
+    m_anchors->attach(m_quickSearch, {8, 8, 369, 81}, Anchors::Left | Anchors::Top, clientSize);
+    m_advancedSearch = new AdvancedSearchPanel(m_canvas);
+    m_anchors->attach(m_advancedSearch, {384, 8, 417, 81},
+                      Anchors::Left | Anchors::Top | Anchors::Right, clientSize);
+    m_lists = new ListTabs(m_canvas, m_catalogue);
+    m_anchors->attach(m_lists, {8, 96, 273, 464}, Anchors::Left | Anchors::Top | Anchors::Bottom,
+                      clientSize);
+    m_poem = new PoemPane(m_canvas);
+    m_anchors->attach(m_poem, {288, 96, 515, 464}, Anchors::All, clientSize);
+    m_status = new StatusStrip(m_canvas);
+    m_anchors->attach(m_status, {0, 565, 807, 20},
+                      Anchors::Left | Anchors::Right | Anchors::Bottom, clientSize);
+    // The window's font, given to each part on the canvas: under a style sheet a font does
+    // not pass through the scroll area's viewport to the canvas's children.
+    for (QWidget *part : std::initializer_list<QWidget *>{m_quickSearch, m_advancedSearch,
+                                                          m_lists, m_poem, m_status})
+        part->setFont(font());
+
+    // Parts in their tab order (lists, view, quick search, advanced search), and within
+    // each part the controls in theirs.
+    m_tabChain = m_lists->tabStops() + m_poem->tabStops() + m_quickSearch->tabStops() +
+                 m_advancedSearch->tabStops();
+    for (qsizetype i = 1; i < m_tabChain.size(); ++i)
+        setTabOrder(m_tabChain[i - 1], m_tabChain[i]);
+}
+
+void MainWindow::connectParts() {
+    connect(m_quickSearch, &QuickSearchPanel::searchRequested, this,
+            guard(&MainWindow::runQuickSearch));
+    connect(m_advancedSearch, &AdvancedSearchPanel::searchRequested, this,
+            guard(&MainWindow::runAdvancedSearch));
+    connect(m_lists, &ListTabs::titleFilterChanged, this, guard(&MainWindow::filterTitles));
+    connect(m_lists, &ListTabs::workChosen, this, guard(&MainWindow::showWork));
+    connect(m_lists, &ListTabs::dynastyChosen, this, [this](const QString &dynasty) {
+        guardedCall([&] {
+            m_catalogue.listDynastyPoets(dynasty);
+            m_lists->poetsOpened();
+        });
     });
-    for (QueryModel *source : {allWorksModel, poetsModel, poetWorksModel, resultModel})
-        source->errorSink = [this](const QString &message) { showErrorBox(this, message); };
-
-    connect(allWorksGrid, &DataGrid::cellClicked, this, guard(&MainWindow::showWorkFromAllWorks));
-    connect(poetWorksGrid, &DataGrid::cellClicked, this, guard(&MainWindow::showWorkFromPoetWorks));
-    connect(resultGrid, &DataGrid::cellClicked, this, guard(&MainWindow::showWorkFromResults));
-    connect(poetGrid, &DataGrid::cellClicked, this, guard(&MainWindow::listPoetWorks));
-    connect(poetGrid, &DataGrid::titleClicked, this, guard(&MainWindow::poetTitleClicked));
-    connect(findButton, &QPushButton::clicked, this, guard(&MainWindow::runQuickSearch));
-    // Enter in the box clicks the find button, exactly as a mouse click would.
-    connect(quickSearchBox, &QLineEdit::returnPressed, findButton, &QPushButton::click);
-    connect(searchButton, &QToolButton::clicked, this, guard(&MainWindow::runAdvancedSearch));
-    // Enter in either box of the advanced search runs it, as Enter in the quick-search box
-    // runs the quick search: the search needs no mouse.
-    connect(authorBox, &QLineEdit::returnPressed, searchButton, &QToolButton::click);
-    connect(titleBox, &QLineEdit::returnPressed, searchButton, &QToolButton::click);
-    connect(titleFilterBox, &QLineEdit::textChanged, this, guard(&MainWindow::filterTitles));
-    // A mouse click picks an item; moving the selection with the keyboard does too.
-    connect(dynastyList, &QListWidget::itemClicked, this, guard(&MainWindow::listDynastyPoets));
-    connect(dynastyList, &QListWidget::currentRowChanged, this, [this] {
-        // Focus entering the list makes an item current without selecting it: no pick.
-        const QListWidgetItem *item = dynastyList->currentItem();
-        if (QApplication::mouseButtons() == Qt::NoButton && item && item->isSelected())
-            guarded(this, [this] { listDynastyPoets(); });
+    connect(m_lists, &ListTabs::poetChosen, this, [this](const QByteArray &poet) {
+        guardedCall([&] {
+            m_catalogue.listPoetWorks(poet);
+            m_lists->poetWorksOpened();
+        });
     });
-    connect(copyAction, &QAction::triggered, this, guard(&MainWindow::copySelection));
-    connect(selectAllAction, &QAction::triggered, this, guard(&MainWindow::selectAllText));
-    connect(lookUpAction, &QAction::triggered, this, guard(&MainWindow::lookUpSelection));
-    connect(copyPoemAction, &QAction::triggered, this, guard(&MainWindow::copyWholePoem));
-    connect(aboutAction, &QAction::triggered, this, guard(&MainWindow::showAbout));
-    for (QWidget *clickable :
-         {static_cast<QWidget *>(authorBox), static_cast<QWidget *>(titleBox),
-          static_cast<QWidget *>(titleFilterBox), static_cast<QWidget *>(tickerLabel),
-          static_cast<QWidget *>(homePageLink)})
-        clickable->installEventFilter(this);
+    connect(m_poem, &PoemPane::lookUpRequested, m_quickSearch, &QuickSearchPanel::setText);
+    connect(m_poem, &PoemPane::aboutRequested, this, [this] {
+        if (m_aboutDialog)
+            m_aboutDialog->exec();
+    });
+    connect(m_status, &StatusStrip::tickerClicked, this, guard(&MainWindow::openTickerAddress));
+    connect(m_status, &StatusStrip::homePageClicked, this,
+            [] { browser::openInDefaultBrowser(vendor::homePage()); });
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == authorBox)
-            guarded(this, [this] { clearAuthorPlaceholder(); });
-        else if (watched == titleBox)
-            guarded(this, [this] { clearTitlePlaceholder(); });
-        else if (watched == titleFilterBox)
-            guarded(this, [this] { clearFilterPlaceholder(); });
-        else if (watched == tickerLabel)
-            guarded(this, [this] { openTickerAddress(); });
-        else if (watched == homePageLink)
-            guarded(this, [this] { openHomePage(); });
-    }
-    return QWidget::eventFilter(watched, event);
+void MainWindow::guardedCall(const std::function<void()> &handler) {
+    guarded(this, handler);
 }
 
-void MainWindow::reopen(Query &slot, const QByteArray &sql) {
-    slot.close();
-    slot.setSql(sql);
-    slot.open();
+void MainWindow::setAboutDialog(AboutDialog *dialog) {
+    m_aboutDialog = dialog;
+}
+
+void MainWindow::setOnlineServices(OnlineServices *services) {
+    m_onlineServices = services;
+    connect(services, &OnlineServices::tickerCaptionChanged, m_status,
+            &StatusStrip::showTickerCaption);
+    connect(services, &OnlineServices::newerVersionFound, this,
+            &MainWindow::announceNewerVersion);
 }
 
 void MainWindow::loadCatalogue() {
-    indexDb.setEncryptionKey(QByteArray(settings::catalogueKey));
-    indexDb.open();
-    resultQuery.open();
-    allWorksQuery.open();
+    m_catalogue.openIndex();
     // A marker that cannot be written is said after the window is set up: the rest of the
     // start does not depend on it.
     std::exception_ptr offerFailed;
     try {
-        firstRunOffer();
+        offerDesktopLauncher();
     } catch (const AppError &) {
         offerFailed = std::current_exception();
     }
-    reopen(poetsQuery, statements::tangPoets());
-    poetGrid->setColumnWidth(0, 155);
-    reopen(poetWorksQuery, statements::liBaiWorks());
-    allWorksGrid->setColumnWidth(1, 155);
-    allWorksGrid->setColumnWidth(2, 55);
-    poetWorksGrid->setColumnHidden(0, true);
-    resultGrid->setColumnHidden(0, true);
-    poemView->clear();
-    showPage(1);
+    m_catalogue.openStartLists();
+    m_lists->startListsOpened();
+    m_poem->clearText();
+    m_lists->showPage(ListTabs::DynastyPage);
     if (offerFailed)
         std::rethrow_exception(offerFailed);
 }
 
-void MainWindow::showReadme() {
-    poemView->clear();
-    loadReadme(*poemView, QStringLiteral("readme.txt"));
+void MainWindow::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // The window is activated once, when it is first shown: the readme is shown then.
+    if (!m_activated) {
+        m_activated = true;
+        guardedCall([this] { m_poem->showReadme(QStringLiteral("readme.txt")); });
+    }
+}
+
+QByteArray MainWindow::searchTerm(const QString &typed) {
+    const QByteArray term = m_catalogue.searchTerm(typed);
+    if (const std::optional<QString> problem = m_catalogue.takeFoldProblem()) {
+        messages::error(
+            this,
+            QStringLiteral("无法加载繁体转简体的数据（%1），繁体字将按原样查找。").arg(*problem));
+    }
+    return term;
+}
+
+void MainWindow::showResults(const Catalogue::Outcome &outcome, bool warnWhenEmpty) {
+    if (outcome.listed)
+        m_lists->resultsOpened(outcome.found);
+    if (!outcome.found && warnWhenEmpty)
+        messages::warning(this, noResults);
+}
+
+void MainWindow::runQuickSearch(QuickSearchPanel::By by, const QString &typed) {
+    const QByteArray text = searchTerm(typed);
+    if (text.isEmpty()) {
+        messages::warning(this, QStringLiteral("请输入要查询的内容?"));
+        return;
+    }
+    switch (by) {
+    case QuickSearchPanel::By::Title:
+        m_poem->setHighlightTerm({});
+        showResults(m_catalogue.titleSearch(text), true);
+        break;
+    case QuickSearchPanel::By::Author:
+        m_poem->setHighlightTerm({});
+        showResults(m_catalogue.authorSearch(text), true);
+        break;
+    case QuickSearchPanel::By::Content:
+        if (text.size() < 4) {
+            messages::warning(this, QStringLiteral("查内容至少要输入两个汉字！"));
+            return;
+        }
+        m_poem->setHighlightTerm(text);
+        showResults(m_catalogue.contentSearch(text), true);
+        break;
+    }
+}
+
+void MainWindow::runAdvancedSearch() {
+    const AdvancedSearchPanel::Choices choices = m_advancedSearch->choices();
+    searchsql::AdvancedConditions conditions;
+    conditions.dynasty = gbk::encode(choices.dynasty);
+    conditions.genre = gbk::encode(choices.genre);
+    conditions.category = gbk::encode(choices.category);
+    // A box that still shows its hint, even with spaces around it, sets no condition.
+    const QByteArray hint = gbk::encode(AdvancedSearchPanel::hint());
+    const QByteArray author = searchTerm(choices.author);
+    if (!author.isEmpty() && author != hint) {
+        m_poem->setHighlightTerm(author);
+        conditions.author = author;
+    }
+    const QByteArray title = searchTerm(choices.title);
+    if (!title.isEmpty() && title != hint) {
+        m_poem->setHighlightTerm(title);
+        conditions.title = title;
+    }
+    if (conditions.dynasty.isEmpty() && conditions.genre.isEmpty() &&
+        conditions.category.isEmpty() && conditions.author.isEmpty() &&
+        conditions.title.isEmpty()) {
+        messages::warning(this, QStringLiteral("请设置要搜索的内容?"));
+        return;
+    }
+    showResults(m_catalogue.advancedSearch(conditions), true);
+}
+
+void MainWindow::filterTitles(const QString &typed) {
+    const QByteArray text = searchTerm(typed);
+    m_poem->setHighlightTerm({});
+    // Typing a letter or a digit alone lists nothing: the filter waits for a character.
+    if (!gbk::hasDoubleByteChar(text))
+        return;
+    showResults(m_catalogue.filterTitles(text), false);
+}
+
+void MainWindow::showWork(const QByteArray &id) {
+    const std::optional<Catalogue::Heading> heading = m_catalogue.heading(id);
+    if (!heading)
+        return;
+    const QString status = gbk::decode(heading->zz + " : " + heading->tm);
+    m_poem->setHeading(status);
+    // The content request's own text stays in the view where the content database has no
+    // row for the work (or cannot be read): the design showed it so, and it tells a
+    // damaged catalogue from an empty poem.
+    m_poem->showText(heading->contentRequest);
+    if (const std::optional<PoemRecord> record = m_catalogue.record(*heading))
+        m_poem->showText(poemtext::normalise(poemtext::compose(*record)));
+    m_status->showWork(status);
+    m_poem->markHighlightTerm();
 }
 
 void MainWindow::openTickerAddress() {
     // The address comes from the network: only an http or https address is opened, as
     // one argument to the browser.
-    if (onlineServices)
-        browser::openInSystemBrowser(gbk::decode(onlineServices->tickerUrl));
+    if (m_onlineServices)
+        browser::openInSystemBrowser(gbk::decode(m_onlineServices->tickerUrl()));
 }
 
-void MainWindow::userChangedPage() {
-    allWorksGrid->setColumnHidden(0, true);
+void MainWindow::announceNewerVersion() {
+    messages::show(nullptr, QMessageBox::NoIcon, messages::applicationTitle(),
+                   QStringLiteral("发现最新版本，请到官方网站升级！"), QMessageBox::Ok);
+    browser::openInSystemBrowser(vendor::homePage(m_onlineServices ? m_onlineServices->site()
+                                                                   : vendor::site()));
 }
 
-void MainWindow::showPage(int index) {
-    m_programChangesPage = true;
-    listTabs->setCurrentIndex(index);
-    m_programChangesPage = false;
+void MainWindow::fitOnScreen(const QRect &available) {
+    const QMargins frame(8, 31, 8, 8); // a usual title bar and border, before the window has one
+    if (available.contains(geometry().marginsAdded(frame)))
+        return;
+    const QSize room(available.width() - frame.left() - frame.right(),
+                     available.height() - frame.top() - frame.bottom());
+    setMinimumSize(minimumSize().boundedTo(room));
+    resize(size().boundedTo(room));
+    move(available.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
-void MainWindow::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    // The window is activated once, when it is first shown.
-    if (!m_activated) {
-        m_activated = true;
-        guarded(this, [this] { showReadme(); });
+namespace {
+
+// Of a group of radio buttons only the chosen one is a tab stop; controls on pages not
+// in front are skipped.
+bool takesTabFocus(const QWidget *control) {
+    if (!control->isVisible() || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus))
+        return false;
+    const auto *radio = qobject_cast<const QRadioButton *>(control);
+    return !radio || !radio->autoExclusive() || radio->isChecked();
+}
+
+} // namespace
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    // Qt's own chain gets caught in the page control's tab bar; the window walks its own.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && qobject_cast<QTabBar *>(focus))
+        focus = focus->parentWidget();
+    const qsizetype at = m_tabChain.indexOf(focus);
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = m_tabChain.size();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget *candidate = m_tabChain[(at + (next ? step : count - step)) % count];
+        if (takesTabFocus(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
     }
+    return true;
 }

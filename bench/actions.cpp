@@ -5,7 +5,7 @@
 #include "app/datagrid.h"
 #include "app/mainwindow.h"
 #include "bench/workcopy.h"
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 #include "catalogue/querymodel.h"
 #include "search/cataloguecharacters.h"
 #include "search/searchstatements.h"
@@ -27,10 +27,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-QByteArray g(const char16_t *text) {
-    return gbk::encode(QString::fromUtf16(text));
-}
 
 struct Stats {
     double median, min, max;
@@ -124,10 +120,10 @@ int main(int argc, char **argv) {
             settle();
         };
     };
-    report("title search 明月", measure(runs, quick(w.byTitle, g(u"明月"))),
-           measure(runs, [&] { step(index, searchsql::titleSearch(g(u"明月"))); }));
-    report("author search 李白", measure(runs, quick(w.byAuthor, g(u"李白"))),
-           measure(runs, [&] { step(index, searchsql::authorSearch(g(u"李白"))); }));
+    report("title search 明月", measure(runs, quick(w.byTitle, gbk::encode(u"明月"))),
+           measure(runs, [&] { step(index, searchsql::titleSearch(gbk::encode(u"明月"))); }));
+    report("author search 李白", measure(runs, quick(w.byAuthor, gbk::encode(u"李白"))),
+           measure(runs, [&] { step(index, searchsql::authorSearch(gbk::encode(u"李白"))); }));
 
     {
         // Finds nothing, so the handler would stop at its warning box: the statement alone.
@@ -151,7 +147,7 @@ int main(int argc, char **argv) {
         report(label.constData(), action, bare);
     }
     {
-        const QByteArray text = g(u"春风");
+        const QByteArray text = gbk::encode(u"春风");
         const Stats perId = measure(3, [&] {
             stage(index, contentIds(content, text), false);
             step(index, searchsql::contentResult());
@@ -164,7 +160,7 @@ int main(int argc, char **argv) {
     std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median "
                 "(min–max) | ratio | within 1.5 × bare + 5 ms |\n");
     std::printf("|---|---|---|---|---|\n");
-    searchsql::AdvancedConditions conditions{g(u"唐"), g(u"七绝"), {}, {}, g(u"月")};
+    searchsql::AdvancedConditions conditions{gbk::encode(u"唐"), gbk::encode(u"七绝"), {}, {}, gbk::encode(u"月")};
     report("advanced search 唐 + 七绝 + title 月",
            measure(runs,
                    [&] {
@@ -187,7 +183,7 @@ int main(int argc, char **argv) {
                        auto *poets = w.poetGrid->queryModel();
                        int row = 0;
                        while (true) {
-                           while (row < poets->rowCount() && poets->rawValue(row, 0) != g(u"李白"))
+                           while (row < poets->rowCount() && poets->rawValue(row, 0) != gbk::encode(u"李白"))
                                ++row;
                            if (row < poets->rowCount() || !poets->canFetchMore({}))
                                break;
@@ -199,8 +195,8 @@ int main(int argc, char **argv) {
                        settle();
                    }),
            measure(runs, [&] {
-               step(index, searchsql::dynastyPoets(g(u"唐")), poetRows);
-               step(index, searchsql::poetWorks(g(u"李白")));
+               step(index, searchsql::dynastyPoets(gbk::encode(u"唐")), poetRows);
+               step(index, searchsql::poetWorks(gbk::encode(u"李白")));
            }));
 
     report("title-filter keystroke 静夜 (one change of the text)",
@@ -213,7 +209,7 @@ int main(int argc, char **argv) {
                        w.titleFilterBox->setText(QStringLiteral("静"));
                        w.titleFilterBox->blockSignals(false);
                    }),
-           measure(runs, [&] { step(index, searchsql::titleFilter(g(u"静夜"))); }));
+           measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"静夜"))); }));
     report("title-filter keystroke 靜夜, typed in traditional characters",
            measure(runs,
                    [&] {
@@ -223,7 +219,7 @@ int main(int argc, char **argv) {
                        w.titleFilterBox->setText(QStringLiteral("靜"));
                        w.titleFilterBox->blockSignals(false);
                    }),
-           measure(runs, [&] { step(index, searchsql::titleFilter(g(u"静夜"))); }));
+           measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"静夜"))); }));
     {
         QElapsedTimer first;
         first.start();
@@ -249,21 +245,21 @@ int main(int argc, char **argv) {
     std::printf("|---|---|---|---|---|\n");
     const QByteArray id = [&] {
         Query q(w.indexDb);
-        q.setSql(searchsql::titleFilter(g(u"静夜思")));
+        q.setSql(searchsql::titleFilter(gbk::encode(u"静夜思")));
         q.open();
         return q.fieldByName("id");
     }();
     report("show a poem with highlight 明月",
            measure(runs,
                    [&] {
-                       w.highlightTerm = g(u"明月");
+                       w.highlightTerm = gbk::encode(u"明月");
                        w.showWork(searchsql::displayRequest(id));
                        settle();
                    }),
            measure(runs, [&] {
                step(index, searchsql::displayRequest(id));
                step(content, searchsql::displayRequest(id));
-               step(index, searchsql::poetRow(g(u"李白")));
+               step(index, searchsql::poetRow(gbk::encode(u"李白")));
            }));
 
     // Ctrl+End in 浏览全部: every row read and the last one current, from a list opened

@@ -1,7 +1,7 @@
 // sici-bench-like: the GBK LIKE on the patterns a user can make, worst cases included;
 // with a catalogue folder, the scan of every poem text against a plain byte search.
 //   sici-bench-like [RUNS] [CATALOGUE_DIR]
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 #include "catalogue/gbklike.h"
 #include "catalogue/gbkpattern.h"
 

@@ -1,7 +1,8 @@
 #include "catalogue/connection.h"
 
-#include "catalogue/dberror.h"
+#include "base/apperror.h"
 #include "catalogue/gbklike.h"
+#include "catalogue/opendatabase.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -49,16 +50,7 @@ void Connection::open() {
 
     // Read-write without create: the existence test above stays the only word on a
     // missing file, and no empty database is ever made in its place.
-    sqlite3 *db = nullptr;
-    const int rc =
-        sqlite3_open_v2(m_fileName.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    m_db = db;
-    if (rc != SQLITE_OK) {
-        const QString message =
-            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        close();
-        throw AppError(message);
-    }
+    m_db = openDatabase(m_fileName, SQLITE_OPEN_READWRITE, m_key);
     try {
         configureOpenedHandle();
     } catch (...) {
@@ -68,10 +60,6 @@ void Connection::open() {
 }
 
 void Connection::configureOpenedHandle() {
-    check(sqlite3_extended_result_codes(m_db, 1));
-    if (!m_key.isEmpty())
-        check(sqlite3_key(m_db, m_key.constData(), static_cast<int>(m_key.size())));
-
     // Proves the file can be read: a wrong key or a file that is no database fails here.
     {
         sqlite3_stmt *probe = nullptr;

@@ -1,6 +1,7 @@
 #include "catalogue/gbklike.h"
 
-#include "catalogue/gbk.h"
+#include "base/ascii.h"
+#include "base/gbk.h"
 #include "catalogue/gbkpattern.h"
 
 #include <optional>
@@ -9,15 +10,11 @@
 
 namespace {
 
-inline unsigned char lowerAscii(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
-
 // Compares the characters of length len at p and v; only single bytes fold case.
 inline bool sameChar(const char *p, const char *v, qsizetype len) {
     if (len == 1)
-        return lowerAscii(static_cast<unsigned char>(*p)) ==
-               lowerAscii(static_cast<unsigned char>(*v));
+        return ascii::toLower(static_cast<unsigned char>(*p)) ==
+               ascii::toLower(static_cast<unsigned char>(*v));
     return p[0] == v[0] && p[1] == v[1];
 }
 

@@ -1,6 +1,6 @@
 #include "catalogue/gbkpattern.h"
 
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 #include "catalogue/gbklike.h"
 
 #include <cstring>

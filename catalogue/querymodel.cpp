@@ -1,7 +1,7 @@
 #include "catalogue/querymodel.h"
 
-#include "catalogue/dberror.h"
-#include "catalogue/gbk.h"
+#include "base/apperror.h"
+#include "base/gbk.h"
 #include "catalogue/query.h"
 
 QueryModel::QueryModel(Query &query, QObject *parent)

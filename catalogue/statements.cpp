@@ -1,6 +1,6 @@
 #include "catalogue/statements.h"
 
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 
 namespace statements {
 
@@ -22,8 +22,12 @@ QByteArray liBaiWorks() {
     return gbk::encode(QStringLiteral("select id,tm as 作品 from sici where zz ='李白'"));
 }
 
+QByteArray stagingTable() {
+    return "tmpid(id INTEGER PRIMARY KEY)";
+}
+
 QList<QByteArray> indexOpeningStatements() {
-    return {"PRAGMA temp_store = MEMORY", "CREATE TEMP TABLE tmpid(id INTEGER PRIMARY KEY)"};
+    return {"PRAGMA temp_store = MEMORY", "CREATE TEMP TABLE " + stagingTable()};
 }
 
 QList<QByteArray> contentOpeningStatements() {

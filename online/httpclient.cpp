@@ -1,6 +1,6 @@
 #include "online/httpclient.h"
 
-#include "catalogue/dberror.h"
+#include "base/apperror.h"
 #include "online/httpreply.h"
 
 #include <QEventLoop>

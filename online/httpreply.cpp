@@ -1,21 +1,9 @@
 #include "online/httpreply.h"
 
+#include "base/ascii.h"
+
 #include <algorithm>
 #include <cctype>
-
-namespace {
-
-bool isDigits(const QByteArray &text) {
-    if (text.isEmpty())
-        return false;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void HttpReplyReader::fail(const QString &text) {
     m_state = State::Error;
@@ -65,7 +53,7 @@ void HttpReplyReader::onStatusLine(const QByteArray &line) {
     // HTTP/1.x SSS reason
     const QList<QByteArray> parts = line.split(' ');
     if (parts.size() < 2 || !parts[0].startsWith("HTTP/") || parts[1].size() != 3 ||
-        !isDigits(parts[1])) {
+        !ascii::isDigits(parts[1])) {
         fail(QStringLiteral("Invalid status line: %1").arg(QString::fromLatin1(line.left(80))));
         return;
     }
@@ -120,7 +108,7 @@ void HttpReplyReader::startBody() {
                 return;
             }
         }
-        bool ok = isDigits(length) && length.size() <= 18;
+        bool ok = ascii::isDigits(length) && length.size() <= 18;
         const qint64 n = ok ? length.toLongLong(&ok) : 0;
         if (!ok) {
             fail(QStringLiteral("Invalid Content-Length."));

@@ -1,21 +1,16 @@
 #include "online/onlineservices.h"
 
-#include "catalogue/dberror.h"
-#include "catalogue/gbk.h"
-#include "online/browser.h"
+#include "base/apperror.h"
+#include "base/gbk.h"
+#include "base/vendor.h"
 #include "online/tickerbody.h"
-#include "settings.h"
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QMessageBox>
 #include <QTimer>
 
-OnlineServices::OnlineServices(QLabel *tickerLabel)
-    : OnlineServices(tickerLabel, QString::fromUtf8(settings::vendorSite), Intervals{}) {}
+OnlineServices::OnlineServices() : OnlineServices(vendor::site(), Intervals{}) {}
 
-OnlineServices::OnlineServices(QLabel *tickerLabel, QString vendorSite, Intervals intervals)
-    : m_tickerLabel(tickerLabel), m_vendorSite(std::move(vendorSite)) {
+OnlineServices::OnlineServices(QString vendorSite, Intervals intervals)
+    : m_vendorSite(std::move(vendorSite)) {
     setObjectName(QStringLiteral("fz"));
     fetchTimer.setObjectName(QStringLiteral("timer2"));
     fetchTimer.setInterval(intervals.fetchDelayMs);
@@ -29,7 +24,7 @@ OnlineServices::OnlineServices(QLabel *tickerLabel, QString vendorSite, Interval
 
 void OnlineServices::resetTicker() {
     tickerIndex = 0;
-    tickerUrl = m_vendorSite.toUtf8();
+    m_tickerUrl = m_vendorSite.toUtf8();
 }
 
 void OnlineServices::fetchOnce() {
@@ -51,13 +46,8 @@ void OnlineServices::fetch() {
         http.get(m_vendorSite + QStringLiteral("/en/ver.php?soft=mlyy"), maxVersionBytes));
     if (!version)
         throw AppError(QStringLiteral("is not a valid integer value"));
-    if (*version > 1400) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("墨澜吟苑"),
-                        QStringLiteral("发现最新版本，请到官方网站升级！"), QMessageBox::Ok);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-        box.exec();
-        browser::openInSystemBrowser(m_vendorSite + QLatin1Char('/'));
-    }
+    if (*version > 1400)
+        emit newerVersionFound();
     if (tickerPairCount > 1)
         tickerTimer.start();
 }
@@ -66,7 +56,7 @@ void OnlineServices::rotateTicker() {
     if (tickerIndex >= tickerPairCount)
         tickerIndex = 0;
     tickerCaption = gbk::decode(tickerList.at(2 * tickerIndex));
-    tickerUrl = tickerList.at(2 * tickerIndex + 1);
-    m_tickerLabel->setText(tickerCaption);
+    m_tickerUrl = tickerList.at(2 * tickerIndex + 1);
+    emit tickerCaptionChanged(tickerCaption);
     ++tickerIndex;
 }

@@ -8,12 +8,10 @@
 #include <QString>
 #include <QTimer>
 
-class QLabel;
-
 // The online services: four seconds after they are created they fetch the ticker list
 // and the latest version number once; a newer version is announced, and the ticker's
-// captions take turns in the status strip every six seconds. Any failure of the fetch
-// ends both services quietly.
+// captions take turns every six seconds. Any failure of the fetch ends both services
+// quietly. What they find they say through signals; the window shows it.
 class OnlineServices : public QObject {
     Q_OBJECT
   public:
@@ -26,9 +24,12 @@ class OnlineServices : public QObject {
         int tickMs = 6000;
     };
 
-    // tickerLabel is the main window's status-strip ticker.
-    OnlineServices(QLabel *tickerLabel, QString vendorSite, Intervals intervals);
-    explicit OnlineServices(QLabel *tickerLabel);
+    OnlineServices(QString vendorSite, Intervals intervals);
+    OnlineServices();
+
+    const QString &site() const { return m_vendorSite; }
+    // The address of the caption shown; the vendor site until the first caption.
+    const QByteArray &tickerUrl() const { return m_tickerUrl; }
 
     void resetTicker();
     void fetchOnce();
@@ -39,16 +40,20 @@ class OnlineServices : public QObject {
     HttpClient http;
 
     QString tickerCaption;
-    // The address of the pair shown; the vendor site until the first tick.
-    QByteArray tickerUrl;
-
     QList<QByteArray> tickerList;
     int tickerPairCount = 0;
     int tickerIndex = 0;
 
+  signals:
+    // The next caption of the ticker, with tickerUrl() its address.
+    void tickerCaptionChanged(const QString &caption);
+    // The latest version is newer than this one. The receiver tells the user before the
+    // ticker starts.
+    void newerVersionFound();
+
   private:
     void fetch();
 
-    QLabel *m_tickerLabel;
     QString m_vendorSite;
+    QByteArray m_tickerUrl;
 };

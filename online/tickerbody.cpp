@@ -1,6 +1,6 @@
 #include "online/tickerbody.h"
 
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 
 namespace {
 

@@ -1,43 +1,28 @@
 #include "search/searchstatements.h"
 
-#include "catalogue/gbk.h"
+#include "base/ascii.h"
+#include "base/gbk.h"
+#include "base/wordlists.h"
+#include "catalogue/statements.h"
 #include "catalogue/sqltext.h"
 
 namespace searchsql {
 
 namespace {
 
-QByteArray g(const char16_t *text) {
-    return gbk::encode(QString::fromUtf16(text));
-}
-
 QByteArray contains(const QByteArray &text) {
     return sqltext::literal('%' + text + '%');
 }
 
 const QByteArray &worksColumns() {
-    static const QByteArray columns = g(u"select id,tm as 作品,zz as 作者 from sici");
+    static const QByteArray columns = statements::browseAll();
     return columns;
-}
-
-bool isDecimal(const QByteArray &id) {
-    if (id.isEmpty())
-        return false;
-    for (const char c : id) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
 }
 
 } // namespace
 
 QByteArray dynastyFilterText(const QByteArray &dynasty) {
-    if (dynasty == g(u"五代"))
-        return g(u"五");
-    if (dynasty == g(u"魏晋"))
-        return g(u"晋");
-    return dynasty;
+    return gbk::encode(wordlists::dynastyFilterText(gbk::decode(dynasty)));
 }
 
 QByteArray titleSearch(const QByteArray &text) {
@@ -61,7 +46,7 @@ bool isPlainPrefix(const QByteArray &prefix) {
         return false;
     for (qsizetype i = 0; i < prefix.size();) {
         const auto c = static_cast<unsigned char>(prefix[i]);
-        if (c == 0 || c == '%' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        if (c == 0 || c == '%' || c == '_' || ascii::isLetter(c))
             return false;
         const qsizetype length = gbk::charLength(prefix.constData(), prefix.size(), i);
         if (length == 1 && gbk::isLeadByte(c))
@@ -106,7 +91,7 @@ QByteArray emptyStaging() {
 QByteArray stageHit(const QByteArray &id) {
     // Ids are the catalogue's whole numbers; anything else goes in as a literal so that
     // no stored value can change what the statement does.
-    return "replace INTO tmpid(id) VALUES (" + (isDecimal(id) ? id : sqltext::literal(id)) + ");";
+    return "replace INTO tmpid(id) VALUES (" + (ascii::isDigits(id) ? id : sqltext::literal(id)) + ");";
 }
 
 QByteArray stageHitById() {
@@ -114,7 +99,7 @@ QByteArray stageHitById() {
 }
 
 QByteArray contentResult() {
-    return g(u"select sici.id as id,sici.tm as 作品,sici.zz as 作者 from sici ,tmpid where "
+    return gbk::encode(u"select sici.id as id,sici.tm as 作品,sici.zz as 作者 from sici ,tmpid where "
              u"tmpid.id=sici.id");
 }
 
@@ -134,12 +119,12 @@ QByteArray advancedSearch(const AdvancedConditions &c) {
 }
 
 QByteArray dynastyPoets(const QByteArray &dynasty) {
-    return "select zz as " + sqltext::identifier(dynasty + g(u"作者")) +
+    return "select zz as " + sqltext::identifier(dynasty + gbk::encode(u"作者")) +
            " from poet where nd like " + contains(dynastyFilterText(dynasty));
 }
 
 QByteArray poetWorks(const QByteArray &poet) {
-    return "select id,tm as " + sqltext::identifier(poet + g(u"作品")) +
+    return "select id,tm as " + sqltext::identifier(poet + gbk::encode(u"作品")) +
            " from sici where zz =" + sqltext::literal(poet);
 }
 

@@ -1,6 +1,6 @@
 #include "search/simplifiedinput.h"
 
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 
 #include <QList>
 #include <opencc/opencc.h>

@@ -1,16 +1,10 @@
 #include "view/highlight.h"
 
+#include "base/ascii.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-
-namespace {
-
-inline char16_t foldAscii(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c;
-}
-
-} // namespace
 
 qsizetype indexOfFoldingAscii(const QString &haystack, const QString &needle, qsizetype from) {
     const qsizetype n = needle.size();
@@ -18,7 +12,7 @@ qsizetype indexOfFoldingAscii(const QString &haystack, const QString &needle, qs
         return -1;
     for (qsizetype i = std::max<qsizetype>(from, 0); i + n <= haystack.size(); ++i) {
         qsizetype k = 0;
-        while (k < n && foldAscii(haystack[i + k].unicode()) == foldAscii(needle[k].unicode()))
+        while (k < n && ascii::toLower(haystack[i + k].unicode()) == ascii::toLower(needle[k].unicode()))
             ++k;
         if (k == n)
             return i;

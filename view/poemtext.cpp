@@ -1,16 +1,12 @@
 #include "view/poemtext.h"
 
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 
 #include <QRegularExpression>
 
 namespace poemtext {
 
 namespace {
-
-QByteArray g(const char16_t *text) {
-    return gbk::encode(QString::fromUtf16(text));
-}
 
 const QByteArray crlf("\r\n");
 
@@ -22,23 +18,23 @@ bool isBlank(const QByteArray &value) {
 
 QByteArray compose(const PoemRecord &r) {
     QByteArray text;
-    text += g(u"【标题】：") + r.tm + crlf;
-    text += g(u"【作者】：") + r.zz + crlf;
-    text += g(u"【朝代】：") + r.nd + crlf;
+    text += gbk::encode(u"【标题】：") + r.tm + crlf;
+    text += gbk::encode(u"【作者】：") + r.zz + crlf;
+    text += gbk::encode(u"【朝代】：") + r.nd + crlf;
     if (!isBlank(r.tc))
-        text += g(u"【体裁】：") + r.tc + crlf;
+        text += gbk::encode(u"【体裁】：") + r.tc + crlf;
     if (!isBlank(r.lb))
-        text += g(u"【类别】：") + r.lb + crlf;
+        text += gbk::encode(u"【类别】：") + r.lb + crlf;
     text += crlf;
     text += r.nr + crlf;
     if (!isBlank(r.zs))
-        text += crlf + g(u"【注释】") + crlf + r.zs + crlf;
+        text += crlf + gbk::encode(u"【注释】") + crlf + r.zs + crlf;
     if (!isBlank(r.yw))
-        text += crlf + g(u"【译文】") + crlf + r.yw + crlf;
+        text += crlf + gbk::encode(u"【译文】") + crlf + r.yw + crlf;
     if (!isBlank(r.jx))
-        text += crlf + g(u"【赏析】") + crlf + r.jx + crlf;
+        text += crlf + gbk::encode(u"【赏析】") + crlf + r.jx + crlf;
     if (r.hasPoet && !isBlank(r.js))
-        text += crlf + g(u"【作者小传】") + r.js + crlf;
+        text += crlf + gbk::encode(u"【作者小传】") + r.js + crlf;
     return text;
 }
 

@@ -1,7 +1,7 @@
 #include "view/readme.h"
 
-#include "catalogue/dberror.h"
-#include "catalogue/gbk.h"
+#include "base/apperror.h"
+#include "base/gbk.h"
 #include "view/rtfreader.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "view/rtfreader.h"
 
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 
 #include <QColor>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 #include "tools/builder/catalogwriter.h"
 #include "tools/builder/classify.h"
 #include "tools/builder/sources.h"

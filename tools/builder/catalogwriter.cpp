@@ -1,6 +1,9 @@
 #include "tools/builder/catalogwriter.h"
 
+#include "base/apperror.h"
+#include "catalogue/opendatabase.h"
 #include "catalogue/pairindex.h"
+#include "catalogue/statements.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +22,7 @@ class Database {
   public:
     Database(const QString &path, const QByteArray &key) {
         QFile::remove(path);
-        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK)
-            fail();
-        if (!key.isEmpty() &&
-            sqlite3_key(m_db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
-            fail();
+        m_db = openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, key);
         exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");
     }
     ~Database() { sqlite3_close_v2(m_db); }
@@ -51,7 +50,7 @@ class Database {
         sqlite3_finalize(stmt);
     }
 
-    [[noreturn]] void fail() { throw std::runtime_error(sqlite3_errmsg(m_db)); }
+    [[noreturn]] void fail() { throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
 
   private:
     sqlite3 *m_db = nullptr;
@@ -68,8 +67,8 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
     db.exec(
         "BEGIN;"
         "CREATE TABLE sici(id INTEGER PRIMARY KEY, tm TEXT, zz TEXT, nd TEXT, tc TEXT, lb TEXT);"
-        "CREATE TABLE poet(zz TEXT, nd TEXT, js TEXT);"
-        "CREATE TABLE tmpid(id INTEGER PRIMARY KEY);");
+        "CREATE TABLE poet(zz TEXT, nd TEXT, js TEXT);");
+    db.exec(QByteArray("CREATE TABLE " + statements::stagingTable() + ";").constData());
     db.insert("INSERT INTO sici(id, tm, zz, nd, tc, lb) VALUES (?, ?, ?, ?, ?, ?)", works.size(),
               [&works](std::size_t i, sqlite3_stmt *stmt) {
                   const CatalogueWork &w = works[i];
@@ -131,8 +130,8 @@ void writeContent(const QString &path, const std::vector<CatalogueWork> &works) 
     db.exec("COMMIT;");
 }
 
-[[noreturn]] void failPath(const QString &path, const std::string &reason) {
-    throw std::runtime_error(path.toStdString() + ": " + reason);
+[[noreturn]] void failPath(const QString &path, const QString &reason) {
+    throw AppError(path + QStringLiteral(": ") + reason);
 }
 
 // Writes bytes to path and waits until they are on disk.
@@ -140,9 +139,9 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(bytes) != bytes.size() || !file.flush())
-        failPath(path, file.errorString().toStdString());
+        failPath(path, file.errorString());
     if (::fsync(file.handle()) != 0)
-        failPath(path, std::strerror(errno));
+        failPath(path, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 // The database files are written with the journal and syncing off for speed; this puts
@@ -150,7 +149,7 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 void syncFile(const QString &path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
-        const std::string reason = std::strerror(errno);
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         if (fd >= 0)
             ::close(fd);
         failPath(path, reason);
@@ -164,7 +163,7 @@ void writeCatalogue(const QString &dir, const QByteArray &key,
                     const std::vector<CatalogueWork> &works,
                     const std::vector<CataloguePoet> &poets, const QByteArray &readme) {
     if (!QDir().mkpath(dir))
-        failPath(dir, "cannot create the folder");
+        failPath(dir, QStringLiteral("cannot create the folder"));
     const QStringList names = {QStringLiteral("sici.idb"), QStringLiteral("sici.dbf"),
                                QStringLiteral("readme.txt")};
     QStringList finals, parts;
@@ -173,7 +172,7 @@ void writeCatalogue(const QString &dir, const QByteArray &key,
         parts.append(finals.last() + QStringLiteral(".part"));
         // rename(2) cannot put a file over a folder: found now, the old catalogue stays whole.
         if (QFileInfo(finals.last()).isDir() && !QFileInfo(finals.last()).isSymLink())
-            failPath(finals.last(), "is a folder; move it away and build again");
+            failPath(finals.last(), QStringLiteral("is a folder; move it away and build again"));
     }
     try {
         writeIndex(parts[0], key, works, poets);
@@ -189,6 +188,7 @@ void writeCatalogue(const QString &dir, const QByteArray &key,
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (::rename(QFile::encodeName(parts[i]).constData(),
                      QFile::encodeName(finals[i]).constData()) != 0)
-            failPath(finals[i], std::string("cannot replace it: ") + std::strerror(errno));
+            failPath(finals[i], QStringLiteral("cannot replace it: ") +
+                                      QString::fromLocal8Bit(std::strerror(errno)));
     }
 }

@@ -18,7 +18,7 @@ struct CataloguePoet {
 // order. All three are written beside their final names first; only when all are
 // complete and on disk is each renamed over its final name, which replaces a symbolic
 // link there rather than writing through it. A failure before that leaves the folder as
-// it was. Throws std::runtime_error with the reason on failure.
+// it was. Throws AppError with the reason on failure.
 void writeCatalogue(const QString &dir, const QByteArray &key,
                     const std::vector<CatalogueWork> &works,
                     const std::vector<CataloguePoet> &poets, const QByteArray &readme);

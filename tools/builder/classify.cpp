@@ -5,11 +5,16 @@
 #include <QList>
 #include <algorithm>
 
+bool endsClause(QChar c) {
+    static const QString ends = QStringLiteral("，。？！；：、,.?!;:\r\n");
+    return ends.contains(c);
+}
+
 namespace {
 
+// A tab or a space inside a line separates its clauses too when they are counted.
 bool isClauseBreak(QChar c) {
-    static const QString breaks = QStringLiteral("，。？！；：、,.?!;:\r\n\t ");
-    return breaks.contains(c);
+    return endsClause(c) || c == u'\t' || c == u' ';
 }
 
 // The clauses (lines) of a text, split at punctuation; each holds only its characters.

@@ -15,6 +15,10 @@ struct WorkFacts {
     QString strains;  // the text's tones as 平, 仄, ○ (either) and ？ (unknown), if known
 };
 
+// Whether a character ends a clause: a mark of punctuation (Chinese or ASCII) or a line
+// break. Untitled works are named by their first clause; the line shape counts clauses.
+bool endsClause(QChar c);
+
 // The genre: 词, 散曲 or 古文 by collection; 乐府 by tag or title heading; a form the
 // tags name; else the line shape (五绝, 七律, 五排, 五古, 五言, 四古, 六古, 杂言...).
 QString genreOf(const WorkFacts &work);

@@ -1,12 +1,14 @@
 #include "tools/builder/jsonfile.h"
 
+#include "base/apperror.h"
+
 #include <QFile>
 #include <stdexcept>
 
 using nlohmann::json;
 
 void failFile(const QString &path, const std::string &reason) {
-    throw std::runtime_error(path.toStdString() + ": " + reason);
+    throw AppError(path + QStringLiteral(": ") + QString::fromStdString(reason));
 }
 
 json loadDataFile(const QString &path) {

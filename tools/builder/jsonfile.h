@@ -3,12 +3,12 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
-// The parsed contents of one data set file. Throws std::runtime_error naming the file
+// The parsed contents of one data set file. Throws AppError naming the file
 // when it is missing, unreadable, empty or not JSON.
 nlohmann::json loadDataFile(const QString &path);
 
 // The list of entries a data file holds: the top-level array, each entry an object.
-// Throws std::runtime_error naming the file when it holds anything else or no entry.
+// Throws AppError naming the file when it holds anything else or no entry.
 const nlohmann::json &entryList(const nlohmann::json &document, const QString &path);
 
 // The text of a string field without NUL characters, or "" when the entry lacks it or holds

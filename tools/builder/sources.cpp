@@ -1,5 +1,6 @@
 #include "tools/builder/sources.h"
 
+#include "tools/builder/classify.h"
 #include "tools/builder/jsonfile.h"
 
 #include <QDir>
@@ -33,9 +34,8 @@ enum Collection {
 // The first clause of a text, up to its first punctuation mark.
 std::string firstClause(const std::string &text) {
     const QString t = QString::fromStdString(text);
-    static const QRegularExpression clauseEnd(QStringLiteral("[，。？！；：、,.?!;:\\r\\n]"));
-    const qsizetype end = t.indexOf(clauseEnd);
-    return (end < 0 ? t : t.left(end)).trimmed().toStdString();
+    const qsizetype end = std::find_if(t.cbegin(), t.cend(), endsClause) - t.cbegin();
+    return t.left(end).trimmed().toStdString();
 }
 
 std::vector<std::string> stringList(const json &entry, const char *key) {

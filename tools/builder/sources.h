@@ -34,7 +34,7 @@ const QStringList &collectionNames();
 // Reads the data set's dist/ folder, one collection after the other in a fixed order:
 // Tang poems, Song ci, Yuan qu, 诗经, 楚辞, 花间集, 南唐二主词, 曹操, 纳兰性德, 古文观止,
 // 千家诗, 唐诗三百首, 水墨唐诗, then the Song poems. A collection file that is missing,
-// empty or not a list of works stops the reading with std::runtime_error naming the file.
+// empty or not a list of works stops the reading with AppError naming the file.
 class DataSetReader {
   public:
     explicit DataSetReader(QString distDir) : m_dist(std::move(distDir)) {}

@@ -1,6 +1,6 @@
 #include "tools/builder/textconverter.h"
 
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 
 #include <QList>
 #include <QStringEncoder>

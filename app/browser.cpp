@@ -1,4 +1,4 @@
-#include "online/browser.h"
+#include "app/browser.h"
 
 #include <QDesktopServices>
 #include <QProcess>

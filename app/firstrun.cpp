@@ -1,67 +1,17 @@
-// The poem view's popup menu, the home-page link and the first-run offer.
-#include "app/mainwindow.h"
+// The first-run offer of a desktop launcher.
+#include "app/firstrun.h"
+
 #include "app/messages.h"
-#include "catalogue/dberror.h"
+#include "base/apperror.h"
 #include "desktop/appicon.h"
 #include "desktop/shortcut.h"
-#include "online/aboutdialog.h"
-#include "online/browser.h"
-#include "settings.h"
 
-#include <QApplication>
-#include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTextEdit>
-
-namespace {
-
-// The selection as plain text, its paragraph breaks as line breaks.
-QString selectedText(const QTextEdit *view) {
-    return view->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-}
-
-} // namespace
-
-void MainWindow::copySelection() {
-    QApplication::clipboard()->setText(selectedText(poemView));
-}
-
-void MainWindow::selectAllText() {
-    poemView->selectAll();
-}
-
-void MainWindow::lookUpSelection() {
-    quickSearchBox->setText(selectedText(poemView));
-}
-
-void MainWindow::copyWholePoem() {
-    // One line ending throughout: the view's, made the platform's.
-    QString text = poemView->toPlainText() + QStringLiteral("\n数据来源：墨澜吟苑");
-#ifdef Q_OS_WIN
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-#endif
-    QApplication::clipboard()->setText(text);
-    messages::information(this, QStringLiteral("已经成功复制到剪贴板！发给你的好友吧"));
-}
-
-void MainWindow::showAbout() {
-    if (aboutDialog)
-        aboutDialog->exec();
-}
-
-void MainWindow::openHomePage() {
-    browser::openInDefaultBrowser(QString::fromUtf8(settings::vendorSite) + QLatin1Char('/'));
-}
-
-bool MainWindow::createShortcut(const QString &fileName, const QString &displayName,
-                                const QString &folder, int location) {
-    return desktop::createShortcut(fileName, displayName, folder, location);
-}
 
 namespace {
 
@@ -90,7 +40,7 @@ QString launcherIcon(bool installed) {
 
 } // namespace
 
-void MainWindow::firstRunOffer() {
+void offerDesktopLauncher() {
     const QString marker = QStringLiteral("ado.dll");
     // Only a file is the marker: a folder of that name is not.
     if (QFileInfo(marker).isFile())

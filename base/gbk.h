@@ -19,6 +19,10 @@ inline qsizetype charLength(const char *text, qsizetype size, qsizetype pos) {
 QString decode(const QByteArray &bytes);
 // Characters GBK cannot hold become '?', as the ANSI code page would do.
 QByteArray encode(const QString &text);
+// The same for a text written in the source, as u"…".
+inline QByteArray encode(const char16_t *text) {
+    return encode(QString::fromUtf16(text));
+}
 // The bytes of one character; empty where GBK has none for it.
 QByteArray encodeChar(char32_t c);
 

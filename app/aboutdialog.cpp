@@ -1,7 +1,7 @@
-#include "online/aboutdialog.h"
+#include "app/aboutdialog.h"
 
-#include "online/browser.h"
-#include "settings.h"
+#include "app/browser.h"
+#include "base/vendor.h"
 #include "view/look.h"
 
 #include <QApplication>
@@ -82,7 +82,7 @@ void PageBrowser::show(QNetworkReply *reply) {
 }
 
 AboutDialog::AboutDialog(QWidget *mainWindow)
-    : AboutDialog(mainWindow, QString::fromUtf8(settings::vendorSite)) {}
+    : AboutDialog(mainWindow, vendor::site()) {}
 
 AboutDialog::AboutDialog(QWidget *mainWindow, QString vendorSite)
     : QDialog(mainWindow), m_vendorSite(std::move(vendorSite)) {
@@ -105,7 +105,7 @@ AboutDialog::AboutDialog(QWidget *mainWindow, QString vendorSite)
     siteLabel = new QLabel(aboutGroup);
     siteLabel->setObjectName(QStringLiteral("Label2"));
     siteLabel->setGeometry(16, 160, 201, 16);
-    siteLabel->setText(QStringLiteral("官方主页: ") + QUrl(m_vendorSite).host() + QLatin1Char(' '));
+    siteLabel->setText(QStringLiteral("官方主页: ") + vendor::host(m_vendorSite) + QLatin1Char(' '));
     siteLabel->setCursor(Qt::PointingHandCursor);
     siteLabel->setFont(look::sansSerif(13));
 
@@ -156,7 +156,7 @@ void AboutDialog::goBack() {
 }
 
 void AboutDialog::openHomePage() {
-    browser::openInDefaultBrowser(m_vendorSite + QLatin1Char('/'));
+    browser::openInDefaultBrowser(vendor::homePage(m_vendorSite));
 }
 
 void AboutDialog::showEvent(QShowEvent *event) {

@@ -1,0 +1,163 @@
+#include "app/listtabs.h"
+
+#include "app/anchors.h"
+#include "app/datagrid.h"
+#include "app/errorguard.h"
+#include "app/placeholderbox.h"
+#include "app/widgetmaker.h"
+#include "base/wordlists.h"
+#include "catalogue/querymodel.h"
+#include "service/catalogue.h"
+#include "view/look.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace {
+
+constexpr QSize pageSize{249, 409};
+
+// Each grid's columns, in one place. Column 0 of every works list is the work's id: the
+// grids read it, the user does not see it. The user cannot resize columns, so applying the
+// settings again after a list is reopened gives the same grid.
+struct Columns {
+    QList<std::pair<int, int>> widths; // column, pixels
+    bool hideId = false;
+};
+const Columns resultColumns{{{1, 155}, {2, 55}}, true};
+const Columns poetColumns{{{0, 155}}, false};
+const Columns poetWorkColumns{{}, true};
+// The id of 浏览全部 shows until the user first brings another page to the front.
+const Columns allWorkColumns{{{1, 155}, {2, 55}}, false};
+
+void apply(DataGrid *grid, const Columns &columns) {
+    for (const auto &[column, px] : columns.widths)
+        grid->setColumnWidth(column, px);
+    if (columns.hideId)
+        grid->setColumnHidden(0, true);
+}
+
+} // namespace
+
+ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
+    : QGroupBox(parent), m_anchors(new Anchors(this)) {
+    setObjectName(QStringLiteral("GroupBox1"));
+    m_tabs = makeNamed<QTabWidget>(this, "PageControl1");
+    m_tabs->setFont(look::sansSerif(13));
+    m_anchors->attach(m_tabs, {8, 16, 257, 440}, Anchors::All, {273, 464});
+    auto *resultsPage = makeNamed<QWidget>(nullptr, "TabSheet1");
+    auto *dynastyPage = makeNamed<QWidget>(nullptr, "TabSheet2");
+    auto *allWorksPage = makeNamed<QWidget>(nullptr, "TabSheet3");
+    m_tabs->addTab(resultsPage, QStringLiteral("检索结果"));
+    m_tabs->addTab(dynastyPage, QStringLiteral("按朝代检索"));
+    m_tabs->addTab(allWorksPage, QStringLiteral("浏览全部"));
+    m_tabs->setCurrentIndex(AllWorksPage);
+
+    const int topLeft = Anchors::Left | Anchors::Top;
+    m_titleFilter = new PlaceholderBox(resultsPage, "Edit1", QStringLiteral("请输入作品名称"),
+                                       QStringLiteral("按作品名称筛选"));
+    m_anchors->attach(m_titleFilter, {8, 4, 233, 24}, topLeft, pageSize);
+    m_results = addGrid(resultsPage, "DBGridEh4", "DataSource4", catalogue,
+                        int(Catalogue::List::Results), 16, 11, QStringLiteral("检索结果列表"));
+    m_anchors->attach(m_results, {8, 31, 233, 377}, topLeft | Anchors::Bottom, pageSize);
+
+    m_dynasties = makeNamed<QListWidget>(dynastyPage, "ListBox1");
+    m_dynasties->setFont(look::songti(16));
+    m_dynasties->addItems(wordlists::dynasties());
+    m_dynasties->setUniformItemSizes(true);
+    m_dynasties->setStyleSheet(
+        QStringLiteral("QListWidget::item { height: 16px; padding: 0px; }"));
+    m_dynasties->setAccessibleName(QStringLiteral("朝代列表"));
+    m_anchors->attach(m_dynasties, {0, 4, 57, 404}, topLeft | Anchors::Bottom, pageSize);
+    m_poets = addGrid(dynastyPage, "DBGridEh2", "DataSource2", catalogue,
+                      int(Catalogue::List::Poets), 13, 13, QStringLiteral("作者列表"));
+    m_anchors->attach(m_poets, {64, 4, 177, 201}, topLeft, pageSize);
+    m_poetWorks = addGrid(dynastyPage, "DBGridEh3", "DataSource3", catalogue,
+                          int(Catalogue::List::PoetWorks), 13, 13, QStringLiteral("作者作品列表"));
+    m_anchors->attach(m_poetWorks, {64, 208, 177, 198}, topLeft | Anchors::Bottom, pageSize);
+
+    m_allWorks = addGrid(allWorksPage, "DBGridEh1", "DataSource1", catalogue,
+                         int(Catalogue::List::AllWorks), 16, 13, QStringLiteral("全部作品列表"));
+    m_anchors->attach(m_allWorks, {8, 4, 233, 401}, Anchors::All, pageSize);
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (!m_programChangesPage)
+            m_allWorks->setColumnHidden(0, true);
+    });
+    for (DataGrid *works : {m_allWorks, m_poetWorks, m_results})
+        connect(works, &DataGrid::cellClicked, this, [this, works] { chooseWork(works); });
+    connect(m_poets, &DataGrid::cellClicked, this, [this] {
+        if (m_poets->currentIndex().isValid())
+            emit poetChosen(m_poets->currentKey());
+    });
+    connect(m_titleFilter, &QLineEdit::textChanged, this, &ListTabs::titleFilterChanged);
+    // A mouse click picks an item; moving the selection with the keyboard does too.
+    connect(m_dynasties, &QListWidget::itemClicked, this, &ListTabs::chooseDynasty);
+    connect(m_dynasties, &QListWidget::currentRowChanged, this, [this] {
+        // Focus entering the list makes an item current without selecting it: no pick.
+        const QListWidgetItem *item = m_dynasties->currentItem();
+        if (QApplication::mouseButtons() == Qt::NoButton && item && item->isSelected())
+            chooseDynasty();
+    });
+}
+
+DataGrid *ListTabs::addGrid(QWidget *page, const char *name, const char *sourceName,
+                            Catalogue &catalogue, int list, int dataPx, int titlePx,
+                            const QString &accessible) {
+    auto *grid = makeNamed<DataGrid>(page, name);
+    auto *source = new QueryModel(catalogue.list(Catalogue::List(list)), this);
+    source->setObjectName(QLatin1String(sourceName));
+    source->errorSink = [this](const QString &message) { showErrorBox(window(), message); };
+    grid->setQueryModel(source);
+    grid->setFont(look::sansSerif(dataPx));
+    grid->horizontalHeader()->setFont(look::sansSerif(titlePx));
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 4);
+    grid->setAccessibleName(accessible);
+    return grid;
+}
+
+void ListTabs::chooseWork(DataGrid *grid) {
+    const QByteArray id = grid->currentKey();
+    if (!id.isEmpty())
+        emit workChosen(id);
+}
+
+void ListTabs::chooseDynasty() {
+    if (const QListWidgetItem *item = m_dynasties->currentItem())
+        emit dynastyChosen(item->text());
+}
+
+void ListTabs::showPage(int page) {
+    m_programChangesPage = true;
+    m_tabs->setCurrentIndex(page);
+    m_programChangesPage = false;
+}
+
+void ListTabs::startListsOpened() {
+    apply(m_poets, poetColumns);
+    apply(m_allWorks, allWorkColumns);
+    apply(m_poetWorks, poetWorkColumns);
+    // The result list starts with its id hidden and its other columns as wide as the grid
+    // makes them; the first search gives them their widths.
+    m_results->setColumnHidden(0, true);
+}
+
+void ListTabs::resultsOpened(bool found) {
+    apply(m_results, resultColumns);
+    if (found)
+        showPage(ResultsPage);
+}
+
+void ListTabs::poetsOpened() {
+    apply(m_poets, poetColumns);
+}
+
+void ListTabs::poetWorksOpened() {
+    apply(m_poetWorks, poetWorkColumns);
+}
+
+QList<QWidget *> ListTabs::tabStops() const {
+    return {m_tabs, m_results, m_titleFilter, m_dynasties, m_poets, m_poetWorks, m_allWorks};
+}

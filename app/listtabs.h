@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QGroupBox>
+
+class Anchors;
+class Catalogue;
+class DataGrid;
+class PlaceholderBox;
+class QListWidget;
+class QTabWidget;
+
+// The three pages of lists: 检索结果 (the title filter and the result list), 按朝代检索
+// (dynasties, their poets, a poet's works) and 浏览全部. Each grid shows one of the
+// catalogue's lists; this part keeps every grid's column settings.
+class ListTabs : public QGroupBox {
+    Q_OBJECT
+  public:
+    enum Page { ResultsPage = 0, DynastyPage = 1, AllWorksPage = 2 };
+
+    ListTabs(QWidget *parent, Catalogue &catalogue);
+
+    // A page change made by the program runs no handler.
+    void showPage(int page);
+    // The lists as the catalogue opened them at the start.
+    void startListsOpened();
+    // The result list was reopened; with rows, its page comes to the front.
+    void resultsOpened(bool found);
+    void poetsOpened();
+    void poetWorksOpened();
+    QList<QWidget *> tabStops() const;
+
+  signals:
+    // A work was clicked (or chosen with Enter or Space) in any list of works.
+    void workChosen(const QByteArray &id);
+    void dynastyChosen(const QString &dynasty);
+    void poetChosen(const QByteArray &poet);
+    // The title filter's text changed, by typing or otherwise.
+    void titleFilterChanged(const QString &text);
+
+  private:
+    DataGrid *addGrid(QWidget *page, const char *name, const char *sourceName, Catalogue &catalogue,
+                      int list, int dataPx, int titlePx, const QString &accessible);
+    void chooseWork(DataGrid *grid);
+    void chooseDynasty();
+
+    Anchors *m_anchors;
+    QTabWidget *m_tabs;
+    PlaceholderBox *m_titleFilter;
+    QListWidget *m_dynasties;
+    DataGrid *m_results, *m_poets, *m_poetWorks, *m_allWorks;
+    bool m_programChangesPage = false;
+};

@@ -1,0 +1,114 @@
+#include "app/poempane.h"
+
+#include "app/anchors.h"
+#include "app/messages.h"
+#include "app/widgetmaker.h"
+#include "base/gbk.h"
+#include "view/highlight.h"
+#include "view/look.h"
+#include "view/poemtext.h"
+#include "view/readme.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTextEdit>
+
+namespace {
+
+// Shows the hourglass for as long as it lives.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+PoemPane::PoemPane(QWidget *parent) : QGroupBox(parent), m_anchors(new Anchors(this)) {
+    setObjectName(QStringLiteral("GroupBox2"));
+    setTitle(QStringLiteral("墨澜吟苑"));
+    m_view = makeNamed<QTextEdit>(this, "rc");
+    m_view->setReadOnly(true);
+    m_view->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_view->setFont(look::songti(16));
+    QPalette palette = m_view->palette();
+    palette.setColor(QPalette::Base, look::viewBackground);
+    m_view->setPalette(palette);
+    m_view->setAccessibleName(QStringLiteral("诗词内容"));
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_anchors->attach(m_view, {8, 24, 499, 432}, Anchors::All, {515, 464});
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const char *name, const QString &caption) {
+        QAction *action = m_menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    QAction *copy = item("N1", QStringLiteral("复制"));
+    QAction *selectAll = item("N2", QStringLiteral("全选"));
+    QAction *lookUp = item("N6", QStringLiteral("查诗词"));
+    m_menu->addSeparator()->setObjectName(QStringLiteral("N3"));
+    QAction *copyPoem = item("N4", QStringLiteral("复制全诗词"));
+    m_menu->addSeparator()->setObjectName(QStringLiteral("N7"));
+    QAction *about = item("N8", QStringLiteral("关于"));
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_menu->popup(m_view->viewport()->mapToGlobal(pos)); });
+    connect(copy, &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setText(selectedText()); });
+    connect(selectAll, &QAction::triggered, m_view, &QTextEdit::selectAll);
+    connect(lookUp, &QAction::triggered, this, [this] { emit lookUpRequested(selectedText()); });
+    connect(copyPoem, &QAction::triggered, this, &PoemPane::copyWholePoem);
+    connect(about, &QAction::triggered, this, &PoemPane::aboutRequested);
+}
+
+// The selection as plain text, its paragraph breaks as line breaks.
+QString PoemPane::selectedText() const {
+    return m_view->textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                       QLatin1Char('\n'));
+}
+
+void PoemPane::copyWholePoem() {
+    // One line ending throughout: the view's, made the platform's.
+    QString text = m_view->toPlainText() + QStringLiteral("\n数据来源：墨澜吟苑");
+#ifdef Q_OS_WIN
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+#endif
+    QApplication::clipboard()->setText(text);
+    messages::information(window(), QStringLiteral("已经成功复制到剪贴板！发给你的好友吧"));
+}
+
+void PoemPane::setHeading(const QString &heading) {
+    setTitle(heading);
+}
+
+void PoemPane::showText(const QByteArray &text) {
+    m_view->clear();
+    m_view->setCurrentCharFormat(QTextCharFormat());
+    m_view->setPlainText(poemtext::forView(text));
+}
+
+void PoemPane::markHighlightTerm() {
+    if (m_highlightTerm.isEmpty())
+        return;
+    const WaitCursor wait;
+    const QString term = gbk::decode(m_highlightTerm);
+    markOccurrences(*m_view, term, term);
+}
+
+void PoemPane::clearText() {
+    m_view->clear();
+}
+
+void PoemPane::showReadme(const QString &path) {
+    m_view->clear();
+    loadReadme(*m_view, path);
+}
+
+QList<QWidget *> PoemPane::tabStops() const {
+    return {m_view};
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QGroupBox>
+
+class Anchors;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// 快速检索: a box, the find button and the choice of title, author or content.
+class QuickSearchPanel : public QGroupBox {
+    Q_OBJECT
+  public:
+    enum class By { Title, Author, Content };
+
+    explicit QuickSearchPanel(QWidget *parent);
+    // Puts a text into the box, as 查诗词 does with the poem view's selection.
+    void setText(const QString &text);
+    // The controls in the order Tab visits them.
+    QList<QWidget *> tabStops() const;
+
+  signals:
+    // The find button was clicked, or Enter pressed in the box.
+    void searchRequested(QuickSearchPanel::By by, const QString &typed);
+
+  private:
+    By chosen() const;
+
+    Anchors *m_anchors;
+    QLineEdit *m_box;
+    QPushButton *m_find;
+    QRadioButton *m_byTitle, *m_byAuthor, *m_byContent;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFrame>
+
+class Anchors;
+class QLabel;
+
+// The strip along the bottom: the work last shown, the link ticker and the home-page link.
+class StatusStrip : public QFrame {
+    Q_OBJECT
+  public:
+    explicit StatusStrip(QWidget *parent);
+
+    // The work shown, "作者 : 标题". Its colour changes at every work, so that showing the
+    // same work again is seen to have happened.
+    void showWork(const QString &heading);
+    void showTickerCaption(const QString &caption);
+
+  signals:
+    void tickerClicked();
+    void homePageClicked();
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    Anchors *m_anchors;
+    QLabel *m_status, *m_ticker, *m_homePage;
+};

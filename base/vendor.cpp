@@ -1,0 +1,21 @@
+#include "base/vendor.h"
+
+#include "settings.h"
+
+#include <QUrl>
+
+namespace vendor {
+
+QString site() {
+    return QString::fromUtf8(settings::vendorSite);
+}
+
+QString homePage(const QString &site) {
+    return site + QLatin1Char('/');
+}
+
+QString host(const QString &site) {
+    return QUrl(site).host();
+}
+
+} // namespace vendor

@@ -1,0 +1,217 @@
+#include "service/catalogue.h"
+
+#include "base/apperror.h"
+#include "base/gbk.h"
+#include "catalogue/pairindex.h"
+#include "catalogue/statements.h"
+#include "settings.h"
+
+#include <QStringEncoder>
+
+namespace {
+
+// A character GBK cannot hold is in no catalogue text. Encoded as the converter does it,
+// it would become '?' and find the texts that hold a '?'; it becomes two 0xFF bytes
+// instead, which no GBK text contains (0xFF is neither a single byte nor a lead byte), so
+// the search finds nothing, as it must.
+QByteArray searchBytes(const QString &text) {
+    QStringEncoder whole("GBK", QStringConverter::Flag::Stateless);
+    QByteArray out = whole(text);
+    if (!whole.hasError())
+        return out; // every keystroke of the title filter ends here
+    out.clear();
+    for (const uint c : text.toUcs4()) {
+        const QByteArray bytes = gbk::encodeChar(c);
+        out += bytes.isEmpty() ? QByteArray("\xFF\xFF") : bytes;
+    }
+    return out;
+}
+
+void reopen(Query &slot, const QByteArray &sql) {
+    slot.close();
+    slot.setSql(sql);
+    slot.open();
+}
+
+} // namespace
+
+Catalogue::Catalogue() {
+    m_allWorks.setSql(statements::browseAll());
+    m_results.setSql(statements::firstResultList());
+    m_index.setCacheWholeFile(true);
+    for (const QByteArray &sql : statements::indexOpeningStatements())
+        m_index.addOpeningStatement(sql);
+    // The content database is read into SQLite's own page cache, not through a memory map:
+    // a mapped file that shrinks under the reader (a copy over it, a sync tool) kills the
+    // process with SIGBUS, where a read only fails with an error. The cache is bounded: a
+    // search that reads every text (one the index of character pairs cannot answer) reads
+    // it again from the system's file cache rather than keep the whole file in the program.
+    for (const QByteArray &sql : statements::contentOpeningStatements())
+        m_content.addOpeningStatement(sql);
+}
+
+void Catalogue::openContent() {
+    m_content.open();
+}
+
+void Catalogue::openIndex() {
+    m_index.setEncryptionKey(QByteArray(settings::catalogueKey));
+    m_index.open();
+    m_results.open();
+    m_allWorks.open();
+}
+
+void Catalogue::openStartLists() {
+    reopen(m_poets, statements::tangPoets());
+    reopen(m_poetWorks, statements::liBaiWorks());
+}
+
+Query &Catalogue::list(List which) {
+    switch (which) {
+    case List::AllWorks:
+        return m_allWorks;
+    case List::Poets:
+        return m_poets;
+    case List::PoetWorks:
+        return m_poetWorks;
+    case List::Results:
+        break;
+    }
+    return m_results;
+}
+
+bool Catalogue::holds(char32_t c) {
+    if (!m_characters) {
+        m_characters.emplace();
+        try {
+            m_characters = readCatalogueCharacters(m_index, m_content);
+        } catch (const AppError &) {
+            // A damaged catalogue says so at the search itself; folding then folds all.
+        }
+    }
+    return m_characters->holds(c);
+}
+
+QByteArray Catalogue::searchTerm(const QString &typed) {
+    const QString folded = m_simplifiedInput->fold(typed, [this](char32_t c) { return holds(c); });
+    if (std::optional<QString> problem = m_simplifiedInput->takeProblem())
+        m_foldProblem = std::move(problem);
+    return gbk::trimmed(searchBytes(folded));
+}
+
+std::optional<QString> Catalogue::takeFoldProblem() {
+    return std::exchange(m_foldProblem, std::nullopt);
+}
+
+Catalogue::Outcome Catalogue::showResults(const QByteArray &sql) {
+    reopen(m_results, sql);
+    return {true, m_results.recordCount() > 0};
+}
+
+Catalogue::Outcome Catalogue::titleSearch(const QByteArray &term) {
+    return showResults(searchsql::titleSearch(term));
+}
+
+Catalogue::Outcome Catalogue::authorSearch(const QByteArray &term) {
+    return showResults(searchsql::authorSearch(term));
+}
+
+Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
+    // Through the index of character pairs where it can answer (the same ids in the same
+    // order); else every text is read.
+    std::optional<std::vector<qint64>> found = pairindex::hits(m_content, term);
+    if (!found) {
+        Query hits(m_content);
+        hits.setForwardOnly(true); // every work may be a hit; only the block read is kept
+        hits.setSql(searchsql::contentHits(term));
+        hits.open();
+        found.emplace();
+        for (; !hits.eof(); hits.next())
+            found->push_back(hits.fieldByName("id").toLongLong());
+    }
+    if (found->empty())
+        return {};
+    stageHits(*found);
+    return showResults(searchsql::contentResult());
+}
+
+// One transaction and one prepared insert for all the hits: one commit instead of one per
+// id. If a step fails, what was staged so far is still committed; either way the
+// connection ends outside any transaction, so the next search starts clean.
+void Catalogue::stageHits(const std::vector<qint64> &ids) {
+    m_staging.close();
+    m_index.execute("BEGIN");
+    try {
+        m_staging.setSql(searchsql::emptyStaging());
+        m_staging.execute();
+        m_index.executeForEach(searchsql::stageHitById(), ids);
+    } catch (...) {
+        try {
+            m_index.commit();
+        } catch (...) {
+        }
+        m_staging.close();
+        throw;
+    }
+    m_index.commit();
+    m_staging.close();
+}
+
+Catalogue::Outcome Catalogue::advancedSearch(const searchsql::AdvancedConditions &conditions) {
+    return showResults(searchsql::advancedSearch(conditions));
+}
+
+Catalogue::Outcome Catalogue::filterTitles(const QByteArray &prefix) {
+    return showResults(searchsql::titleFilter(prefix));
+}
+
+void Catalogue::listDynastyPoets(const QString &dynasty) {
+    reopen(m_poets, searchsql::dynastyPoets(gbk::encode(dynasty)));
+}
+
+void Catalogue::listPoetWorks(const QByteArray &poet) {
+    reopen(m_poetWorks, searchsql::poetWorks(poet));
+}
+
+std::optional<Catalogue::Heading> Catalogue::heading(const QByteArray &id) {
+    Query index(m_index);
+    index.setSql(searchsql::displayRequest(id));
+    index.open();
+    if (index.recordCount() <= 0)
+        return std::nullopt;
+    Heading heading;
+    heading.id = index.fieldByName("id");
+    heading.tm = index.fieldByName("tm");
+    heading.zz = index.fieldByName("zz");
+    heading.nd = index.fieldByName("nd");
+    heading.tc = index.fieldByName("tc");
+    heading.lb = index.fieldByName("lb");
+    heading.contentRequest = searchsql::displayRequest(heading.id);
+    return heading;
+}
+
+std::optional<PoemRecord> Catalogue::record(const Heading &heading) {
+    Query content(m_content);
+    content.setSql(heading.contentRequest);
+    content.open();
+    if (content.recordCount() <= 0)
+        return std::nullopt;
+    PoemRecord record;
+    record.tm = heading.tm;
+    record.zz = heading.zz;
+    Query poet(m_index);
+    poet.setSql(searchsql::poetRow(record.zz));
+    poet.open();
+    if (poet.recordCount() > 0) {
+        record.hasPoet = true;
+        record.js = poet.fieldByName("js");
+    }
+    record.nd = heading.nd;
+    record.tc = heading.tc;
+    record.lb = heading.lb;
+    record.nr = content.fieldByName("nr");
+    record.zs = content.fieldByName("zs");
+    record.yw = content.fieldByName("yw");
+    record.jx = content.fieldByName("jx");
+    return record;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "catalogue/connection.h"
+#include "catalogue/poemrecord.h"
+#include "catalogue/query.h"
+#include "search/cataloguecharacters.h"
+#include "search/searchstatements.h"
+#include "search/simplifiedinput.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The catalogue as the window uses it: both databases, the four lists the window shows and
+// the staging slot, and every search, list and display as a request. Statement text is made
+// and run here and below; the window hands over what the user chose and gets back an open
+// list or a record. Errors are thrown as AppError.
+class Catalogue {
+  public:
+    // The files sici.idb and sici.dbf in the current folder.
+    Catalogue();
+    Catalogue(const Catalogue &) = delete;
+    Catalogue &operator=(const Catalogue &) = delete;
+
+    // The content database; without it there is no window.
+    void openContent();
+    // The index with the catalogue's key, then the first result list and all works.
+    void openIndex();
+    // The lists the dynasty page starts with: the poets of 唐 and the works of 李白.
+    void openStartLists();
+
+    // The lists the window's grids show; each stays open between requests.
+    enum class List { AllWorks, Poets, PoetWorks, Results };
+    Query &list(List which);
+
+    // What typed text is searched as: folded to simplified characters where the catalogue
+    // does not hold the typed one, then catalogue text, trimmed. A character GBK cannot hold
+    // becomes bytes no catalogue text contains.
+    QByteArray searchTerm(const QString &typed);
+    // Why folding could not be done, once, after the search term that met the problem.
+    std::optional<QString> takeFoldProblem();
+    // Whether the catalogue holds a character as it is: read at the first fold that would
+    // change a character, then kept.
+    bool holds(char32_t c);
+    void setSimplifiedInput(SimplifiedInput *input) { m_simplifiedInput = input; }
+
+    // What a search did to the result list: reopened with its rows, or left as it was.
+    struct Outcome {
+        bool listed = false; // the result list was reopened with this search
+        bool found = false;  // and holds at least one work
+    };
+    Outcome titleSearch(const QByteArray &term);
+    Outcome authorSearch(const QByteArray &term);
+    // The works whose text holds the term, in id order. Where nothing matches, the result
+    // list is left as it was.
+    Outcome contentSearch(const QByteArray &term);
+    Outcome advancedSearch(const searchsql::AdvancedConditions &conditions);
+    // The works whose title starts with the prefix.
+    Outcome filterTitles(const QByteArray &prefix);
+
+    void listDynastyPoets(const QString &dynasty);
+    void listPoetWorks(const QByteArray &poet);
+
+    // One work's heading, from the index: its title and author.
+    struct Heading {
+        QByteArray id, tm, zz, nd, tc, lb;
+        // The request the content database is asked; the view shows its text until the
+        // content arrives, and keeps it where there is no content.
+        QByteArray contentRequest;
+    };
+    std::optional<Heading> heading(const QByteArray &id);
+    // The rest of the work: its content and, where there is one, its poet's biography.
+    // Nothing where the content database has no row for the work.
+    std::optional<PoemRecord> record(const Heading &heading);
+
+    // For tests and benchmarks that run statements beside the window's.
+    Connection &indexConnection() { return m_index; }
+    Connection &contentConnection() { return m_content; }
+
+  private:
+    Outcome showResults(const QByteArray &sql);
+    // Rewrites the staging table with the hits, in the order given, in one transaction.
+    void stageHits(const std::vector<qint64> &ids);
+
+    Connection m_index{QStringLiteral("sici.idb")};
+    Connection m_content{QStringLiteral("sici.dbf")};
+    Query m_allWorks{m_index, QStringLiteral("uq1")};
+    Query m_poets{m_index, QStringLiteral("uq2")};
+    Query m_poetWorks{m_index, QStringLiteral("uq3")};
+    Query m_results{m_index, QStringLiteral("uq4")};
+    Query m_staging{m_index, QStringLiteral("uq5")};
+    SimplifiedInput *m_simplifiedInput = &SimplifiedInput::shared();
+    std::optional<CatalogueCharacters> m_characters;
+    std::optional<QString> m_foldProblem;
+};

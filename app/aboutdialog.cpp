@@ -81,8 +81,7 @@ void PageBrowser::show(QNetworkReply *reply) {
     setHtml(decodePage(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()));
 }
 
-AboutDialog::AboutDialog(QWidget *mainWindow)
-    : AboutDialog(mainWindow, vendor::site()) {}
+AboutDialog::AboutDialog(QWidget *mainWindow) : AboutDialog(mainWindow, vendor::site()) {}
 
 AboutDialog::AboutDialog(QWidget *mainWindow, QString vendorSite)
     : QDialog(mainWindow), m_vendorSite(std::move(vendorSite)) {
@@ -105,7 +104,8 @@ AboutDialog::AboutDialog(QWidget *mainWindow, QString vendorSite)
     siteLabel = new QLabel(aboutGroup);
     siteLabel->setObjectName(QStringLiteral("Label2"));
     siteLabel->setGeometry(16, 160, 201, 16);
-    siteLabel->setText(QStringLiteral("官方主页: ") + vendor::host(m_vendorSite) + QLatin1Char(' '));
+    siteLabel->setText(QStringLiteral("官方主页: ") + vendor::host(m_vendorSite) +
+                       QLatin1Char(' '));
     siteLabel->setCursor(Qt::PointingHandCursor);
     siteLabel->setFont(look::sansSerif(13));
 

@@ -44,6 +44,7 @@ void apply(DataGrid *grid, const Columns &columns) {
 ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
     : QGroupBox(parent), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("GroupBox1"));
+    resize(273, 464); // the design size, which the controls are placed in
     m_tabs = makeNamed<QTabWidget>(this, "PageControl1");
     m_tabs->setFont(look::sansSerif(13));
     m_anchors->attach(m_tabs, {8, 16, 257, 440}, Anchors::All, {273, 464});
@@ -67,8 +68,7 @@ ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
     m_dynasties->setFont(look::songti(16));
     m_dynasties->addItems(wordlists::dynasties());
     m_dynasties->setUniformItemSizes(true);
-    m_dynasties->setStyleSheet(
-        QStringLiteral("QListWidget::item { height: 16px; padding: 0px; }"));
+    m_dynasties->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; padding: 0px; }"));
     m_dynasties->setAccessibleName(QStringLiteral("朝代列表"));
     m_anchors->attach(m_dynasties, {0, 4, 57, 404}, topLeft | Anchors::Bottom, pageSize);
     m_poets = addGrid(dynastyPage, "DBGridEh2", "DataSource2", catalogue,

@@ -1,10 +1,10 @@
+#include "app/aboutdialog.h"
 #include "app/errorguard.h"
 #include "app/mainwindow.h"
 #include "app/messages.h"
 #include "app/qttranslations.h"
 #include "base/apperror.h"
 #include "desktop/appicon.h"
-#include "app/aboutdialog.h"
 #include "online/onlineservices.h"
 #include "view/look.h"
 

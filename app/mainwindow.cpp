@@ -84,12 +84,12 @@ void MainWindow::setupCanvas() {
     m_poem = new PoemPane(m_canvas);
     m_anchors->attach(m_poem, {288, 96, 515, 464}, Anchors::All, clientSize);
     m_status = new StatusStrip(m_canvas);
-    m_anchors->attach(m_status, {0, 565, 807, 20},
-                      Anchors::Left | Anchors::Right | Anchors::Bottom, clientSize);
+    m_anchors->attach(m_status, {0, 565, 807, 20}, Anchors::Left | Anchors::Right | Anchors::Bottom,
+                      clientSize);
     // The window's font, given to each part on the canvas: under a style sheet a font does
     // not pass through the scroll area's viewport to the canvas's children.
-    for (QWidget *part : std::initializer_list<QWidget *>{m_quickSearch, m_advancedSearch,
-                                                          m_lists, m_poem, m_status})
+    for (QWidget *part : std::initializer_list<QWidget *>{m_quickSearch, m_advancedSearch, m_lists,
+                                                          m_poem, m_status})
         part->setFont(font());
 
     // Parts in their tab order (lists, view, quick search, advanced search), and within
@@ -141,8 +141,7 @@ void MainWindow::setOnlineServices(OnlineServices *services) {
     m_onlineServices = services;
     connect(services, &OnlineServices::tickerCaptionChanged, m_status,
             &StatusStrip::showTickerCaption);
-    connect(services, &OnlineServices::newerVersionFound, this,
-            &MainWindow::announceNewerVersion);
+    connect(services, &OnlineServices::newerVersionFound, this, &MainWindow::announceNewerVersion);
 }
 
 void MainWindow::loadCatalogue() {
@@ -277,8 +276,8 @@ void MainWindow::openTickerAddress() {
 void MainWindow::announceNewerVersion() {
     messages::show(nullptr, QMessageBox::NoIcon, messages::applicationTitle(),
                    QStringLiteral("发现最新版本，请到官方网站升级！"), QMessageBox::Ok);
-    browser::openInSystemBrowser(vendor::homePage(m_onlineServices ? m_onlineServices->site()
-                                                                   : vendor::site()));
+    browser::openInSystemBrowser(
+        vendor::homePage(m_onlineServices ? m_onlineServices->site() : vendor::site()));
 }
 
 void MainWindow::fitOnScreen(const QRect &available) {

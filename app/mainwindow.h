@@ -34,6 +34,10 @@ class MainWindow : public QWidget {
     void setAboutDialog(AboutDialog *dialog);
     void setOnlineServices(OnlineServices *services);
 
+    // The catalogue the window shows. Tests and benchmarks run their own statements beside
+    // the window's on its connections.
+    Catalogue &catalogue() { return m_catalogue; }
+
   protected:
     void showEvent(QShowEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -54,9 +58,7 @@ class MainWindow : public QWidget {
     QByteArray searchTerm(const QString &typed);
     // Runs a handler through the error guard.
     template <typename Handler> auto guard(Handler handler) {
-        return [this, handler](auto &&...args) {
-            guardedCall([&] { (this->*handler)(args...); });
-        };
+        return [this, handler](auto &&...args) { guardedCall([&] { (this->*handler)(args...); }); };
     }
     void guardedCall(const std::function<void()> &handler);
 

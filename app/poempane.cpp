@@ -29,6 +29,7 @@ struct WaitCursor {
 PoemPane::PoemPane(QWidget *parent) : QGroupBox(parent), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("GroupBox2"));
     setTitle(QStringLiteral("墨澜吟苑"));
+    resize(515, 464); // the design size, which the controls are placed in
     m_view = makeNamed<QTextEdit>(this, "rc");
     m_view->setReadOnly(true);
     m_view->setLineWrapMode(QTextEdit::WidgetWidth);

@@ -29,9 +29,14 @@ const QStringList &genres() {
 
 const QStringList &categories() {
     static const QStringList list =
-        items({u"怀古", u"记时", u"静物", u"动物", u"山水", u"酬赠", u"答谢", u"边塞", u"送别",
+        items({u"怀古", u"记时", u"静物", u"动物",   u"山水", u"酬赠", u"答谢", u"边塞", u"送别",
                u"记景", u"羁旅", u"田园", u"论人生", u"记物", u"闺情", u"题物", u"记人", u"代简",
-               u"论政", u"留别", u"记兵", u"记事", u"人民", u"怀人", u"题画", u"记游", u"抒怀"});
+               u"论政", u"留别", u"记兵", u"记事",   u"人民", u"怀人", u"题画", u"记游", u"抒怀"});
+    return list;
+}
+
+const QStringList &unlistedGenres() {
+    static const QStringList list = items({u"词", u"古文"});
     return list;
 }
 

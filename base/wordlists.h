@@ -15,9 +15,12 @@ const QStringList &genres();
 // 怀古 … 抒怀: the category condition after its first item.
 const QStringList &categories();
 
+// The genres the catalogue stores that the genre list does not offer: 词 and 古文.
+const QStringList &unlistedGenres();
+
 // The first item of each condition: no condition.
-QString anyDynasty(); // 朝代不限
-QString anyGenre();   // 体裁不限
+QString anyDynasty();  // 朝代不限
+QString anyGenre();    // 体裁不限
 QString anyCategory(); // 类别不限
 
 // What a dynasty item matches in the catalogue's nd: 五代 → 五, 魏晋 → 晋, else itself.

@@ -1,15 +1,16 @@
-// sici-bench-actions: every user action end to end through the main window's handlers,
+// sici-bench-actions: every user action end to end through the main window's controls,
 // offscreen, on a catalogue folder, beside the bare statements the action needs run
 // straight through SQLite on the same connections.
 //   QT_QPA_PLATFORM=offscreen sici-bench-actions CATALOGUE_DIR [RUNS]
 #include "app/datagrid.h"
 #include "app/mainwindow.h"
-#include "bench/workcopy.h"
 #include "base/gbk.h"
+#include "bench/workcopy.h"
 #include "catalogue/querymodel.h"
 #include "search/cataloguecharacters.h"
 #include "search/searchstatements.h"
 #include "search/simplifiedinput.h"
+#include "tests/common/controls.h"
 #include "view/look.h"
 
 #include <QApplication>
@@ -104,8 +105,10 @@ int main(int argc, char **argv) {
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return 1;
-    sqlite3 *index = w.indexDb.handle();
-    sqlite3 *content = w.contentDb.handle();
+    Catalogue &catalogue = w.catalogue();
+    sqlite3 *index = catalogue.indexConnection().handle();
+    sqlite3 *content = catalogue.contentConnection().handle();
+    const Controls c(w);
     const auto settle = [] { QCoreApplication::processEvents(); };
 
     std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median "
@@ -113,16 +116,16 @@ int main(int argc, char **argv) {
     std::printf("|---|---|---|---|---|\n");
 
     const auto quick = [&](QRadioButton *mode, const QByteArray &text) {
-        return [&w, &settle, mode, text] {
+        return [&c, &settle, mode, text] {
             mode->setChecked(true);
-            w.quickSearchBox->setText(gbk::decode(text));
-            w.runQuickSearch();
+            c.quickSearchBox->setText(gbk::decode(text));
+            c.findButton->click();
             settle();
         };
     };
-    report("title search 明月", measure(runs, quick(w.byTitle, gbk::encode(u"明月"))),
+    report("title search 明月", measure(runs, quick(c.byTitle, gbk::encode(u"明月"))),
            measure(runs, [&] { step(index, searchsql::titleSearch(gbk::encode(u"明月"))); }));
-    report("author search 李白", measure(runs, quick(w.byAuthor, gbk::encode(u"李白"))),
+    report("author search 李白", measure(runs, quick(c.byAuthor, gbk::encode(u"李白"))),
            measure(runs, [&] { step(index, searchsql::authorSearch(gbk::encode(u"李白"))); }));
 
     {
@@ -135,10 +138,10 @@ int main(int argc, char **argv) {
     }
 
     for (const char16_t *term : {u"明月", u"春风", u"琵琶"}) {
-        const QByteArray text = g(term);
+        const QByteArray text = gbk::encode(term);
         const QByteArray name = "content search " + QString::fromUtf16(term).toUtf8();
         const int hits = static_cast<int>(contentIds(content, text).size());
-        const Stats action = measure(runs, quick(w.byContent, text));
+        const Stats action = measure(runs, quick(c.byContent, text));
         const Stats bare = measure(runs, [&] {
             stage(index, contentIds(content, text), true);
             step(index, searchsql::contentResult());
@@ -160,38 +163,41 @@ int main(int argc, char **argv) {
     std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median "
                 "(min–max) | ratio | within 1.5 × bare + 5 ms |\n");
     std::printf("|---|---|---|---|---|\n");
-    searchsql::AdvancedConditions conditions{gbk::encode(u"唐"), gbk::encode(u"七绝"), {}, {}, gbk::encode(u"月")};
+    searchsql::AdvancedConditions conditions{
+        gbk::encode(u"唐"), gbk::encode(u"七绝"), {}, {}, gbk::encode(u"月")};
     report("advanced search 唐 + 七绝 + title 月",
            measure(runs,
                    [&] {
-                       w.dynastyChoice->setCurrentIndex(6);
-                       w.genreChoice->setCurrentIndex(2);
-                       w.titleBox->setText(QStringLiteral("月"));
-                       w.runAdvancedSearch();
+                       c.dynastyChoice->setCurrentIndex(6);
+                       c.genreChoice->setCurrentIndex(2);
+                       c.titleBox->setText(QStringLiteral("月"));
+                       c.searchButton->click();
                        settle();
                    }),
            measure(runs, [&] { step(index, searchsql::advancedSearch(conditions)); }));
 
     // The user scrolls the poet list down to 李白: the rows up to his are read.
     int poetRows = 0;
+    showPageQuietly(w, 1);
     report("choose 唐, scroll to 李白 and choose him",
            measure(runs,
                    [&] {
-                       w.dynastyList->setCurrentRow(5);
-                       w.listDynastyPoets();
+                       QListWidget *dynasties = c.dynastyList;
+                       QTest::mouseClick(dynasties->viewport(), Qt::LeftButton, {},
+                                         dynasties->visualItemRect(dynasties->item(5)).center());
                        settle();
-                       auto *poets = w.poetGrid->queryModel();
+                       auto *poets = c.poetGrid->queryModel();
                        int row = 0;
                        while (true) {
-                           while (row < poets->rowCount() && poets->rawValue(row, 0) != gbk::encode(u"李白"))
+                           while (row < poets->rowCount() &&
+                                  poets->rawValue(row, 0) != gbk::encode(u"李白"))
                                ++row;
                            if (row < poets->rowCount() || !poets->canFetchMore({}))
                                break;
                            poets->fetchMore({});
                        }
                        poetRows = poets->rowCount();
-                       w.poetGrid->setCurrentIndex(poets->index(row, 0));
-                       w.listPoetWorks();
+                       clickRow(c.poetGrid, row, 0);
                        settle();
                    }),
            measure(runs, [&] {
@@ -202,22 +208,22 @@ int main(int argc, char **argv) {
     report("title-filter keystroke 静夜 (one change of the text)",
            measure(runs,
                    [&] {
-                       w.titleFilterBox->setText(QStringLiteral("静夜"));
+                       c.titleFilterBox->setText(QStringLiteral("静夜"));
                        settle();
-                       w.titleFilterBox->blockSignals(
+                       c.titleFilterBox->blockSignals(
                            true); // back to the previous text without a search
-                       w.titleFilterBox->setText(QStringLiteral("静"));
-                       w.titleFilterBox->blockSignals(false);
+                       c.titleFilterBox->setText(QStringLiteral("静"));
+                       c.titleFilterBox->blockSignals(false);
                    }),
            measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"静夜"))); }));
     report("title-filter keystroke 靜夜, typed in traditional characters",
            measure(runs,
                    [&] {
-                       w.titleFilterBox->setText(QStringLiteral("靜夜"));
+                       c.titleFilterBox->setText(QStringLiteral("靜夜"));
                        settle();
-                       w.titleFilterBox->blockSignals(true);
-                       w.titleFilterBox->setText(QStringLiteral("靜"));
-                       w.titleFilterBox->blockSignals(false);
+                       c.titleFilterBox->blockSignals(true);
+                       c.titleFilterBox->setText(QStringLiteral("靜"));
+                       c.titleFilterBox->blockSignals(false);
                    }),
            measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"静夜"))); }));
     {
@@ -231,8 +237,9 @@ int main(int argc, char **argv) {
                 fresh.fold(QStringLiteral("靜夜思"));
         });
         // The characters the catalogue holds, read once at the first fold that changes one.
-        const Stats characters =
-            measure(runs, [&] { readCatalogueCharacters(w.indexDb, w.contentDb); });
+        const Stats characters = measure(runs, [&] {
+            readCatalogueCharacters(catalogue.indexConnection(), catalogue.contentConnection());
+        });
         std::printf(
             "\nfolding to simplified characters: the converter made on first use %.1f ms; "
             "then one fold of 靜夜思 %.3f ms (median of %d × 100); the catalogue's characters "
@@ -244,16 +251,25 @@ int main(int argc, char **argv) {
                 "(min–max) | ratio | within 1.5 × bare + 5 ms |\n");
     std::printf("|---|---|---|---|---|\n");
     const QByteArray id = [&] {
-        Query q(w.indexDb);
+        Query q(catalogue.indexConnection());
         q.setSql(searchsql::titleFilter(gbk::encode(u"静夜思")));
         q.open();
         return q.fieldByName("id");
     }();
+    // The work's row in 浏览全部, which shows it at a click.
+    showPageQuietly(w, 2);
+    int workRow = 0;
+    {
+        QueryModel *works = c.allWorksGrid->queryModel();
+        works->fetchAll();
+        while (workRow < works->rowCount() && works->rawValue(workRow, 0) != id)
+            ++workRow;
+    }
     report("show a poem with highlight 明月",
            measure(runs,
                    [&] {
-                       w.highlightTerm = gbk::encode(u"明月");
-                       w.showWork(searchsql::displayRequest(id));
+                       c.poemPane->setHighlightTerm(gbk::encode(u"明月"));
+                       clickRow(c.allWorksGrid, workRow);
                        settle();
                    }),
            measure(runs, [&] {
@@ -262,30 +278,31 @@ int main(int argc, char **argv) {
                step(index, searchsql::poetRow(gbk::encode(u"李白")));
            }));
 
+    Query &allWorks = catalogue.list(Catalogue::List::AllWorks);
     // Ctrl+End in 浏览全部: every row read and the last one current, from a list opened
     // afresh each run (only the first rows read).
-    w.listTabs->setCurrentIndex(2);
-    w.allWorksGrid->setFocus();
+    c.listTabs->setCurrentIndex(2);
+    c.allWorksGrid->setFocus();
     int reached = 0;
     const Stats toTheEnd = measure(runs, [&] {
-        w.allWorksQuery.close();
-        w.allWorksQuery.open();
+        allWorks.close();
+        allWorks.open();
         settle();
-        w.allWorksGrid->setCurrentIndex(w.allWorksGrid->model()->index(0, 1));
-        QTest::keyClick(w.allWorksGrid, Qt::Key_End, Qt::ControlModifier);
+        c.allWorksGrid->setCurrentIndex(c.allWorksGrid->model()->index(0, 1));
+        QTest::keyClick(c.allWorksGrid, Qt::Key_End, Qt::ControlModifier);
         settle();
-        reached = w.allWorksGrid->currentIndex().row() + 1;
+        reached = c.allWorksGrid->currentIndex().row() + 1;
     });
     const Stats reopen = measure(runs, [&] {
-        w.allWorksQuery.close();
-        w.allWorksQuery.open();
+        allWorks.close();
+        allWorks.open();
         settle();
     });
     const Stats readOnly = measure(runs, [&] {
-        w.allWorksQuery.close();
-        w.allWorksQuery.open();
-        while (!w.allWorksQuery.allRowsRead())
-            w.allWorksQuery.fetchBlock();
+        allWorks.close();
+        allWorks.open();
+        while (!allWorks.allRowsRead())
+            allWorks.fetchBlock();
     });
     std::printf("\nreading every row of 浏览全部 without the view: median %.1f ms\n",
                 readOnly.median);

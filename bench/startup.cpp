@@ -2,15 +2,16 @@
 //   sici-bench CATALOGUE_DIR [RUNS]
 // Start-up is measured from starting a fresh process to its main window shown with the
 // four lists filled; peak memory after the browse-all list is scrolled to its end.
+#include "app/aboutdialog.h"
 #include "app/datagrid.h"
 #include "app/mainwindow.h"
+#include "base/gbk.h"
 #include "bench/workcopy.h"
 #include "catalogue/connection.h"
-#include "base/gbk.h"
 #include "catalogue/query.h"
-#include "app/aboutdialog.h"
 #include "online/onlineservices.h"
 #include "settings.h"
+#include "tests/common/controls.h"
 #include "view/look.h"
 
 #include <QApplication>
@@ -53,17 +54,17 @@ long anonymousKib() {
 // Memory held after content searches: the widest one stages every id.
 void contentSearchMemory(MainWindow &window) {
     const auto search = [&window](const QString &text) {
-        window.byContent->setChecked(true);
-        window.quickSearchBox->setText(text);
-        window.findButton->click();
+        ui(window).byContent->setChecked(true);
+        ui(window).quickSearchBox->setText(text);
+        ui(window).findButton->click();
         QCoreApplication::processEvents();
         std::printf("after content search %-6s rows shown %6d  resident %7ld KiB (own %7ld KiB)  "
                     "peak %7ld KiB\n",
-                    text.toUtf8().constData(), window.resultGrid->model()->rowCount(),
+                    text.toUtf8().constData(), ui(window).resultGrid->model()->rowCount(),
                     residentKib(), anonymousKib(), peakKib());
     };
-    // The content database is read through a memory map: its pages count as resident
-    // once a search has read them, but they are the file's, shared with the system's cache.
+    // The content database is read into SQLite's page cache, bounded at 32 MiB: a search
+    // that reads every text keeps at most that much of it.
     std::printf(
         "before content search             resident %7ld KiB (own %7ld KiB)  peak %7ld KiB\n",
         residentKib(), anonymousKib(), peakKib());
@@ -81,9 +82,9 @@ int child(int argc, char **argv, bool scroll, bool search) {
     // The other two forms of a start-up, on a loopback site that refuses at once.
     const QString site = QStringLiteral("http://127.0.0.1:9");
     AboutDialog aboutDialog(&window, site);
-    OnlineServices onlineServices(window.tickerLabel, site, {});
-    window.aboutDialog = &aboutDialog;
-    window.onlineServices = &onlineServices;
+    OnlineServices onlineServices(site, {});
+    window.setAboutDialog(&aboutDialog);
+    window.setOnlineServices(&onlineServices);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
@@ -92,16 +93,16 @@ int child(int argc, char **argv, bool scroll, bool search) {
     if (search)
         contentSearchMemory(window);
     if (scroll) {
-        window.showPage(2);
+        showPageQuietly(window, 2);
         QCoreApplication::processEvents();
         const long before = residentKib();
         const qint64 sqliteBefore = sqlite3_memory_used();
-        QScrollBar *bar = window.allWorksGrid->verticalScrollBar();
-        while (window.allWorksGrid->model()->canFetchMore({})) {
+        QScrollBar *bar = ui(window).allWorksGrid->verticalScrollBar();
+        while (ui(window).allWorksGrid->model()->canFetchMore({})) {
             bar->setValue(bar->maximum());
             QCoreApplication::processEvents();
         }
-        const int rows = window.allWorksGrid->model()->rowCount();
+        const int rows = ui(window).allWorksGrid->model()->rowCount();
         const double sqliteMb = (sqlite3_memory_used() - sqliteBefore) / 1048576.0;
         const double grownMb = (residentKib() - before) / 1024.0;
         std::printf("  %d rows, peak %ld KiB; resident %ld KiB before scrolling, %ld KiB after: "

@@ -1,7 +1,7 @@
 #include "catalogue/pairindex.h"
 
-#include "catalogue/connection.h"
 #include "base/gbk.h"
+#include "catalogue/connection.h"
 #include "catalogue/query.h"
 #include "catalogue/sqltext.h"
 

@@ -1,8 +1,8 @@
 #include "catalogue/query.h"
 
-#include "catalogue/connection.h"
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "catalogue/connection.h"
 
 #include <sqlite3.h>
 

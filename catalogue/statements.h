@@ -6,7 +6,7 @@
 // The fixed statements the main window opens its lists with, as catalogue text.
 namespace statements {
 
-QByteArray browseAll();       // select id,tm as 作品,zz as 作者 from sici
+QByteArray browseAll(); // select id,tm as 作品,zz as 作者 from sici
 // The columns of every list of works, with their names: browseAll, and the searches add
 // their conditions to it.
 QByteArray firstResultList(); // select id,tm as 作品 from sici order by id

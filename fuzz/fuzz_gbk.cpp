@@ -1,5 +1,5 @@
 // The GBK helpers against plain restatements of their rules.
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));

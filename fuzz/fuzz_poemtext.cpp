@@ -1,7 +1,7 @@
 // Composing a poem for the view. Input: the nine values of a record separated by 0x00.
 // Made valid GBK first (as catalogue text is), the view text must equal what the same
 // replacements give on the decoded text: no byte of a double-byte character is changed.
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 #include "view/poemtext.h"
 
 #include <QList>

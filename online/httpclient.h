@@ -12,8 +12,9 @@ class HttpReplyReader;
 
 // A small HTTP/1.1 client whose GET goes on the wire exactly as the reader's services
 // need it: request line, Content-Type, Host, Accept, User-Agent, Cookie, nothing else.
-// A request waits in a local event loop, so the window keeps handling events and other
-// handlers run meanwhile. Errors are thrown as AppError.
+// A request waits in a local event loop of the thread that calls it; the online services
+// call it on a thread of their own, so no handler of the window runs inside that wait.
+// Errors are thrown as AppError.
 class HttpClient : public QObject {
     Q_OBJECT
   public:

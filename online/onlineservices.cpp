@@ -3,8 +3,10 @@
 #include "base/apperror.h"
 #include "base/gbk.h"
 #include "base/vendor.h"
+#include "online/httpclient.h"
 #include "online/tickerbody.h"
 
+#include <QThread>
 #include <QTimer>
 
 OnlineServices::OnlineServices() : OnlineServices(vendor::site(), Intervals{}) {}
@@ -27,29 +29,71 @@ void OnlineServices::resetTicker() {
     m_tickerUrl = m_vendorSite.toUtf8();
 }
 
-void OnlineServices::fetchOnce() {
-    try {
-        fetch();
-    } catch (...) {
-        // The services stop quietly: no message, no retry.
-        tickerTimer.stop();
-        fetchTimer.stop();
-    }
+OnlineServices::~OnlineServices() {
+    if (!m_worker)
+        return;
+    m_stopping = true;
+    // Said again until the thread ends: a request started after the first word hears the next.
+    while (!m_worker->wait(50))
+        emit abortRequested();
 }
 
-void OnlineServices::fetch() {
+void OnlineServices::abortFetch() {
+    emit abortRequested();
+}
+
+void OnlineServices::fetchOnce() {
     fetchTimer.stop(); // never again in this run
-    tickerList =
-        parseTickerBody(http.get(m_vendorSite + QStringLiteral("/en/gdwx.php"), maxTickerBytes));
+    if (m_worker)
+        return;
+    m_worker.reset(QThread::create([this, site = m_vendorSite] { m_result = fetch(site); }));
+    connect(m_worker.get(), &QThread::finished, this, &OnlineServices::takeResult);
+    m_worker->start();
+}
+
+// On the fetch's thread. The version is asked for only once the ticker list has come and
+// been read, as before: the same requests, in the same order, on the same connection.
+OnlineServices::FetchResult OnlineServices::fetch(const QString &site) {
+    HttpClient http;
+    connect(this, &OnlineServices::abortRequested, &http, &HttpClient::abort);
+    FetchResult result;
+    try {
+        if (m_stopping)
+            return result;
+        result.tickerList =
+            parseTickerBody(http.get(site + QStringLiteral("/en/gdwx.php"), maxTickerBytes));
+        if (m_stopping)
+            return result;
+        result.versionBody =
+            http.get(site + QStringLiteral("/en/ver.php?soft=mlyy"), maxVersionBytes);
+    } catch (...) {
+        // What was found so far is kept; the rest stays empty.
+    }
+    return result;
+}
+
+void OnlineServices::takeResult() {
+    if (!m_result.tickerList)
+        return stop();
+    tickerList = *m_result.tickerList;
     tickerPairCount = static_cast<int>(tickerList.size() / 2);
-    const std::optional<qint32> version = parseVersion(
-        http.get(m_vendorSite + QStringLiteral("/en/ver.php?soft=mlyy"), maxVersionBytes));
+    if (!m_result.versionBody)
+        return stop();
+    const std::optional<qint32> version = parseVersion(*m_result.versionBody);
     if (!version)
-        throw AppError(QStringLiteral("is not a valid integer value"));
+        return stop(); // "is not a valid integer value"
     if (*version > 1400)
         emit newerVersionFound();
     if (tickerPairCount > 1)
         tickerTimer.start();
+    emit fetchFinished();
+}
+
+// The services stop quietly: no message, no retry.
+void OnlineServices::stop() {
+    tickerTimer.stop();
+    fetchTimer.stop();
+    emit fetchFinished();
 }
 
 void OnlineServices::rotateTicker() {

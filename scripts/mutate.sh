@@ -13,14 +13,14 @@ work=${MUTATE_DIR:-/tmp/molanyinyuan-mutate}
 # name @@ file @@ text to replace @@ what it becomes @@ tests to run (a CTest -R pattern).
 # The texts may span lines; a line that begins "name @@ path.h or .cpp @@" begins a fault.
 faults=$(cat <<'EOF'
-0x80 taken as a GBK lead byte@@catalogue/gbk.h@@return b >= 0x81 && b <= 0xFE;@@return b >= 0x80 && b <= 0xFE;@@tst_gbktext
+0x80 taken as a GBK lead byte@@base/gbk.h@@return b >= 0x81 && b <= 0xFE;@@return b >= 0x80 && b <= 0xFE;@@tst_gbktext
 the value stepped a byte at a time, not a character@@catalogue/gbklike.cpp@@const qsizetype vlen = gbk::charLength(v, vn, vi);@@const qsizetype vlen = 1;@@tst_gbktext
 letters compared with their case@@catalogue/gbkpattern.cpp@@isAsciiLetter(c)))@@false))@@tst_gbktext
 quotes not doubled in a literal@@catalogue/sqltext.cpp@@        if (c == quote)
             out.append(quote);@@        (void)quote;@@tst_statements|tst_search
-staging stops after the first block@@app/mainwindow_search.cpp@@for (; !hits.eof(); hits.next()) {@@for (int n = 0; !hits.eof() && n < 25; hits.next(), ++n) {@@tst_search
-translation and appreciation swapped@@app/mainwindow_display.cpp@@record.yw = content.fieldByName("yw");@@record.yw = content.fieldByName("jx");@@tst_search
-notes from a wrong column@@app/mainwindow_display.cpp@@record.zs = content.fieldByName("zs");@@record.zs = content.fieldByName("nr");@@tst_search
+staging stops after the first block@@service/catalogue.cpp@@for (; !hits.eof(); hits.next())@@for (int n = 0; !hits.eof() && n < 25; hits.next(), ++n)@@tst_search
+translation and appreciation swapped@@service/catalogue.cpp@@record.yw = content.fieldByName("yw");@@record.yw = content.fieldByName("jx");@@tst_search
+notes from a wrong column@@service/catalogue.cpp@@record.zs = content.fieldByName("zs");@@record.zs = content.fieldByName("nr");@@tst_search
 hidden grids not filled@@app/datagrid.cpp@@    if (!m_model)
         return;
     const QModelIndex root;@@    if (!m_model || !isVisible())
@@ -39,10 +39,10 @@ a body cut short taken as complete@@online/httpreply.cpp@@    case State::UntilC
         m_state = State::Done;@@tst_httpclient
 reply body limit ignored@@online/httpreply.cpp@@if (more <= m_maxBodySize - m_body.size())@@if (true)@@tst_httpclient|tst_onlineservices
 error-page wait setting ignored@@online/httpclient.cpp@@errorPageWait.start(m_errorPageWaitMs);@@errorPageWait.start(2000);@@tst_httpclient
-About page read not stopped at its limit@@online/aboutdialog.cpp@@        if (received > maxPageBytes || total > maxPageBytes) {@@        if (total > maxPageBytes) {@@tst_commands
+About page read not stopped at its limit@@app/aboutdialog.cpp@@        if (received > maxPageBytes || total > maxPageBytes) {@@        if (total > maxPageBytes) {@@tst_commands
 a long readme shown whole@@view/readme.cpp@@const bool cut = bytes.size() > maxReadmeBytes;@@const bool cut = false;@@tst_readme
 folding changes what the catalogue holds@@search/simplifiedinput.cpp@@((kept && kept(original)) ||@@(false ||@@tst_traditionalinput
-a search beyond GBK matches '?'@@app/mainwindow_search.cpp@@            out += "\xFF\xFF";@@            out += "?";@@tst_traditionalinput
+a search beyond GBK matches '?'@@service/catalogue.cpp@@QByteArray("\xFF\xFF")@@QByteArray("?")@@tst_traditionalinput
 EOF
 )
 

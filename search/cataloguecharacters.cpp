@@ -1,7 +1,7 @@
 #include "search/cataloguecharacters.h"
 
-#include "catalogue/connection.h"
 #include "base/gbk.h"
+#include "catalogue/connection.h"
 #include "catalogue/query.h"
 
 namespace {

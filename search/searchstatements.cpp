@@ -3,8 +3,8 @@
 #include "base/ascii.h"
 #include "base/gbk.h"
 #include "base/wordlists.h"
-#include "catalogue/statements.h"
 #include "catalogue/sqltext.h"
+#include "catalogue/statements.h"
 
 namespace searchsql {
 
@@ -91,7 +91,8 @@ QByteArray emptyStaging() {
 QByteArray stageHit(const QByteArray &id) {
     // Ids are the catalogue's whole numbers; anything else goes in as a literal so that
     // no stored value can change what the statement does.
-    return "replace INTO tmpid(id) VALUES (" + (ascii::isDigits(id) ? id : sqltext::literal(id)) + ");";
+    return "replace INTO tmpid(id) VALUES (" + (ascii::isDigits(id) ? id : sqltext::literal(id)) +
+           ");";
 }
 
 QByteArray stageHitById() {
@@ -99,8 +100,9 @@ QByteArray stageHitById() {
 }
 
 QByteArray contentResult() {
-    return gbk::encode(u"select sici.id as id,sici.tm as 作品,sici.zz as 作者 from sici ,tmpid where "
-             u"tmpid.id=sici.id");
+    return gbk::encode(
+        u"select sici.id as id,sici.tm as 作品,sici.zz as 作者 from sici ,tmpid where "
+        u"tmpid.id=sici.id");
 }
 
 QByteArray advancedSearch(const AdvancedConditions &c) {

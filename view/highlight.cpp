@@ -12,7 +12,8 @@ qsizetype indexOfFoldingAscii(const QString &haystack, const QString &needle, qs
         return -1;
     for (qsizetype i = std::max<qsizetype>(from, 0); i + n <= haystack.size(); ++i) {
         qsizetype k = 0;
-        while (k < n && ascii::toLower(haystack[i + k].unicode()) == ascii::toLower(needle[k].unicode()))
+        while (k < n &&
+               ascii::toLower(haystack[i + k].unicode()) == ascii::toLower(needle[k].unicode()))
             ++k;
         if (k == n)
             return i;

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-
 namespace poemtext {
 
 // A value is blank when only bytes 0x00 to 0x20 are left after trimming.

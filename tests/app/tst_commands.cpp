@@ -1,6 +1,7 @@
+#include "app/aboutdialog.h"
+#include "app/browser.h"
 #include "app/mainwindow.h"
-#include "online/aboutdialog.h"
-#include "online/browser.h"
+#include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/httpserver.h"
 
@@ -37,8 +38,9 @@ const QByteArray aboutPath = "/softtj.php?soft=molan&ref=shuoming";
 
 // Shows the dialog modally and closes it from inside with `close`.
 void showAbout(MainWindow &w, const std::function<void(AboutDialog *)> &close) {
-    QTimer::singleShot(50, [&w, close] { close(w.aboutDialog); });
-    w.aboutAction->trigger();
+    QTimer::singleShot(50,
+                       [&w, close] { close(w.findChild<AboutDialog *>(QStringLiteral("Form3"))); });
+    ui(w).aboutAction->trigger();
 }
 
 } // namespace
@@ -82,10 +84,10 @@ void TestCommands::init() {
     });
     w = std::make_unique<MainWindow>();
     m_about = std::make_unique<AboutDialog>(w.get(), m_server->site());
-    w->aboutDialog = m_about.get();
+    w->setAboutDialog(m_about.get());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    w->showWork("SELECT * FROM sici where id='1' limit 1");
+    clickWork(*w, "1");
 }
 
 void TestCommands::cleanup() {
@@ -97,52 +99,53 @@ void TestCommands::cleanup() {
 void TestCommands::copyAndSelect() {
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->setText("earlier");
-    w->copyAction->trigger(); // nothing selected: the clipboard is emptied
+    ui(*w).copyAction->trigger(); // nothing selected: the clipboard is emptied
     QCOMPARE(clipboard->text(), QString());
 
-    QTextCursor cursor = w->poemView->textCursor();
+    QTextCursor cursor = ui(*w).poemView->textCursor();
     cursor.setPosition(5);
     cursor.setPosition(8, QTextCursor::KeepAnchor);
-    w->poemView->setTextCursor(cursor);
-    w->copyAction->trigger();
+    ui(*w).poemView->setTextCursor(cursor);
+    ui(*w).copyAction->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("静夜思"));
 
-    w->selectAllAction->trigger();
-    QCOMPARE(w->poemView->textCursor().selectedText().size(), w->poemView->toPlainText().size());
-    w->copyAction->trigger();
-    QCOMPARE(clipboard->text(), w->poemView->toPlainText());
+    ui(*w).selectAllAction->trigger();
+    QCOMPARE(ui(*w).poemView->textCursor().selectedText().size(),
+             ui(*w).poemView->toPlainText().size());
+    ui(*w).copyAction->trigger();
+    QCOMPARE(clipboard->text(), ui(*w).poemView->toPlainText());
 }
 
 void TestCommands::lookUpPutsSelectionIntoQuickSearchBox() {
-    w->byContent->setChecked(true);
-    w->quickSearchBox->setText("old text");
-    const int page = w->listTabs->currentIndex();
-    const QByteArray term = w->highlightTerm;
-    QTextCursor cursor = w->poemView->textCursor();
+    ui(*w).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText("old text");
+    const int page = ui(*w).listTabs->currentIndex();
+    const QByteArray term = ui(*w).poemPane->highlightTerm();
+    QTextCursor cursor = ui(*w).poemView->textCursor();
     cursor.setPosition(5);
     cursor.setPosition(8, QTextCursor::KeepAnchor);
-    w->poemView->setTextCursor(cursor);
-    QCOMPARE(fixture::answerBoxes([&] { w->lookUpAction->trigger(); }), QStringList{});
-    QCOMPARE(w->quickSearchBox->text(), QStringLiteral("静夜思"));
-    QVERIFY(w->byContent->isChecked());
-    QCOMPARE(w->listTabs->currentIndex(), page); // no search ran
-    QCOMPARE(w->highlightTerm, term);
+    ui(*w).poemView->setTextCursor(cursor);
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).lookUpAction->trigger(); }), QStringList{});
+    QCOMPARE(ui(*w).quickSearchBox->text(), QStringLiteral("静夜思"));
+    QVERIFY(ui(*w).byContent->isChecked());
+    QCOMPARE(ui(*w).listTabs->currentIndex(), page); // no search ran
+    QCOMPARE(ui(*w).poemPane->highlightTerm(), term);
     cursor.clearSelection();
-    w->poemView->setTextCursor(cursor);
-    w->lookUpAction->trigger();
-    QCOMPARE(w->quickSearchBox->text(), QString());
+    ui(*w).poemView->setTextCursor(cursor);
+    ui(*w).lookUpAction->trigger();
+    QCOMPARE(ui(*w).quickSearchBox->text(), QString());
 }
 
 void TestCommands::copyWholePoem() {
-    const QString text = w->poemView->toPlainText();
-    QCOMPARE(fixture::answerBoxes([&] { w->copyPoemAction->trigger(); }),
+    const QString text = ui(*w).poemView->toPlainText();
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).copyPoemAction->trigger(); }),
              QStringList{"提示|已经成功复制到剪贴板！发给你的好友吧"});
     // One line ending throughout, the platform's.
     QVERIFY(text.contains('\n'));
     QCOMPARE(QApplication::clipboard()->text(), text + "\n数据来源：墨澜吟苑");
     QVERIFY(!QApplication::clipboard()->text().contains('\r'));
-    w->poemView->clear();
-    fixture::answerBoxes([&] { w->copyPoemAction->trigger(); });
+    ui(*w).poemView->clear();
+    fixture::answerBoxes([&] { ui(*w).copyPoemAction->trigger(); });
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\n数据来源：墨澜吟苑"));
 }
 
@@ -191,8 +194,8 @@ void TestCommands::aboutPageAboveTheLimitIsNotShown() {
     QVERIFY2(server.sentBytes < 4 * PageBrowser::maxPageBytes,
              qPrintable(QString::number(server.sentBytes)));
     QCOMPARE(about.pageView->toPlainText(), QString());
-    w->quickSearchBox->setText("静夜");
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    ui(*w).quickSearchBox->setText("静夜");
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
 }
 
 void TestCommands::rightButtonFilteredOnlyInsidePage() {
@@ -201,7 +204,7 @@ void TestCommands::rightButtonFilteredOnlyInsidePage() {
     RightPresses inPage, onButton, inView;
     m_about->pageView->viewport()->installEventFilter(&inPage);
     m_about->backButton->installEventFilter(&onButton);
-    w->poemView->viewport()->installEventFilter(&inView);
+    ui(*w).poemView->viewport()->installEventFilter(&inView);
 
     QTest::mouseClick(m_about->pageView->viewport(), Qt::RightButton, {}, QPoint(20, 20));
     QTest::mouseDClick(m_about->pageView->viewport(), Qt::RightButton, {}, QPoint(20, 20));
@@ -215,17 +218,17 @@ void TestCommands::rightButtonFilteredOnlyInsidePage() {
     QCOMPARE(onButton.count, 1);
     m_about->hide();
 
-    QTest::mouseClick(w->poemView->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mouseClick(ui(*w).poemView->viewport(), Qt::RightButton, {}, QPoint(20, 20));
     QCOMPARE(inView.count, 1);
     QContextMenuEvent viewMenu(QContextMenuEvent::Mouse, QPoint(20, 20),
-                               w->poemView->viewport()->mapToGlobal(QPoint(20, 20)));
-    QApplication::sendEvent(w->poemView->viewport(), &viewMenu);
-    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(w->poemMenu));
-    w->poemMenu->close();
+                               ui(*w).poemView->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(ui(*w).poemView->viewport(), &viewMenu);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(ui(*w).poemMenu));
+    ui(*w).poemMenu->close();
 }
 
 void TestCommands::homePageLinks() {
-    QTest::mouseClick(w->homePageLink, Qt::LeftButton);
+    QTest::mouseClick(ui(*w).homePageLink, Qt::LeftButton);
     QTest::mouseClick(m_about->siteLabel, Qt::LeftButton);
     QTest::mouseClick(m_about->homePageLabel, Qt::LeftButton);
     QCOMPARE(m_opened,

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
-#include "catalogue/dberror.h"
+#include "base/apperror.h"
 #include "settings.h"
+#include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 
 #include <QAbstractItemView>
@@ -202,12 +203,12 @@ void TestFaults::catalogueFaults() {
         QVERIFY(!QFile::exists("ado.dll"));
     }
     // The window goes on: a title search, then a content search.
-    w->byTitle->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("静夜"));
-    boxes = fixture::answerBoxes([&] { w->findButton->click(); });
-    w->byContent->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("明月"));
-    boxes += fixture::answerBoxes([&] { w->findButton->click(); });
+    ui(*w).byTitle->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("静夜"));
+    boxes = fixture::answerBoxes([&] { ui(*w).findButton->click(); });
+    ui(*w).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
+    boxes += fixture::answerBoxes([&] { ui(*w).findButton->click(); });
     QCOMPARE(boxes, onSearch);
     w.reset();
     QCOMPARE(fixture::fileHash("sici.idb"), index);

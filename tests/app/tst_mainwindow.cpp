@@ -2,11 +2,12 @@
 #include "app/errorguard.h"
 #include "app/mainwindow.h"
 #include "app/qttranslations.h"
-#include "catalogue/dberror.h"
-#include "catalogue/gbk.h"
+#include "base/apperror.h"
+#include "base/gbk.h"
 #include "catalogue/querymodel.h"
 #include "catalogue/statements.h"
 #include "settings.h"
+#include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "view/look.h"
 
@@ -85,35 +86,36 @@ void TestMainWindow::startUpFillsTheLists() {
     boxes = fixture::answerBoxes([&] { w = std::make_unique<MainWindow>(); });
     QCOMPARE(boxes, QStringList());
 
-    QCOMPARE(w->listTabs->currentIndex(), 1);
-    QVERIFY(w->dynastyList->selectedItems().isEmpty());
-    QVERIFY(w->poemView->toPlainText().isEmpty());
-    QVERIFY(!w->stagingQuery.isActive());
+    QCOMPARE(ui(*w).listTabs->currentIndex(), 1);
+    QVERIFY(ui(*w).dynastyList->selectedItems().isEmpty());
+    QVERIFY(ui(*w).poemView->toPlainText().isEmpty());
 
-    QCOMPARE(titles(w->resultGrid), (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
-    QVERIFY(w->resultGrid->isColumnHidden(0));
-    QCOMPARE(w->resultGrid->model()->rowCount(), 24);
+    QCOMPARE(titles(ui(*w).resultGrid),
+             (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
+    QVERIFY(ui(*w).resultGrid->isColumnHidden(0));
+    QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 24);
 
-    QCOMPARE(titles(w->allWorksGrid),
+    QCOMPARE(titles(ui(*w).allWorksGrid),
              (QStringList{QStringLiteral("id"), QStringLiteral("作品"), QStringLiteral("作者")}));
     // The id column shows: the program's own page change at start ran no handler.
-    QVERIFY(!w->allWorksGrid->isColumnHidden(0));
-    QCOMPARE(w->allWorksGrid->columnWidth(1), 155);
-    QCOMPARE(w->allWorksGrid->columnWidth(2), 55);
+    QVERIFY(!ui(*w).allWorksGrid->isColumnHidden(0));
+    QCOMPARE(ui(*w).allWorksGrid->columnWidth(1), 155);
+    QCOMPARE(ui(*w).allWorksGrid->columnWidth(2), 55);
 
     // Tang poets, in the order of their first work.
-    QCOMPARE(titles(w->poetGrid), QStringList{QStringLiteral("作者")});
+    QCOMPARE(titles(ui(*w).poetGrid), QStringList{QStringLiteral("作者")});
     QCOMPARE(
-        column(w->poetGrid, 0),
+        column(ui(*w).poetGrid, 0),
         (QStringList{QStringLiteral("李白"), QStringLiteral("杜甫"), QStringLiteral("孟'浩然"),
                      QStringLiteral("无名'氏"), QStringLiteral("王昌龄"), QStringLiteral("杜牧")}));
-    QCOMPARE(w->poetGrid->columnWidth(0), 155);
+    QCOMPARE(ui(*w).poetGrid->columnWidth(0), 155);
 
-    QCOMPARE(titles(w->poetWorksGrid), (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
-    QCOMPARE(column(w->poetWorksGrid, 1),
+    QCOMPARE(titles(ui(*w).poetWorksGrid),
+             (QStringList{QStringLiteral("id"), QStringLiteral("作品")}));
+    QCOMPARE(column(ui(*w).poetWorksGrid, 1),
              (QStringList{QStringLiteral("静夜思"), QStringLiteral("送友人"),
                           QStringLiteral("将进酒")}));
-    QVERIFY(w->poetWorksGrid->isColumnHidden(0));
+    QVERIFY(ui(*w).poetWorksGrid->isColumnHidden(0));
 }
 
 void TestMainWindow::everyControlHasItsNameAndPlace() {
@@ -146,34 +148,34 @@ void TestMainWindow::everyControlHasItsNameAndPlace() {
     for (const char *name :
          {"eso", "zz", "bt", "Edit1", "DBGridEh1", "DBGridEh2", "DBGridEh3", "DBGridEh4", "rc"})
         QVERIFY2(!w.findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty(), name);
-    QCOMPARE(w.dynastyChoice->count(), 16);
-    QCOMPARE(w.dynastyChoice->itemText(6), QStringLiteral("唐"));
-    QCOMPARE(w.genreChoice->itemText(15), QStringLiteral("六古"));
-    QCOMPARE(w.categoryChoice->count(), 28);
-    QCOMPARE(w.categoryChoice->itemText(27), QStringLiteral("抒怀"));
-    QVERIFY(!w.dynastyChoice->isEditable());
-    QCOMPARE(w.dynastyList->count(), 15);
-    QCOMPARE(w.authorBox->text(), QStringLiteral("包含字"));
-    QCOMPARE(w.titleFilterBox->text(), QStringLiteral("请输入作品名称"));
-    QCOMPARE(w.tickerLabel->text(), QStringLiteral("www.example.com"));
-    QCOMPARE(w.poemGroup->title(), QStringLiteral("墨澜吟苑"));
-    QCOMPARE(w.allWorksGrid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
-    QVERIFY(!w.allWorksGrid->horizontalHeader()->sectionsMovable());
-    QCOMPARE(w.allWorksGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QVERIFY(!w.allWorksGrid->verticalHeader()->isVisible());
-    QCOMPARE(w.searchButton->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(ui(w).dynastyChoice->count(), 16);
+    QCOMPARE(ui(w).dynastyChoice->itemText(6), QStringLiteral("唐"));
+    QCOMPARE(ui(w).genreChoice->itemText(15), QStringLiteral("六古"));
+    QCOMPARE(ui(w).categoryChoice->count(), 28);
+    QCOMPARE(ui(w).categoryChoice->itemText(27), QStringLiteral("抒怀"));
+    QVERIFY(!ui(w).dynastyChoice->isEditable());
+    QCOMPARE(ui(w).dynastyList->count(), 15);
+    QCOMPARE(ui(w).authorBox->text(), QStringLiteral("包含字"));
+    QCOMPARE(ui(w).titleFilterBox->text(), QStringLiteral("请输入作品名称"));
+    QCOMPARE(ui(w).tickerLabel->text(), QStringLiteral("www.example.com"));
+    QCOMPARE(ui(w).poemGroup->title(), QStringLiteral("墨澜吟苑"));
+    QCOMPARE(ui(w).allWorksGrid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QVERIFY(!ui(w).allWorksGrid->horizontalHeader()->sectionsMovable());
+    QCOMPARE(ui(w).allWorksGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!ui(w).allWorksGrid->verticalHeader()->isVisible());
+    QCOMPARE(ui(w).searchButton->focusPolicy(), Qt::NoFocus);
 }
 
 void TestMainWindow::userPageChangeHidesBrowseAllId() {
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.showPage(0);
-    QVERIFY(!w.allWorksGrid->isColumnHidden(0));
-    QTabBar *bar = w.listTabs->tabBar();
+    showPageQuietly(w, 0);
+    QVERIFY(!ui(w).allWorksGrid->isColumnHidden(0));
+    QTabBar *bar = ui(w).listTabs->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-    QCOMPARE(w.listTabs->currentIndex(), 2);
-    QVERIFY(w.allWorksGrid->isColumnHidden(0));
+    QCOMPARE(ui(w).listTabs->currentIndex(), 2);
+    QVERIFY(ui(w).allWorksGrid->isColumnHidden(0));
 }
 
 void TestMainWindow::missingContentDatabaseStopsStartUp() {
@@ -191,20 +193,20 @@ void TestMainWindow::readmeShownOnceWhenFirstShown() {
     {
         MainWindow w;
         w.show();
-        QVERIFY(w.poemView->toPlainText().isEmpty()); // no readme.txt
+        QVERIFY(ui(w).poemView->toPlainText().isEmpty()); // no readme.txt
     }
     QFile file(QStringLiteral("readme.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(gbk::encode(QStringLiteral("欢迎使用墨澜吟苑")));
     file.close();
     MainWindow w;
-    QVERIFY(w.poemView->toPlainText().isEmpty());
+    QVERIFY(ui(w).poemView->toPlainText().isEmpty());
     w.show();
-    QCOMPARE(w.poemView->toPlainText(), QStringLiteral("欢迎使用墨澜吟苑"));
-    w.poemView->setPlainText(QStringLiteral("a poem"));
+    QCOMPARE(ui(w).poemView->toPlainText(), QStringLiteral("欢迎使用墨澜吟苑"));
+    ui(w).poemView->setPlainText(QStringLiteral("a poem"));
     w.hide();
     w.show();
-    QCOMPARE(w.poemView->toPlainText(), QStringLiteral("a poem"));
+    QCOMPARE(ui(w).poemView->toPlainText(), QStringLiteral("a poem"));
 }
 
 void TestMainWindow::anchorsFollowResize() {
@@ -214,9 +216,9 @@ void TestMainWindow::anchorsFollowResize() {
     // A tab page takes its size when it comes to the front.
     const auto geometry = [&w](const QString &name) {
         QWidget *control = w.findChild<QWidget *>(name);
-        for (int page = 0; page < w.listTabs->count(); ++page) {
-            if (w.listTabs->widget(page)->isAncestorOf(control))
-                w.showPage(page);
+        for (int page = 0; page < ui(w).listTabs->count(); ++page) {
+            if (ui(w).listTabs->widget(page)->isAncestorOf(control))
+                showPageQuietly(w, page);
         }
         return control->geometry();
     };
@@ -301,7 +303,7 @@ void TestMainWindow::tabWalksEveryControl() {
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.listTabs->setCurrentIndex(page);
+    ui(w).listTabs->setCurrentIndex(page);
     w.findChild<QRadioButton *>(radio)->setChecked(true);
 
     // From every control, Tab walks the whole chain forward and Shift+Tab backward.
@@ -416,14 +418,14 @@ void TestMainWindow::everyControlWholeAndReachableOnSmallScreens() {
         auto *control = w.findChild<QWidget *>(QLatin1String(name));
         QVERIFY2(control, name);
         if (name == QByteArray("DBGridEh2"))
-            w.showPage(1);
+            showPageQuietly(w, 1);
         QCOMPARE(control->size(), size);
         scroller->ensureWidgetVisible(control, 0, 0);
         const QRect inViewport(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
         QVERIFY2(scroller->viewport()->rect().contains(inViewport), name);
     }
     // No list is squeezed below the design.
-    w.showPage(1);
+    showPageQuietly(w, 1);
     QVERIFY(w.findChild<QWidget *>(QStringLiteral("DBGridEh3"))->height() >= 198);
     QVERIFY(w.findChild<QWidget *>(QStringLiteral("ListBox1"))->height() >= 404);
 }

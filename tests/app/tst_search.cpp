@@ -1,8 +1,9 @@
 #include "app/datagrid.h"
 #include "app/mainwindow.h"
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 #include "catalogue/querymodel.h"
 #include "settings.h"
+#include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "view/look.h"
 #include "view/poemtext.h"
@@ -38,7 +39,7 @@ QString title(const DataGrid *grid, int c) {
 }
 
 QStringList ids(MainWindow &w, const char *sql) {
-    Query query(w.indexDb);
+    Query query(w.catalogue().indexConnection());
     query.setSql(sql);
     query.open();
     QStringList out;
@@ -69,12 +70,6 @@ QStringList marks(QTextEdit *view) {
     if (!run.isEmpty())
         out.append(run);
     return out;
-}
-
-void clickRow(DataGrid *grid, int row, int col = 1) {
-    const QModelIndex index = grid->model()->index(row, col);
-    grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
 }
 
 } // namespace
@@ -187,54 +182,54 @@ void TestSearch::quickSearch() {
     QFETCH(QString, input);
     QFETCH(QString, box);
     QFETCH(QStringList, titles);
-    (mode == "title"    ? w->byTitle
-     : mode == "author" ? w->byAuthor
-                        : w->byContent)
+    (mode == "title"    ? ui(*w).byTitle
+     : mode == "author" ? ui(*w).byAuthor
+                        : ui(*w).byContent)
         ->setChecked(true);
-    w->quickSearchBox->setText(input);
-    const QStringList boxes = fixture::answerBoxes([&] { w->findButton->click(); });
+    ui(*w).quickSearchBox->setText(input);
+    const QStringList boxes = fixture::answerBoxes([&] { ui(*w).findButton->click(); });
     QCOMPARE(boxes, box.isEmpty() ? QStringList{} : QStringList{box});
     if (box.isEmpty() && input != "%") {
-        QCOMPARE(column(w->resultGrid, 1), titles);
-        QCOMPARE(w->listTabs->currentIndex(), 0);
-        QVERIFY(w->resultGrid->isColumnHidden(0));
-        QCOMPARE(w->resultGrid->columnWidth(1), 155);
-        QCOMPARE(w->resultGrid->columnWidth(2), 55);
+        QCOMPARE(column(ui(*w).resultGrid, 1), titles);
+        QCOMPARE(ui(*w).listTabs->currentIndex(), 0);
+        QVERIFY(ui(*w).resultGrid->isColumnHidden(0));
+        QCOMPARE(ui(*w).resultGrid->columnWidth(1), 155);
+        QCOMPARE(ui(*w).resultGrid->columnWidth(2), 55);
     } else if (input == "%") {
-        QCOMPARE(w->resultGrid->model()->rowCount(), 24); // every work
+        QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 24); // every work
     } else if (box.contains("没有检索结果") && mode == "title") {
-        QCOMPARE(w->listTabs->currentIndex(), 1); // stays where it was
-        QCOMPARE(w->resultGrid->model()->rowCount(), 0);
+        QCOMPARE(ui(*w).listTabs->currentIndex(), 1); // stays where it was
+        QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 0);
     }
-    QCOMPARE(w->quickSearchBox->text(), input); // the box keeps what was typed
+    QCOMPARE(ui(*w).quickSearchBox->text(), input); // the box keeps what was typed
 }
 
 void TestSearch::enterInQuickSearchBoxSearches() {
-    w->quickSearchBox->setFocus();
-    QTest::keyClicks(w->quickSearchBox, "xyz");
-    QCOMPARE(w->listTabs->currentIndex(), 1); // typing runs nothing
-    w->quickSearchBox->setText(QStringLiteral("静夜"));
+    ui(*w).quickSearchBox->setFocus();
+    QTest::keyClicks(ui(*w).quickSearchBox, "xyz");
+    QCOMPARE(ui(*w).listTabs->currentIndex(), 1); // typing runs nothing
+    ui(*w).quickSearchBox->setText(QStringLiteral("静夜"));
     const QStringList boxes =
-        fixture::answerBoxes([&] { QTest::keyClick(w->quickSearchBox, Qt::Key_Return); });
+        fixture::answerBoxes([&] { QTest::keyClick(ui(*w).quickSearchBox, Qt::Key_Return); });
     QCOMPARE(boxes, QStringList{});
-    QCOMPARE(column(w->resultGrid, 1), QStringList{"静夜思"});
-    QCOMPARE(w->listTabs->currentIndex(), 0);
+    QCOMPARE(column(ui(*w).resultGrid, 1), QStringList{"静夜思"});
+    QCOMPARE(ui(*w).listTabs->currentIndex(), 0);
 }
 
 void TestSearch::contentSearchStagesHits() {
-    w->byContent->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("明月"));
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    ui(*w).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
     QCOMPARE(ids(*w, "select id from tmpid order by rowid"),
              (QStringList{"1", "5", "7", "8", "21"}));
-    QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
-    QCOMPARE(title(w->resultGrid, 1), QStringLiteral("作品"));
-    QCOMPARE(w->highlightTerm, fixture::gbk("明月"));
-    QVERIFY(!w->stagingQuery.isActive());
+    QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(title(ui(*w).resultGrid, 1), QStringLiteral("作品"));
+    QCOMPARE(ui(*w).poemPane->highlightTerm(), fixture::gbk("明月"));
+    QCOMPARE(sqlite3_get_autocommit(w->catalogue().indexConnection().handle()), 1);
 
     // A second search replaces what was staged.
-    w->quickSearchBox->setText(QStringLiteral("春风"));
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    ui(*w).quickSearchBox->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
     QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"5", "21"}));
 }
 
@@ -260,54 +255,54 @@ void TestSearch::contentSearchStagesEveryBlockOfHits() {
     QCOMPARE(expected.size(), 50);
     w = std::make_unique<MainWindow>();
     w->show();
-    w->byContent->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("明月"));
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
+    ui(*w).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
     QCOMPARE(ids(*w, "select id from tmpid order by rowid"), expected);
-    w->resultGrid->setFocus();
-    QTest::keyClick(w->resultGrid, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(column(w->resultGrid, 0), expected);
+    ui(*w).resultGrid->setFocus();
+    QTest::keyClick(ui(*w).resultGrid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(column(ui(*w).resultGrid, 0), expected);
 }
 
 void TestSearch::contentSearchWithoutHitsKeepsEverything() {
-    w->byContent->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("明月"));
-    fixture::answerBoxes([&] { w->findButton->click(); });
-    w->quickSearchBox->setText(QStringLiteral("没有的词"));
-    const QStringList boxes = fixture::answerBoxes([&] { w->findButton->click(); });
+    ui(*w).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
+    fixture::answerBoxes([&] { ui(*w).findButton->click(); });
+    ui(*w).quickSearchBox->setText(QStringLiteral("没有的词"));
+    const QStringList boxes = fixture::answerBoxes([&] { ui(*w).findButton->click(); });
     QCOMPARE(boxes, QStringList{"警告|没有检索结果,请检查输入内容是否有误?"});
     QCOMPARE(ids(*w, "select id from tmpid order by rowid"),
              (QStringList{"1", "5", "7", "8", "21"}));
-    QCOMPARE(w->resultGrid->model()->rowCount(), 5);
-    QCOMPARE(w->highlightTerm, fixture::gbk("没有的词")); // set even without hits
+    QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 5);
+    QCOMPARE(ui(*w).poemPane->highlightTerm(), fixture::gbk("没有的词")); // set even without hits
 }
 
 void TestSearch::databaseErrorIsShownAndWindowGoesOn() {
-    w->indexDb.execute("drop table temp.tmpid");
-    w->indexDb.execute("drop table main.tmpid");
-    w->byContent->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("明月"));
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }),
+    w->catalogue().indexConnection().execute("drop table temp.tmpid");
+    w->catalogue().indexConnection().execute("drop table main.tmpid");
+    ui(*w).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }),
              QStringList{"墨澜吟苑|no such table: tmpid."});
     // The failed staging step left no transaction open.
-    QCOMPARE(sqlite3_get_autocommit(w->indexDb.handle()), 1);
+    QCOMPARE(sqlite3_get_autocommit(w->catalogue().indexConnection().handle()), 1);
     // A failing statement leaves the result list empty; the next search works.
-    w->byTitle->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("'; drop table sici; --"));
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }),
+    ui(*w).byTitle->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("'; drop table sici; --"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }),
              QStringList{"警告|没有检索结果,请检查输入内容是否有误?"});
-    w->quickSearchBox->setText(QStringLiteral("登高"));
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(column(w->resultGrid, 1), QStringList{"登高"});
+    ui(*w).quickSearchBox->setText(QStringLiteral("登高"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
+    QCOMPARE(column(ui(*w).resultGrid, 1), QStringList{"登高"});
 }
 
 void TestSearch::contentSearchLeavesCatalogueFilesUnchanged() {
     const QByteArray indexBefore = fixture::fileHash("sici.idb");
     const QByteArray contentBefore = fixture::fileHash("sici.dbf");
-    w->byContent->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("明月"));
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(w->resultGrid->model()->rowCount(), 5);
+    ui(*w).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
+    QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 5);
     QCOMPARE(ids(*w, "select count(*) as id from main.tmpid"), QStringList{"0"});
     w.reset(); // closes both connections
     QCOMPARE(fixture::fileHash("sici.idb"), indexBefore);
@@ -317,17 +312,17 @@ void TestSearch::contentSearchLeavesCatalogueFilesUnchanged() {
 void TestSearch::twoWindowsSearchContentAtOnce() {
     // A second copy of the reader on the same catalogue, its lists partly read.
     MainWindow second;
-    QVERIFY(second.allWorksQuery.isActive());
-    w->byContent->setChecked(true);
-    second.byContent->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("明月"));
-    second.quickSearchBox->setText(QStringLiteral("春风"));
-    QCOMPARE(fixture::answerBoxes([&] { second.findButton->click(); }), QStringList{});
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
-    QCOMPARE(column(second.resultGrid, 0), (QStringList{"5", "21"}));
+    QVERIFY(second.catalogue().list(Catalogue::List::AllWorks).isActive());
+    ui(*w).byContent->setChecked(true);
+    ui(second).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
+    ui(second).quickSearchBox->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(second).findButton->click(); }), QStringList{});
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
+    QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(column(ui(second).resultGrid, 0), (QStringList{"5", "21"}));
     // Each has its own staging table: a search in one leaves the other's as it was.
-    QCOMPARE(fixture::answerBoxes([&] { second.findButton->click(); }), QStringList{});
+    QCOMPARE(fixture::answerBoxes([&] { ui(second).findButton->click(); }), QStringList{});
     QCOMPARE(ids(*w, "select id from tmpid order by rowid"),
              (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(ids(second, "select id from tmpid order by rowid"), (QStringList{"5", "21"}));
@@ -350,13 +345,13 @@ void TestSearch::contentSearchInReadOnlyCatalogue() {
     QVERIFY2(!probe.open(QIODevice::WriteOnly), "the folder can be written: the case is not made");
     QVERIFY(!QFile(QStringLiteral("sici.dbf")).open(QIODevice::ReadWrite));
     w = std::make_unique<MainWindow>();
-    w->byContent->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("春风"));
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(column(w->resultGrid, 0), (QStringList{"5", "21"}));
-    w->quickSearchBox->setText(QStringLiteral("明月"));
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(column(w->resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
+    ui(*w).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
+    QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"5", "21"}));
+    ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
+    QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
 }
 
 void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex_data() {
@@ -379,15 +374,15 @@ void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex() {
     sqlite3_key(other, settings::catalogueKey, static_cast<int>(qstrlen(settings::catalogueKey)));
     QCOMPARE(sqlite3_exec(other, lock.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
 
-    w->byContent->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("春风"));
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), boxesWhileLocked);
-    QCOMPARE(sqlite3_get_autocommit(w->indexDb.handle()), 1);
+    ui(*w).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), boxesWhileLocked);
+    QCOMPARE(sqlite3_get_autocommit(w->catalogue().indexConnection().handle()), 1);
 
     QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(column(w->resultGrid, 0), (QStringList{"5", "21"}));
-    QCOMPARE(sqlite3_get_autocommit(w->indexDb.handle()), 1);
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
+    QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"5", "21"}));
+    QCOMPARE(sqlite3_get_autocommit(w->catalogue().indexConnection().handle()), 1);
 }
 
 void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt() {
@@ -405,38 +400,39 @@ void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt() {
         file.write(QByteArray(16, '\x5a'));
     }
     // As on the full catalogue, browse-all is partly read: its statement stays pending.
-    w->allWorksQuery.close();
-    w->allWorksQuery.setSql("select a.id, a.tm from sici a, sici b");
-    w->allWorksQuery.open();
-    QVERIFY(!w->allWorksQuery.allRowsRead());
-    const QStringList liBai = column(w->poetWorksGrid, 1);
+    Query &allWorks = w->catalogue().list(Catalogue::List::AllWorks);
+    allWorks.close();
+    allWorks.setSql("select a.id, a.tm from sici a, sici b");
+    allWorks.open();
+    QVERIFY(!allWorks.allRowsRead());
+    const QStringList liBai = column(ui(*w).poetWorksGrid, 1);
     const QString malformed = "墨澜吟苑|database disk image is malformed.";
-    QCOMPARE(fixture::answerBoxes([&] { w->dynastyList->setCurrentRow(7); }),
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).dynastyList->setCurrentRow(7); }),
              QStringList{malformed});
     // What the grids show stays; statements that do not read the page work again.
-    QCOMPARE(column(w->poetWorksGrid, 1), liBai);
-    w->quickSearchBox->setText(QStringLiteral("静夜"));
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(column(w->resultGrid, 1), QStringList{"静夜思"});
+    QCOMPARE(column(ui(*w).poetWorksGrid, 1), liBai);
+    ui(*w).quickSearchBox->setText(QStringLiteral("静夜"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
+    QCOMPARE(column(ui(*w).resultGrid, 1), QStringList{"静夜思"});
     // Showing the poem needs the poet's row, on the damaged page: the index row was read.
-    QCOMPARE(fixture::answerBoxes([&] { clickRow(w->resultGrid, 0); }), QStringList{malformed});
-    QCOMPARE(w->poemGroup->title(), QStringLiteral("李白 : 静夜思"));
+    QCOMPARE(fixture::answerBoxes([&] { clickRow(ui(*w).resultGrid, 0); }), QStringList{malformed});
+    QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("李白 : 静夜思"));
     // The damaged page keeps giving the library's own message.
-    QCOMPARE(fixture::answerBoxes([&] { w->dynastyList->setCurrentRow(5); }),
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).dynastyList->setCurrentRow(5); }),
              QStringList{malformed});
-    w->byContent->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("春风"));
-    QCOMPARE(fixture::answerBoxes([&] { w->findButton->click(); }), QStringList{});
-    QCOMPARE(column(w->resultGrid, 0), (QStringList{"5", "21"}));
+    ui(*w).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("春风"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
+    QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"5", "21"}));
     // The list whose statement was pending reports its error once, and keeps its rows.
     QStringList boxes;
     for (int i = 0; i < 3; ++i)
         boxes += fixture::answerBoxes([&] {
-            w->allWorksGrid->scrollToBottom();
+            ui(*w).allWorksGrid->scrollToBottom();
             QCoreApplication::processEvents();
         });
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(w->allWorksGrid->model()->rowCount() >= 25);
+    QVERIFY(ui(*w).allWorksGrid->model()->rowCount() >= 25);
 }
 
 void TestSearch::gridsReadRowsUntilTheViewIsFull() {
@@ -449,37 +445,47 @@ void TestSearch::gridsReadRowsUntilTheViewIsFull() {
         return rows > 0 && grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) >
                                grid->viewport()->height();
     };
-    w->showResults(numbers(500), 2);
-    QVERIFY(w->resultGrid->isColumnHidden(0));
-    QTRY_VERIFY(viewIsFull(w->resultGrid));
-    QCOMPARE(w->resultGrid->model()->rowCount(), 25);
+    // The result list as a search leaves it, then with a statement of many rows.
+    ui(*w).quickSearchBox->setText(QStringLiteral("静夜"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
+    QVERIFY(ui(*w).resultGrid->isColumnHidden(0));
+    Query &results = w->catalogue().list(Catalogue::List::Results);
+    const auto showResults = [&results](const QByteArray &sql) {
+        results.close();
+        results.setSql(sql);
+        results.open();
+    };
+    showResults(numbers(500));
+    QTRY_VERIFY(viewIsFull(ui(*w).resultGrid));
+    QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 25);
 
     w->resize(1600, 1400);
-    QTRY_VERIFY(viewIsFull(w->resultGrid));
-    QVERIFY(w->resultGrid->model()->rowCount() > 25);
-    QVERIFY(w->resultGrid->model()->rowCount() < 500); // no more than the view needs
-    QVERIFY(w->resultGrid->verticalScrollBar()->maximum() > 0);
-    w->resultGrid->setFocus();
-    QTest::keyClick(w->resultGrid, Qt::Key_Down);
-    QTest::keyClick(w->resultGrid, Qt::Key_End, Qt::ControlModifier);
-    QTRY_VERIFY(w->resultGrid->model()->rowCount() > 75);
+    QTRY_VERIFY(viewIsFull(ui(*w).resultGrid));
+    QVERIFY(ui(*w).resultGrid->model()->rowCount() > 25);
+    QVERIFY(ui(*w).resultGrid->model()->rowCount() < 500); // no more than the view needs
+    QVERIFY(ui(*w).resultGrid->verticalScrollBar()->maximum() > 0);
+    ui(*w).resultGrid->setFocus();
+    QTest::keyClick(ui(*w).resultGrid, Qt::Key_Down);
+    QTest::keyClick(ui(*w).resultGrid, Qt::Key_End, Qt::ControlModifier);
+    QTRY_VERIFY(ui(*w).resultGrid->model()->rowCount() > 75);
 
     // A new statement fills the tall view again; one that ends early stops at its end.
-    w->showResults(numbers(300), 2);
-    QTRY_VERIFY(viewIsFull(w->resultGrid));
-    w->showResults(numbers(40), 2);
-    QTRY_COMPARE(w->resultGrid->model()->rowCount(), 40);
+    showResults(numbers(300));
+    QTRY_VERIFY(viewIsFull(ui(*w).resultGrid));
+    showResults(numbers(40));
+    QTRY_COMPARE(ui(*w).resultGrid->model()->rowCount(), 40);
 
     // A grid on a page not in front fills too, and so does a new statement in it: made
     // taller than the first block of rows fills.
-    QVERIFY(!w->allWorksGrid->isVisible());
-    w->allWorksGrid->resize(w->allWorksGrid->width(), 1200);
-    w->allWorksQuery.close();
-    w->allWorksQuery.setSql(numbers(400));
-    w->allWorksQuery.open();
-    w->allWorksGrid->setColumnHidden(0, true);
-    QTRY_VERIFY(w->allWorksGrid->model()->rowCount() > 25);
-    QTRY_VERIFY(viewIsFull(w->allWorksGrid));
+    QVERIFY(!ui(*w).allWorksGrid->isVisible());
+    ui(*w).allWorksGrid->resize(ui(*w).allWorksGrid->width(), 1200);
+    Query &allWorks = w->catalogue().list(Catalogue::List::AllWorks);
+    allWorks.close();
+    allWorks.setSql(numbers(400));
+    allWorks.open();
+    ui(*w).allWorksGrid->setColumnHidden(0, true);
+    QTRY_VERIFY(ui(*w).allWorksGrid->model()->rowCount() > 25);
+    QTRY_VERIFY(viewIsFull(ui(*w).allWorksGrid));
 }
 
 void TestSearch::advancedSearch_data() {
@@ -529,38 +535,39 @@ void TestSearch::advancedSearch() {
     QFETCH(QString, box);
     QFETCH(QStringList, titles);
     QFETCH(QString, term);
-    w->highlightTerm = "old";
-    w->dynastyChoice->setCurrentIndex(dynasty);
-    w->genreChoice->setCurrentIndex(genre);
-    w->categoryChoice->setCurrentIndex(category);
-    w->authorBox->setText(author);
-    w->titleBox->setText(titleText);
-    QCOMPARE(fixture::answerBoxes([&] { w->searchButton->click(); }),
+    ui(*w).poemPane->setHighlightTerm("old");
+    ui(*w).dynastyChoice->setCurrentIndex(dynasty);
+    ui(*w).genreChoice->setCurrentIndex(genre);
+    ui(*w).categoryChoice->setCurrentIndex(category);
+    ui(*w).authorBox->setText(author);
+    ui(*w).titleBox->setText(titleText);
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).searchButton->click(); }),
              box.isEmpty() ? QStringList{} : QStringList{box});
     if (box.isEmpty())
-        QCOMPARE(column(w->resultGrid, 1), titles);
-    QCOMPARE(gbk::decode(w->highlightTerm), term);
+        QCOMPARE(column(ui(*w).resultGrid, 1), titles);
+    QCOMPARE(gbk::decode(ui(*w).poemPane->highlightTerm()), term);
 }
 
 void TestSearch::placeholders() {
     const auto click = [](QWidget *box) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
     };
-    click(w->authorBox);
-    QCOMPARE(w->authorBox->text(), QString());
-    w->titleBox->setText(QStringLiteral("包含字 "));
-    click(w->titleBox);
-    QCOMPARE(w->titleBox->text(), QStringLiteral("包含字 "));
+    click(ui(*w).authorBox);
+    QCOMPARE(ui(*w).authorBox->text(), QString());
+    ui(*w).titleBox->setText(QStringLiteral("包含字 "));
+    click(ui(*w).titleBox);
+    QCOMPARE(ui(*w).titleBox->text(), QStringLiteral("包含字 "));
 
-    w->highlightTerm = "x";
-    w->showPage(0);
-    click(w->titleFilterBox);
-    QCOMPARE(w->titleFilterBox->text(), QString());
-    QVERIFY(w->highlightTerm.isEmpty());              // emptying the box is a change of the filter
-    QCOMPARE(w->resultGrid->model()->rowCount(), 24); // but runs no statement
-    w->titleFilterBox->setText(QStringLiteral("请输入作品名称 "));
-    click(w->titleFilterBox);
-    QCOMPARE(w->titleFilterBox->text(), QStringLiteral("请输入作品名称 "));
+    ui(*w).poemPane->setHighlightTerm("x");
+    showPageQuietly(*w, 0);
+    click(ui(*w).titleFilterBox);
+    QCOMPARE(ui(*w).titleFilterBox->text(), QString());
+    QVERIFY(
+        ui(*w).poemPane->highlightTerm().isEmpty()); // emptying the box is a change of the filter
+    QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 24); // but runs no statement
+    ui(*w).titleFilterBox->setText(QStringLiteral("请输入作品名称 "));
+    click(ui(*w).titleFilterBox);
+    QCOMPARE(ui(*w).titleFilterBox->text(), QStringLiteral("请输入作品名称 "));
 }
 
 void TestSearch::titleFilter_data() {
@@ -579,54 +586,54 @@ void TestSearch::titleFilter() {
     QFETCH(QString, text);
     QFETCH(QStringList, titles);
     QFETCH(int, page);
-    w->highlightTerm = "x";
-    QCOMPARE(fixture::answerBoxes([&] { w->titleFilterBox->setText(text); }), QStringList{});
-    QVERIFY(w->highlightTerm.isEmpty());
-    QCOMPARE(w->listTabs->currentIndex(), page);
+    ui(*w).poemPane->setHighlightTerm("x");
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).titleFilterBox->setText(text); }), QStringList{});
+    QVERIFY(ui(*w).poemPane->highlightTerm().isEmpty());
+    QCOMPARE(ui(*w).listTabs->currentIndex(), page);
     if (page == 0 || !titles.isEmpty())
-        QCOMPARE(column(w->resultGrid, 1), titles);
+        QCOMPARE(column(ui(*w).resultGrid, 1), titles);
     else if (text == "O'Hara")
-        QCOMPARE(w->resultGrid->model()->rowCount(), 24); // the list keeps what it showed
+        QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 24); // the list keeps what it showed
     else
-        QCOMPARE(w->resultGrid->model()->rowCount(), 0);
+        QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 0);
 }
 
 void TestSearch::browsingByDynastyAndPoet() {
-    w->dynastyList->setCurrentRow(6); // 五代, as the keyboard would
-    QCOMPARE(title(w->poetGrid, 0), QStringLiteral("五代作者"));
-    QCOMPARE(column(w->poetGrid, 0), (QStringList{"温庭筠", "李煜", "冯延巳"}));
-    QCOMPARE(w->poetGrid->columnWidth(0), 155);
-    const QStringList liBai = column(w->poetWorksGrid, 1);
+    ui(*w).dynastyList->setCurrentRow(6); // 五代, as the keyboard would
+    QCOMPARE(title(ui(*w).poetGrid, 0), QStringLiteral("五代作者"));
+    QCOMPARE(column(ui(*w).poetGrid, 0), (QStringList{"温庭筠", "李煜", "冯延巳"}));
+    QCOMPARE(ui(*w).poetGrid->columnWidth(0), 155);
+    const QStringList liBai = column(ui(*w).poetWorksGrid, 1);
     QCOMPARE(liBai.size(), 3); // a dynasty choice keeps the works list
 
-    QListWidget *list = w->dynastyList;
+    QListWidget *list = ui(*w).dynastyList;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(2)).center());
-    QCOMPARE(title(w->poetGrid, 0), QStringLiteral("魏晋作者"));
-    QCOMPARE(column(w->poetGrid, 0), (QStringList{"曹操", "陶渊明"}));
+    QCOMPARE(title(ui(*w).poetGrid, 0), QStringLiteral("魏晋作者"));
+    QCOMPARE(column(ui(*w).poetGrid, 0), (QStringList{"曹操", "陶渊明"}));
 
-    w->dynastyList->setCurrentRow(7); // 宋
-    QCOMPARE(column(w->poetGrid, 0),
+    ui(*w).dynastyList->setCurrentRow(7); // 宋
+    QCOMPARE(column(ui(*w).poetGrid, 0),
              (QStringList{"苏轼", "李清照", "无名氏", "王安石", "徐铉", "a\"b'c"}));
-    clickRow(w->poetGrid, 5, 0);
-    QCOMPARE(title(w->poetWorksGrid, 1), QStringLiteral("a\"b'c作品"));
-    QCOMPARE(column(w->poetWorksGrid, 1), QStringList{"梅花"});
-    QVERIFY(w->poetWorksGrid->isColumnHidden(0));
-    w->highlightTerm = "k";
-    clickRow(w->poetWorksGrid, 0);
-    QCOMPARE(w->poemGroup->title(), QStringLiteral("a\"b'c : 梅花"));
-    QCOMPARE(w->highlightTerm, QByteArray("k")); // browsing leaves the term alone
+    clickRow(ui(*w).poetGrid, 5, 0);
+    QCOMPARE(title(ui(*w).poetWorksGrid, 1), QStringLiteral("a\"b'c作品"));
+    QCOMPARE(column(ui(*w).poetWorksGrid, 1), QStringList{"梅花"});
+    QVERIFY(ui(*w).poetWorksGrid->isColumnHidden(0));
+    ui(*w).poemPane->setHighlightTerm("k");
+    clickRow(ui(*w).poetWorksGrid, 0);
+    QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("a\"b'c : 梅花"));
+    QCOMPARE(ui(*w).poemPane->highlightTerm(), QByteArray("k")); // browsing leaves the term alone
 
     // A click on a title does nothing.
-    QTest::mouseClick(w->poetGrid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+    QTest::mouseClick(ui(*w).poetGrid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(10, 5));
-    QCOMPARE(column(w->poetWorksGrid, 1), QStringList{"梅花"});
+    QCOMPARE(column(ui(*w).poetWorksGrid, 1), QStringList{"梅花"});
 }
 
 void TestSearch::showingAPoem() {
-    w->showPage(0);
-    w->resultGrid->setFocus();
-    clickRow(w->resultGrid, 4, 1); // id 5: quotes, dashes, LF, blank notes, no biography
+    showPageQuietly(*w, 0);
+    ui(*w).resultGrid->setFocus();
+    clickRow(ui(*w).resultGrid, 4, 1); // id 5: quotes, dashes, LF, blank notes, no biography
     PoemRecord record;
     record.tm = fixture::gbk("O'Hara 的“明月”");
     record.zz = fixture::gbk("无名'氏");
@@ -636,22 +643,22 @@ void TestSearch::showingAPoem() {
     record.nr = fixture::gbk("春风又绿江南岸，\n明月何时照我还。\r\n人闲桂花落——夜静春山空。\r\n月"
                              "出惊山鸟，时鸣春涧中。");
     record.zs = "  ";
-    QCOMPARE(w->poemView->toPlainText(),
+    QCOMPARE(ui(*w).poemView->toPlainText(),
              poemtext::forView(poemtext::normalise(poemtext::compose(record))));
-    QVERIFY(
-        w->poemView->toPlainText().startsWith("【标题】：O'Hara 的\"明月\"\n【作者】：无名'氏\n"));
-    QVERIFY(w->poemView->toPlainText().contains("人闲桂花落- - 夜静"));
-    QVERIFY(!w->poemView->toPlainText().contains("【注释】"));
-    QCOMPARE(w->poemGroup->title(), QStringLiteral("无名'氏 : O'Hara 的“明月”"));
-    QCOMPARE(w->statusLabel->text(), QStringLiteral("无名'氏 : O'Hara 的“明月”"));
-    QCOMPARE(w->statusLabel->palette().color(QPalette::WindowText), look::navy);
+    QVERIFY(ui(*w).poemView->toPlainText().startsWith(
+        "【标题】：O'Hara 的\"明月\"\n【作者】：无名'氏\n"));
+    QVERIFY(ui(*w).poemView->toPlainText().contains("人闲桂花落- - 夜静"));
+    QVERIFY(!ui(*w).poemView->toPlainText().contains("【注释】"));
+    QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("无名'氏 : O'Hara 的“明月”"));
+    QCOMPARE(ui(*w).statusLabel->text(), QStringLiteral("无名'氏 : O'Hara 的“明月”"));
+    QCOMPARE(ui(*w).statusLabel->palette().color(QPalette::WindowText), look::navy);
 
-    w->showPage(2);
-    clickRow(w->allWorksGrid, 0, 2); // the 作者 cell shows the row's work
-    QVERIFY(w->poemView->toPlainText().endsWith("【作者小传】李白，字太白，号\"青莲居士\"。"));
-    QCOMPARE(w->statusLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    clickRow(w->resultGrid, 0, 1);
-    QCOMPARE(w->statusLabel->palette().color(QPalette::WindowText), look::navy);
+    showPageQuietly(*w, 2);
+    clickRow(ui(*w).allWorksGrid, 0, 2); // the 作者 cell shows the row's work
+    QVERIFY(ui(*w).poemView->toPlainText().endsWith("【作者小传】李白，字太白，号\"青莲居士\"。"));
+    QCOMPARE(ui(*w).statusLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    clickRow(ui(*w).resultGrid, 0, 1);
+    QCOMPARE(ui(*w).statusLabel->palette().color(QPalette::WindowText), look::navy);
 }
 
 // Notes, translation and appreciation that differ, each shown under its own heading,
@@ -663,10 +670,10 @@ void TestSearch::eachSectionComesFromItsOwnColumn() {
         fixture::gbk("update sici set zs='注释一句', yw='译文一句', jx='赏析一句' where id=1"));
     w = std::make_unique<MainWindow>();
     w->show();
-    w->showPage(2);
-    clickRow(w->allWorksGrid, 0, 1);
+    showPageQuietly(*w, 2);
+    clickRow(ui(*w).allWorksGrid, 0, 1);
     QCOMPARE(
-        w->poemView->toPlainText(),
+        ui(*w).poemView->toPlainText(),
         QStringLiteral(
             "【标题】：静夜思\n【作者】：李白\n【朝代】：唐\n【体裁】：五绝\n【类别】：记景\n\n"
             "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。\n\n"
@@ -676,44 +683,48 @@ void TestSearch::eachSectionComesFromItsOwnColumn() {
 
 void TestSearch::displayWithoutContentOrIndexRow() {
     fixture::execSql("sici.dbf", {}, "delete from sici where id = 3");
-    w->highlightTerm = "sici";
-    w->showWork("SELECT * FROM sici where id='3' limit 1");
-    QCOMPARE(w->poemView->toPlainText(), QStringLiteral("SELECT * FROM sici where id='3' limit 1"));
-    QCOMPARE(w->poemGroup->title(), QStringLiteral("杜甫 : 登高"));
-    QCOMPARE(marks(w->poemView), QStringList{"sici"});
+    ui(*w).poemPane->setHighlightTerm("sici");
+    clickWork(*w, "3");
+    QCOMPARE(ui(*w).poemView->toPlainText(),
+             QStringLiteral("SELECT * FROM sici where id='3' limit 1"));
+    QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("杜甫 : 登高"));
+    QCOMPARE(marks(ui(*w).poemView), QStringList{"sici"});
 
-    w->showWork("SELECT * FROM sici where id='999' limit 1"); // no row: nothing changes
-    QCOMPARE(w->poemView->toPlainText(), QStringLiteral("SELECT * FROM sici where id='3' limit 1"));
-    QCOMPARE(marks(w->poemView), QStringList{"sici"});
-    QCOMPARE(w->statusLabel->palette().color(QPalette::WindowText), look::navy);
+    // A work gone from the index after its list was read: nothing changes.
+    fixture::execSql("sici.idb", settings::catalogueKey, "delete from sici where id = 4");
+    clickWork(*w, "4");
+    QCOMPARE(ui(*w).poemView->toPlainText(),
+             QStringLiteral("SELECT * FROM sici where id='3' limit 1"));
+    QCOMPARE(marks(ui(*w).poemView), QStringList{"sici"});
+    QCOMPARE(ui(*w).statusLabel->palette().color(QPalette::WindowText), look::navy);
 }
 
 void TestSearch::highlightTermFollowsTheSearches() {
-    w->byContent->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("明月"));
-    fixture::answerBoxes([&] { w->findButton->click(); });
-    w->resultGrid->setFocus();
-    clickRow(w->resultGrid, 3); // 水调歌头·明月几时有
-    QCOMPARE(marks(w->poemView), (QStringList{"明月", "明月"}));
-    QVERIFY(!w->poemView->textCursor().hasSelection());
+    ui(*w).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
+    fixture::answerBoxes([&] { ui(*w).findButton->click(); });
+    ui(*w).resultGrid->setFocus();
+    clickRow(ui(*w).resultGrid, 3); // 水调歌头·明月几时有
+    QCOMPARE(marks(ui(*w).poemView), (QStringList{"明月", "明月"}));
+    QVERIFY(!ui(*w).poemView->textCursor().hasSelection());
 
     // Browsing keeps the term: 静夜思 has it in two lines.
-    w->showPage(1);
-    clickRow(w->poetWorksGrid, 0);
-    QCOMPARE(marks(w->poemView), (QStringList{"明月", "明月"}));
+    showPageQuietly(*w, 1);
+    clickRow(ui(*w).poetWorksGrid, 0);
+    QCOMPARE(marks(ui(*w).poemView), (QStringList{"明月", "明月"}));
 
     // A content search for 作者 marks the labels too.
-    w->quickSearchBox->setText(QStringLiteral("作者"));
-    fixture::answerBoxes([&] { w->findButton->click(); });
-    w->showWork("SELECT * FROM sici where id='1' limit 1");
-    QCOMPARE(marks(w->poemView), (QStringList{"作者", "作者"}));
+    ui(*w).quickSearchBox->setText(QStringLiteral("作者"));
+    fixture::answerBoxes([&] { ui(*w).findButton->click(); });
+    clickWork(*w, "1");
+    QCOMPARE(marks(ui(*w).poemView), (QStringList{"作者", "作者"}));
 
     // A title search clears it.
-    w->byTitle->setChecked(true);
-    w->quickSearchBox->setText(QStringLiteral("静夜"));
-    fixture::answerBoxes([&] { w->findButton->click(); });
-    w->showWork("SELECT * FROM sici where id='1' limit 1");
-    QCOMPARE(marks(w->poemView), QStringList{});
+    ui(*w).byTitle->setChecked(true);
+    ui(*w).quickSearchBox->setText(QStringLiteral("静夜"));
+    fixture::answerBoxes([&] { ui(*w).findButton->click(); });
+    clickWork(*w, "1");
+    QCOMPARE(marks(ui(*w).poemView), QStringList{});
 }
 
 QTEST_MAIN(TestSearch)

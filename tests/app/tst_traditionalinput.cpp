@@ -1,9 +1,10 @@
 // Search terms typed in traditional characters find the simplified catalogue.
 #include "app/datagrid.h"
 #include "app/mainwindow.h"
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 #include "search/simplifiedinput.h"
 #include "settings.h"
+#include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 
 #include <QApplication>
@@ -58,27 +59,27 @@ void TestTraditionalInput::cleanup() {
 
 QStringList TestTraditionalInput::search(const QString &how, const QString &typed,
                                          QStringList *boxes) {
-    w->resultQuery.close();
+    w->catalogue().list(Catalogue::List::Results).close();
     QLineEdit *box = nullptr;
-    QAbstractButton *button = w->findButton;
+    QAbstractButton *button = ui(*w).findButton;
     if (how == "title" || how == "author" || how == "content") {
-        (how == "title"    ? w->byTitle
-         : how == "author" ? w->byAuthor
-                           : w->byContent)
+        (how == "title"    ? ui(*w).byTitle
+         : how == "author" ? ui(*w).byAuthor
+                           : ui(*w).byContent)
             ->setChecked(true);
-        box = w->quickSearchBox;
+        box = ui(*w).quickSearchBox;
     } else {
-        w->authorBox->clear();
-        w->titleBox->clear();
-        box = how == "advanced author" ? w->authorBox : w->titleBox;
-        button = w->searchButton;
+        ui(*w).authorBox->clear();
+        ui(*w).titleBox->clear();
+        box = how == "advanced author" ? ui(*w).authorBox : ui(*w).titleBox;
+        button = ui(*w).searchButton;
     }
     box->setText(typed);
     const QStringList shown = fixture::answerBoxes([&] { button->click(); });
     if (boxes)
         *boxes = shown;
     [&] { QCOMPARE(box->text(), typed); }(); // the box keeps what was typed
-    return column(w->resultGrid, 1);
+    return column(ui(*w).resultGrid, 1);
 }
 
 void TestTraditionalInput::findsWhatTheSimplifiedTermFinds_data() {
@@ -110,31 +111,32 @@ void TestTraditionalInput::findsWhatTheSimplifiedTermFinds() {
     QFETCH(QString, typed);
     QFETCH(QString, simplified);
     const QStringList expected = search(how, simplified);
-    const QByteArray expectedTerm = w->highlightTerm;
+    const QByteArray expectedTerm = ui(*w).poemPane->highlightTerm();
     QVERIFY(!expected.isEmpty());
-    w->highlightTerm = "x";
+    ui(*w).poemPane->setHighlightTerm("x");
     QStringList boxes;
     QCOMPARE(search(how, typed, &boxes), expected);
     QCOMPARE(boxes, QStringList{});
-    QCOMPARE(w->highlightTerm, expectedTerm); // the term marked is the simplified one
+    QCOMPARE(ui(*w).poemPane->highlightTerm(),
+             expectedTerm); // the term marked is the simplified one
     if (how != "title" && how != "author")
-        QCOMPARE(w->highlightTerm, gbk::encode(simplified));
+        QCOMPARE(ui(*w).poemPane->highlightTerm(), gbk::encode(simplified));
 }
 
 void TestTraditionalInput::titleFilterTypedKeyByKey() {
-    w->titleFilterBox->clear();
-    w->titleFilterBox->setFocus();
+    ui(*w).titleFilterBox->clear();
+    ui(*w).titleFilterBox->setFocus();
     const QStringList keys = {"靜", "夜", "思"};
     QString typed;
     for (const QString &key : keys) {
         // As an input method commits each character.
         QInputMethodEvent commit;
         commit.setCommitString(key);
-        QApplication::sendEvent(w->titleFilterBox, &commit);
+        QApplication::sendEvent(ui(*w).titleFilterBox, &commit);
         typed += key;
-        QCOMPARE(w->titleFilterBox->text(), typed);
-        QCOMPARE(w->listTabs->currentIndex(), 0);
-        QCOMPARE(column(w->resultGrid, 1), QStringList{"静夜思"});
+        QCOMPARE(ui(*w).titleFilterBox->text(), typed);
+        QCOMPARE(ui(*w).listTabs->currentIndex(), 0);
+        QCOMPARE(column(ui(*w).resultGrid, 1), QStringList{"静夜思"});
     }
 }
 
@@ -175,12 +177,12 @@ void TestTraditionalInput::simplifiedInputIsSearchedAsTyped_data() {
 
 void TestTraditionalInput::simplifiedInputIsSearchedAsTyped() {
     QFETCH(QString, typed);
-    QCOMPARE(w->searchTerm(typed), gbk::trimmed(gbk::encode(typed)));
+    QCOMPARE(w->catalogue().searchTerm(typed), gbk::trimmed(gbk::encode(typed)));
 }
 
 void TestTraditionalInput::missingConversionDataIsReportedOnce() {
     SimplifiedInput broken(m_dir->filePath(QStringLiteral("missing/t2s.json")).toStdString());
-    w->simplifiedInput = &broken;
+    w->catalogue().setSimplifiedInput(&broken);
     QStringList boxes;
     QCOMPARE(search("title", "靜夜", &boxes), QStringList{}); // searched as typed
     QCOMPARE(boxes.size(), 2);
@@ -191,9 +193,9 @@ void TestTraditionalInput::missingConversionDataIsReportedOnce() {
     // The search went on, and later ones go on without a word.
     QCOMPARE(search("title", "静夜", &boxes), QStringList{"静夜思"});
     QCOMPARE(boxes, QStringList{});
-    QCOMPARE(fixture::answerBoxes([&] { w->titleFilterBox->setText(QStringLiteral("静")); }),
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).titleFilterBox->setText(QStringLiteral("静")); }),
              QStringList{});
-    QCOMPARE(column(w->resultGrid, 1), QStringList{"静夜思"});
+    QCOMPARE(column(ui(*w).resultGrid, 1), QStringList{"静夜思"});
 }
 
 // The catalogue holds some characters that the converter folds when they stand alone (乾

@@ -1,6 +1,6 @@
+#include "base/apperror.h"
+#include "base/gbk.h"
 #include "catalogue/connection.h"
-#include "catalogue/dberror.h"
-#include "catalogue/gbk.h"
 #include "catalogue/query.h"
 #include "catalogue/querymodel.h"
 #include "settings.h"

@@ -1,5 +1,5 @@
+#include "base/gbk.h"
 #include "catalogue/connection.h"
-#include "catalogue/gbk.h"
 #include "catalogue/gbklike.h"
 #include "catalogue/gbkpattern.h"
 #include "catalogue/query.h"

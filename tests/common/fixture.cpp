@@ -1,6 +1,6 @@
 #include "tests/common/fixture.h"
 
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

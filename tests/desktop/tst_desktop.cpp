@@ -1,6 +1,7 @@
 #include "app/datagrid.h"
 #include "app/mainwindow.h"
 #include "desktop/shortcut.h"
+#include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 
 #include <QDir>
@@ -262,8 +263,8 @@ void TestDesktop::firstRun() {
     // Written in the current directory, not the program's.
     QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + "/ado.dll"));
     // Start-up went on: the Tang poets are listed and their tab is in front.
-    QCOMPARE(w->listTabs->currentIndex(), 1);
-    QVERIFY(w->poetGrid->model()->rowCount() > 0);
+    QCOMPARE(ui(*w).listTabs->currentIndex(), 1);
+    QVERIFY(ui(*w).poetGrid->model()->rowCount() > 0);
 }
 
 void TestDesktop::unwritableMarkerIsSaidOnceAndStartUpGoesOn_data() {

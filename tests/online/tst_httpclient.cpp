@@ -1,4 +1,4 @@
-#include "catalogue/dberror.h"
+#include "base/apperror.h"
 #include "online/httpclient.h"
 #include "tests/common/httpserver.h"
 

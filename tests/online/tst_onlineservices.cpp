@@ -1,13 +1,16 @@
+#include "app/browser.h"
 #include "app/mainwindow.h"
-#include "online/browser.h"
 #include "online/onlineservices.h"
+#include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/httpserver.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -63,16 +66,18 @@ void TestOnlineServices::tickerTakesTurns() {
         return TestHttpServer::pathOf(request) == "/en/gdwx.php" ? ok("A|http://a|B|http://b")
                                                                  : ok("1400");
     };
-    QLabel label("www.example.com");
-    OnlineServices onlineServices(&label, m_server->site(), fast);
-    QCOMPARE(onlineServices.tickerUrl, m_server->site().toUtf8());
+    OnlineServices onlineServices(m_server->site(), fast);
+    QString caption = "www.example.com";
+    connect(&onlineServices, &OnlineServices::tickerCaptionChanged,
+            [&caption](const QString &shown) { caption = shown; });
+    QCOMPARE(onlineServices.tickerUrl(), m_server->site().toUtf8());
     QVERIFY(onlineServices.fetchTimer.isActive());
     QVERIFY(!onlineServices.tickerTimer.isActive());
-    QTRY_COMPARE(label.text(), QStringLiteral("A"));
-    QCOMPARE(onlineServices.tickerUrl, QByteArray("http://a"));
-    QTRY_COMPARE(label.text(), QStringLiteral("B"));
-    QCOMPARE(onlineServices.tickerUrl, QByteArray("http://b"));
-    QTRY_COMPARE(label.text(), QStringLiteral("A"));
+    QTRY_COMPARE(caption, QStringLiteral("A"));
+    QCOMPARE(onlineServices.tickerUrl(), QByteArray("http://a"));
+    QTRY_COMPARE(caption, QStringLiteral("B"));
+    QCOMPARE(onlineServices.tickerUrl(), QByteArray("http://b"));
+    QTRY_COMPARE(caption, QStringLiteral("A"));
     QVERIFY(!onlineServices.fetchTimer.isActive());
     QCOMPARE(m_server->requests.size(), 2); // fetched once only
     QCOMPARE(m_opened, QStringList{});
@@ -191,42 +196,56 @@ void TestOnlineServices::fetchOutcomes() {
         return Reply{TestHttpServer::pathOf(request) == "/en/gdwx.php" ? tickerReply
                                                                        : versionReply};
     };
-    QLabel label("www.example.com");
+    // The window shows what the services find: the notice, the browser, the ticker.
+    QTemporaryDir dir;
+    fixture::copyCatalogue(dir.path());
+    QDir::setCurrent(dir.path());
+    MainWindow w;
     OnlineServices::Intervals slowTick{10, 60000};
-    OnlineServices onlineServices(&label, m_server->site(), slowTick);
+    OnlineServices onlineServices(m_server->site(), slowTick);
+    w.setOnlineServices(&onlineServices);
+    QSignalSpy finished(&onlineServices, &OnlineServices::fetchFinished);
     const QStringList boxes = fixture::answerBoxes([&] {
-        QTRY_VERIFY(!onlineServices.fetchTimer.isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         QTest::qWait(50);
     });
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!onlineServices.fetchTimer.isActive());
     QCOMPARE(m_server->requests.size(), requests);
     QCOMPARE(onlineServices.tickerPairCount, pairs);
     QCOMPARE(onlineServices.tickerTimer.isActive(), ticking);
     QCOMPARE(boxes,
              notice ? QStringList{"墨澜吟苑|发现最新版本，请到官方网站升级！"} : QStringList{});
     QCOMPARE(m_opened, notice ? QStringList{"system " + m_server->site() + "/"} : QStringList{});
-    QCOMPARE(label.text(), QStringLiteral("www.example.com"));
+    QCOMPARE(ui(w).tickerLabel->text(), QStringLiteral("www.example.com"));
     QVERIFY2(m_server->sentBytes < 16 << 20, qPrintable(QString::number(m_server->sentBytes)));
 }
 
 void TestOnlineServices::silentServerLeavesTheWindowUsable() {
     m_server->handler = [](const QByteArray &) { return Reply{{}, false, true}; };
-    QLabel label("www.example.com");
-    OnlineServices onlineServices(&label, m_server->site(), fast);
-    // The fetch waits below everything else; only handlers that run inside its wait can
-    // look at the program meanwhile, as this timer does.
+    OnlineServices onlineServices(m_server->site(), fast);
+    bool captionShown = false;
+    connect(&onlineServices, &OnlineServices::tickerCaptionChanged, [&] { captionShown = true; });
+    // While the fetch waits for the server, the program's own handlers run as usual, and
+    // none of them inside the fetch's wait: they run at the event loop's level they run at
+    // without a fetch.
+    const int level = QThread::currentThread()->loopLevel();
     int ticks = 0;
     bool sawWaiting = false;
     QTimer other;
     connect(&other, &QTimer::timeout, [&] {
+        QCOMPARE(QThread::currentThread()->loopLevel(), level);
         if (++ticks >= 5 && m_server->requests.size() == 1 && !sawWaiting) {
             sawWaiting = true;
             QVERIFY(!onlineServices.tickerTimer.isActive());
-            QCOMPARE(label.text(), QStringLiteral("www.example.com"));
-            onlineServices.http.abort(); // ends the wait, as closing the program would
+            QVERIFY(!captionShown);
+            onlineServices.abortFetch(); // ends the wait, as closing the program would
         }
     });
     other.start(10);
+    QSignalSpy finished(&onlineServices, &OnlineServices::fetchFinished);
     QTRY_VERIFY(sawWaiting);
+    QTRY_COMPARE(finished.count(), 1);
     QVERIFY(!onlineServices.fetchTimer.isActive());
     QVERIFY(!onlineServices.tickerTimer.isActive());
     QCOMPARE(m_server->requests.size(), 1);
@@ -243,16 +262,16 @@ void TestOnlineServices::tickerClickOpensOnlyWebAddresses() {
                    : ok("1400");
     };
     MainWindow w;
-    OnlineServices onlineServices(w.tickerLabel, m_server->site(), {50, 60000});
-    w.onlineServices = &onlineServices;
-    const auto click = [&] { QTest::mouseClick(w.tickerLabel, Qt::LeftButton); };
+    OnlineServices onlineServices(m_server->site(), {50, 60000});
+    w.setOnlineServices(&onlineServices);
+    const auto click = [&] { QTest::mouseClick(ui(w).tickerLabel, Qt::LeftButton); };
     click(); // before the first tick: the vendor site, no trailing "/"
     QCOMPARE(m_opened, QStringList{"system " + m_server->site()});
     QTRY_VERIFY(onlineServices.tickerTimer.isActive());
     QStringList shown;
     for (int i = 0; i < 4; ++i) {
         onlineServices.rotateTicker();
-        shown.append(w.tickerLabel->text());
+        shown.append(ui(w).tickerLabel->text());
         click();
     }
     QCOMPARE(shown, (QStringList{"A", "B", "C", "D"}));
@@ -271,22 +290,23 @@ void TestOnlineServices::tickerCaptionsAreShownAsPlainText() {
                    : ok("1400");
     };
     MainWindow w;
-    OnlineServices onlineServices(w.tickerLabel, m_server->site(), fast);
-    QTRY_COMPARE(w.tickerLabel->text(), QString::fromLatin1(image));
-    QCOMPARE(w.tickerLabel->textFormat(), Qt::PlainText);
+    OnlineServices onlineServices(m_server->site(), fast);
+    w.setOnlineServices(&onlineServices);
+    QTRY_COMPARE(ui(w).tickerLabel->text(), QString::fromLatin1(image));
+    QCOMPARE(ui(w).tickerLabel->textFormat(), Qt::PlainText);
     // Shown literally: the label measures what a plain-text label with the same text and font
     // measures, not an image or large print, whatever fonts the machine has.
     const auto plainSize = [&](const QByteArray &text) {
         QLabel plain;
         plain.setTextFormat(Qt::PlainText);
-        plain.setFont(w.tickerLabel->font());
-        plain.setMargin(w.tickerLabel->margin());
+        plain.setFont(ui(w).tickerLabel->font());
+        plain.setMargin(ui(w).tickerLabel->margin());
         plain.setText(QString::fromLatin1(text));
         return plain.sizeHint();
     };
-    QCOMPARE(w.tickerLabel->sizeHint(), plainSize(image));
-    QTRY_COMPARE(w.tickerLabel->text(), QString::fromLatin1(big));
-    QCOMPARE(w.tickerLabel->sizeHint(), plainSize(big));
+    QCOMPARE(ui(w).tickerLabel->sizeHint(), plainSize(image));
+    QTRY_COMPARE(ui(w).tickerLabel->text(), QString::fromLatin1(big));
+    QCOMPARE(ui(w).tickerLabel->sizeHint(), plainSize(big));
 }
 
 QTEST_MAIN(TestOnlineServices)

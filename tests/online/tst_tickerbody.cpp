@@ -1,4 +1,4 @@
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
 #include "online/tickerbody.h"
 
 #include <QTest>

@@ -1,19 +1,14 @@
+#include "base/gbk.h"
 #include "catalogue/connection.h"
-#include "catalogue/gbk.h"
 #include "catalogue/query.h"
 #include "catalogue/sqltext.h"
 #include "search/searchstatements.h"
+#include "tests/common/fixture.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 using searchsql::AdvancedConditions;
-
-namespace {
-QByteArray g(const QString &text) {
-    return gbk::encode(text);
-}
-} // namespace
 
 class TestStatements : public QObject {
     Q_OBJECT
@@ -30,7 +25,7 @@ void TestStatements::statements_data() {
     QTest::addColumn<QByteArray>("built");
     QTest::addColumn<QString>("expected");
     const QString works = "select id,tm as 作品,zz as 作者 from sici";
-    QTest::newRow("title") << searchsql::titleSearch(g("明月"))
+    QTest::newRow("title") << searchsql::titleSearch(fixture::gbk("明月"))
                            << works + " where tm like '%明月%'";
     QTest::newRow("title with quote")
         << searchsql::titleSearch("O'Hara") << works + " where tm like '%O''Hara%'";
@@ -38,22 +33,22 @@ void TestStatements::statements_data() {
         << searchsql::titleSearch("%") << works + " where tm like '%%%'";
     QTest::newRow("title underscore, backslash")
         << searchsql::titleSearch("a_\\") << works + " where tm like '%a_\\%'";
-    QTest::newRow("author") << searchsql::authorSearch(g("李'白"))
+    QTest::newRow("author") << searchsql::authorSearch(fixture::gbk("李'白"))
                             << works + " where zz like '%李''白%'";
     // Whole GBK characters: the titles from the prefix up to the prefix with its last byte
     // one higher (静夜 is BE B2 D2 B9, so up to BE B2 D2 BA), in id order.
     QTest::newRow("title filter of characters is a range")
-        << searchsql::titleFilter(g("静夜"))
+        << searchsql::titleFilter(fixture::gbk("静夜"))
         << works + " where tm >= '静夜' and tm < '" + gbk::decode("\xBE\xB2\xD2\xBA") +
                "' order by id";
     QTest::newRow("title filter with a letter")
-        << searchsql::titleFilter(g("O明")) << works + " where tm like 'O明%'";
+        << searchsql::titleFilter(fixture::gbk("O明")) << works + " where tm like 'O明%'";
     QTest::newRow("title filter with a wildcard")
-        << searchsql::titleFilter(g("明_")) << works + " where tm like '明_%'";
+        << searchsql::titleFilter(fixture::gbk("明_")) << works + " where tm like '明_%'";
     QTest::newRow("title filter with a quote")
-        << searchsql::titleFilter(g("明'"))
+        << searchsql::titleFilter(fixture::gbk("明'"))
         << works + " where tm >= '明''' and tm < '明(' order by id";
-    QTest::newRow("content hits") << searchsql::contentHits(g("春风"))
+    QTest::newRow("content hits") << searchsql::contentHits(fixture::gbk("春风"))
                                   << "select id from sici where nr like '%春风%'";
     QTest::newRow("empty staging") << searchsql::emptyStaging() << "delete from tmpid;";
     QTest::newRow("stage an id") << searchsql::stageHit("123")
@@ -68,18 +63,18 @@ void TestStatements::statements_data() {
         << searchsql::displayRequest("123") << "SELECT * FROM sici where id='123' limit 1";
     QTest::newRow("display request, quote")
         << searchsql::displayRequest("1'") << "SELECT * FROM sici where id='1''' limit 1";
-    QTest::newRow("poet row") << searchsql::poetRow(g("孟'浩然"))
+    QTest::newRow("poet row") << searchsql::poetRow(fixture::gbk("孟'浩然"))
                               << "select * from poet where zz='孟''浩然'";
-    QTest::newRow("poets of 唐") << searchsql::dynastyPoets(g("唐"))
+    QTest::newRow("poets of 唐") << searchsql::dynastyPoets(fixture::gbk("唐"))
                                  << "select zz as \"唐作者\" from poet where nd like '%唐%'";
-    QTest::newRow("poets of 五代") << searchsql::dynastyPoets(g("五代"))
+    QTest::newRow("poets of 五代") << searchsql::dynastyPoets(fixture::gbk("五代"))
                                    << "select zz as \"五代作者\" from poet where nd like '%五%'";
-    QTest::newRow("poets of 魏晋") << searchsql::dynastyPoets(g("魏晋"))
+    QTest::newRow("poets of 魏晋") << searchsql::dynastyPoets(fixture::gbk("魏晋"))
                                    << "select zz as \"魏晋作者\" from poet where nd like '%晋%'";
-    QTest::newRow("works of a poet") << searchsql::poetWorks(g("李白"))
+    QTest::newRow("works of a poet") << searchsql::poetWorks(fixture::gbk("李白"))
                                      << "select id,tm as \"李白作品\" from sici where zz ='李白'";
     QTest::newRow("works, quotes in name")
-        << searchsql::poetWorks(g("a\"b'c"))
+        << searchsql::poetWorks(fixture::gbk("a\"b'c"))
         << "select id,tm as \"a\"\"b'c作品\" from sici where zz ='a\"b''c'";
 }
 
@@ -139,7 +134,9 @@ void TestStatements::advanced() {
     QFETCH(QString, author);
     QFETCH(QString, title);
     QFETCH(QString, expected);
-    const AdvancedConditions conditions{g(dynasty), g(genre), g(category), g(author), g(title)};
+    const AdvancedConditions conditions{fixture::gbk(dynasty), fixture::gbk(genre),
+                                        fixture::gbk(category), fixture::gbk(author),
+                                        fixture::gbk(title)};
     QCOMPARE(gbk::decode(searchsql::advancedSearch(conditions)), expected);
 }
 

@@ -1,4 +1,5 @@
-#include "catalogue/gbk.h"
+#include "base/gbk.h"
+#include "tests/common/fixture.h"
 #include "view/highlight.h"
 #include "view/poemtext.h"
 
@@ -11,22 +12,18 @@
 
 namespace {
 
-QByteArray g(const QString &text) {
-    return gbk::encode(text);
-}
-
 PoemRecord fullRecord() {
     PoemRecord r;
-    r.tm = g("静夜思");
-    r.zz = g("李白");
-    r.nd = g("唐");
-    r.tc = g("五绝");
-    r.lb = g("思乡");
-    r.nr = g("床前明月光，\r\n疑是地上霜。");
-    r.zs = g(" 注 ");
-    r.yw = g("译");
-    r.jx = g("赏");
-    r.js = g("\n传");
+    r.tm = fixture::gbk("静夜思");
+    r.zz = fixture::gbk("李白");
+    r.nd = fixture::gbk("唐");
+    r.tc = fixture::gbk("五绝");
+    r.lb = fixture::gbk("思乡");
+    r.nr = fixture::gbk("床前明月光，\r\n疑是地上霜。");
+    r.zs = fixture::gbk(" 注 ");
+    r.yw = fixture::gbk("译");
+    r.jx = fixture::gbk("赏");
+    r.js = fixture::gbk("\n传");
     r.hasPoet = true;
     return r;
 }
@@ -100,7 +97,7 @@ void TestPoemText::compose() {
         r = PoemRecord();
         break;
     case 4:
-        r.tc = g("　");
+        r.tc = fixture::gbk("　");
         r.lb.clear();
         r.zs.clear();
         r.yw.clear();
@@ -116,14 +113,15 @@ void TestPoemText::compose() {
 void TestPoemText::replacements_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("curly quotes") << g("他说“好”") << g("他说\"好\"");
-    QTest::newRow("dash") << g("甲—乙") << g("甲- 乙");
-    QTest::newRow("two dashes") << g("甲——乙") << g("甲- - 乙");
+    QTest::newRow("curly quotes") << fixture::gbk("他说“好”") << fixture::gbk("他说\"好\"");
+    QTest::newRow("dash") << fixture::gbk("甲—乙") << fixture::gbk("甲- 乙");
+    QTest::newRow("two dashes") << fixture::gbk("甲——乙") << fixture::gbk("甲- - 乙");
     QTest::newRow("bare LF") << QByteArray("a\nb") << QByteArray("a\r\nb");
     QTest::newRow("CR LF gets a second CR") << QByteArray("a\r\nb") << QByteArray("a\r\r\nb");
     // 啊安 is B0 A1 B0 B2: A1 B0 inside it is no quote mark.
-    QTest::newRow("only on character boundaries") << g("啊安") << g("啊安");
-    QTest::newRow("full-width colon stays") << g("【标题】：") << g("【标题】：");
+    QTest::newRow("only on character boundaries") << fixture::gbk("啊安") << fixture::gbk("啊安");
+    QTest::newRow("full-width colon stays")
+        << fixture::gbk("【标题】：") << fixture::gbk("【标题】：");
     QTest::newRow("bytes after an ASCII byte") << QByteArray("x\xA1\xB0y") << QByteArray("x\"y");
 }
 
@@ -135,12 +133,13 @@ void TestPoemText::replacements() {
 
 void TestPoemText::normaliseTrimsBothEnds() {
     PoemRecord r = fullRecord();
-    r.js = g("传 \r\n");
+    r.js = fixture::gbk("传 \r\n");
     const QByteArray text = poemtext::normalise(poemtext::compose(r));
-    QVERIFY(text.startsWith(g("【标题】：静夜思\r\r\n")));
-    QVERIFY(text.endsWith(g("【作者小传】传"))); // the biography starts on the label's line
+    QVERIFY(text.startsWith(fixture::gbk("【标题】：静夜思\r\r\n")));
     QVERIFY(
-        text.contains(g("床前明月光，\r\r\n疑是"))); // a stored CR LF reaches the view as CR CR LF
+        text.endsWith(fixture::gbk("【作者小传】传"))); // the biography starts on the label's line
+    QVERIFY(text.contains(
+        fixture::gbk("床前明月光，\r\r\n疑是"))); // a stored CR LF reaches the view as CR CR LF
     QCOMPARE(poemtext::normalise(" \r\n\t"), QByteArray());
 }
 

@@ -1,5 +1,5 @@
-#include "catalogue/dberror.h"
-#include "catalogue/gbk.h"
+#include "base/apperror.h"
+#include "base/gbk.h"
 #include "tests/common/fixture.h"
 #include "view/readme.h"
 #include "view/rtfreader.h"

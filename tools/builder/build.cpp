@@ -1,8 +1,8 @@
 #include "tools/builder/build.h"
 
-#include <stdexcept>
-
+#include "base/apperror.h"
 #include "base/gbk.h"
+#include "base/wordlists.h"
 #include "tools/builder/catalogwriter.h"
 #include "tools/builder/classify.h"
 #include "tools/builder/sources.h"
@@ -10,8 +10,37 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace {
+
+// Every genre, category and dynasty the rules gave is one the window's lists select, so the
+// rules and the lists cannot drift apart unnoticed: checked before anything is written.
+void checkAgainstWordLists(const BuildSummary &summary) {
+    const auto fail = [](const QString &what, const QString &value) {
+        throw AppError(QStringLiteral("the rules gave the %1 \"%2\", which no item of the "
+                                      "window's list selects")
+                           .arg(what, value));
+    };
+    for (auto it = summary.worksPerGenre.cbegin(); it != summary.worksPerGenre.cend(); ++it) {
+        if (!wordlists::genres().contains(it.key()) &&
+            !wordlists::unlistedGenres().contains(it.key()))
+            fail(QStringLiteral("genre"), it.key());
+    }
+    for (auto it = summary.worksPerCategory.cbegin(); it != summary.worksPerCategory.cend(); ++it) {
+        if (!it.key().isEmpty() && !wordlists::categories().contains(it.key()))
+            fail(QStringLiteral("category"), it.key());
+    }
+    for (auto it = summary.worksPerDynasty.cbegin(); it != summary.worksPerDynasty.cend(); ++it) {
+        const bool selected =
+            std::any_of(wordlists::dynasties().cbegin(), wordlists::dynasties().cend(),
+                        [&it](const QString &item) {
+                            return it.key().contains(wordlists::dynastyFilterText(item));
+                        });
+        if (!selected)
+            fail(QStringLiteral("dynasty"), it.key());
+    }
+}
 
 // The readme.txt that the reader shows in its poem view at start: how to find poems and
 // where they come from. GBK, as the reader reads it.
@@ -175,6 +204,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
         works.push_back(std::move(draft.work));
     }
     drafts.clear();
+    checkAgainstWordLists(summary);
     const std::size_t once = works.size();
     for (int copy = 1; copy < scale; ++copy) {
         for (std::size_t i = 0; i < once; ++i)

@@ -189,6 +189,6 @@ void writeCatalogue(const QString &dir, const QByteArray &key,
         if (::rename(QFile::encodeName(parts[i]).constData(),
                      QFile::encodeName(finals[i]).constData()) != 0)
             failPath(finals[i], QStringLiteral("cannot replace it: ") +
-                                      QString::fromLocal8Bit(std::strerror(errno)));
+                                    QString::fromLocal8Bit(std::strerror(errno)));
     }
 }

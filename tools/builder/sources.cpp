@@ -50,59 +50,6 @@ std::vector<std::string> stringList(const json &entry, const char *key) {
     return out;
 }
 
-// The dynasty item an era name of the anthologies belongs to ("兩漢", "宋代", "（唐）").
-QString dynastyOfEra(QString era, const QString &fallback) {
-    static const QHash<QString, QString> eras = {
-        {QStringLiteral("先秦"), QStringLiteral("先秦")},
-        {QStringLiteral("秦"), QStringLiteral("先秦")},
-        {QStringLiteral("周"), QStringLiteral("先秦")},
-        {QStringLiteral("汉"), QStringLiteral("汉")},
-        {QStringLiteral("漢"), QStringLiteral("汉")},
-        {QStringLiteral("两汉"), QStringLiteral("汉")},
-        {QStringLiteral("兩漢"), QStringLiteral("汉")},
-        {QStringLiteral("西汉"), QStringLiteral("汉")},
-        {QStringLiteral("西漢"), QStringLiteral("汉")},
-        {QStringLiteral("东汉"), QStringLiteral("汉")},
-        {QStringLiteral("東漢"), QStringLiteral("汉")},
-        {QStringLiteral("魏晋"), QStringLiteral("魏晋")},
-        {QStringLiteral("魏晉"), QStringLiteral("魏晋")},
-        {QStringLiteral("魏"), QStringLiteral("魏晋")},
-        {QStringLiteral("晋"), QStringLiteral("魏晋")},
-        {QStringLiteral("晉"), QStringLiteral("魏晋")},
-        {QStringLiteral("三国"), QStringLiteral("魏晋")},
-        {QStringLiteral("三國"), QStringLiteral("魏晋")},
-        {QStringLiteral("南北朝"), QStringLiteral("南北朝")},
-        {QStringLiteral("南朝"), QStringLiteral("南北朝")},
-        {QStringLiteral("北朝"), QStringLiteral("南北朝")},
-        {QStringLiteral("隋"), QStringLiteral("隋")},
-        {QStringLiteral("唐"), QStringLiteral("唐")},
-        {QStringLiteral("五代"), QStringLiteral("五代")},
-        {QStringLiteral("南唐"), QStringLiteral("五代")},
-        {QStringLiteral("宋"), QStringLiteral("宋")},
-        {QStringLiteral("北宋"), QStringLiteral("宋")},
-        {QStringLiteral("南宋"), QStringLiteral("宋")},
-        {QStringLiteral("辽"), QStringLiteral("辽")},
-        {QStringLiteral("遼"), QStringLiteral("辽")},
-        {QStringLiteral("金"), QStringLiteral("金")},
-        {QStringLiteral("元"), QStringLiteral("元")},
-        {QStringLiteral("明"), QStringLiteral("明")},
-        {QStringLiteral("清"), QStringLiteral("清")},
-        {QStringLiteral("近代"), QStringLiteral("近代")},
-        {QStringLiteral("现代"), QStringLiteral("现代")},
-        {QStringLiteral("現代"), QStringLiteral("现代")},
-        {QStringLiteral("当代"), QStringLiteral("现代")},
-        {QStringLiteral("當代"), QStringLiteral("现代")},
-    };
-    era = era.trimmed();
-    if (const auto it = eras.constFind(era); it != eras.constEnd())
-        return *it;
-    if (era.endsWith(QChar(u'代'))) { // "唐代", "明代"
-        if (const auto it = eras.constFind(era.chopped(1)); it != eras.constEnd())
-            return *it;
-    }
-    return fallback;
-}
-
 // Splits an anthology's author field into era and name: "先秦：左丘明 " or "（唐）孟浩然".
 std::pair<QString, std::string> eraAndName(const std::string &field) {
     const QString text = QString::fromStdString(field).trimmed();
@@ -247,6 +194,58 @@ QStringList requiredFamily(const QString &dir, const QString &prefix) {
 }
 
 } // namespace
+
+QString dynastyOfEra(QString era, const QString &fallback) {
+    static const QHash<QString, QString> eras = {
+        {QStringLiteral("先秦"), QStringLiteral("先秦")},
+        {QStringLiteral("秦"), QStringLiteral("先秦")},
+        {QStringLiteral("周"), QStringLiteral("先秦")},
+        {QStringLiteral("汉"), QStringLiteral("汉")},
+        {QStringLiteral("漢"), QStringLiteral("汉")},
+        {QStringLiteral("两汉"), QStringLiteral("汉")},
+        {QStringLiteral("兩漢"), QStringLiteral("汉")},
+        {QStringLiteral("西汉"), QStringLiteral("汉")},
+        {QStringLiteral("西漢"), QStringLiteral("汉")},
+        {QStringLiteral("东汉"), QStringLiteral("汉")},
+        {QStringLiteral("東漢"), QStringLiteral("汉")},
+        {QStringLiteral("魏晋"), QStringLiteral("魏晋")},
+        {QStringLiteral("魏晉"), QStringLiteral("魏晋")},
+        {QStringLiteral("魏"), QStringLiteral("魏晋")},
+        {QStringLiteral("晋"), QStringLiteral("魏晋")},
+        {QStringLiteral("晉"), QStringLiteral("魏晋")},
+        {QStringLiteral("三国"), QStringLiteral("魏晋")},
+        {QStringLiteral("三國"), QStringLiteral("魏晋")},
+        {QStringLiteral("南北朝"), QStringLiteral("南北朝")},
+        {QStringLiteral("南朝"), QStringLiteral("南北朝")},
+        {QStringLiteral("北朝"), QStringLiteral("南北朝")},
+        {QStringLiteral("隋"), QStringLiteral("隋")},
+        {QStringLiteral("唐"), QStringLiteral("唐")},
+        {QStringLiteral("五代"), QStringLiteral("五代")},
+        {QStringLiteral("南唐"), QStringLiteral("五代")},
+        {QStringLiteral("宋"), QStringLiteral("宋")},
+        {QStringLiteral("北宋"), QStringLiteral("宋")},
+        {QStringLiteral("南宋"), QStringLiteral("宋")},
+        {QStringLiteral("辽"), QStringLiteral("辽")},
+        {QStringLiteral("遼"), QStringLiteral("辽")},
+        {QStringLiteral("金"), QStringLiteral("金")},
+        {QStringLiteral("元"), QStringLiteral("元")},
+        {QStringLiteral("明"), QStringLiteral("明")},
+        {QStringLiteral("清"), QStringLiteral("清")},
+        {QStringLiteral("近代"), QStringLiteral("近代")},
+        {QStringLiteral("现代"), QStringLiteral("现代")},
+        {QStringLiteral("現代"), QStringLiteral("现代")},
+        {QStringLiteral("当代"), QStringLiteral("现代")},
+        {QStringLiteral("當代"), QStringLiteral("现代")},
+    };
+    era = era.trimmed();
+    if (const auto it = eras.constFind(era); it != eras.constEnd())
+        return *it;
+    if (era.endsWith(QChar(u'代'))) { // "唐代", "明代"
+        if (const auto it = eras.constFind(era.chopped(1)); it != eras.constEnd())
+            return *it;
+    }
+    return fallback;
+}
 
 const QStringList &collectionNames() {
     static const QStringList names = {

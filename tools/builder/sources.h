@@ -31,6 +31,10 @@ struct SourcePoet {
 // The collections of the data set the catalogue draws on, in the order they are read.
 const QStringList &collectionNames();
 
+// The dynasty an era name of the anthologies belongs to ("兩漢", "宋代", "（唐）" without
+// its brackets), as the catalogue stores it (先秦, 汉, 南北朝…); fallback for an unknown era.
+QString dynastyOfEra(QString era, const QString &fallback);
+
 // Reads the data set's dist/ folder, one collection after the other in a fixed order:
 // Tang poems, Song ci, Yuan qu, 诗经, 楚辞, 花间集, 南唐二主词, 曹操, 纳兰性德, 古文观止,
 // 千家诗, 唐诗三百首, 水墨唐诗, then the Song poems. A collection file that is missing,

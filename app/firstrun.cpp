@@ -41,6 +41,8 @@ QString launcherIcon(bool installed) {
 } // namespace
 
 void offerDesktopLauncher() {
+    // The marker keeps the name the first installations gave it, although it is no library:
+    // a catalogue folder that was set up before is not asked again.
     const QString marker = QStringLiteral("ado.dll");
     // Only a file is the marker: a folder of that name is not.
     if (QFileInfo(marker).isFile())

@@ -137,7 +137,9 @@ int main(int argc, char **argv) {
                     percents.median, percents.min, percents.max);
     }
 
-    for (const char16_t *term : {u"明月", u"春风", u"琵琶"}) {
+    // %%%% matches every text, which the index of character pairs cannot answer: every text
+    // is read, and every work staged.
+    for (const char16_t *term : {u"明月", u"春风", u"琵琶", u"%%%%"}) {
         const QByteArray text = gbk::encode(term);
         const QByteArray name = "content search " + QString::fromUtf16(term).toUtf8();
         const int hits = static_cast<int>(contentIds(content, text).size());

@@ -2,6 +2,7 @@
 #include "app/firstrun.h"
 
 #include "app/messages.h"
+#include "app/usersettings.h"
 #include "base/apperror.h"
 #include "desktop/appicon.h"
 #include "desktop/shortcut.h"
@@ -14,12 +15,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-// The reader's own settings, per user: ~/.config/io.github.molanyinyuan.Reader.conf.
-QSettings userSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     QString::fromLatin1(desktop::applicationId));
-}
 
 const QString offerAnswered = QStringLiteral("firstRunOfferAnswered");
 

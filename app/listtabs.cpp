@@ -85,6 +85,7 @@ ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         if (!m_programChangesPage)
             m_allWorks->setColumnHidden(0, true);
+        emit pageShown(m_tabs->currentWidget());
     });
     for (DataGrid *works : {m_allWorks, m_poetWorks, m_results})
         connect(works, &DataGrid::cellClicked, this, [this, works] { chooseWork(works); });
@@ -133,6 +134,14 @@ void ListTabs::showPage(int page) {
     m_programChangesPage = true;
     m_tabs->setCurrentIndex(page);
     m_programChangesPage = false;
+}
+
+void ListTabs::showPage(QWidget *page) {
+    showPage(m_tabs->indexOf(page));
+}
+
+void ListTabs::addPage(QWidget *page, const QString &title) {
+    m_tabs->addTab(page, title);
 }
 
 void ListTabs::startListsOpened() {

@@ -21,6 +21,9 @@ class ListTabs : public QGroupBox {
 
     // A page change made by the program runs no handler.
     void showPage(int page);
+    void showPage(QWidget *page);
+    // Adds a page after the three of the design (收藏).
+    void addPage(QWidget *page, const QString &title);
     // The lists as the catalogue opened them at the start.
     void startListsOpened();
     // The result list was reopened; with rows, its page comes to the front.
@@ -36,6 +39,8 @@ class ListTabs : public QGroupBox {
     void poetChosen(const QByteArray &poet);
     // The title filter's text changed, by typing or otherwise.
     void titleFilterChanged(const QString &text);
+    // A page came to the front, by the user or the program.
+    void pageShown(QWidget *page);
 
   private:
     DataGrid *addGrid(QWidget *page, const char *name, const char *sourceName, Catalogue &catalogue,

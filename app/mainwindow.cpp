@@ -5,22 +5,30 @@
 #include "app/anchors.h"
 #include "app/browser.h"
 #include "app/errorguard.h"
+#include "app/favouritespage.h"
 #include "app/firstrun.h"
 #include "app/listtabs.h"
 #include "app/messages.h"
 #include "app/poempane.h"
 #include "app/statusstrip.h"
+#include "app/usersettings.h"
 #include "app/widgetmaker.h"
 #include "base/apperror.h"
 #include "base/gbk.h"
 #include "base/vendor.h"
 #include "online/onlineservices.h"
+#include "userdata/exchange.h"
 #include "view/look.h"
 #include "view/poemtext.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <exception>
@@ -30,6 +38,8 @@ namespace {
 constexpr QSize clientSize{807, 585};
 
 const QString noResults = QStringLiteral("没有检索结果,请检查输入内容是否有误?");
+// Set once the user first used the 收藏 page: from then on it is there at every start.
+const QString favouritesPageShown = QStringLiteral("favouritesPageShown");
 
 } // namespace
 
@@ -127,6 +137,20 @@ void MainWindow::connectParts() {
     connect(m_status, &StatusStrip::tickerClicked, this, guard(&MainWindow::openTickerAddress));
     connect(m_status, &StatusStrip::homePageClicked, this,
             [] { browser::openInDefaultBrowser(vendor::homePage()); });
+
+    // The reader's own additions: favourites, the 收藏 page, Ctrl+F.
+    connect(m_poem, &PoemPane::favouriteToggleRequested, this,
+            [this] { guardedCall([this] { toggleFavourite(); }); });
+    connect(m_poem, &PoemPane::favouritesPageRequested, this,
+            [this] { guardedCall([this] { showFavouritesPage(true); }); });
+    connect(m_lists, &ListTabs::pageShown, this, [this](QWidget *page) {
+        if (page && page == m_favourites)
+            guardedCall([this] { refreshFavourites(); });
+    });
+    auto *findShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(findShortcut, &QShortcut::activated, m_quickSearch, &QuickSearchPanel::focusBox);
+    if (userSettings().value(favouritesPageShown).toBool())
+        showFavouritesPage(false);
 }
 
 void MainWindow::guardedCall(const std::function<void()> &handler) {
@@ -260,10 +284,178 @@ void MainWindow::showWork(const QByteArray &id) {
     // row for the work (or cannot be read): the design showed it so, and it tells a
     // damaged catalogue from an empty poem.
     m_poem->showText(heading->contentRequest);
-    if (const std::optional<PoemRecord> record = m_catalogue.record(*heading))
+    const std::optional<PoemRecord> record = m_catalogue.record(*heading);
+    if (record)
         m_poem->showText(poemtext::normalise(poemtext::compose(*record)));
     m_status->showWork(status);
     m_poem->markHighlightTerm();
+
+    m_shownPoem = KeptPoem{heading->id.toLongLong(), heading->tm, heading->zz, heading->nd,
+                           record ? Catalogue::firstLineOf(record->nr) : QByteArray()};
+    saveUserData([this](UserStore &store) { store.recordOpened(*m_shownPoem); }, true);
+    UserStore *store = userStore();
+    m_poem->setFavouriteState(true, store && store->isFavourite(m_shownPoem->id));
+    if (m_favourites && m_favourites->isVisible())
+        refreshFavourites();
+}
+
+UserStore *MainWindow::userStore() {
+    if (m_userDataFailed)
+        return nullptr;
+    if (!m_userData.isOpen()) {
+        try {
+            m_userData.open();
+        } catch (const AppError &error) {
+            m_userDataFailed = true;
+            messages::error(this, QStringLiteral("无法打开收藏与阅读记录（%1）：%2\n阅读不受影响，"
+                                                 "但这次运行中的收藏与阅读记录不会保存。")
+                                      .arg(QDir::toNativeSeparators(m_userData.path()),
+                                           withFullStop(error.message())));
+            return nullptr;
+        }
+        if (!m_userData.movedAside().isEmpty())
+            messages::warning(this, QStringLiteral("收藏与阅读记录的文件已损坏，已原样保存为 %1，"
+                                                   "并新建了一个空的。")
+                                        .arg(QDir::toNativeSeparators(m_userData.movedAside())));
+    }
+    return &m_userData;
+}
+
+void MainWindow::saveUserData(const std::function<void(UserStore &)> &change,
+                              bool quietAfterFirst) {
+    UserStore *store = userStore();
+    if (!store)
+        return;
+    try {
+        change(*store);
+    } catch (const AppError &error) {
+        if (quietAfterFirst && std::exchange(m_historyFailureSaid, true))
+            return;
+        messages::error(this,
+                        QStringLiteral("未能保存到收藏与阅读记录：%1\n之前保存的内容没有改变。")
+                            .arg(withFullStop(error.message())));
+    }
+}
+
+void MainWindow::toggleFavourite() {
+    if (!m_shownPoem)
+        return;
+    UserStore *store = userStore();
+    if (!store)
+        return;
+    const bool was = store->isFavourite(m_shownPoem->id);
+    saveUserData(
+        [this, was](UserStore &s) {
+            if (was)
+                s.removeFavourite(m_shownPoem->id);
+            else
+                s.addFavourite(m_favourites ? m_favourites->chosenFolder() : s.defaultFolder(),
+                               *m_shownPoem);
+        },
+        false);
+    m_poem->setFavouriteState(true, store->isFavourite(m_shownPoem->id));
+    if (!m_favourites)
+        showFavouritesPage(false); // the first favourite brings the page
+    else if (m_favourites->isVisible())
+        refreshFavourites();
+}
+
+void MainWindow::showFavouritesPage(bool toFront) {
+    if (!m_favourites) {
+        m_favourites = new FavouritesPage(nullptr, m_userData);
+        m_lists->addPage(m_favourites, QStringLiteral("收藏"));
+        connect(m_favourites, &FavouritesPage::workChosen, this, guard(&MainWindow::showWork));
+        connect(m_favourites, &FavouritesPage::exportRequested, this,
+                [this] { guardedCall([this] { exportUserData(); }); });
+        connect(m_favourites, &FavouritesPage::importRequested, this,
+                [this] { guardedCall([this] { importUserData(); }); });
+        connect(m_favourites, &FavouritesPage::changed, this, [this] {
+            if (m_shownPoem && userStore())
+                m_poem->setFavouriteState(true, m_userData.isFavourite(m_shownPoem->id));
+        });
+        // Its controls follow 浏览全部's in the tab order.
+        const QList<QWidget *> stops = m_favourites->tabStops();
+        QWidget *last = m_lists->tabStops().constLast();
+        m_tabChain.insert(m_tabChain.indexOf(last) + 1, stops.size(), nullptr);
+        for (qsizetype i = 0; i < stops.size(); ++i)
+            m_tabChain[m_tabChain.indexOf(last) + 1 + i] = stops[i];
+        userSettings().setValue(favouritesPageShown, true);
+    }
+    if (toFront)
+        m_lists->showPage(m_favourites); // the page's refresh runs as it comes to the front
+}
+
+void MainWindow::refreshFavourites() {
+    if (m_favourites && userStore())
+        m_favourites->refresh();
+}
+
+void MainWindow::exportUserData() {
+    UserStore *store = userStore();
+    if (!store)
+        return;
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("导出收藏与阅读记录"),
+                                     QDir::home().filePath(QStringLiteral("墨澜吟苑收藏.json")),
+                                     QStringLiteral("JSON (*.json)"));
+    if (path.isEmpty())
+        return;
+    const QList<UserStore::Entry> entries = store->entries();
+    QSaveFile file(path);
+    const QByteArray json = exchange::toJson(entries);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+        throw AppError(QStringLiteral("无法写入 %1：%2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const auto favourites = std::count_if(entries.cbegin(), entries.cend(),
+                                          [](const auto &e) { return !e.folder.isEmpty(); });
+    messages::information(this, QStringLiteral("已导出 %1 条收藏、%2 条阅读记录到 %3。")
+                                    .arg(favourites)
+                                    .arg(entries.size() - favourites)
+                                    .arg(QDir::toNativeSeparators(path)));
+}
+
+void MainWindow::importUserData() {
+    UserStore *store = userStore();
+    if (!store)
+        return;
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("导入收藏与阅读记录"), QDir::homePath(),
+                                     QStringLiteral("JSON (*.json)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("无法读取 %1：%2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (file.size() > exchange::maxFileBytes)
+        throw AppError(QStringLiteral("%1 太大，不是墨澜吟苑导出的文件，没有导入任何内容。")
+                           .arg(QDir::toNativeSeparators(path)));
+    QList<UserStore::Entry> entries = exchange::fromJson(file.readAll());
+    // Each poem where this catalogue has it; what it has not is said by its title.
+    QStringList missing;
+    QList<UserStore::Entry> found;
+    for (UserStore::Entry &entry : entries) {
+        const std::optional<qint64> id = m_catalogue.find(entry.poem.title, entry.poem.author,
+                                                          entry.poem.firstLine, entry.poem.id);
+        if (!id) {
+            const QString title = gbk::decode(entry.poem.author + " : " + entry.poem.title);
+            if (!missing.contains(title))
+                missing.append(title);
+            continue;
+        }
+        entry.poem.id = *id;
+        found.append(entry);
+    }
+    store->merge(found);
+    refreshFavourites();
+    QString report = QStringLiteral("已导入 %1 条收藏与阅读记录。").arg(found.size());
+    if (!missing.isEmpty()) {
+        const qsizetype shown = std::min<qsizetype>(missing.size(), 20);
+        report += QStringLiteral("\n诗库中找不到以下 %1 首作品，没有导入：\n").arg(missing.size()) +
+                  missing.first(shown).join(u'\n') +
+                  (missing.size() > shown ? QStringLiteral("\n……") : QString());
+    }
+    messages::information(this, report);
 }
 
 void MainWindow::openTickerAddress() {

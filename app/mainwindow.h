@@ -2,11 +2,16 @@
 
 #include "app/quicksearchpanel.h"
 #include "service/catalogue.h"
+#include "userdata/userstore.h"
+
+#include <memory>
+#include <optional>
 
 #include <QWidget>
 
 class AboutDialog;
 class AdvancedSearchPanel;
+class FavouritesPage;
 class Anchors;
 class ListTabs;
 class OnlineServices;
@@ -54,6 +59,17 @@ class MainWindow : public QWidget {
     void showWork(const QByteArray &id);
     void openTickerAddress();
     void announceNewerVersion();
+
+    // The user's own data: opened at its first use, so the start does not wait for it.
+    // Nothing where it cannot be had; the reason is said once and reading goes on.
+    UserStore *userStore();
+    // Runs a change of the user's data; a failure is said (history: once a run).
+    void saveUserData(const std::function<void(UserStore &)> &change, bool quietAfterFirst);
+    void toggleFavourite();
+    void showFavouritesPage(bool toFront);
+    void refreshFavourites();
+    void exportUserData();
+    void importUserData();
     // The search term of typed text; a folding problem is said once, here.
     QByteArray searchTerm(const QString &typed);
     // Runs a handler through the error guard.
@@ -63,6 +79,11 @@ class MainWindow : public QWidget {
     void guardedCall(const std::function<void()> &handler);
 
     Catalogue m_catalogue;
+    UserStore m_userData{UserStore::defaultPath()};
+    bool m_userDataFailed = false;
+    bool m_historyFailureSaid = false;
+    std::optional<KeptPoem> m_shownPoem;
+    FavouritesPage *m_favourites = nullptr;
     Anchors *m_anchors = nullptr;
     QWidget *m_canvas = nullptr;
     QuickSearchPanel *m_quickSearch = nullptr;

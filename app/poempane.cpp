@@ -2,6 +2,7 @@
 
 #include "app/anchors.h"
 #include "app/messages.h"
+#include "app/usersettings.h"
 #include "app/widgetmaker.h"
 #include "base/gbk.h"
 #include "view/highlight.h"
@@ -12,9 +13,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QShortcut>
 #include <QTextEdit>
+#include <QWheelEvent>
+#include <algorithm>
 
 namespace {
+
+const QString textPixelsKey = QStringLiteral("poemTextPixels");
+constexpr int minTextPixels = 10;
+constexpr int maxTextPixels = 40;
 
 // Shows the hourglass for as long as it lives.
 struct WaitCursor {
@@ -57,6 +65,33 @@ PoemPane::PoemPane(QWidget *parent) : QGroupBox(parent), m_anchors(new Anchors(t
     QAction *copyPoem = item("N4", QStringLiteral("复制全诗词"));
     m_menu->addSeparator()->setObjectName(QStringLiteral("N7"));
     QAction *about = item("N8", QStringLiteral("关于"));
+    // The reader's own items come after the design's.
+    m_menu->addSeparator()->setObjectName(QStringLiteral("favouritesSeparator"));
+    m_favouriteAction = item("favouriteAction", QStringLiteral("收藏本诗"));
+    m_favouriteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_favouriteAction->setEnabled(false);
+    addAction(m_favouriteAction); // so that Ctrl+D works anywhere in the window
+    QAction *favouritesPage = item("favouritesPageAction", QStringLiteral("收藏与阅读记录"));
+    connect(m_favouriteAction, &QAction::triggered, this, &PoemPane::favouriteToggleRequested);
+    connect(favouritesPage, &QAction::triggered, this, &PoemPane::favouritesPageRequested);
+
+    // The text size: Ctrl+= and Ctrl+- step it, Ctrl+0 goes back to the design's, and so
+    // does the wheel with Ctrl held over the view.
+    const auto shortcut = [this](QKeySequence keys, int step) {
+        auto *sc = new QShortcut(keys, this);
+        sc->setContext(Qt::WindowShortcut);
+        connect(sc, &QShortcut::activated, this, [this, step] {
+            setTextPixels(step == 0 ? designTextPixels : textPixels() + step);
+        });
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), 2);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), 2);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), -2);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
+    m_view->viewport()->installEventFilter(this);
+    const int kept = userSettings().value(textPixelsKey, designTextPixels).toInt();
+    if (kept != designTextPixels)
+        setTextPixels(kept);
     connect(m_view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menu->popup(m_view->viewport()->mapToGlobal(pos)); });
     connect(copy, &QAction::triggered, this,
@@ -81,6 +116,42 @@ void PoemPane::copyWholePoem() {
 #endif
     QApplication::clipboard()->setText(text);
     messages::information(window(), QStringLiteral("已经成功复制到剪贴板！发给你的好友吧"));
+}
+
+void PoemPane::setFavouriteState(bool poemShown, bool favourite) {
+    m_favouriteAction->setEnabled(poemShown);
+    m_favouriteAction->setText(favourite ? QStringLiteral("取消收藏") : QStringLiteral("收藏本诗"));
+}
+
+int PoemPane::textPixels() const {
+    return m_view->font().pixelSize();
+}
+
+void PoemPane::setTextPixels(int pixels) {
+    pixels = std::clamp(pixels, minTextPixels, maxTextPixels);
+    QFont font = m_view->font();
+    if (font.pixelSize() == pixels)
+        return;
+    font.setPixelSize(pixels);
+    m_view->setFont(font);
+    QSettings settings = userSettings();
+    if (pixels == designTextPixels)
+        settings.remove(textPixelsKey);
+    else
+        settings.setValue(textPixelsKey, pixels);
+}
+
+bool PoemPane::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_view->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int delta = wheel->angleDelta().y();
+            if (delta != 0)
+                setTextPixels(textPixels() + (delta > 0 ? 2 : -2));
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void PoemPane::setHeading(const QString &heading) {

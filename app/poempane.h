@@ -26,12 +26,28 @@ class PoemPane : public QGroupBox {
     void markHighlightTerm();
     void clearText();
     void showReadme(const QString &path);
+    // Whether a poem is shown and is among the favourites: the menu offers 收藏本诗 or
+    // 取消收藏, or neither without a poem.
+    void setFavouriteState(bool poemShown, bool favourite);
+
+    // The text size of the view, in pixels; the design's is 16. Kept in the user's settings
+    // once changed, and read back at the next start.
+    static constexpr int designTextPixels = 16;
+    int textPixels() const;
+    void setTextPixels(int pixels);
     QList<QWidget *> tabStops() const;
 
   signals:
     // 查诗词: the selection is to be searched for.
     void lookUpRequested(const QString &text);
     void aboutRequested();
+    // 收藏本诗 or 取消收藏, from the menu.
+    void favouriteToggleRequested();
+    // 收藏与阅读记录: the 收藏 page is to be shown.
+    void favouritesPageRequested();
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     QString selectedText() const;
@@ -40,5 +56,6 @@ class PoemPane : public QGroupBox {
     Anchors *m_anchors;
     QTextEdit *m_view;
     QMenu *m_menu;
+    QAction *m_favouriteAction;
     QByteArray m_highlightTerm;
 };

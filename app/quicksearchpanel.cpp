@@ -64,6 +64,11 @@ void QuickSearchPanel::setText(const QString &text) {
     m_box->setText(text);
 }
 
+void QuickSearchPanel::focusBox() {
+    m_box->setFocus(Qt::ShortcutFocusReason);
+    m_box->selectAll();
+}
+
 QList<QWidget *> QuickSearchPanel::tabStops() const {
     return {m_box, m_find, m_byTitle, m_byContent, m_byAuthor};
 }

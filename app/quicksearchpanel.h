@@ -16,6 +16,8 @@ class QuickSearchPanel : public QGroupBox {
     explicit QuickSearchPanel(QWidget *parent);
     // Puts a text into the box, as 查诗词 does with the poem view's selection.
     void setText(const QString &text);
+    // Ctrl+F: the focus in the box, its text selected.
+    void focusBox();
     // The controls in the order Tab visits them.
     QList<QWidget *> tabStops() const;
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 // The benchmarks run on a copy of the catalogue folder they are given, made here with the
-// first-run marker, and never write into the original. Returns false when a file cannot
-// be copied, after saying which.
+// first-run marker, and never write into the original nor into the user's own data. Returns false
+// when a file cannot be copied, after saying which.
 inline bool enterWorkCopy(const QString &catalogue, const QTemporaryDir &copy) {
     if (!copy.isValid()) {
         std::fprintf(stderr, "cannot make a temporary folder for the catalogue copy\n");
@@ -25,6 +25,9 @@ inline bool enterWorkCopy(const QString &catalogue, const QTemporaryDir &copy) {
             return false;
         }
     }
+    // The reader's own data and settings stay in the copy too.
+    qputenv("XDG_DATA_HOME", copy.filePath(QStringLiteral("userdata")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", copy.filePath(QStringLiteral("config")).toUtf8());
     QFile marker(copy.filePath(QStringLiteral("ado.dll")));
     if (marker.open(QIODevice::WriteOnly))
         marker.write("ok");

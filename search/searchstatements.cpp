@@ -139,4 +139,9 @@ QByteArray poetRow(const QByteArray &author) {
     return "select * from poet where zz=" + sqltext::literal(author);
 }
 
+QByteArray worksTitled(const QByteArray &title, const QByteArray &author) {
+    return "select id from sici where tm = " + sqltext::literal(title) +
+           " and zz = " + sqltext::literal(author) + " order by id";
+}
+
 } // namespace searchsql

@@ -29,5 +29,7 @@ QByteArray poetWorks(const QByteArray &poet);       // the alias is the name + ä
 // One work of sici by id, at most one row; the same text serves both databases.
 QByteArray displayRequest(const QByteArray &id);
 QByteArray poetRow(const QByteArray &author);
+// The works with exactly this title and author, by id.
+QByteArray worksTitled(const QByteArray &title, const QByteArray &author);
 
 } // namespace searchsql

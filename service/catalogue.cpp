@@ -215,3 +215,32 @@ std::optional<PoemRecord> Catalogue::record(const Heading &heading) {
     record.jx = content.fieldByName("jx");
     return record;
 }
+
+QByteArray Catalogue::firstLineOf(const QByteArray &text) {
+    const qsizetype end = text.indexOf('\n');
+    QByteArray line = end < 0 ? text : text.left(end);
+    line.replace('\r', QByteArray());
+    return gbk::trimmed(line);
+}
+
+std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray &author,
+                                      const QByteArray &firstLine, qint64 id) {
+    if (const std::optional<Heading> atId = heading(QByteArray::number(id));
+        atId && atId->tm == title && atId->zz == author)
+        return id;
+    Query same(m_index);
+    same.setSql(searchsql::worksTitled(title, author));
+    same.open();
+    std::optional<qint64> first;
+    for (; !same.eof(); same.next()) {
+        const qint64 candidate = same.fieldByName("id").toLongLong();
+        if (!first)
+            first = candidate;
+        Query content(m_content);
+        content.setSql(searchsql::displayRequest(QByteArray::number(candidate)));
+        content.open();
+        if (content.recordCount() > 0 && firstLineOf(content.fieldByName("nr")) == firstLine)
+            return candidate;
+    }
+    return first;
+}

@@ -73,6 +73,14 @@ class Catalogue {
     // Nothing where the content database has no row for the work.
     std::optional<PoemRecord> record(const Heading &heading);
 
+    // The first line of a poem's text: up to its first line break, trimmed.
+    static QByteArray firstLineOf(const QByteArray &text);
+    // Where a poem kept by the user is in this catalogue: at its id if the title and author
+    // there are its own, else the work with its title and author (and first line, where
+    // several have them). Nothing where none has.
+    std::optional<qint64> find(const QByteArray &title, const QByteArray &author,
+                               const QByteArray &firstLine, qint64 id);
+
     // For tests and benchmarks that run statements beside the window's.
     Connection &indexConnection() { return m_index; }
     Connection &contentConnection() { return m_content; }

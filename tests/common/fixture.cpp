@@ -20,6 +20,19 @@
 #include <stdexcept>
 #include <unistd.h>
 
+namespace {
+
+// The reader's own data and settings go to a folder of this test program's, never to the
+// user's who runs the tests. Set before main(), so before anything reads them.
+[[maybe_unused]] const bool userFoldersIsolated = [] {
+    static QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    return home.isValid();
+}();
+
+} // namespace
+
 namespace fixture {
 
 QString catalogueDir() {

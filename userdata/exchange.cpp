@@ -1,0 +1,121 @@
+#include "userdata/exchange.h"
+
+#include "base/apperror.h"
+#include "base/gbk.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace exchange {
+
+namespace {
+
+QString iso(qint64 ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
+}
+
+QJsonObject poemObject(const KeptPoem &poem) {
+    return {{QStringLiteral("id"), poem.id},
+            {QStringLiteral("title"), gbk::decode(poem.title)},
+            {QStringLiteral("author"), gbk::decode(poem.author)},
+            {QStringLiteral("dynasty"), gbk::decode(poem.dynasty)},
+            {QStringLiteral("firstLine"), gbk::decode(poem.firstLine)}};
+}
+
+[[noreturn]] void notOurs(const QString &why) {
+    throw AppError(
+        QStringLiteral("这个文件不是墨澜吟苑导出的收藏与阅读记录（%1），没有导入任何内容。")
+            .arg(why));
+}
+
+QString text(const QJsonObject &object, const char *key) {
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isString())
+        notOurs(QStringLiteral("缺少 %1").arg(QLatin1String(key)));
+    return value.toString();
+}
+
+KeptPoem poemFrom(const QJsonValue &value) {
+    if (!value.isObject())
+        notOurs(QStringLiteral("缺少 poem"));
+    const QJsonObject object = value.toObject();
+    const QJsonValue id = object.value(QLatin1String("id"));
+    if (!id.isDouble() || id.toDouble() < 0 || id.toDouble() > 9e15 ||
+        id.toDouble() != static_cast<double>(static_cast<qint64>(id.toDouble())))
+        notOurs(QStringLiteral("id 不是整数"));
+    return {static_cast<qint64>(id.toDouble()), gbk::encode(text(object, "title")),
+            gbk::encode(text(object, "author")), gbk::encode(text(object, "dynasty")),
+            gbk::encode(text(object, "firstLine"))};
+}
+
+qint64 timeFrom(const QJsonObject &object, const char *key) {
+    const QDateTime when = QDateTime::fromString(text(object, key), Qt::ISODateWithMs);
+    if (!when.isValid())
+        notOurs(QStringLiteral("%1 不是时间").arg(QLatin1String(key)));
+    return when.toMSecsSinceEpoch();
+}
+
+QJsonArray arrayOf(const QJsonObject &root, const char *key) {
+    const QJsonValue value = root.value(QLatin1String(key));
+    if (!value.isArray())
+        notOurs(QStringLiteral("缺少 %1").arg(QLatin1String(key)));
+    return value.toArray();
+}
+
+} // namespace
+
+QByteArray toJson(const QList<UserStore::Entry> &entries) {
+    QJsonArray favourites, history;
+    for (const UserStore::Entry &e : entries) {
+        if (e.folder.isEmpty())
+            history.append(QJsonObject{{QStringLiteral("opened"), iso(e.when)},
+                                       {QStringLiteral("poem"), poemObject(e.poem)}});
+        else
+            favourites.append(QJsonObject{{QStringLiteral("folder"), e.folder},
+                                          {QStringLiteral("added"), iso(e.when)},
+                                          {QStringLiteral("poem"), poemObject(e.poem)}});
+    }
+    const QJsonObject root{{QStringLiteral("format"), QLatin1String(format)},
+                           {QStringLiteral("version"), version},
+                           {QStringLiteral("favourites"), favourites},
+                           {QStringLiteral("history"), history}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QList<UserStore::Entry> fromJson(const QByteArray &json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        notOurs(QStringLiteral("第 %1 个字节处：%2").arg(error.offset).arg(error.errorString()));
+    if (!document.isObject())
+        notOurs(QStringLiteral("不是一个 JSON 对象"));
+    const QJsonObject root = document.object();
+    if (root.value(QLatin1String("format")).toString() != QLatin1String(format))
+        notOurs(QStringLiteral("format 不是 %1").arg(QLatin1String(format)));
+    const QJsonValue fileVersion = root.value(QLatin1String("version"));
+    if (!fileVersion.isDouble())
+        notOurs(QStringLiteral("缺少 version"));
+    if (fileVersion.toDouble() > version)
+        throw AppError(QStringLiteral("这个文件由更新版本的墨澜吟苑导出（格式版本 %1），"
+                                      "本版本不能导入它，没有导入任何内容。")
+                           .arg(fileVersion.toDouble()));
+    QList<UserStore::Entry> out;
+    for (const QJsonValue &item : arrayOf(root, "favourites")) {
+        const QJsonObject object = item.toObject();
+        const QString folder = text(object, "folder").trimmed();
+        if (folder.isEmpty())
+            notOurs(QStringLiteral("收藏夹没有名字"));
+        out.append(
+            {poemFrom(object.value(QLatin1String("poem"))), folder, timeFrom(object, "added")});
+    }
+    for (const QJsonValue &item : arrayOf(root, "history")) {
+        const QJsonObject object = item.toObject();
+        out.append(
+            {poemFrom(object.value(QLatin1String("poem"))), QString(), timeFrom(object, "opened")});
+    }
+    return out;
+}
+
+} // namespace exchange

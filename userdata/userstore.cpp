@@ -1,0 +1,394 @@
+#include "userdata/userstore.h"
+
+#include "base/apperror.h"
+#include "base/appid.h"
+#include "base/gbk.h"
+#include "catalogue/opendatabase.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <sqlite3.h>
+
+namespace {
+
+// One prepared statement with bound values; text binds as it is given (catalogue text as
+// its GBK bytes, folder names as UTF-8).
+class Statement {
+  public:
+    Statement(Connection &db, const char *sql) : m_db(db.handle()) {
+        if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    Statement &bind(int i, qint64 value) {
+        sqlite3_bind_int64(m_stmt, i, value);
+        return *this;
+    }
+    Statement &bind(int i, const QByteArray &value) {
+        sqlite3_bind_text(m_stmt, i, value.constData(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement &bind(int i, const QString &value) { return bind(i, value.toUtf8()); }
+    // Ready to run again with new values.
+    void reset() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    // True with a row to read, false when done.
+    bool step() {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    QByteArray bytes(int column) const {
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
+                          sqlite3_column_bytes(m_stmt, column));
+    }
+    QString text(int column) const { return QString::fromUtf8(bytes(column)); }
+
+  private:
+    [[noreturn]] void fail() { throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+qint64 now() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+const QString defaultFolderName = QStringLiteral("我的收藏");
+
+// What a file found at the store's path is.
+enum class Health { Good, Damaged, Newer };
+
+Health healthOf(const QString &path) {
+    sqlite3 *db = openDatabase(path, SQLITE_OPEN_READWRITE, {});
+    const auto single = [db](const char *sql, QByteArray *out) {
+        sqlite3_stmt *stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            *out = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    };
+    QByteArray check, version, objects;
+    Health health = Health::Damaged;
+    if (single("PRAGMA integrity_check", &check) && check == "ok" &&
+        single("PRAGMA user_version", &version) &&
+        single("select count(*) from sqlite_master", &objects)) {
+        const int v = version.toInt();
+        if (v > UserStore::schemaVersion)
+            health = Health::Newer;
+        else if (v > 0 || objects == "0")
+            health = Health::Good; // ours, or a file with nothing in it yet
+        // else another program's database: kept aside like a damaged one
+    }
+    sqlite3_close_v2(db);
+    return health;
+}
+
+} // namespace
+
+QString UserStore::defaultPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' +
+           QString::fromLatin1(desktop::applicationId) + QStringLiteral("/userdata/reader.sqlite");
+}
+
+UserStore::UserStore(QString path) : m_path(std::move(path)), m_db(m_path) {
+    // Another copy of the reader may be writing: wait for it rather than fail. NORMAL in a
+    // write-ahead log loses no committed change when the process dies, only at a power cut.
+    m_db.addOpeningStatement("PRAGMA busy_timeout = 5000");
+    m_db.addOpeningStatement("PRAGMA synchronous = NORMAL");
+}
+
+void UserStore::open() {
+    if (m_db.isOpen())
+        return;
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw AppError(QStringLiteral("无法创建文件夹 %1").arg(folder));
+    if (QFileInfo(m_path).isFile()) {
+        switch (healthOf(m_path)) {
+        case Health::Good:
+            break;
+        case Health::Newer:
+            throw AppError(QStringLiteral("%1 由更新版本的墨澜吟苑写成，本版本不能使用它。")
+                               .arg(QDir::toNativeSeparators(m_path)));
+        case Health::Damaged:
+            moveAside(QStringLiteral("damaged"));
+            break;
+        }
+    }
+    if (!QFileInfo::exists(m_path))
+        sqlite3_close_v2(openDatabase(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, {}));
+    m_db.open();
+    try {
+        createOrCheck();
+    } catch (...) {
+        m_db.close();
+        throw;
+    }
+}
+
+void UserStore::moveAside(const QString &why) {
+    const QString aside = m_path + u'.' + why + u'-' +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // The log and its index go with the file: they hold part of what it held.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(m_path + suffix) && !QFile::rename(m_path + suffix, aside + suffix))
+            throw AppError(QStringLiteral("无法把损坏的文件 %1 移到一边").arg(m_path + suffix));
+    }
+    m_movedAside = aside;
+}
+
+template <typename Change> void UserStore::inTransaction(Change change) {
+    open();
+    m_db.execute("BEGIN IMMEDIATE");
+    try {
+        change();
+    } catch (...) {
+        if (!sqlite3_get_autocommit(m_db.handle()))
+            sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    m_db.commit();
+}
+
+// Version 0 is a new, empty file; each step up is one migration, in one transaction.
+void UserStore::createOrCheck() {
+    m_db.execute("PRAGMA journal_mode = WAL");
+    Statement version(m_db, "PRAGMA user_version");
+    version.step();
+    if (version.integer(0) >= schemaVersion)
+        return;
+    inTransaction([this] {
+        m_db.execute("CREATE TABLE IF NOT EXISTS folder(id INTEGER PRIMARY KEY, "
+                     "name TEXT NOT NULL UNIQUE, made INTEGER NOT NULL)");
+        m_db.execute("CREATE TABLE IF NOT EXISTS favourite(folder INTEGER NOT NULL "
+                     "REFERENCES folder(id) ON DELETE CASCADE, work INTEGER NOT NULL, "
+                     "title TEXT, author TEXT, dynasty TEXT, first_line TEXT, "
+                     "added INTEGER NOT NULL, PRIMARY KEY(folder, work))");
+        m_db.execute("CREATE INDEX IF NOT EXISTS favourite_added ON favourite(folder, added)");
+        m_db.execute("CREATE TABLE IF NOT EXISTS history(work INTEGER PRIMARY KEY, title TEXT, "
+                     "author TEXT, dynasty TEXT, first_line TEXT, opened INTEGER NOT NULL, "
+                     "seq INTEGER NOT NULL)");
+        m_db.execute("CREATE INDEX IF NOT EXISTS history_opened ON history(opened, seq)");
+        m_db.execute("PRAGMA user_version = " + QByteArray::number(schemaVersion));
+    });
+}
+
+qint64 UserStore::folderNamed(const QString &name) {
+    Statement find(m_db, "select id from folder where name = ?");
+    if (find.bind(1, name).step())
+        return find.integer(0);
+    Statement add(m_db, "insert into folder(name, made) values(?, ?)");
+    add.bind(1, name).bind(2, now()).step();
+    return sqlite3_last_insert_rowid(m_db.handle());
+}
+
+qint64 UserStore::defaultFolder() {
+    qint64 id = 0;
+    open();
+    Statement find(m_db, "select id from folder where name = ?");
+    if (find.bind(1, defaultFolderName).step())
+        return find.integer(0);
+    inTransaction([&] { id = folderNamed(defaultFolderName); });
+    return id;
+}
+
+QList<UserStore::Folder> UserStore::folders() {
+    const qint64 first = defaultFolder();
+    QList<Folder> out;
+    Statement all(m_db, "select f.id, f.name, count(v.work) from folder f left join favourite v "
+                        "on v.folder = f.id group by f.id order by f.name");
+    while (all.step()) {
+        Folder folder{all.integer(0), all.text(1), static_cast<int>(all.integer(2))};
+        if (folder.id == first)
+            out.prepend(folder);
+        else
+            out.append(folder);
+    }
+    return out;
+}
+
+qint64 UserStore::addFolder(const QString &name) {
+    qint64 id = 0;
+    inTransaction([&] {
+        Statement add(m_db, "insert into folder(name, made) values(?, ?)");
+        add.bind(1, name).bind(2, now()).step();
+        id = sqlite3_last_insert_rowid(m_db.handle());
+    });
+    return id;
+}
+
+void UserStore::renameFolder(qint64 folder, const QString &name) {
+    inTransaction([&] {
+        Statement rename(m_db, "update folder set name = ? where id = ?");
+        rename.bind(1, name).bind(2, folder).step();
+    });
+}
+
+void UserStore::deleteFolder(qint64 folder) {
+    inTransaction([&] {
+        Statement remove(m_db, "delete from folder where id = ?");
+        remove.bind(1, folder).step();
+    });
+}
+
+bool UserStore::isFavourite(qint64 work) {
+    open();
+    Statement find(m_db, "select 1 from favourite where work = ? limit 1");
+    return find.bind(1, work).step();
+}
+
+void UserStore::addFavourite(qint64 folder, const KeptPoem &poem) {
+    inTransaction([&] {
+        Statement add(m_db, "insert or ignore into favourite(folder, work, title, author, "
+                            "dynasty, first_line, added) values(?, ?, ?, ?, ?, ?, ?)");
+        add.bind(1, folder).bind(2, poem.id).bind(3, poem.title).bind(4, poem.author);
+        add.bind(5, poem.dynasty).bind(6, poem.firstLine).bind(7, now()).step();
+    });
+}
+
+void UserStore::removeFavourite(qint64 work) {
+    inTransaction([&] {
+        Statement remove(m_db, "delete from favourite where work = ?");
+        remove.bind(1, work).step();
+    });
+}
+
+void UserStore::removeFavourite(qint64 folder, qint64 work) {
+    inTransaction([&] {
+        Statement remove(m_db, "delete from favourite where folder = ? and work = ?");
+        remove.bind(1, folder).bind(2, work).step();
+    });
+}
+
+namespace {
+
+// The next number of the history's order: ties of the clock keep the order of the calls.
+qint64 nextSeq(Connection &db) {
+    Statement next(db, "select coalesce(max(seq), 0) + 1 from history");
+    next.step();
+    return next.integer(0);
+}
+
+// Keeps the newest historySize entries.
+void trimHistory(Connection &db) {
+    Statement trim(db, "delete from history where work not in (select work from history "
+                       "order by opened desc, seq desc limit ?)");
+    trim.bind(1, qint64(UserStore::historySize)).step();
+}
+
+} // namespace
+
+void UserStore::recordOpened(const KeptPoem &poem) {
+    inTransaction([&] {
+        // Replaces an older entry of the same poem, which thereby moves to the top.
+        Statement record(m_db, "insert or replace into history(work, title, author, dynasty, "
+                               "first_line, opened, seq) values(?, ?, ?, ?, ?, ?, ?)");
+        record.bind(1, poem.id).bind(2, poem.title).bind(3, poem.author).bind(4, poem.dynasty);
+        record.bind(5, poem.firstLine).bind(6, now()).bind(7, nextSeq(m_db)).step();
+        trimHistory(m_db);
+    });
+}
+
+void UserStore::clearHistory() {
+    inTransaction([this] { m_db.execute("delete from history"); });
+}
+
+namespace {
+
+void reopen(Query &list, const QByteArray &sql) {
+    list.close();
+    list.setSql(sql);
+    list.open();
+}
+
+} // namespace
+
+void UserStore::listFavourites(qint64 folder) {
+    open();
+    reopen(m_favourites,
+           gbk::encode(
+               QStringLiteral(
+                   "select work as id, title as 作品, author as 作者, dynasty as 朝代, "
+                   "strftime('%Y-%m-%d %H:%M', added / 1000, 'unixepoch', 'localtime') as 收藏时间 "
+                   "from favourite where folder = %1 order by added desc, rowid desc"))
+               .replace("%1", QByteArray::number(folder)));
+}
+
+void UserStore::listHistory() {
+    open();
+    reopen(m_history,
+           gbk::encode(QStringLiteral(
+               "select work as id, title as 作品, author as 作者, dynasty as 朝代, "
+               "strftime('%Y-%m-%d %H:%M', opened / 1000, 'unixepoch', 'localtime') as 阅读时间 "
+               "from history order by opened desc, seq desc")));
+}
+
+QList<UserStore::Entry> UserStore::entries() {
+    open();
+    QList<Entry> out;
+    Statement favourites(m_db, "select v.work, v.title, v.author, v.dynasty, v.first_line, "
+                               "f.name, v.added from favourite v join folder f on f.id = "
+                               "v.folder order by f.name, v.added, v.rowid");
+    while (favourites.step()) {
+        out.append({{favourites.integer(0), favourites.bytes(1), favourites.bytes(2),
+                     favourites.bytes(3), favourites.bytes(4)},
+                    favourites.text(5),
+                    favourites.integer(6)});
+    }
+    Statement history(m_db, "select work, title, author, dynasty, first_line, opened from "
+                            "history order by opened, seq");
+    while (history.step()) {
+        out.append({{history.integer(0), history.bytes(1), history.bytes(2), history.bytes(3),
+                     history.bytes(4)},
+                    QString(),
+                    history.integer(5)});
+    }
+    return out;
+}
+
+void UserStore::merge(const QList<Entry> &entries) {
+    inTransaction([&] {
+        Statement favourite(m_db, "insert or ignore into favourite(folder, work, title, author, "
+                                  "dynasty, first_line, added) values(?, ?, ?, ?, ?, ?, ?)");
+        Statement opened(m_db, "select opened from history where work = ?");
+        Statement history(m_db, "insert or replace into history(work, title, author, dynasty, "
+                                "first_line, opened, seq) values(?, ?, ?, ?, ?, ?, ?)");
+        for (const Entry &e : entries) {
+            const KeptPoem &p = e.poem;
+            if (!e.folder.isEmpty()) {
+                favourite.bind(1, folderNamed(e.folder)).bind(2, p.id).bind(3, p.title);
+                favourite.bind(4, p.author).bind(5, p.dynasty).bind(6, p.firstLine);
+                favourite.bind(7, e.when).step();
+                favourite.reset();
+                continue;
+            }
+            // A history entry replaces the one kept only where it is newer.
+            const bool kept = opened.bind(1, p.id).step();
+            const bool newer = !kept || e.when > opened.integer(0);
+            opened.reset();
+            if (!newer)
+                continue;
+            history.bind(1, p.id).bind(2, p.title).bind(3, p.author).bind(4, p.dynasty);
+            history.bind(5, p.firstLine).bind(6, e.when).bind(7, nextSeq(m_db)).step();
+            history.reset();
+        }
+        trimHistory(m_db);
+    });
+}

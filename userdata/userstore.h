@@ -1,0 +1,98 @@
+#pragma once
+
+#include "catalogue/connection.h"
+#include "catalogue/query.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A poem as the user's data keeps it: its id in the catalogue, and what finds it again in a
+// catalogue built with other ids. Catalogue text (GBK), as the lists show it.
+struct KeptPoem {
+    qint64 id = 0;
+    QByteArray title, author, dynasty, firstLine;
+};
+
+// The reader's own data, per user: folders of favourites and the reading history, in an
+// SQLite file of its own (never in the catalogue folder). Write-ahead log; every change is
+// one transaction, done when the call returns; two copies of the reader may write at once.
+// Errors are thrown as AppError; after one, nothing of that change is kept.
+class UserStore {
+  public:
+    static constexpr int historySize = 1000;
+    static constexpr int schemaVersion = 1;
+
+    // The file the reader keeps its data in: userdata/reader.sqlite in the user's data
+    // folder for the reader ($XDG_DATA_HOME/io.github.molanyinyuan.Reader).
+    static QString defaultPath();
+
+    explicit UserStore(QString path);
+    UserStore(const UserStore &) = delete;
+    UserStore &operator=(const UserStore &) = delete;
+
+    // Opens the file, making it and its folder where there are none. A file that is no
+    // database of ours or fails its integrity check is renamed aside (name.damaged-DATE)
+    // and a new one made; movedAside() then names it. Throws where no store can be had.
+    void open();
+    bool isOpen() const { return m_db.isOpen(); }
+    const QString &path() const { return m_path; }
+    const QString &movedAside() const { return m_movedAside; }
+
+    struct Folder {
+        qint64 id = 0;
+        QString name;
+        int poems = 0;
+    };
+    // Every folder by name, 我的收藏 first; 我的收藏 is made when there is none.
+    QList<Folder> folders();
+    qint64 defaultFolder();
+    qint64 addFolder(const QString &name);
+    void renameFolder(qint64 folder, const QString &name);
+    // Removes the folder and what it holds.
+    void deleteFolder(qint64 folder);
+
+    bool isFavourite(qint64 work);
+    void addFavourite(qint64 folder, const KeptPoem &poem);
+    // Out of every folder.
+    void removeFavourite(qint64 work);
+    void removeFavourite(qint64 folder, qint64 work);
+
+    // The poem opened now: at the top of the history, once; the oldest beyond
+    // historySize go.
+    void recordOpened(const KeptPoem &poem);
+    void clearHistory();
+
+    // The lists the window shows, read lazily: id, 作品, 作者, 朝代, and the date added or
+    // opened, newest first.
+    Query &favouritesList() { return m_favourites; }
+    Query &historyList() { return m_history; }
+    void listFavourites(qint64 folder);
+    void listHistory();
+
+    // Everything, for export, and the merge of an import (see userdata/exchange.h).
+    struct Entry {
+        KeptPoem poem;
+        QString folder;  // empty for history
+        qint64 when = 0; // ms since the epoch
+    };
+    QList<Entry> entries();
+    // Adds what is not there yet, in one transaction: a favourite already in its folder
+    // and a history entry no newer than the one kept are left as they are.
+    void merge(const QList<Entry> &entries);
+
+    Connection &connection() { return m_db; }
+
+  private:
+    void createOrCheck();
+    void moveAside(const QString &why);
+    template <typename Change> void inTransaction(Change change);
+    qint64 folderNamed(const QString &name);
+
+    QString m_path;
+    QString m_movedAside;
+    Connection m_db;
+    Query m_favourites{m_db, QStringLiteral("favourites")};
+    Query m_history{m_db, QStringLiteral("history")};
+};

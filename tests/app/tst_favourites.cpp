@@ -1,0 +1,322 @@
+// Favourites, history, the 收藏 page, export and import, and the settings the user makes,
+// through the window.
+#include "app/mainwindow.h"
+#include "app/usersettings.h"
+#include "base/gbk.h"
+#include "tests/common/controls.h"
+#include "tests/common/fixture.h"
+#include "userdata/exchange.h"
+#include "userdata/userstore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The 收藏 page's controls, once it is there.
+struct FavouriteControls {
+    explicit FavouriteControls(const QWidget &window)
+        : page(Controls::find<QWidget>(&window, "favouritesPage")),
+          folders(Controls::find<QListWidget>(page, "favouriteFolders")),
+          favourites(Controls::find<DataGrid>(page, "favouritesGrid")),
+          history(Controls::find<DataGrid>(page, "historyGrid")),
+          menu(Controls::find<QMenu>(page, "favouritesMenu")) {}
+    QWidget *page;
+    QListWidget *folders;
+    DataGrid *favourites, *history;
+    QMenu *menu;
+};
+
+QAction *action(const QWidget &window, const char *name) {
+    return Controls::find<QAction>(&window, name);
+}
+
+QByteArray bytesOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void pressCtrl(QWidget &window, Qt::Key key) {
+    // After a dialog, the window is the active one again before the keys reach it.
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        qFatal("the window is not active");
+    QTest::keyClick(&window, key, Qt::ControlModifier);
+}
+
+// Runs an action that opens a file dialog; the dialog is given `path` and accepted.
+void answerFileDialog(const QString &path, const std::function<void()> &action) {
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [path] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            // Typed into its name box, as a user would.
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    timer.start();
+    action();
+}
+
+} // namespace
+
+class TestFavourites : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+    void aNewUserSeesTheDesignedWindow();
+    void ctrlDAddsAndRemovesTheShownPoem();
+    void thePageListsFoldersFavouritesAndHistory();
+    void anotherCopysChangesShowWhenThePageIsShown();
+    void foldersAreMadeRenamedAndDeleted();
+    void exportAndImportThroughTheWindow();
+    void aStoreThatCannotBeHadIsSaidOnce();
+    void textSizeIsKept();
+    void ctrlFSelectsTheQuickSearchText();
+
+  private:
+    std::unique_ptr<MainWindow> newWindow();
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MainWindow> w;
+};
+
+void TestFavourites::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    fixture::copyCatalogue(m_dir->path());
+    QDir::setCurrent(m_dir->path());
+    // A user of their own for each case: data and settings.
+    qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
+    QSettings settings = userSettings();
+    settings.remove(QStringLiteral("favouritesPageShown"));
+    settings.remove(QStringLiteral("poemTextPixels"));
+    w = newWindow();
+}
+
+void TestFavourites::cleanup() {
+    w.reset();
+}
+
+std::unique_ptr<MainWindow> TestFavourites::newWindow() {
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qFatal("the window did not come up");
+    return window;
+}
+
+void TestFavourites::aNewUserSeesTheDesignedWindow() {
+    QCOMPARE(ui(*w).listTabs->count(), 3);
+    QVERIFY(!w->findChild<QWidget *>(QStringLiteral("favouritesPage")));
+    QCOMPARE(ui(*w).poemView->font().pixelSize(), 16);
+    QVERIFY(!action(*w, "favouriteAction")->isEnabled()); // no poem shown yet
+    // Reading does not make the page appear.
+    clickWork(*w, "1");
+    QCOMPARE(ui(*w).listTabs->count(), 3);
+}
+
+void TestFavourites::ctrlDAddsAndRemovesTheShownPoem() {
+    clickWork(*w, "1");
+    QAction *favourite = action(*w, "favouriteAction");
+    QVERIFY(favourite->isEnabled());
+    QCOMPARE(favourite->text(), QStringLiteral("收藏本诗"));
+    pressCtrl(*w, Qt::Key_D);
+    QCOMPARE(favourite->text(), QStringLiteral("取消收藏"));
+    // The first favourite brings the 收藏 page, after the designed three.
+    QCOMPARE(ui(*w).listTabs->count(), 4);
+    QCOMPARE(ui(*w).listTabs->tabText(3), QStringLiteral("收藏"));
+    QCOMPARE(ui(*w).listTabs->widget(3)->accessibleName(), QStringLiteral("收藏"));
+    {
+        UserStore store(UserStore::defaultPath());
+        QVERIFY(store.isFavourite(1));
+    }
+    favourite->trigger(); // the menu item does what Ctrl+D does
+    QCOMPARE(favourite->text(), QStringLiteral("收藏本诗"));
+    UserStore store(UserStore::defaultPath());
+    QVERIFY(!store.isFavourite(1));
+    // The page stays, here and at the next start.
+    w = newWindow();
+    QCOMPARE(ui(*w).listTabs->count(), 4);
+}
+
+void TestFavourites::thePageListsFoldersFavouritesAndHistory() {
+    for (const char *id : {"3", "1"}) {
+        clickWork(*w, id);
+        pressCtrl(*w, Qt::Key_D);
+    }
+    clickWork(*w, "2");
+    action(*w, "favouritesPageAction")->trigger();
+    const FavouriteControls f(*w);
+    QCOMPARE(ui(*w).listTabs->currentWidget(), f.page);
+    QCOMPARE(f.folders->accessibleName(), QStringLiteral("收藏夹列表"));
+    QCOMPARE(f.favourites->accessibleName(), QStringLiteral("收藏列表"));
+    QCOMPARE(f.history->accessibleName(), QStringLiteral("最近阅读列表"));
+    QCOMPARE(f.folders->count(), 1);
+    QCOMPARE(f.folders->item(0)->text(), QStringLiteral("我的收藏 (2)"));
+    QCOMPARE(fixture::titles(f.favourites),
+             (QStringList{"id", "作品", "作者", "朝代", "收藏时间"}));
+    QCOMPARE(fixture::column(f.favourites, 1), (QStringList{"静夜思", "登高"})); // newest first
+    QCOMPARE(fixture::column(f.favourites, 2), (QStringList{"李白", "杜甫"}));
+    QCOMPARE(fixture::column(f.history, 0), (QStringList{"2", "1", "3"}));
+    QVERIFY(f.favourites->isColumnHidden(0));
+
+    // A click shows the poem as a click in any list does.
+    clickRow(f.favourites, 1);
+    QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("杜甫 : 登高"));
+    QCOMPARE(fixture::column(f.history, 0), (QStringList{"3", "2", "1"}));
+}
+
+void TestFavourites::anotherCopysChangesShowWhenThePageIsShown() {
+    clickWork(*w, "1");
+    pressCtrl(*w, Qt::Key_D);
+    showPageQuietly(*w, 1);
+    {
+        UserStore other(UserStore::defaultPath()); // another copy of the reader
+        other.addFavourite(other.defaultFolder(),
+                           {3, fixture::gbk("登高"), fixture::gbk("杜甫"), fixture::gbk("唐"), {}});
+    }
+    ui(*w).listTabs->setCurrentIndex(3);
+    QCOMPARE(fixture::column(FavouriteControls(*w).favourites, 1), (QStringList{"登高", "静夜思"}));
+}
+
+void TestFavourites::foldersAreMadeRenamedAndDeleted() {
+    action(*w, "favouritesPageAction")->trigger();
+    const FavouriteControls f(*w);
+    const auto answerInput = [](const QString &text, const std::function<void()> &run) {
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [text] {
+            if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                dialog->setTextValue(text);
+                dialog->accept();
+            }
+        });
+        timer.start();
+        run();
+    };
+    answerInput("宋词", [&] { action(*w, "newFolderAction")->trigger(); });
+    QCOMPARE(f.folders->count(), 2);
+    QCOMPARE(f.folders->currentItem()->text(), QStringLiteral("宋词 (0)"));
+    // A poem added now goes to the folder chosen.
+    clickWork(*w, "1");
+    pressCtrl(*w, Qt::Key_D);
+    ui(*w).listTabs->setCurrentIndex(3);
+    QCOMPARE(f.folders->currentItem()->text(), QStringLiteral("宋词 (1)"));
+    answerInput("唐诗", [&] { action(*w, "renameFolderAction")->trigger(); });
+    QCOMPARE(f.folders->currentItem()->text(), QStringLiteral("唐诗 (1)"));
+    // Deleting a folder that holds poems asks first; "否" keeps it.
+    QCOMPARE(
+        fixture::answerBoxes([&] { action(*w, "deleteFolderAction")->trigger(); }, QMessageBox::No),
+        QStringList{"确认|收藏夹“唐诗”中还有作品，确定要删除它吗？"});
+    QCOMPARE(f.folders->count(), 2);
+    fixture::answerBoxes([&] { action(*w, "deleteFolderAction")->trigger(); }, QMessageBox::Yes);
+    QCOMPARE(f.folders->count(), 1);
+    QCOMPARE(action(*w, "favouriteAction")->text(), QStringLiteral("收藏本诗"));
+    // Clearing the history asks too.
+    fixture::answerBoxes([&] { action(*w, "clearHistoryAction")->trigger(); }, QMessageBox::Yes);
+    QCOMPARE(f.history->model()->rowCount(), 0);
+}
+
+void TestFavourites::exportAndImportThroughTheWindow() {
+    clickWork(*w, "1");
+    pressCtrl(*w, Qt::Key_D);
+    clickWork(*w, "3");
+    action(*w, "favouritesPageAction")->trigger();
+    const QString file = m_dir->filePath(QStringLiteral("export.json"));
+    QStringList boxes;
+    answerFileDialog(file, [&] {
+        boxes = fixture::answerBoxes([&] { action(*w, "exportAction")->trigger(); });
+    });
+    QCOMPARE(boxes, QStringList{"提示|已导出 1 条收藏、2 条阅读记录到 " +
+                                QDir::toNativeSeparators(file) + "。"});
+
+    // Into a new store: the same content. A poem this catalogue lacks is named, not dropped.
+    QList<UserStore::Entry> entries = exchange::fromJson(bytesOf(file));
+    entries.append({{77, fixture::gbk("不存在的诗"), fixture::gbk("无名"), {}, {}},
+                    QStringLiteral("我的收藏"),
+                    1700000000000});
+    QFile edited(file);
+    QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edited.write(exchange::toJson(entries));
+    edited.close();
+    w.reset();
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("data"))).removeRecursively());
+    w = newWindow();
+    action(*w, "favouritesPageAction")->trigger();
+    answerFileDialog(file, [&] {
+        boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
+    });
+    QCOMPARE(boxes, QStringList{"提示|已导入 3 条收藏与阅读记录。\n诗库中找不到以下 1 首作品，"
+                                "没有导入：\n无名 : 不存在的诗"});
+    const FavouriteControls f(*w);
+    QCOMPARE(fixture::column(f.favourites, 1), QStringList{"静夜思"});
+    QCOMPARE(fixture::column(f.history, 0), (QStringList{"3", "1"}));
+
+    // A damaged file: one message, nothing changed.
+    QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edited.write("{\"format\": \"molanyinyuan-userdata\", \"version\": 1, \"favour");
+    edited.close();
+    answerFileDialog(file, [&] {
+        boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
+    });
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].contains("没有导入任何内容"), qPrintable(boxes[0]));
+    QCOMPARE(fixture::column(f.favourites, 1), QStringList{"静夜思"});
+}
+
+void TestFavourites::aStoreThatCannotBeHadIsSaidOnce() {
+    w.reset();
+    // The data folder is a file: no store can be made there, not even by root.
+    QFile blocker(m_dir->filePath(QStringLiteral("data")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    w = newWindow();
+    QStringList boxes = fixture::answerBoxes([&] { clickWork(*w, "1"); });
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("错误|无法打开收藏与阅读记录"), qPrintable(boxes[0]));
+    QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("李白 : 静夜思")); // reading goes on
+    boxes = fixture::answerBoxes([&] {
+        clickWork(*w, "3");
+        pressCtrl(*w, Qt::Key_D);
+    });
+    QCOMPARE(boxes, QStringList{});
+    QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("杜甫 : 登高"));
+}
+
+void TestFavourites::textSizeIsKept() {
+    clickWork(*w, "1");
+    pressCtrl(*w, Qt::Key_Equal);
+    pressCtrl(*w, Qt::Key_Equal);
+    QCOMPARE(ui(*w).poemView->font().pixelSize(), 20);
+    QWheelEvent wheel(QPointF(10, 10), ui(*w).poemView->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ui(*w).poemView->viewport(), &wheel);
+    QCOMPARE(ui(*w).poemView->font().pixelSize(), 18);
+    w = newWindow();
+    QCOMPARE(ui(*w).poemView->font().pixelSize(), 18);
+    pressCtrl(*w, Qt::Key_0);
+    QCOMPARE(ui(*w).poemView->font().pixelSize(), 16);
+    QVERIFY(!userSettings().contains(QStringLiteral("poemTextPixels")));
+    for (int i = 0; i < 30; ++i)
+        pressCtrl(*w, Qt::Key_Minus);
+    QCOMPARE(ui(*w).poemView->font().pixelSize(), 10); // no smaller than can be read
+}
+
+void TestFavourites::ctrlFSelectsTheQuickSearchText() {
+    ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
+    ui(*w).poemView->setFocus();
+    pressCtrl(*w, Qt::Key_F);
+    QVERIFY(ui(*w).quickSearchBox->hasFocus());
+    QCOMPARE(ui(*w).quickSearchBox->selectedText(), QStringLiteral("明月"));
+}
+
+QTEST_MAIN(TestFavourites)
+#include "tst_favourites.moc"

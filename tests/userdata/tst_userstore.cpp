@@ -1,0 +1,383 @@
+// The reader's own data: folders, favourites and history, the exchange file, and what
+// happens to the store when processes die, share it, run out of room or find it damaged.
+#include "base/apperror.h"
+#include "tests/common/fixture.h"
+#include "userdata/exchange.h"
+#include "userdata/userstore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <cstdio>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+namespace {
+
+KeptPoem poem(qint64 id) {
+    const QByteArray n = QByteArray::number(id);
+    return {id, "title" + n, "author" + n, "dynasty", "line" + n};
+}
+
+QStringList column(Query &list, int c) {
+    QStringList out;
+    while (!list.allRowsRead())
+        list.fetchBlock();
+    for (int row = 0; row < list.recordCount(); ++row)
+        out.append(QString::fromLatin1(list.value(row, c)));
+    return out;
+}
+
+QString integrity(const QString &path) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+    QString result =
+        sqlite3_step(stmt) == SQLITE_ROW
+            ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
+            : QStringLiteral("unreadable");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return result;
+}
+
+int count(const QString &path, const char *sql) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return n;
+}
+
+// A child process of this program: adds favourites FIRST.. FIRST+COUNT-1 one by one and
+// says "done ID" after each add has returned; "failed: MESSAGE" ends it at an error. With
+// LIMIT, files it writes may not grow beyond LIMIT bytes.
+int childMain() {
+    const QStringList args = qEnvironmentVariable("USERSTORE_CHILD").split(u'|');
+    const QString path = args.value(0);
+    const qint64 first = args.value(1).toLongLong();
+    const qint64 n = args.value(2).toLongLong();
+    if (const qint64 limit = args.value(3).toLongLong(); limit > 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
+        const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        setrlimit(RLIMIT_FSIZE, &size);
+    }
+    UserStore store(path);
+    try {
+        store.open();
+        const qint64 folder = store.defaultFolder();
+        for (qint64 id = first; id < first + n; ++id) {
+            store.addFavourite(folder, poem(id));
+            std::printf("done %lld\n", static_cast<long long>(id));
+            std::fflush(stdout);
+        }
+    } catch (const AppError &error) {
+        std::printf("failed: %s\n", error.message().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
+QProcess *startChild(const QString &path, qint64 first, qint64 n, qint64 limit = 0) {
+    auto *child = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("USERSTORE_CHILD"),
+               QStringLiteral("%1|%2|%3|%4").arg(path).arg(first).arg(n).arg(limit));
+    child->setProcessEnvironment(env);
+    child->start(QCoreApplication::applicationFilePath(), {});
+    return child;
+}
+
+QList<qint64> reported(const QByteArray &output) {
+    QList<qint64> ids;
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.startsWith("done "))
+            ids.append(line.mid(5).toLongLong());
+    }
+    return ids;
+}
+
+} // namespace
+
+class TestUserStore : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void favouritesInFolders();
+    void historyKeepsTheNewestThousandOnce();
+    void exportThenImportGivesTheSameContent();
+    void importMergesWithoutDuplicates();
+    void badExchangeFiles_data();
+    void badExchangeFiles();
+    void damagedFileIsKeptAside_data();
+    void damagedFileIsKeptAside();
+    void newerStoreIsLeftAlone();
+    void unwritableFolderSaysSo();
+    void twoProcessesAddAtOnce();
+    void killedProcessLosesNothingConfirmed();
+    void fullDiskLosesNothingConfirmed();
+
+  private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void TestUserStore::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("user/reader.sqlite"));
+}
+
+void TestUserStore::favouritesInFolders() {
+    UserStore store(m_path);
+    store.open();
+    QCOMPARE(store.folders().size(), 1);
+    QCOMPARE(store.folders().first().name, QStringLiteral("我的收藏"));
+    const qint64 mine = store.defaultFolder();
+    const qint64 songs = store.addFolder(QStringLiteral("宋词"));
+    QVERIFY_THROWS_EXCEPTION(AppError, store.addFolder(QStringLiteral("宋词")));
+
+    QVERIFY(!store.isFavourite(7));
+    store.addFavourite(mine, poem(7));
+    store.addFavourite(songs, poem(7)); // one poem, two folders
+    store.addFavourite(songs, poem(9));
+    store.addFavourite(songs, poem(9)); // again: once
+    QVERIFY(store.isFavourite(7));
+    store.listFavourites(songs);
+    QCOMPARE(column(store.favouritesList(), 0), (QStringList{"9", "7"})); // newest first
+    QCOMPARE(store.folders().constLast().poems, 2);
+
+    store.renameFolder(songs, QStringLiteral("词"));
+    QCOMPARE(store.folders().constLast().name, QStringLiteral("词"));
+    store.removeFavourite(songs, 9);
+    store.listFavourites(songs);
+    QCOMPARE(column(store.favouritesList(), 0), QStringList{"7"});
+    store.removeFavourite(7); // out of every folder
+    QVERIFY(!store.isFavourite(7));
+    store.addFavourite(songs, poem(3));
+    store.deleteFolder(songs); // and what it held
+    QVERIFY(!store.isFavourite(3));
+    QCOMPARE(store.folders().size(), 1);
+}
+
+void TestUserStore::historyKeepsTheNewestThousandOnce() {
+    UserStore store(m_path);
+    for (qint64 id = 1; id <= 1005; ++id)
+        store.recordOpened(poem(id));
+    store.recordOpened(poem(500)); // read again: to the top, not twice
+    store.listHistory();
+    const QStringList ids = column(store.historyList(), 0);
+    QCOMPARE(ids.size(), UserStore::historySize);
+    QCOMPARE(ids.mid(0, 3), (QStringList{"500", "1005", "1004"}));
+    QCOMPARE(ids.count("500"), 1);
+    QCOMPARE(ids.constLast(), QStringLiteral("6")); // 1 to 5 went; 500 was among the kept
+    store.clearHistory();
+    store.listHistory();
+    QCOMPARE(store.historyList().recordCount(), 0);
+}
+
+void TestUserStore::exportThenImportGivesTheSameContent() {
+    UserStore store(m_path);
+    store.open();
+    store.addFavourite(store.defaultFolder(), {1, fixture::gbk("静夜思"), fixture::gbk("李白"),
+                                               fixture::gbk("唐"), fixture::gbk("床前明月光，")});
+    store.addFavourite(store.addFolder(QStringLiteral("宋")), poem(2));
+    store.recordOpened(poem(3));
+    store.recordOpened(poem(1));
+    const QList<UserStore::Entry> before = store.entries();
+
+    UserStore other(m_dir->filePath(QStringLiteral("other/reader.sqlite")));
+    other.merge(exchange::fromJson(exchange::toJson(before)));
+    const QList<UserStore::Entry> after = other.entries();
+    QCOMPARE(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        QCOMPARE(after[i].folder, before[i].folder);
+        QCOMPARE(after[i].when, before[i].when);
+        QCOMPARE(after[i].poem.id, before[i].poem.id);
+        QCOMPARE(after[i].poem.title, before[i].poem.title);
+        QCOMPARE(after[i].poem.author, before[i].poem.author);
+        QCOMPARE(after[i].poem.firstLine, before[i].poem.firstLine);
+    }
+}
+
+void TestUserStore::importMergesWithoutDuplicates() {
+    UserStore store(m_path);
+    store.open();
+    store.addFavourite(store.defaultFolder(), poem(1));
+    store.recordOpened(poem(1));
+    const QList<UserStore::Entry> once = store.entries();
+    store.merge(once);
+    store.merge(once);
+    QCOMPARE(store.entries().size(), once.size());
+    // An older history entry does not move a newer one down.
+    UserStore::Entry old = once.constLast();
+    old.when -= 100000;
+    store.merge({old});
+    QCOMPARE(store.entries().constLast().when, once.constLast().when);
+}
+
+void TestUserStore::badExchangeFiles_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    UserStore::Entry entry{poem(1), QStringLiteral("我的收藏"), 1700000000000};
+    const QByteArray good = exchange::toJson({entry});
+    QTest::newRow("not JSON") << QByteArray("PK\x03\x04 zip") << "不是墨澜吟苑导出的";
+    QTest::newRow("cut short") << good.left(good.size() / 2) << "不是墨澜吟苑导出的";
+    QTest::newRow("empty") << QByteArray() << "不是墨澜吟苑导出的";
+    QTest::newRow("another program's")
+        << QByteArray(R"({"format":"other","version":1,"favourites":[],"history":[]})")
+        << "不是墨澜吟苑导出的";
+    QTest::newRow("a newer version")
+        << QByteArray(good).replace("\"version\": 1", "\"version\": 2") << "更新版本";
+    QTest::newRow("an id that is no integer")
+        << QByteArray(good).replace("\"id\": 1", "\"id\": 1.5") << "不是墨澜吟苑导出的";
+    QTest::newRow("a poem without its title")
+        << QByteArray(good).replace("\"title\"", "\"name\"") << "不是墨澜吟苑导出的";
+    QTest::newRow("no history list")
+        << QByteArray(good).replace("\"history\"", "\"past\"") << "不是墨澜吟苑导出的";
+    QTest::newRow("a time that is none")
+        << QByteArray(good).replace("2023-11-14", "yesterday") << "不是墨澜吟苑导出的";
+}
+
+void TestUserStore::badExchangeFiles() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    UserStore store(m_path);
+    store.open();
+    store.addFavourite(store.defaultFolder(), poem(5));
+    const QList<UserStore::Entry> before = store.entries();
+    try {
+        store.merge(exchange::fromJson(file));
+        QFAIL("the file was taken");
+    } catch (const AppError &error) {
+        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("没有导入任何内容")),
+                 qPrintable(error.message()));
+    }
+    QCOMPARE(store.entries().size(), before.size());
+}
+
+void TestUserStore::damagedFileIsKeptAside_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("prefix"); // the bytes overwrite the start of a real store
+    QTest::newRow("not a database") << QByteArray("these are no database pages") << false;
+    QTest::newRow("a damaged header") << QByteArray(100, 'x') << true;
+}
+
+void TestUserStore::damagedFileIsKeptAside() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, prefix);
+    {
+        UserStore store(m_path);
+        store.addFavourite(store.defaultFolder(), poem(1));
+    }
+    QFile file(m_path);
+    QVERIFY(file.open(prefix ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    QVERIFY(QFile::remove(m_path + "-wal") || !QFile::exists(m_path + "-wal"));
+    const QByteArray damaged = fixture::fileHash(m_path);
+
+    UserStore store(m_path);
+    store.open();
+    QVERIFY(!store.movedAside().isEmpty());
+    QVERIFY(store.movedAside().startsWith(m_path + ".damaged-"));
+    QCOMPARE(fixture::fileHash(store.movedAside()), damaged); // kept as it was
+    QVERIFY(!store.isFavourite(1));
+    store.addFavourite(store.defaultFolder(), poem(2)); // a new store works
+    QCOMPARE(integrity(m_path), QStringLiteral("ok"));
+}
+
+void TestUserStore::newerStoreIsLeftAlone() {
+    {
+        UserStore store(m_path);
+        store.addFavourite(store.defaultFolder(), poem(1));
+        store.connection().execute("PRAGMA user_version = 99");
+    }
+    const QByteArray before = fixture::fileHash(m_path);
+    UserStore store(m_path);
+    QVERIFY_THROWS_EXCEPTION(AppError, store.open());
+    QCOMPARE(fixture::fileHash(m_path), before);
+    QCOMPARE(QDir(QFileInfo(m_path).path()).entryList(QDir::Files).size(), 1);
+}
+
+void TestUserStore::unwritableFolderSaysSo() {
+    RUN_AS_PLAIN_USER(QStringLiteral("unwritableFolderSaysSo"));
+    const QString folder = m_dir->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    UserStore store(folder + QStringLiteral("/user/reader.sqlite"));
+    try {
+        store.open();
+        QFAIL("a store in a folder that cannot be written");
+    } catch (const AppError &error) {
+        QVERIFY2(error.message().contains(folder), qPrintable(error.message()));
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestUserStore::twoProcessesAddAtOnce() {
+    UserStore(m_path).open(); // the file and its schema, before the race
+    std::unique_ptr<QProcess> a(startChild(m_path, 1, 500));
+    std::unique_ptr<QProcess> b(startChild(m_path, 1001, 500));
+    QVERIFY(a->waitForFinished(60000) && b->waitForFinished(60000));
+    QCOMPARE(a->exitCode(), 0);
+    QCOMPARE(b->exitCode(), 0);
+    QCOMPARE(count(m_path, "select count(*) from favourite"), 1000);
+    QCOMPARE(integrity(m_path), QStringLiteral("ok"));
+}
+
+void TestUserStore::killedProcessLosesNothingConfirmed() {
+    std::unique_ptr<QProcess> child(startChild(m_path, 1, 100000));
+    QByteArray output;
+    while (reported(output).size() < 200 && child->waitForReadyRead(10000))
+        output += child->readAllStandardOutput();
+    ::kill(static_cast<pid_t>(child->processId()), SIGKILL);
+    QVERIFY(child->waitForFinished(10000));
+    output += child->readAllStandardOutput();
+    const QList<qint64> done = reported(output);
+    QVERIFY(done.size() >= 200);
+    UserStore store(m_path);
+    store.open();
+    for (const qint64 id : done)
+        QVERIFY2(store.isFavourite(id), qPrintable(QString::number(id)));
+    QCOMPARE(integrity(m_path), QStringLiteral("ok"));
+}
+
+void TestUserStore::fullDiskLosesNothingConfirmed() {
+    UserStore(m_path).open();
+    // 64 KiB: the store and its log run out of room after a few hundred adds.
+    std::unique_ptr<QProcess> child(startChild(m_path, 1, 100000, 64 * 1024));
+    QVERIFY(child->waitForFinished(60000));
+    const QByteArray output = child->readAllStandardOutput();
+    QCOMPARE(child->exitCode(), 1);
+    QVERIFY2(output.contains("failed: "), output.right(200).constData());
+    const QList<qint64> done = reported(output);
+    QVERIFY(!done.isEmpty());
+    UserStore store(m_path);
+    store.open();
+    QVERIFY(store.movedAside().isEmpty()); // not damaged
+    for (const qint64 id : done)
+        QVERIFY2(store.isFavourite(id), qPrintable(QString::number(id)));
+    QCOMPARE(count(m_path, "select count(*) from favourite"), done.size());
+    QCOMPARE(integrity(m_path), QStringLiteral("ok"));
+}
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsSet("USERSTORE_CHILD")) {
+        QCoreApplication app(argc, argv);
+        return childMain();
+    }
+    QCoreApplication app(argc, argv);
+    TestUserStore test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_userstore.moc"

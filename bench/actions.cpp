@@ -11,6 +11,7 @@
 #include "search/searchstatements.h"
 #include "search/simplifiedinput.h"
 #include "tests/common/controls.h"
+#include "userdata/userstore.h"
 #include "view/look.h"
 
 #include <QApplication>
@@ -311,5 +312,38 @@ int main(int argc, char **argv) {
     std::printf("\nCtrl+End in 浏览全部 to row %d: median %.1f ms (%.1f–%.1f), of which %.1f ms "
                 "reopening the list\n",
                 reached, toTheEnd.median, toTheEnd.min, toTheEnd.max, reopen.median);
+
+    // The user's own data: a store of 10,000 favourites and 1,000 poems read, then a
+    // favourite added to it (Ctrl+D on the poem shown) and the 收藏 page brought to the front.
+    {
+        UserStore store(UserStore::defaultPath());
+        QList<UserStore::Entry> entries;
+        for (qint64 n = 1; n <= 11000; ++n)
+            entries.append({{n, "t" + QByteArray::number(n), "a", "d", "l"},
+                            n <= 10000 ? QStringLiteral("我的收藏") : QString(),
+                            1700000000000 + n});
+        store.merge(entries);
+    }
+    clickRow(c.allWorksGrid, workRow); // the store opens at the first poem shown
+    settle();
+    QAction *favourite = Controls::find<QAction>(&w, "favouriteAction");
+    QList<double> adds;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        favourite->trigger(); // adds
+        adds.append(timer.nsecsElapsed() / 1e6);
+        favourite->trigger(); // removes, unmeasured
+    }
+    std::sort(adds.begin(), adds.end());
+    const Stats page = measure(runs, [&] {
+        showPageQuietly(w, 2);
+        c.listTabs->setCurrentIndex(3); // 收藏: its lists read afresh
+        settle();
+    });
+    std::printf("\nadding a favourite (Ctrl+D) to a store of 10,000: median %.2f ms (%.2f–%.2f)\n"
+                "bringing the 收藏 page with 10,000 favourites and 1,000 read to the front: "
+                "median %.2f ms (%.2f–%.2f)\n",
+                adds[adds.size() / 2], adds.first(), adds.last(), page.median, page.min, page.max);
     return 0;
 }

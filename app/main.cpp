@@ -1,4 +1,5 @@
 #include "app/aboutdialog.h"
+#include "app/commandline.h"
 #include "app/errorguard.h"
 #include "app/mainwindow.h"
 #include "app/messages.h"
@@ -15,7 +16,13 @@
 #include <memory>
 
 int main(int argc, char *argv[]) {
+    // An export needs no display: it draws off screen unless told otherwise.
+    const bool exporting = commandline::isExport(argc, argv);
+    if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (exporting)
+        return commandline::runExport(app.arguments().mid(1));
     app.setApplicationName(messages::applicationTitle());
     // The task bar finds the desktop entry, and with it the icon, by this name.
     app.setDesktopFileName(QString::fromLatin1(desktop::applicationId));

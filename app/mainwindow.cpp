@@ -10,6 +10,7 @@
 #include "app/listtabs.h"
 #include "app/messages.h"
 #include "app/poempane.h"
+#include "app/sharecarddialog.h"
 #include "app/statusstrip.h"
 #include "app/usersettings.h"
 #include "app/widgetmaker.h"
@@ -19,17 +20,22 @@
 #include "online/onlineservices.h"
 #include "userdata/exchange.h"
 #include "view/look.h"
+#include "view/poemprint.h"
 #include "view/poemtext.h"
+#include "view/sharecard.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -147,6 +153,12 @@ void MainWindow::connectParts() {
         if (page && page == m_favourites)
             guardedCall([this] { refreshFavourites(); });
     });
+    connect(m_poem, &PoemPane::printRequested, this,
+            [this] { guardedCall([this] { printPoem(); }); });
+    connect(m_poem, &PoemPane::pdfRequested, this,
+            [this] { guardedCall([this] { exportPdf(); }); });
+    connect(m_poem, &PoemPane::cardRequested, this,
+            [this] { guardedCall([this] { shareCard(); }); });
     auto *findShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(findShortcut, &QShortcut::activated, m_quickSearch, &QuickSearchPanel::focusBox);
     if (userSettings().value(favouritesPageShown).toBool())
@@ -290,6 +302,10 @@ void MainWindow::showWork(const QByteArray &id) {
     m_status->showWork(status);
     m_poem->markHighlightTerm();
 
+    m_shownRecord = record.value_or(PoemRecord{});
+    m_shownRecord->tm = heading->tm;
+    m_shownRecord->zz = heading->zz;
+    m_shownRecord->nd = heading->nd;
     m_shownPoem = KeptPoem{heading->id.toLongLong(), heading->tm, heading->zz, heading->nd,
                            record ? Catalogue::firstLineOf(record->nr) : QByteArray()};
     saveUserData([this](UserStore &store) { store.recordOpened(*m_shownPoem); }, true);
@@ -513,4 +529,41 @@ bool MainWindow::focusNextPrevChild(bool next) {
         }
     }
     return true;
+}
+
+void MainWindow::printPoem() {
+    if (!m_shownRecord)
+        return;
+    // The printer's own page size; the platform's dialog, with a preview.
+    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<QTextDocument> document = poemprint::document(*m_shownRecord);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("printPreview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&document](QPrinter *target) { poemprint::print(*document, target); });
+    preview.exec();
+}
+
+void MainWindow::exportPdf() {
+    if (!m_shownRecord)
+        return;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("导出PDF"),
+        QDir::home().filePath(gbk::decode(m_shownRecord->tm) + QStringLiteral(".pdf")),
+        QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    const QString error = poemprint::writePdf(*m_shownRecord, path);
+    if (!error.isEmpty())
+        throw AppError(
+            QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error));
+}
+
+void MainWindow::shareCard() {
+    if (!m_shownRecord)
+        return;
+    const PoemRecord &r = *m_shownRecord;
+    ShareCardDialog dialog(this, card::textOf(gbk::decode(r.tm), gbk::decode(r.zz),
+                                              gbk::decode(r.nd), gbk::decode(r.nr)));
+    dialog.exec();
 }

@@ -70,6 +70,9 @@ class MainWindow : public QWidget {
     void refreshFavourites();
     void exportUserData();
     void importUserData();
+    void printPoem();
+    void exportPdf();
+    void shareCard();
     // The search term of typed text; a folding problem is said once, here.
     QByteArray searchTerm(const QString &typed);
     // Runs a handler through the error guard.
@@ -83,6 +86,7 @@ class MainWindow : public QWidget {
     bool m_userDataFailed = false;
     bool m_historyFailureSaid = false;
     std::optional<KeptPoem> m_shownPoem;
+    std::optional<PoemRecord> m_shownRecord; // what printing and sharing show
     FavouritesPage *m_favourites = nullptr;
     Anchors *m_anchors = nullptr;
     QWidget *m_canvas = nullptr;

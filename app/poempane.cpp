@@ -73,6 +73,18 @@ PoemPane::PoemPane(QWidget *parent) : QGroupBox(parent), m_anchors(new Anchors(t
     addAction(m_favouriteAction); // so that Ctrl+D works anywhere in the window
     QAction *favouritesPage = item("favouritesPageAction", QStringLiteral("收藏与阅读记录"));
     connect(m_favouriteAction, &QAction::triggered, this, &PoemPane::favouriteToggleRequested);
+    m_menu->addSeparator()->setObjectName(QStringLiteral("shareSeparator"));
+    QAction *print = item("printAction", QStringLiteral("打印…"));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addAction(print);
+    QAction *pdf = item("pdfAction", QStringLiteral("导出PDF…"));
+    QAction *share = item("cardAction", QStringLiteral("分享图片…"));
+    connect(print, &QAction::triggered, this, &PoemPane::printRequested);
+    connect(pdf, &QAction::triggered, this, &PoemPane::pdfRequested);
+    connect(share, &QAction::triggered, this, &PoemPane::cardRequested);
+    m_poemActions = {m_favouriteAction, print, pdf, share};
+    for (QAction *action : std::as_const(m_poemActions))
+        action->setEnabled(false);
     connect(favouritesPage, &QAction::triggered, this, &PoemPane::favouritesPageRequested);
 
     // The text size: Ctrl+= and Ctrl+- step it, Ctrl+0 goes back to the design's, and so
@@ -119,7 +131,8 @@ void PoemPane::copyWholePoem() {
 }
 
 void PoemPane::setFavouriteState(bool poemShown, bool favourite) {
-    m_favouriteAction->setEnabled(poemShown);
+    for (QAction *action : std::as_const(m_poemActions))
+        action->setEnabled(poemShown);
     m_favouriteAction->setText(favourite ? QStringLiteral("取消收藏") : QStringLiteral("收藏本诗"));
 }
 

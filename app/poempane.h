@@ -27,7 +27,7 @@ class PoemPane : public QGroupBox {
     void clearText();
     void showReadme(const QString &path);
     // Whether a poem is shown and is among the favourites: the menu offers 收藏本诗 or
-    // 取消收藏, or neither without a poem.
+    // 取消收藏, or neither without a poem; printing and sharing need a poem too.
     void setFavouriteState(bool poemShown, bool favourite);
 
     // The text size of the view, in pixels; the design's is 16. Kept in the user's settings
@@ -45,6 +45,10 @@ class PoemPane : public QGroupBox {
     void favouriteToggleRequested();
     // 收藏与阅读记录: the 收藏 page is to be shown.
     void favouritesPageRequested();
+    // 打印… (Ctrl+P), 导出PDF…, 分享图片…: the shown poem on paper, as PDF, as a card.
+    void printRequested();
+    void pdfRequested();
+    void cardRequested();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,5 +61,6 @@ class PoemPane : public QGroupBox {
     QTextEdit *m_view;
     QMenu *m_menu;
     QAction *m_favouriteAction;
+    QList<QAction *> m_poemActions; // they act on the poem shown
     QByteArray m_highlightTerm;
 };

@@ -13,12 +13,15 @@
 #include "tests/common/controls.h"
 #include "userdata/userstore.h"
 #include "view/look.h"
+#include "view/poemprint.h"
+#include "view/sharecard.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>

@@ -9,9 +9,11 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev libopencc-
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   # file: cpack's Debian generator reads the programs' libraries with it. The fonts: the
-  # tests measure text with the font the reader is run with.
-  test) wanted=("${build[@]}" desktop-file-utils appstream dpkg-dev file fonts-noto-cjk) ;;
-  run) wanted=("${build[@]}" npm fonts-noto-cjk) ;;
+  # tests measure text with the font the reader is run with, and the share card's Kai.
+  # poppler-utils: the tests read the text and the fonts of the PDFs the reader writes.
+  test) wanted=("${build[@]}" desktop-file-utils appstream dpkg-dev file fonts-noto-cjk
+                fonts-lxgw-wenkai poppler-utils) ;;
+  run) wanted=("${build[@]}" npm fonts-noto-cjk fonts-lxgw-wenkai) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
   *) echo "usage: $0 [build|test|run|fuzz]" >&2; exit 2 ;;
 esac

@@ -30,7 +30,7 @@ for path in \
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6network6 libsqlcipher libopencc1 libopencc-data qt6-translations-l10n; do
+for library in libqt6widgets6 libqt6network6 libqt6printsupport6 libsqlcipher libopencc1 libopencc-data qt6-translations-l10n fonts-lxgw-wenkai; do
     case "$depends" in
         *"$library"*) ;;
         *) echo "check-package: Depends lacks $library: $depends" >&2; exit 1 ;;

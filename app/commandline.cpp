@@ -1,0 +1,72 @@
+#include "app/commandline.h"
+
+#include "base/apperror.h"
+#include "base/ascii.h"
+#include "base/gbk.h"
+#include "service/catalogue.h"
+#include "view/poemprint.h"
+#include "view/sharecard.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <cstdio>
+
+namespace commandline {
+
+namespace {
+
+int fail(const QString &message) {
+    std::fprintf(stderr, "molan: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+} // namespace
+
+bool isExport(int argc, char **argv) {
+    return argc >= 2 && (qstrcmp(argv[1], "--pdf") == 0 || qstrcmp(argv[1], "--card") == 0);
+}
+
+int runExport(const QStringList &arguments) {
+    const bool pdf = arguments.value(0) == QLatin1String("--pdf");
+    const bool horizontal = arguments.size() == 4 && arguments[3] == QLatin1String("--horizontal");
+    if (arguments.size() != 3 && !(!pdf && horizontal))
+        return fail(QStringLiteral("usage: molan --pdf ID FILE.pdf | molan --card ID FILE.png "
+                                   "[--horizontal]"));
+    const QByteArray id = arguments[1].toLatin1();
+    if (!ascii::isDigits(id) || id.size() > 18)
+        return fail(
+            QStringLiteral("\"%1\" is not the id of a work (a whole number)").arg(arguments[1]));
+    const QString file = arguments[2];
+    try {
+        Catalogue catalogue;
+        catalogue.openContent();
+        catalogue.openIndex();
+        const std::optional<Catalogue::Heading> heading = catalogue.heading(id);
+        if (!heading)
+            return fail(QStringLiteral("no work with id %1 in the catalogue in %2")
+                            .arg(arguments[1], QDir::currentPath()));
+        PoemRecord record;
+        if (const std::optional<PoemRecord> full = catalogue.record(*heading))
+            record = *full;
+        record.tm = heading->tm;
+        record.zz = heading->zz;
+        record.nd = heading->nd;
+        if (pdf) {
+            const QString error = poemprint::writePdf(record, file);
+            if (!error.isEmpty())
+                return fail(QStringLiteral("cannot write %1: %2").arg(file, error));
+            return 0;
+        }
+        const card::Text text = card::textOf(gbk::decode(record.tm), gbk::decode(record.zz),
+                                             gbk::decode(record.nd), gbk::decode(record.nr));
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || !card::render(text, horizontal).save(&out, "PNG") ||
+            !out.commit())
+            return fail(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+        return 0;
+    } catch (const AppError &error) {
+        return fail(QStringLiteral("%1 (run it in a catalogue folder)").arg(error.message()));
+    }
+}
+
+} // namespace commandline

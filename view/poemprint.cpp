@@ -1,0 +1,101 @@
+#include "view/poemprint.h"
+
+#include "base/gbk.h"
+#include "view/poemtext.h"
+
+#include <QFile>
+#include <QPdfWriter>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace poemprint {
+
+namespace {
+
+QFont serif(int points, bool bold = false) {
+    QFont font;
+    font.setFamilies({QStringLiteral("LXGW WenKai"), QStringLiteral("Noto Serif CJK SC")});
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Catalogue text as lines: CR LF and lone CRs are line breaks; the ends trimmed.
+QString text(const QByteArray &value) {
+    return poemtext::forView(gbk::trimmed(value)).trimmed();
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> document(const PoemRecord &r) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(serif(12));
+    QTextCursor cursor(doc.get());
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    QTextCharFormat title;
+    title.setFont(serif(18, true));
+    QTextCharFormat byline;
+    byline.setFont(serif(12));
+    QTextCharFormat poem;
+    poem.setFont(serif(14));
+    QTextCharFormat label;
+    label.setFont(serif(12, true));
+    QTextCharFormat body;
+    body.setFont(serif(11));
+
+    cursor.setBlockFormat(centred);
+    cursor.insertText(text(r.tm), title);
+    cursor.insertBlock(centred);
+    const QString dynasty = text(r.nd);
+    cursor.insertText(
+        text(r.zz) + (dynasty.isEmpty() ? QString() : QStringLiteral(" · ") + dynasty), byline);
+    cursor.insertBlock(centred);
+    for (const QString &line : text(r.nr).split(u'\n')) {
+        QTextBlockFormat spaced = centred;
+        spaced.setTopMargin(4);
+        cursor.insertBlock(spaced);
+        cursor.insertText(line, poem);
+    }
+    const struct {
+        const char16_t *name;
+        const QByteArray &value;
+    } sections[] = {{u"注释", r.zs}, {u"译文", r.yw}, {u"赏析", r.jx}, {u"作者小传", r.js}};
+    for (const auto &section : sections) {
+        if (poemtext::isBlank(section.value))
+            continue;
+        QTextBlockFormat head;
+        head.setTopMargin(14);
+        cursor.insertBlock(head);
+        cursor.insertText(QString::fromUtf16(section.name), label);
+        for (const QString &paragraph : text(section.value).split(u'\n')) {
+            cursor.insertBlock(QTextBlockFormat());
+            cursor.insertText(paragraph, body);
+        }
+    }
+    return doc;
+}
+
+void print(QTextDocument &document, QPagedPaintDevice *device) {
+    // No page size of its own: the document takes the device's page, 2 cm margins and
+    // page numbers at the foot.
+    document.setPageSize(QSizeF());
+    document.print(device);
+}
+
+QString writePdf(const PoemRecord &record, const QString &path) {
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly))
+        return probe.errorString();
+    probe.close();
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(300);
+    pdf.setTitle(gbk::decode(record.tm));
+    pdf.setCreator(QStringLiteral("墨澜吟苑"));
+    const std::unique_ptr<QTextDocument> doc = document(record);
+    print(*doc, &pdf);
+    return {};
+}
+
+} // namespace poemprint

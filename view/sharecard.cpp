@@ -1,0 +1,87 @@
+#include "view/sharecard.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QRegularExpression>
+
+namespace card {
+
+namespace {
+
+const QColor paper{246, 241, 227};
+const QColor ink{38, 34, 30};
+const QColor frame{160, 140, 110};
+
+QFont kai(int pixels) {
+    QFont font;
+    // Characters LXGW WenKai lacks come from the next family, then from whatever installed
+    // font has them: never an empty box.
+    font.setFamilies({QStringLiteral("LXGW WenKai"), QStringLiteral("Noto Serif CJK SC"),
+                      QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+QString cutNotice() {
+    return QStringLiteral("此为开篇，全文见墨澜吟苑");
+}
+
+Text textOf(const QString &title, const QString &author, const QString &dynasty,
+            const QString &poem) {
+    Text text{title, dynasty.isEmpty() ? author : author + QStringLiteral(" · ") + dynasty, {}};
+    QStringList lines = poem.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    for (const QString &line : lines)
+        text.lines.append(line.trimmed());
+    return text;
+}
+
+QImage render(const Text &text, bool horizontal) {
+    const int perRow = (width - 2 * marginPixels) / cellPixels;
+    const Layout layout = horizontal ? card::horizontal(text, perRow, maxHorizontalRows)
+                                     : vertical(text, maxRows, maxColumns);
+    const int foot = layout.cut ? cellPixels : 0;
+    const int w = std::max(width, 2 * marginPixels + layout.columns * cellPixels);
+    const int h = 2 * marginPixels + std::max(layout.rows, 1) * cellPixels + foot;
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(paper);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(QPen(frame, 2));
+    painter.drawRect(QRectF(marginPixels / 3.0, marginPixels / 3.0, w - 2 * marginPixels / 3.0,
+                            h - 2 * marginPixels / 3.0));
+    painter.setPen(ink);
+    const QFont glyphFont = kai(cellPixels * 3 / 4);
+    const QFont markFont = kai(cellPixels / 2);
+    // The text block in the middle of the card; vertical columns count from its right edge.
+    const int spare = horizontal ? 0 : (w - 2 * marginPixels - layout.columns * cellPixels) / 2;
+    for (const Cell &cell : layout.cells) {
+        const int x = horizontal ? marginPixels + cell.column * cellPixels
+                                 : w - marginPixels - spare - (cell.column + 1) * cellPixels;
+        const int y = marginPixels + cell.row * cellPixels;
+        const QRect box(x, y, cellPixels, cellPixels);
+        if (cell.place == Place::UpperRight) {
+            painter.setFont(markFont);
+            painter.drawText(box.adjusted(cellPixels / 2, 0, 0, -cellPixels / 2), Qt::AlignCenter,
+                             cell.glyph);
+        } else {
+            painter.setFont(glyphFont);
+            painter.drawText(box, Qt::AlignCenter, cell.glyph);
+        }
+    }
+    if (layout.cut) {
+        painter.setFont(kai(cellPixels / 3));
+        painter.drawText(
+            QRect(marginPixels, h - marginPixels - foot / 2, w - 2 * marginPixels, foot),
+            Qt::AlignCenter, cutNotice());
+    }
+    return image;
+}
+
+} // namespace card

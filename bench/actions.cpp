@@ -348,5 +348,42 @@ int main(int argc, char **argv) {
                 "bringing the 收藏 page with 10,000 favourites and 1,000 read to the front: "
                 "median %.2f ms (%.2f–%.2f)\n",
                 adds[adds.size() / 2], adds.first(), adds.last(), page.median, page.min, page.max);
+
+    // On paper and as a picture: the work with the most text (poem and sections), and 静夜思.
+    {
+        Query longest(catalogue.contentConnection());
+        longest.setSql("select id from sici order by length(nr) + length(zs) + length(yw) + "
+                       "length(jx) desc limit 1");
+        longest.open();
+        const std::optional<Catalogue::Heading> heading =
+            catalogue.heading(longest.fieldByName("id"));
+        const std::optional<PoemRecord> record = catalogue.record(*heading);
+        PoemRecord full = *record;
+        full.tm = heading->tm;
+        full.zz = heading->zz;
+        full.nd = heading->nd;
+        const QString pdf = QDir::current().filePath(QStringLiteral("bench.pdf"));
+        const Stats printing = measure(runs, [&] { poemprint::writePdf(full, pdf); });
+        const card::Text text = card::textOf(gbk::decode(full.tm), gbk::decode(full.zz),
+                                             gbk::decode(full.nd), gbk::decode(full.nr));
+        const Stats drawing = measure(runs, [&] { card::render(text, false); });
+        std::printf("\nthe work with the most text (%s, %lld bytes): a PDF of it with all its "
+                    "sections median %.1f ms (%.1f–%.1f), %lld bytes; its card median %.1f ms "
+                    "(%.1f–%.1f)\n",
+                    gbk::decode(full.tm).toUtf8().constData(),
+                    static_cast<long long>(full.nr.size() + full.zs.size() + full.yw.size() +
+                                           full.jx.size()),
+                    printing.median, printing.min, printing.max,
+                    static_cast<long long>(QFileInfo(pdf).size()), drawing.median, drawing.min,
+                    drawing.max);
+        const std::optional<Catalogue::Heading> quatrainHeading = catalogue.heading(id);
+        const std::optional<PoemRecord> quatrain = catalogue.record(*quatrainHeading);
+        const card::Text small =
+            card::textOf(gbk::decode(quatrainHeading->tm), gbk::decode(quatrainHeading->zz),
+                         gbk::decode(quatrainHeading->nd), gbk::decode(quatrain->nr));
+        const Stats smallCard = measure(runs, [&] { card::render(small, false); });
+        std::printf("the card of 静夜思: median %.1f ms (%.1f–%.1f)\n", smallCard.median,
+                    smallCard.min, smallCard.max);
+    }
     return 0;
 }

@@ -51,6 +51,8 @@ std::unique_ptr<QTextDocument> document(const PoemRecord &r) {
     cursor.insertText(
         text(r.zz) + (dynasty.isEmpty() ? QString() : QStringLiteral(" · ") + dynasty), byline);
     cursor.insertBlock(centred);
+    // The poem's lines as the view shows them. The reading mode (pinyin and tones above the
+    // characters) is to be printed here too once the view has it.
     for (const QString &line : text(r.nr).split(u'\n')) {
         QTextBlockFormat spaced = centred;
         spaced.setTopMargin(4);

@@ -43,6 +43,10 @@ About page read not stopped at its limit@@app/aboutdialog.cpp@@        if (recei
 a long readme shown whole@@view/readme.cpp@@const bool cut = bytes.size() > maxReadmeBytes;@@const bool cut = false;@@tst_readme
 folding changes what the catalogue holds@@search/simplifiedinput.cpp@@((kept && kept(original)) ||@@(false ||@@tst_traditionalinput
 a search beyond GBK matches '?'@@service/catalogue.cpp@@QByteArray("\xFF\xFF")@@QByteArray("?")@@tst_traditionalinput
+history keeps one more than its size@@userdata/userstore.cpp@@trim.bind(1, qint64(UserStore::historySize))@@trim.bind(1, qint64(UserStore::historySize + 1))@@tst_userstore
+a newer exchange file taken@@userdata/exchange.cpp@@    if (fileVersion.toDouble() > version)@@    if (false)@@tst_userstore
+a damaged store removed instead of kept aside@@userdata/userstore.cpp@@            moveAside(QStringLiteral("damaged"));@@            QFile::remove(m_path);@@tst_userstore
+vertical commas set in the middle of their cells@@view/cardlayout.cpp@@            cell.place = vertical && upperRight(raw) ? Place::UpperRight : Place::Centre;@@            cell.place = Place::Centre;@@tst_card
 EOF
 )
 

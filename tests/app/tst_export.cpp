@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +44,7 @@ class TestExport : public QObject {
   private slots:
     void init();
     void pdfHoldsThePoemAsTextWithItsFont();
+    void longPoemFlowsOverPagesWithoutCuttingALine();
     void cardFromTheCommandLine();
     void commandLineErrors_data();
     void commandLineErrors();
@@ -89,6 +91,44 @@ void TestExport::pdfHoldsThePoemAsTextWithItsFont() {
         // name, type…, encoding, then emb: every font is embedded.
         QVERIFY2(row.contains(QStringLiteral(" yes ")), qPrintable(row));
     }
+}
+
+void TestExport::longPoemFlowsOverPagesWithoutCuttingALine() {
+    if (tool("pdftotext").isEmpty() || tool("pdfinfo").isEmpty())
+        QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed");
+    // 160 lines that each fit the width of A4: several pages.
+    QStringList lines;
+    for (int i = 1; i <= 160; ++i)
+        lines.append(QStringLiteral("第%1行，").arg(i) + QString(12, QChar(u'月')) +
+                     QStringLiteral("，尽%1。").arg(i));
+    fixture::execSql(m_dir->filePath(QStringLiteral("sici.dbf")), {},
+                     "update sici set nr = '" + fixture::gbk(lines.join(QStringLiteral("\r\n"))) +
+                         "' where id = 1");
+    const QString pdf = m_dir->filePath(QStringLiteral("long.pdf"));
+    QCOMPARE(molan(m_dir->path(), {"--pdf", "1", pdf}).status, 0);
+    QProcess info;
+    info.start(tool("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(infoText);
+    QVERIFY2(pages.hasMatch() && pages.captured(1).toInt() > 3, qPrintable(infoText));
+    // Page by page: every line begins and ends on the same page, in order.
+    int next = 1;
+    for (int page = 1; page <= pages.captured(1).toInt(); ++page) {
+        QProcess text;
+        text.start(tool("pdftotext"),
+                   {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString onPage = QString::fromUtf8(text.readAllStandardOutput()).remove(u'\n');
+        while (next <= 160 && onPage.contains(QStringLiteral("第%1行，").arg(next))) {
+            QVERIFY2(onPage.contains(QStringLiteral("尽%1。").arg(next)),
+                     qPrintable(
+                         QStringLiteral("line %1 cut at the foot of page %2").arg(next).arg(page)));
+            ++next;
+        }
+    }
+    QCOMPARE(next, 161);
 }
 
 void TestExport::cardFromTheCommandLine() {

@@ -45,12 +45,8 @@ int runExport(const QStringList &arguments) {
         if (!heading)
             return fail(QStringLiteral("no work with id %1 in the catalogue in %2")
                             .arg(arguments[1], QDir::currentPath()));
-        PoemRecord record;
-        if (const std::optional<PoemRecord> full = catalogue.record(*heading))
-            record = *full;
-        record.tm = heading->tm;
-        record.zz = heading->zz;
-        record.nd = heading->nd;
+        const PoemRecord record =
+            catalogue.record(*heading).value_or(Catalogue::recordOf(*heading));
         if (pdf) {
             const QString error = poemprint::writePdf(record, file);
             if (!error.isEmpty())

@@ -3,13 +3,12 @@
 #include "app/anchors.h"
 #include "app/datagrid.h"
 #include "app/errorguard.h"
+#include "app/listgrid.h"
 #include "app/messages.h"
 #include "app/widgetmaker.h"
-#include "catalogue/querymodel.h"
 #include "userdata/userstore.h"
 #include "view/look.h"
 
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMenu>
@@ -78,15 +77,9 @@ FavouritesPage::FavouritesPage(QWidget *parent, UserStore &store)
 
 DataGrid *FavouritesPage::addGrid(const char *name, const char *sourceName, bool history,
                                   const QString &accessible) {
-    auto *grid = makeNamed<DataGrid>(this, name);
-    auto *source = new QueryModel(history ? m_store.historyList() : m_store.favouritesList(), this);
-    source->setObjectName(QLatin1String(sourceName));
-    source->errorSink = [this](const QString &message) { showErrorBox(window(), message); };
-    grid->setQueryModel(source);
-    grid->setFont(look::sansSerif(13));
-    grid->horizontalHeader()->setFont(look::sansSerif(13));
-    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 4);
-    grid->setAccessibleName(accessible);
+    DataGrid *grid =
+        makeListGrid(this, name, history ? m_store.historyList() : m_store.favouritesList(),
+                     sourceName, this, 13, 13, accessible);
     connect(grid, &DataGrid::cellClicked, this, [this, grid] {
         const QByteArray id = grid->currentKey();
         if (!id.isEmpty())

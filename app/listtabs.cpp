@@ -2,7 +2,7 @@
 
 #include "app/anchors.h"
 #include "app/datagrid.h"
-#include "app/errorguard.h"
+#include "app/listgrid.h"
 #include "app/placeholderbox.h"
 #include "app/widgetmaker.h"
 #include "base/wordlists.h"
@@ -60,8 +60,8 @@ ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
     m_titleFilter = new PlaceholderBox(resultsPage, "Edit1", QStringLiteral("请输入作品名称"),
                                        QStringLiteral("按作品名称筛选"));
     m_anchors->attach(m_titleFilter, {8, 4, 233, 24}, topLeft, pageSize);
-    m_results = addGrid(resultsPage, "DBGridEh4", "DataSource4", catalogue,
-                        int(Catalogue::List::Results), 16, 11, QStringLiteral("检索结果列表"));
+    m_results = makeListGrid(resultsPage, "DBGridEh4", catalogue.list(Catalogue::List::Results),
+                             "DataSource4", this, 16, 11, QStringLiteral("检索结果列表"));
     m_anchors->attach(m_results, {8, 31, 233, 377}, topLeft | Anchors::Bottom, pageSize);
 
     m_dynasties = makeNamed<QListWidget>(dynastyPage, "ListBox1");
@@ -71,15 +71,15 @@ ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
     m_dynasties->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; padding: 0px; }"));
     m_dynasties->setAccessibleName(QStringLiteral("朝代列表"));
     m_anchors->attach(m_dynasties, {0, 4, 57, 404}, topLeft | Anchors::Bottom, pageSize);
-    m_poets = addGrid(dynastyPage, "DBGridEh2", "DataSource2", catalogue,
-                      int(Catalogue::List::Poets), 13, 13, QStringLiteral("作者列表"));
+    m_poets = makeListGrid(dynastyPage, "DBGridEh2", catalogue.list(Catalogue::List::Poets),
+                           "DataSource2", this, 13, 13, QStringLiteral("作者列表"));
     m_anchors->attach(m_poets, {64, 4, 177, 201}, topLeft, pageSize);
-    m_poetWorks = addGrid(dynastyPage, "DBGridEh3", "DataSource3", catalogue,
-                          int(Catalogue::List::PoetWorks), 13, 13, QStringLiteral("作者作品列表"));
+    m_poetWorks = makeListGrid(dynastyPage, "DBGridEh3", catalogue.list(Catalogue::List::PoetWorks),
+                               "DataSource3", this, 13, 13, QStringLiteral("作者作品列表"));
     m_anchors->attach(m_poetWorks, {64, 208, 177, 198}, topLeft | Anchors::Bottom, pageSize);
 
-    m_allWorks = addGrid(allWorksPage, "DBGridEh1", "DataSource1", catalogue,
-                         int(Catalogue::List::AllWorks), 16, 13, QStringLiteral("全部作品列表"));
+    m_allWorks = makeListGrid(allWorksPage, "DBGridEh1", catalogue.list(Catalogue::List::AllWorks),
+                              "DataSource1", this, 16, 13, QStringLiteral("全部作品列表"));
     m_anchors->attach(m_allWorks, {8, 4, 233, 401}, Anchors::All, pageSize);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
@@ -102,21 +102,6 @@ ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
         if (QApplication::mouseButtons() == Qt::NoButton && item && item->isSelected())
             chooseDynasty();
     });
-}
-
-DataGrid *ListTabs::addGrid(QWidget *page, const char *name, const char *sourceName,
-                            Catalogue &catalogue, int list, int dataPx, int titlePx,
-                            const QString &accessible) {
-    auto *grid = makeNamed<DataGrid>(page, name);
-    auto *source = new QueryModel(catalogue.list(Catalogue::List(list)), this);
-    source->setObjectName(QLatin1String(sourceName));
-    source->errorSink = [this](const QString &message) { showErrorBox(window(), message); };
-    grid->setQueryModel(source);
-    grid->setFont(look::sansSerif(dataPx));
-    grid->horizontalHeader()->setFont(look::sansSerif(titlePx));
-    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 4);
-    grid->setAccessibleName(accessible);
-    return grid;
 }
 
 void ListTabs::chooseWork(DataGrid *grid) {

@@ -43,8 +43,6 @@ class ListTabs : public QGroupBox {
     void pageShown(QWidget *page);
 
   private:
-    DataGrid *addGrid(QWidget *page, const char *name, const char *sourceName, Catalogue &catalogue,
-                      int list, int dataPx, int titlePx, const QString &accessible);
     void chooseWork(DataGrid *grid);
     void chooseDynasty();
 

@@ -302,10 +302,7 @@ void MainWindow::showWork(const QByteArray &id) {
     m_status->showWork(status);
     m_poem->markHighlightTerm();
 
-    m_shownRecord = record.value_or(PoemRecord{});
-    m_shownRecord->tm = heading->tm;
-    m_shownRecord->zz = heading->zz;
-    m_shownRecord->nd = heading->nd;
+    m_shownRecord = record.value_or(Catalogue::recordOf(*heading));
     m_shownPoem = KeptPoem{heading->id.toLongLong(), heading->tm, heading->zz, heading->nd,
                            record ? Catalogue::firstLineOf(record->nr) : QByteArray()};
     saveUserData([this](UserStore &store) { store.recordOpened(*m_shownPoem); }, true);
@@ -390,11 +387,9 @@ void MainWindow::showFavouritesPage(bool toFront) {
                 m_poem->setFavouriteState(true, m_userData.isFavourite(m_shownPoem->id));
         });
         // Its controls follow 浏览全部's in the tab order.
-        const QList<QWidget *> stops = m_favourites->tabStops();
-        QWidget *last = m_lists->tabStops().constLast();
-        m_tabChain.insert(m_tabChain.indexOf(last) + 1, stops.size(), nullptr);
-        for (qsizetype i = 0; i < stops.size(); ++i)
-            m_tabChain[m_tabChain.indexOf(last) + 1 + i] = stops[i];
+        qsizetype at = m_tabChain.indexOf(m_lists->tabStops().constLast()) + 1;
+        for (QWidget *stop : m_favourites->tabStops())
+            m_tabChain.insert(at++, stop);
         userSettings().setValue(favouritesPageShown, true);
     }
     if (toFront)

@@ -357,11 +357,7 @@ int main(int argc, char **argv) {
         longest.open();
         const std::optional<Catalogue::Heading> heading =
             catalogue.heading(longest.fieldByName("id"));
-        const std::optional<PoemRecord> record = catalogue.record(*heading);
-        PoemRecord full = *record;
-        full.tm = heading->tm;
-        full.zz = heading->zz;
-        full.nd = heading->nd;
+        const PoemRecord full = *catalogue.record(*heading);
         const QString pdf = QDir::current().filePath(QStringLiteral("bench.pdf"));
         const Stats printing = measure(runs, [&] { poemprint::writePdf(full, pdf); });
         const card::Text text = card::textOf(gbk::decode(full.tm), gbk::decode(full.zz),

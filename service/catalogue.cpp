@@ -190,15 +190,23 @@ std::optional<Catalogue::Heading> Catalogue::heading(const QByteArray &id) {
     return heading;
 }
 
+PoemRecord Catalogue::recordOf(const Heading &heading) {
+    PoemRecord record;
+    record.tm = heading.tm;
+    record.zz = heading.zz;
+    record.nd = heading.nd;
+    record.tc = heading.tc;
+    record.lb = heading.lb;
+    return record;
+}
+
 std::optional<PoemRecord> Catalogue::record(const Heading &heading) {
     Query content(m_content);
     content.setSql(heading.contentRequest);
     content.open();
     if (content.recordCount() <= 0)
         return std::nullopt;
-    PoemRecord record;
-    record.tm = heading.tm;
-    record.zz = heading.zz;
+    PoemRecord record = recordOf(heading);
     Query poet(m_index);
     poet.setSql(searchsql::poetRow(record.zz));
     poet.open();
@@ -206,9 +214,6 @@ std::optional<PoemRecord> Catalogue::record(const Heading &heading) {
         record.hasPoet = true;
         record.js = poet.fieldByName("js");
     }
-    record.nd = heading.nd;
-    record.tc = heading.tc;
-    record.lb = heading.lb;
     record.nr = content.fieldByName("nr");
     record.zs = content.fieldByName("zs");
     record.yw = content.fieldByName("yw");

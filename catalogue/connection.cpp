@@ -60,6 +60,7 @@ void Connection::open() {
 }
 
 void Connection::configureOpenedHandle() {
+    check(sqlite3_busy_timeout(m_db, m_busyTimeoutMs));
     // Proves the file can be read: a wrong key or a file that is no database fails here.
     {
         sqlite3_stmt *probe = nullptr;
@@ -69,7 +70,6 @@ void Connection::configureOpenedHandle() {
         sqlite3_finalize(probe);
         check(step);
     }
-    check(sqlite3_busy_timeout(m_db, 0));
     execute("PRAGMA read_uncommitted = false");
     execute("PRAGMA foreign_keys = ON");
     check(registerGbkLike(m_db));

@@ -21,6 +21,9 @@ class Connection {
     void setEncryptionKey(const QByteArray &key);
     // Page cache to keep the whole file in memory once read (for the encrypted index).
     void setCacheWholeFile(bool on) { m_cacheWholeFile = on; }
+    // How long a statement waits for another process's lock before it fails with "database
+    // is locked"; from the first read of the file on. The catalogue waits not at all.
+    void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
     // Statements run at every open, after the opening steps, in the order added.
     void addOpeningStatement(const QByteArray &sql) { m_openingStatements.append(sql); }
 
@@ -51,6 +54,7 @@ class Connection {
 
     QString m_fileName;
     QByteArray m_key;
+    int m_busyTimeoutMs = 0;
     bool m_cacheWholeFile = false;
     QList<QByteArray> m_openingStatements;
     sqlite3 *m_db = nullptr;

@@ -72,9 +72,16 @@ const QString defaultFolderName = QStringLiteral("我的收藏");
 // What a file found at the store's path is.
 enum class Health { Good, Damaged, Newer };
 
+// Another copy of the reader may hold the file for a moment: its lock is waited for.
+constexpr int busyWaitMs = 5000;
+
+// Throws where the file cannot be read for another reason than damage: a lock another
+// process keeps beyond the wait is no damage, and the file must not be moved aside for it.
 Health healthOf(const QString &path) {
     sqlite3 *db = openDatabase(path, SQLITE_OPEN_READWRITE, {});
-    const auto single = [db](const char *sql, QByteArray *out) {
+    sqlite3_busy_timeout(db, busyWaitMs);
+    int failure = SQLITE_OK;
+    const auto single = [db, &failure](const char *sql, QByteArray *out) {
         sqlite3_stmt *stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         if (rc == SQLITE_OK)
@@ -82,7 +89,9 @@ Health healthOf(const QString &path) {
         if (rc == SQLITE_ROW)
             *out = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
         sqlite3_finalize(stmt);
-        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            failure = rc & 0xff;
+        return failure == SQLITE_OK;
     };
     QByteArray check, version, objects;
     Health health = Health::Damaged;
@@ -95,6 +104,11 @@ Health healthOf(const QString &path) {
         else if (v > 0 || objects == "0")
             health = Health::Good; // ours, or a file with nothing in it yet
         // else another program's database: kept aside like a damaged one
+    }
+    if (failure == SQLITE_BUSY || failure == SQLITE_LOCKED) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        throw AppError(message);
     }
     sqlite3_close_v2(db);
     return health;
@@ -110,7 +124,7 @@ QString UserStore::defaultPath() {
 UserStore::UserStore(QString path) : m_path(std::move(path)), m_db(m_path) {
     // Another copy of the reader may be writing: wait for it rather than fail. NORMAL in a
     // write-ahead log loses no committed change when the process dies, only at a power cut.
-    m_db.addOpeningStatement("PRAGMA busy_timeout = 5000");
+    m_db.setBusyTimeout(busyWaitMs);
     m_db.addOpeningStatement("PRAGMA synchronous = NORMAL");
 }
 

@@ -121,6 +121,7 @@ class TestUserStore : public QObject {
     void damagedFileIsKeptAside();
     void newerStoreIsLeftAlone();
     void unwritableFolderSaysSo();
+    void storeHeldByAnotherProcessIsNotTakenForDamaged();
     void twoProcessesAddAtOnce();
     void killedProcessLosesNothingConfirmed();
     void fullDiskLosesNothingConfirmed();
@@ -321,6 +322,34 @@ void TestUserStore::unwritableFolderSaysSo() {
         QVERIFY2(error.message().contains(folder), qPrintable(error.message()));
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestUserStore::storeHeldByAnotherProcessIsNotTakenForDamaged() {
+    {
+        UserStore store(m_path);
+        store.addFavourite(store.defaultFolder(), poem(1));
+    }
+    // Another connection keeps the file locked beyond the wait.
+    sqlite3 *holder = nullptr;
+    QCOMPARE(sqlite3_open(m_path.toUtf8().constData(), &holder), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(holder,
+                          "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                          "insert into folder(name, made) values('held', 0);",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    UserStore store(m_path);
+    try {
+        store.open();
+        QFAIL("a store held by another process was opened");
+    } catch (const AppError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("locked")), qPrintable(error.message()));
+    }
+    QVERIFY(store.movedAside().isEmpty());
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    QCOMPARE(QDir(QFileInfo(m_path).path()).entryList({"*damaged*"}, QDir::Files), QStringList{});
+    UserStore again(m_path);
+    QVERIFY(again.isFavourite(1)); // the file was left where it was, whole
 }
 
 void TestUserStore::twoProcessesAddAtOnce() {

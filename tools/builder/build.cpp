@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "base/gbk.h"
 #include "base/wordlists.h"
+#include "catalogue/tonetables.h"
 #include "tools/builder/catalogwriter.h"
 #include "tools/builder/classify.h"
 #include "tools/builder/sources.h"
@@ -174,6 +175,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
         draft.work.zs = converter.convert(source.notes);
         draft.work.jx = converter.convert(source.appreciation);
         facts.strains = QString::fromStdString(source.strains);
+        draft.work.sl = tonetables::align(gbk::decode(draft.work.nr), facts.strains);
         draft.facts = std::move(facts);
         draft.collection = source.collection;
         byContent.insert(sameKey, drafts.size());

@@ -4,6 +4,7 @@
 #include "catalogue/opendatabase.h"
 #include "catalogue/pairindex.h"
 #include "catalogue/statements.h"
+#include "catalogue/tonetables.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,36 @@ void writePairIndex(Database &db, const std::vector<CatalogueWork> &works) {
     });
 }
 
+// The tones of the works that have them, and of each character the tones agree on.
+void writeTones(Database &db, const std::vector<CatalogueWork> &works) {
+    const QByteArray create = QByteArray("CREATE TABLE ") + tonetables::worksTable +
+                              "(id INTEGER PRIMARY KEY, sl TEXT);" + "CREATE TABLE " +
+                              tonetables::charactersTable + "(zi TEXT PRIMARY KEY, sd TEXT);";
+    db.exec(create.constData());
+    std::vector<std::size_t> marked;
+    std::vector<std::pair<const QByteArray *, const QByteArray *>> pairs;
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        if (works[i].sl.isEmpty())
+            continue;
+        marked.push_back(i);
+        pairs.emplace_back(&works[i].nr, &works[i].sl);
+    }
+    const QByteArray insertWork =
+        QByteArray("INSERT INTO ") + tonetables::worksTable + "(id, sl) VALUES (?, ?)";
+    db.insert(insertWork.constData(), marked.size(), [&](std::size_t k, sqlite3_stmt *stmt) {
+        sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(marked[k] + 1));
+        bindText(stmt, 2, works[marked[k]].sl);
+    });
+    const auto agreed = tonetables::agreedTones(pairs);
+    const QByteArray insertCharacter =
+        QByteArray("INSERT INTO ") + tonetables::charactersTable + "(zi, sd) VALUES (?, ?)";
+    db.insert(insertCharacter.constData(), agreed.size(),
+              [&agreed](std::size_t k, sqlite3_stmt *stmt) {
+                  bindText(stmt, 1, agreed[k].first);
+                  bindText(stmt, 2, QByteArray(1, agreed[k].second));
+              });
+}
+
 void writeContent(const QString &path, const std::vector<CatalogueWork> &works) {
     Database db(path, {});
     db.exec("BEGIN;"
@@ -127,6 +158,7 @@ void writeContent(const QString &path, const std::vector<CatalogueWork> &works) 
                   bindText(stmt, 5, w.jx);
               });
     writePairIndex(db, works);
+    writeTones(db, works);
     db.exec("COMMIT;");
 }
 

@@ -8,6 +8,7 @@
 struct CatalogueWork {
     QByteArray tm, zz, nd, tc, lb; // index database
     QByteArray nr, zs, yw, jx;     // content database
+    QByteArray sl; // the tones of nr's Han characters, if known (catalogue/tonetables.h)
 };
 
 struct CataloguePoet {

@@ -153,6 +153,8 @@ void MainWindow::connectParts() {
         if (page && page == m_favourites)
             guardedCall([this] { refreshFavourites(); });
     });
+    connect(m_poem, &PoemPane::readingModeChanged, this,
+            [this] { guardedCall([this] { showReadingMode(); }); });
     connect(m_poem, &PoemPane::printRequested, this,
             [this] { guardedCall([this] { printPoem(); }); });
     connect(m_poem, &PoemPane::pdfRequested, this,
@@ -301,10 +303,13 @@ void MainWindow::showWork(const QByteArray &id) {
         m_poem->showText(poemtext::normalise(poemtext::compose(*record)));
     m_status->showWork(status);
     m_poem->markHighlightTerm();
+    m_shownContentId = record ? std::optional<QByteArray>(heading->id) : std::nullopt;
 
     m_shownRecord = record.value_or(Catalogue::recordOf(*heading));
     m_shownPoem = KeptPoem{heading->id.toLongLong(), heading->tm, heading->zz, heading->nd,
                            record ? Catalogue::firstLineOf(record->nr) : QByteArray()};
+    if (record && m_poem->readingMode())
+        showReadingMode();
     saveUserData([this](UserStore &store) { store.recordOpened(*m_shownPoem); }, true);
     UserStore *store = userStore();
     m_poem->setFavouriteState(true, store && store->isFavourite(m_shownPoem->id));
@@ -524,6 +529,30 @@ bool MainWindow::focusNextPrevChild(bool next) {
         }
     }
     return true;
+}
+
+void MainWindow::showReadingMode() {
+    if (!m_shownContentId || !m_shownRecord)
+        return;
+    if (!m_poem->readingMode()) {
+        m_poem->showText(poemtext::normalise(poemtext::compose(*m_shownRecord)));
+        m_poem->markHighlightTerm();
+        return;
+    }
+    if (!m_catalogue.hasTones()) {
+        // A catalogue built before the readings were: the mode stays off, said once a run.
+        m_poem->refuseReadingMode();
+        if (!m_noReadingsSaid) {
+            m_noReadingsSaid = true;
+            messages::information(this,
+                                  QStringLiteral("这个诗词库没有读音数据（由较早的程序生成），"
+                                                 "不能显示拼音。用新版的 sici-build "
+                                                 "重新生成诗词库后即可显示。"));
+        }
+        return;
+    }
+    m_poem->showReading(*m_shownRecord,
+                        {m_catalogue.workTones(*m_shownContentId), &m_catalogue.characterTones()});
 }
 
 void MainWindow::printPoem() {

@@ -73,6 +73,8 @@ class MainWindow : public QWidget {
     void printPoem();
     void exportPdf();
     void shareCard();
+    // The shown poem in the reading mode, or back in the plain view, as the mode now is.
+    void showReadingMode();
     // The search term of typed text; a folding problem is said once, here.
     QByteArray searchTerm(const QString &typed);
     // Runs a handler through the error guard.
@@ -86,7 +88,9 @@ class MainWindow : public QWidget {
     bool m_userDataFailed = false;
     bool m_historyFailureSaid = false;
     std::optional<KeptPoem> m_shownPoem;
-    std::optional<PoemRecord> m_shownRecord; // what printing and sharing show
+    std::optional<PoemRecord> m_shownRecord;    // what printing and sharing show
+    std::optional<QByteArray> m_shownContentId; // the work shown with its content, if one is
+    bool m_noReadingsSaid = false;
     FavouritesPage *m_favourites = nullptr;
     Anchors *m_anchors = nullptr;
     QWidget *m_canvas = nullptr;

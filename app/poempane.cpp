@@ -21,6 +21,7 @@
 namespace {
 
 const QString textPixelsKey = QStringLiteral("poemTextPixels");
+const QString readingModeKey = QStringLiteral("readingMode");
 constexpr int minTextPixels = 10;
 constexpr int maxTextPixels = 40;
 
@@ -82,6 +83,20 @@ PoemPane::PoemPane(QWidget *parent) : QGroupBox(parent), m_anchors(new Anchors(t
     connect(print, &QAction::triggered, this, &PoemPane::printRequested);
     connect(pdf, &QAction::triggered, this, &PoemPane::pdfRequested);
     connect(share, &QAction::triggered, this, &PoemPane::cardRequested);
+    m_menu->addSeparator()->setObjectName(QStringLiteral("readingSeparator"));
+    m_readingAction = item("readingModeAction", QStringLiteral("显示拼音"));
+    m_readingAction->setCheckable(true);
+    m_readingAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    m_readingAction->setChecked(userSettings().value(readingModeKey, false).toBool());
+    addAction(m_readingAction);
+    connect(m_readingAction, &QAction::triggered, this, [this](bool on) {
+        QSettings settings = userSettings();
+        if (on)
+            settings.setValue(readingModeKey, true);
+        else
+            settings.remove(readingModeKey);
+        emit readingModeChanged(on);
+    });
     m_poemActions = {m_favouriteAction, print, pdf, share};
     for (QAction *action : std::as_const(m_poemActions))
         action->setEnabled(false);
@@ -114,15 +129,19 @@ PoemPane::PoemPane(QWidget *parent) : QGroupBox(parent), m_anchors(new Anchors(t
     connect(about, &QAction::triggered, this, &PoemPane::aboutRequested);
 }
 
-// The selection as plain text, its paragraph breaks as line breaks.
+// The selection as plain text, its paragraph breaks as line breaks; in the reading mode
+// without the readings and tones.
 QString PoemPane::selectedText() const {
+    if (m_reading)
+        return readingpage::selectedText(m_view->textCursor());
     return m_view->textCursor().selectedText().replace(QChar::ParagraphSeparator,
                                                        QLatin1Char('\n'));
 }
 
 void PoemPane::copyWholePoem() {
     // One line ending throughout: the view's, made the platform's.
-    QString text = m_view->toPlainText() + QStringLiteral("\n数据来源：墨澜吟苑");
+    QString text = (m_reading ? m_reading->page.plainText() : m_view->toPlainText()) +
+                   QStringLiteral("\n数据来源：墨澜吟苑");
 #ifdef Q_OS_WIN
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 #endif
@@ -147,6 +166,8 @@ void PoemPane::setTextPixels(int pixels) {
         return;
     font.setPixelSize(pixels);
     m_view->setFont(font);
+    if (m_reading)
+        buildReading();
     QSettings settings = userSettings();
     if (pixels == designTextPixels)
         settings.remove(textPixelsKey);
@@ -155,6 +176,9 @@ void PoemPane::setTextPixels(int pixels) {
 }
 
 bool PoemPane::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize && m_reading &&
+        m_reading->page.rowBreaks(readingWidth(), m_view->font()) != m_reading->rowBreaks)
+        buildReading();
     if (watched == m_view->viewport() && event->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
@@ -172,6 +196,7 @@ void PoemPane::setHeading(const QString &heading) {
 }
 
 void PoemPane::showText(const QByteArray &text) {
+    leaveReading();
     m_view->clear();
     m_view->setCurrentCharFormat(QTextCharFormat());
     m_view->setPlainText(poemtext::forView(text));
@@ -186,14 +211,50 @@ void PoemPane::markHighlightTerm() {
 }
 
 void PoemPane::clearText() {
+    leaveReading();
     m_view->clear();
 }
 
 void PoemPane::showReadme(const QString &path) {
+    leaveReading();
     m_view->clear();
     loadReadme(*m_view, path);
 }
 
 QList<QWidget *> PoemPane::tabStops() const {
     return {m_view};
+}
+
+bool PoemPane::readingMode() const {
+    return m_readingAction->isChecked();
+}
+
+void PoemPane::refuseReadingMode() {
+    m_readingAction->setChecked(false);
+}
+
+void PoemPane::showReading(const PoemRecord &record, const readingpage::Tones &tones) {
+    m_reading.emplace(Reading{
+        readingpage::Page(record, m_view->toPlainText(), tones, gbk::decode(m_highlightTerm)), {}});
+    buildReading();
+}
+
+// The width the lines of the reading mode may take: the view's, less the document's margins
+// and room for the text's own end.
+int PoemPane::readingWidth() const {
+    return m_view->viewport()->width() - 2 * int(m_view->document()->documentMargin()) - 4;
+}
+
+void PoemPane::buildReading() {
+    const int width = readingWidth();
+    m_reading->rowBreaks = m_reading->page.rowBreaks(width, m_view->font());
+    m_reading->page.fill(*m_view->document(), width, m_view->font());
+    m_view->setAccessibleDescription(m_reading->page.accessible());
+}
+
+void PoemPane::leaveReading() {
+    if (!m_reading)
+        return;
+    m_reading.reset();
+    m_view->setAccessibleDescription(QString());
 }

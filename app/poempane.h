@@ -1,7 +1,11 @@
 #pragma once
 
+#include "catalogue/poemrecord.h"
+#include "view/readingpage.h"
+
 #include <QByteArray>
 #include <QGroupBox>
+#include <optional>
 
 class Anchors;
 class QAction;
@@ -37,6 +41,14 @@ class PoemPane : public QGroupBox {
     void setTextPixels(int pixels);
     QList<QWidget *> tabStops() const;
 
+    // The reading mode (显示拼音, Ctrl+Shift+P): pinyin over the title and the text, and the
+    // tones of verse under them. The choice is kept in the user's settings.
+    bool readingMode() const;
+    // Turns the mode off without touching the kept choice: the catalogue has no readings.
+    void refuseReadingMode();
+    // Shows the record in the reading mode over the plain text the view holds now.
+    void showReading(const PoemRecord &record, const readingpage::Tones &tones);
+
   signals:
     // 查诗词: the selection is to be searched for.
     void lookUpRequested(const QString &text);
@@ -49,6 +61,8 @@ class PoemPane : public QGroupBox {
     void printRequested();
     void pdfRequested();
     void cardRequested();
+    // The reading mode was turned on or off by the user.
+    void readingModeChanged(bool on);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,6 +70,9 @@ class PoemPane : public QGroupBox {
   private:
     QString selectedText() const;
     void copyWholePoem();
+    int readingWidth() const;
+    void buildReading();
+    void leaveReading();
 
     Anchors *m_anchors;
     QTextEdit *m_view;
@@ -63,4 +80,11 @@ class PoemPane : public QGroupBox {
     QAction *m_favouriteAction;
     QList<QAction *> m_poemActions; // they act on the poem shown
     QByteArray m_highlightTerm;
+    QAction *m_readingAction;
+    // What the reading mode shows, kept so that a new width or size can lay it out again.
+    struct Reading {
+        readingpage::Page page;
+        std::vector<int> rowBreaks;
+    };
+    std::optional<Reading> m_reading;
 };

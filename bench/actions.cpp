@@ -284,6 +284,53 @@ int main(int argc, char **argv) {
                step(index, searchsql::poetRow(gbk::encode(u"李白")));
            }));
 
+    // The same in the reading mode: pinyin, tones and the pattern check; the first display
+    // loads the reading tables and the catalogue's tones of characters.
+    {
+        QAction *reading = Controls::find<QAction>(c.poemGroup, "readingModeAction");
+        reading->trigger();
+        QElapsedTimer first;
+        first.start();
+        clickRow(c.allWorksGrid, workRow);
+        settle();
+        const double firstShow = first.nsecsElapsed() / 1e6;
+        report("show a poem in the reading mode, highlight 明月",
+               measure(runs,
+                       [&] {
+                           clickRow(c.allWorksGrid, workRow);
+                           settle();
+                       }),
+               measure(runs, [&] {
+                   step(index, searchsql::displayRequest(id));
+                   step(content, searchsql::displayRequest(id));
+                   step(index, searchsql::poetRow(gbk::encode(u"李白")));
+               }));
+        // A long poem: 白居易's 长恨歌, 120 lines.
+        const QByteArray longId = [&] {
+            Query q(catalogue.indexConnection());
+            q.setSql(searchsql::titleFilter(gbk::encode(u"长恨歌")));
+            q.open();
+            return q.fieldByName("id");
+        }();
+        int longRow = 0;
+        QueryModel *works = c.allWorksGrid->queryModel();
+        while (longRow < works->rowCount() && works->rawValue(longRow, 0) != longId)
+            ++longRow;
+        if (longRow < works->rowCount()) {
+            report("show 长恨歌 in the reading mode",
+                   measure(runs,
+                           [&] {
+                               clickRow(c.allWorksGrid, longRow);
+                               settle();
+                           }),
+                   measure(runs, [&] { step(content, searchsql::displayRequest(longId)); }));
+        }
+        reading->trigger();
+        std::printf("\nthe first poem shown in the reading mode (reading tables and the tones of "
+                    "characters read): %.1f ms\n\n",
+                    firstShow);
+    }
+
     Query &allWorks = catalogue.list(Catalogue::List::AllWorks);
     // Ctrl+End in 浏览全部: every row read and the last one current, from a list opened
     // afresh each run (only the first rows read).

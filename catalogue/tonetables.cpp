@@ -1,6 +1,7 @@
 #include "catalogue/tonetables.h"
 
 #include "base/gbk.h"
+#include "catalogue/query.h"
 
 #include <QHash>
 #include <algorithm>
@@ -61,6 +62,38 @@ agreedTones(const std::vector<std::pair<const QByteArray *, const QByteArray *>>
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+bool present(Connection &content) {
+    Query query(content);
+    query.setSql(
+        QByteArray("select count(*) from sqlite_master where type = 'table' and name in ('") +
+        worksTable + "', '" + charactersTable + "')");
+    query.open();
+    return query.value(0, 0) == "2";
+}
+
+QByteArray workTones(Connection &content, qint64 id) {
+    Query query(content);
+    query.setSql(QByteArray("select sl from ") + worksTable +
+                 " where id = " + QByteArray::number(id));
+    query.open();
+    return query.recordCount() > 0 ? query.value(0, 0) : QByteArray();
+}
+
+QHash<QChar, char> characterTones(Connection &content) {
+    QHash<QChar, char> tones;
+    Query query(content);
+    query.setForwardOnly(true);
+    query.setSql(QByteArray("select zi, sd from ") + charactersTable);
+    query.open();
+    for (; !query.eof(); query.next()) {
+        const QString zi = gbk::decode(query.fieldByName("zi"));
+        const QByteArray sd = query.fieldByName("sd");
+        if (zi.size() == 1 && sd.size() == 1)
+            tones.insert(zi.front(), sd.front());
+    }
+    return tones;
 }
 
 } // namespace tonetables

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <utility>
 #include <vector>
+
+class Connection;
 
 // The level and oblique tones of verse as the content database keeps them. A work's tones
 // are one byte per Han character of its text, in order: '1' level (平), '2' oblique (仄),
@@ -29,5 +32,13 @@ QByteArray align(const QString &text, const QString &marks);
 // 95 times in 100, with that tone; texts and tones pair up as align gives them.
 std::vector<std::pair<QByteArray, char>>
 agreedTones(const std::vector<std::pair<const QByteArray *, const QByteArray *>> &textsAndTones);
+
+// The reader's side, on the content database.
+// Whether the catalogue has the tables; a catalogue built before them has not.
+bool present(Connection &content);
+// A work's tones, empty where the data set gave none.
+QByteArray workTones(Connection &content, qint64 id);
+// Every character with the tone its works agree on.
+QHash<QChar, char> characterTones(Connection &content);
 
 } // namespace tonetables

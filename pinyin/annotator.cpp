@@ -73,20 +73,36 @@ QString Annotator::citationReading(char32_t c, const QString &syllable) const {
 }
 
 std::vector<Syllable> Annotator::annotate(QStringView text) const {
-    const QList<char32_t> chars = codePoints(text);
+    // The characters: each one code point, kept as the text has it (a lone surrogate too).
+    std::vector<char32_t> chars;
+    std::vector<qsizetype> starts;
+    chars.reserve(size_t(text.size()));
+    starts.reserve(size_t(text.size()) + 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        starts.push_back(i);
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            chars.push_back(QChar::surrogateToUcs4(c, text[i + 1]));
+            ++i;
+        } else {
+            chars.push_back(c.unicode());
+        }
+    }
+    starts.push_back(text.size());
     const int n = int(chars.size());
+    const auto slice = [&](int from, int length) {
+        return text.sliced(starts[size_t(from)],
+                           starts[size_t(from + length)] - starts[size_t(from)]);
+    };
     // best[i]: the best cut of chars[i..n).
     std::vector<Cut> best(size_t(n) + 1);
     for (int i = n - 1; i >= 0; --i) {
-        Cut alone = best[size_t(i) + 1];
-        alone.logProbability += unknownCharacter;
-        alone.length = 1;
-        alone.word = nullptr;
-        Cut chosen = alone;
-        QString word = QString::fromUcs4(&chars[i], 1);
+        Cut chosen = best[size_t(i) + 1];
+        chosen.logProbability += unknownCharacter;
+        chosen.length = 1;
+        chosen.word = nullptr;
         for (int length = 2; length <= m_tables.longestWord && i + length <= n; ++length) {
-            word += QString::fromUcs4(&chars[i + length - 1], 1);
-            const auto it = m_tables.words.constFind(word);
+            const auto it = m_tables.words.constFind(slice(i, length).toString());
             if (it == m_tables.words.cend())
                 continue;
             Cut cut = best[size_t(i + length)];
@@ -106,10 +122,10 @@ std::vector<Syllable> Annotator::annotate(QStringView text) const {
     for (int i = 0; i < n;) {
         const Cut &cut = best[size_t(i)];
         for (int k = 0; k < cut.length; ++k) {
-            const char32_t c = chars[i + k];
+            const char32_t c = chars[size_t(i + k)];
             const QString reading =
                 cut.word ? citationReading(c, cut.word->syllables[k]) : aloneReading(c);
-            out.push_back({QString::fromUcs4(&c, 1), reading});
+            out.push_back({slice(i + k, 1).toString(), reading});
         }
         i += cut.length;
     }

@@ -4,6 +4,7 @@
 #include "base/gbk.h"
 #include "catalogue/pairindex.h"
 #include "catalogue/statements.h"
+#include "catalogue/tonetables.h"
 #include "settings.h"
 
 #include <QStringEncoder>
@@ -219,6 +220,25 @@ std::optional<PoemRecord> Catalogue::record(const Heading &heading) {
     record.yw = content.fieldByName("yw");
     record.jx = content.fieldByName("jx");
     return record;
+}
+
+bool Catalogue::hasTones() {
+    if (!m_hasTones)
+        m_hasTones = tonetables::present(m_content);
+    return *m_hasTones;
+}
+
+QByteArray Catalogue::workTones(const QByteArray &id) {
+    bool isNumber = false;
+    const qint64 n = id.toLongLong(&isNumber);
+    return isNumber && hasTones() ? tonetables::workTones(m_content, n) : QByteArray();
+}
+
+const QHash<QChar, char> &Catalogue::characterTones() {
+    if (!m_characterTones)
+        m_characterTones =
+            hasTones() ? tonetables::characterTones(m_content) : QHash<QChar, char>();
+    return *m_characterTones;
 }
 
 QByteArray Catalogue::firstLineOf(const QByteArray &text) {

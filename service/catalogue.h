@@ -8,6 +8,7 @@
 #include "search/simplifiedinput.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -84,6 +85,12 @@ class Catalogue {
     std::optional<qint64> find(const QByteArray &title, const QByteArray &author,
                                const QByteArray &firstLine, qint64 id);
 
+    // The tones of verse the catalogue keeps (catalogue/tonetables.h): a work's own and the
+    // tones each character's works agree on. A catalogue built before them has none.
+    bool hasTones();
+    QByteArray workTones(const QByteArray &id);
+    const QHash<QChar, char> &characterTones();
+
     // For tests and benchmarks that run statements beside the window's.
     Connection &indexConnection() { return m_index; }
     Connection &contentConnection() { return m_content; }
@@ -103,4 +110,6 @@ class Catalogue {
     SimplifiedInput *m_simplifiedInput = &SimplifiedInput::shared();
     std::optional<CatalogueCharacters> m_characters;
     std::optional<QString> m_foldProblem;
+    std::optional<bool> m_hasTones;
+    std::optional<QHash<QChar, char>> m_characterTones;
 };

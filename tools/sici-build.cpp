@@ -54,6 +54,9 @@ void printSummary(const BuildSummary &summary) {
                 count(summary.works), count(summary.poets), count(summary.biographies),
                 count(summary.replacedCharacters), count(summary.duplicates),
                 count(summary.withoutText));
+    std::printf("works with their tones: %lld\nworks whose tones do not match their text, "
+                "kept without: %lld\n",
+                count(summary.withTones), count(summary.tonesNotMatching));
     std::printf("works per collection\n");
     for (const auto &[name, works] : summary.worksPerCollection)
         printRow(name, works);

@@ -17,6 +17,7 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's#^\./#/#' >"$work/contents"
 for path in \
     /usr/bin/molan-yinyuan \
     /usr/bin/sici-build \
+    /usr/bin/sici-pinyin \
     /usr/libexec/molanyinyuan/molan \
     "/usr/share/applications/$id.desktop" \
     "/usr/share/metainfo/$id.metainfo.xml" \
@@ -39,6 +40,9 @@ done
 
 # Unpacked, the launcher finds the program and the catalogue where the package put them.
 dpkg-deb -x "$deb" "$work/root"
+# sici-pinyin needs nothing beside it: its reading tables are inside it.
+[ "$(echo 将进酒 | "$work/root/usr/bin/sici-pinyin")" = "qiāng jìn jiǔ" ] ||
+    { echo "check-package: the packaged sici-pinyin does not read 将进酒 as qiāng jìn jiǔ" >&2; exit 1; }
 [ -x "$work/root/usr/bin/molan-yinyuan" ] || { echo "check-package: the launcher is not executable" >&2; exit 1; }
 grep -qx "Exec=/usr/bin/molan-yinyuan" "$work/root/usr/share/applications/$id.desktop" ||
     { echo "check-package: the menu entry does not start /usr/bin/molan-yinyuan" >&2; exit 1; }

@@ -176,6 +176,8 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
         draft.work.jx = converter.convert(source.appreciation);
         facts.strains = QString::fromStdString(source.strains);
         draft.work.sl = tonetables::align(gbk::decode(draft.work.nr), facts.strains);
+        if (!facts.strains.isEmpty())
+            ++(draft.work.sl.isEmpty() ? summary.tonesNotMatching : summary.withTones);
         draft.facts = std::move(facts);
         draft.collection = source.collection;
         byContent.insert(sameKey, drafts.size());

@@ -1,0 +1,86 @@
+#include "pinyin/tonepattern.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace tonepattern {
+
+namespace {
+
+bool known(Tone t) {
+    return t != Tone::Unmarked;
+}
+
+bool rightShape(const std::vector<std::vector<Tone>> &lines) {
+    if (lines.size() != 4 && lines.size() != 8)
+        return false;
+    const std::size_t length = lines.front().size();
+    if (length != 5 && length != 7)
+        return false;
+    return std::all_of(lines.cbegin(), lines.cend(),
+                       [length](const std::vector<Tone> &l) { return l.size() == length; });
+}
+
+} // namespace
+
+bool isRegulated(const QString &genre) {
+    return genre == u"五绝" || genre == u"七绝" || genre == u"五律" || genre == u"七律";
+}
+
+std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines) {
+    std::vector<Mark> marks;
+    if (!rightShape(lines))
+        return marks;
+    std::set<std::pair<int, int>> marked;
+    const auto mark = [&](int line, int position, Fault fault) {
+        if (marked.insert({line, position}).second)
+            marks.push_back({line, position, fault});
+    };
+    const int count = int(lines.size());
+    const int length = int(lines.front().size());
+    for (int i = 0; i < count; ++i) {
+        const std::vector<Tone> &l = lines[size_t(i)];
+        for (int p = 3; p < length - 1; p += 2) {
+            if (known(l[size_t(p - 2)]) && l[size_t(p - 2)] == l[size_t(p)])
+                mark(i, p, Fault::Alternation);
+        }
+        const Tone second = l[1];
+        if (i % 2 == 1) {
+            const Tone above = lines[size_t(i - 1)][1];
+            if (known(second) && second == above)
+                mark(i, 1, Fault::Opposition);
+        } else if (i > 0) {
+            const Tone above = lines[size_t(i - 1)][1];
+            if (known(second) && known(above) && second != above)
+                mark(i, 1, Fault::Adhesion);
+        }
+        // The rules of the line's end look at its last five characters: in a line of
+        // seven the first two only lead into them.
+        const int s = length - 5;
+        const auto at = [&](int k) { return l[size_t(s + k)]; };
+        if (at(4) == Tone::Level && at(3) == Tone::Oblique &&
+            std::all_of(l.cbegin() + s, l.cbegin() + s + 3, known)) {
+            const int levels = int(std::count(l.cbegin() + s, l.cbegin() + s + 3, Tone::Level));
+            if (levels == 1) {
+                const int lone =
+                    int(std::find(l.cbegin() + s, l.cbegin() + s + 3, Tone::Level) - l.cbegin());
+                mark(i, lone, Fault::LoneLevel);
+            }
+        }
+        if (at(2) == Tone::Level && at(3) == Tone::Level && at(4) == Tone::Level) {
+            for (int p = length - 3; p < length; ++p)
+                mark(i, p, Fault::LevelTail);
+        }
+    }
+    return marks;
+}
+
+QString legend(bool withMarks) {
+    const QString tones = QStringLiteral("平仄：平＝平声，仄＝仄声，不标＝可平可仄或不详。");
+    if (!withMarks)
+        return tones;
+    return tones + QStringLiteral("橙色处不合格律：二四六不相间、对句不对、失粘、孤平、三平尾。");
+}
+
+} // namespace tonepattern

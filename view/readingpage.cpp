@@ -1,0 +1,476 @@
+#include "view/readingpage.h"
+
+#include "base/gbk.h"
+#include "catalogue/tonetables.h"
+#include "pinyin/annotator.h"
+#include "pinyin/tonepattern.h"
+#include "view/highlight.h"
+
+#include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <algorithm>
+
+namespace readingpage {
+
+namespace {
+
+const QString titleLabel = QStringLiteral("【标题】：");
+
+// What a piece of text is, for the copy commands: readings and tone marks are not copied.
+constexpr int roleProperty = QTextFormat::UserProperty + 1;
+enum Role { Character = 0, Reading = 1, ToneMark = 2, Legend = 3 };
+// An empty paragraph the tables need around them, which holds no line of the text.
+constexpr int spacerProperty = QTextFormat::UserProperty + 2;
+
+QTextBlockFormat spacer() {
+    QTextBlockFormat format;
+    format.setProperty(spacerProperty, true);
+    return format;
+}
+
+bool isSpacer(const QTextBlock &block) {
+    return block.blockFormat().boolProperty(spacerProperty);
+}
+
+const QColor markRed(255, 0, 0);
+const QColor readingColour(0, 0, 128);
+const QColor toneColour(128, 128, 128);
+const QColor faultColour(204, 85, 0);
+const QColor faultBackground(255, 224, 178);
+
+struct Formats {
+    QTextCharFormat character, reading, tone, legend;
+    QFont characterFont, readingFont;
+    qreal gap = 0; // between the readings of neighbouring characters
+};
+
+int readingPixels(int textPixels) {
+    return std::max(8, textPixels * 5 / 8);
+}
+
+Formats formatsFor(const QFont &font) {
+    const int textPixels = font.pixelSize() > 0 ? font.pixelSize() : 16;
+    Formats f;
+    f.characterFont = font;
+    f.readingFont = font;
+    f.readingFont.setPixelSize(readingPixels(textPixels));
+    f.gap = textPixels / 3.0;
+    f.reading.setProperty(QTextFormat::FontPixelSize, readingPixels(textPixels));
+    f.reading.setForeground(readingColour);
+    f.reading.setProperty(roleProperty, Reading);
+    f.tone = f.reading;
+    f.tone.setForeground(toneColour);
+    f.tone.setProperty(roleProperty, ToneMark);
+    f.legend.setProperty(QTextFormat::FontPixelSize, std::max(8, textPixels * 3 / 4));
+    f.legend.setForeground(toneColour);
+    f.legend.setProperty(roleProperty, Legend);
+    return f;
+}
+
+// Which characters of the plain text the plain view marks red.
+std::vector<bool> redPositions(const QString &plain, const QString &term) {
+    std::vector<bool> red(size_t(plain.size()), false);
+    if (term.isEmpty())
+        return red;
+    for (qsizetype at = indexOfFoldingAscii(plain, term, 0); at >= 0;
+         at = indexOfFoldingAscii(plain, term, at + term.size()))
+        std::fill_n(red.begin() + at, term.size(), true);
+    return red;
+}
+
+// The cells of a piece of the plain text starting at offset, with their readings.
+std::vector<Cell> cellsOf(const QString &plain, qsizetype offset, qsizetype length,
+                          const std::vector<bool> &red) {
+    std::vector<Cell> cells;
+    qsizetype at = offset;
+    for (pinyin::Syllable &s :
+         pinyin::Annotator::standard().annotate(QStringView(plain).sliced(offset, length))) {
+        Cell cell;
+        cell.red = red[size_t(at)];
+        at += s.character.size();
+        cell.character = std::move(s.character);
+        cell.reading = std::move(s.reading);
+        cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
+void insertText(QTextCursor &cursor, const QString &text, QTextCharFormat format, bool red) {
+    if (red)
+        format.setForeground(markRed);
+    cursor.insertText(text, format);
+}
+
+// A paragraph of the plain text, its marks red.
+void insertParagraph(QTextCursor &cursor, const QString &plain, qsizetype from, qsizetype to,
+                     const std::vector<bool> &red, bool first) {
+    if (isSpacer(cursor.block()))
+        cursor.setBlockFormat(QTextBlockFormat());
+    else if (!first)
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    qsizetype i = from;
+    while (i < to) {
+        qsizetype j = i;
+        while (j < to && red[size_t(j)] == red[size_t(i)])
+            ++j;
+        insertText(cursor, plain.mid(i, j - i), QTextCharFormat(), red[size_t(i)]);
+        i = j;
+    }
+}
+
+// The widths of a line's columns: a character with a reading takes the width of the
+// poem's widest reading, so that the characters of its lines stand in columns; one
+// without (punctuation) only its own.
+struct ColumnWidths {
+    qreal reading = 0;
+    const QFontMetricsF *characters = nullptr;
+    qreal gap = 0;
+    qreal of(const Cell &cell) const {
+        const qreal own = characters->horizontalAdvance(cell.character);
+        return cell.reading.isEmpty() ? own + gap / 2 : std::max(reading, own) + gap;
+    }
+};
+
+// Where a line goes on in a next row: the index of the first cell of every row after the
+// first, the label taking its width beside the first row.
+std::vector<int> breaksOf(const std::vector<Cell> &cells, const ColumnWidths &widths, qreal width,
+                          qreal labelWidth) {
+    std::vector<int> breaks;
+    qreal used = labelWidth;
+    for (int k = 0; k < int(cells.size()); ++k) {
+        const qreal w = widths.of(cells[size_t(k)]);
+        // Punctuation stays with the character before it.
+        const bool punctuation = cells[size_t(k)].reading.isEmpty();
+        if (used + w > width && used > labelWidth && !punctuation) {
+            breaks.push_back(k);
+            used = labelWidth;
+        }
+        used += w;
+    }
+    return breaks;
+}
+
+// One row of a line as a table: the readings, the characters and the tones. A label, where
+// given, takes a first column of its own, beside the characters.
+void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWidths &widths,
+               const QString &label, bool labelRed, bool continuation, const Formats &f) {
+    const int first = label.isEmpty() ? 0 : 1;
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    format.setCellPadding(0);
+    format.setCellSpacing(0);
+    format.setMargin(0);
+    format.setBottomMargin(4);
+    format.setProperty(continuationProperty, continuation);
+    QList<QTextLength> columnWidths(first, QTextLength());
+    for (int k = 0; k < count; ++k)
+        columnWidths.append(QTextLength(QTextLength::FixedLength, widths.of(cells[k])));
+    format.setColumnWidthConstraints(columnWidths);
+    QTextTable *table = cursor.insertTable(3, std::max(1, count + first), format);
+    if (first) {
+        QTextCursor c = table->cellAt(1, 0).firstCursorPosition();
+        insertText(c, label, QTextCharFormat(), labelRed);
+    }
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    for (int k = 0; k < count; ++k) {
+        const Cell &cell = cells[k];
+        const int column = first + k;
+        QTextCursor over = table->cellAt(0, column).firstCursorPosition();
+        over.setBlockFormat(centred);
+        over.insertText(cell.reading.isEmpty() ? QStringLiteral(" ") : cell.reading, f.reading);
+        QTextCursor at = table->cellAt(1, column).firstCursorPosition();
+        at.setBlockFormat(centred);
+        QTextCharFormat character = f.character;
+        if (cell.fault)
+            character.setBackground(faultBackground);
+        insertText(at, cell.character, character, cell.red);
+        QTextCursor under = table->cellAt(2, column).firstCursorPosition();
+        under.setBlockFormat(centred);
+        QTextCharFormat tone = f.tone;
+        if (cell.fault)
+            tone.setForeground(faultColour);
+        const QString mark = cell.tone == tonetables::level     ? QStringLiteral("平")
+                             : cell.tone == tonetables::oblique ? QStringLiteral("仄")
+                                                                : QStringLiteral(" ");
+        under.insertText(mark, tone);
+    }
+    cursor = table->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
+    cursor.setBlockFormat(spacer());
+}
+
+char toneOf(const Cell &cell, const Tones &tones, qsizetype &hanIndex) {
+    if (cell.character.size() != 1 || !tonetables::carriesTone(cell.character.front()))
+        return tonetables::unmarked;
+    const qsizetype k = hanIndex++;
+    if (!tones.work.isEmpty())
+        return k < tones.work.size() ? tones.work.at(k) : tonetables::unmarked;
+    if (tones.characters)
+        return tones.characters->value(cell.character.front(), tonetables::unmarked);
+    return tonetables::unmarked;
+}
+
+tonepattern::Tone patternTone(char t) {
+    if (t == tonetables::level)
+        return tonepattern::Tone::Level;
+    if (t == tonetables::oblique)
+        return tonepattern::Tone::Oblique;
+    return tonepattern::Tone::Unmarked;
+}
+
+// Marks the characters of regulated verse that break its patterns: the verse lines are the
+// runs of Han characters between punctuation and line breaks.
+void markFaults(const std::vector<std::vector<Cell> *> &lines) {
+    std::vector<std::vector<tonepattern::Tone>> verse;
+    std::vector<std::vector<Cell *>> where;
+    for (std::vector<Cell> *line : lines) {
+        bool open = false;
+        for (Cell &cell : *line) {
+            const bool han =
+                cell.character.size() == 1 && tonetables::carriesTone(cell.character.front());
+            if (!han) {
+                open = false;
+                continue;
+            }
+            if (!open) {
+                verse.emplace_back();
+                where.emplace_back();
+                open = true;
+            }
+            verse.back().push_back(patternTone(cell.tone));
+            where.back().push_back(&cell);
+        }
+    }
+    for (const tonepattern::Mark &m : tonepattern::check(verse))
+        where[size_t(m.line)][size_t(m.position)]->fault = true;
+}
+
+} // namespace
+
+Page::Page(const PoemRecord &record, const QString &plainText, const Tones &tones,
+           const QString &term)
+    : m_plainText(plainText), m_red(redPositions(plainText, term)) {
+    // The lines of the plain text; the title is the first, the poem's text the lines that
+    // hold nr as the plain view shows it.
+    const QString body =
+        gbk::decode(record.nr).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString bodyShown = body.trimmed();
+    const qsizetype headerEnd = plainText.indexOf(QStringLiteral("\n\n"));
+    const qsizetype bodyAt =
+        bodyShown.isEmpty() || headerEnd < 0 ? -1 : plainText.indexOf(bodyShown, headerEnd);
+    const qsizetype bodyEnd = bodyAt < 0 ? -1 : bodyAt + bodyShown.size();
+    qsizetype hanIndex = 0;
+    bool anyTone = false;
+    std::vector<std::vector<Cell> *> bodyLines;
+    for (qsizetype from = 0; from <= plainText.size();) {
+        qsizetype to = plainText.indexOf(QLatin1Char('\n'), from);
+        if (to < 0)
+            to = plainText.size();
+        Piece piece{Piece::Plain, from, to, {}};
+        if (from == 0 && plainText.startsWith(titleLabel)) {
+            piece.kind = Piece::Title;
+            piece.cells = cellsOf(plainText, titleLabel.size(), to - titleLabel.size(), m_red);
+            qsizetype none = 0;
+            for (Cell &cell : piece.cells)
+                cell.tone = toneOf(cell, {QByteArray(), tones.characters}, none);
+        } else if (bodyAt >= 0 && from >= bodyAt && to <= bodyEnd && to > from) {
+            piece.kind = Piece::Line;
+            piece.cells = cellsOf(plainText, from, to - from, m_red);
+            for (Cell &cell : piece.cells) {
+                cell.tone = toneOf(cell, tones, hanIndex);
+                anyTone = anyTone || cell.tone != tonetables::unmarked;
+            }
+        }
+        m_pieces.push_back(std::move(piece));
+        from = to + 1;
+    }
+    for (Piece &piece : m_pieces) {
+        if (piece.kind == Piece::Line)
+            bodyLines.push_back(&piece.cells);
+    }
+    const bool regulated = tonepattern::isRegulated(gbk::decode(record.tc).trimmed());
+    if (regulated)
+        markFaults(bodyLines);
+    // The legend follows the poem's last line.
+    if (anyTone) {
+        const auto last = std::find_if(m_pieces.rbegin(), m_pieces.rend(),
+                                       [](const Piece &p) { return p.kind == Piece::Line; });
+        m_pieces.insert(last.base(), Piece{Piece::Legend, 0, 0, {}});
+        m_legend = tonepattern::legend(regulated);
+    }
+    for (const Piece &piece : m_pieces) {
+        if (piece.kind != Piece::Title && piece.kind != Piece::Line)
+            continue;
+        QString text, readings;
+        for (const Cell &cell : piece.cells) {
+            text += cell.character;
+            readings += cell.reading.isEmpty() ? cell.character : QLatin1Char(' ') + cell.reading;
+        }
+        m_accessible += text + QStringLiteral("（") + readings.trimmed() + QStringLiteral("）\n");
+    }
+}
+
+namespace {
+
+struct Layout {
+    Formats formats;
+    QFontMetricsF characters;
+    ColumnWidths title, body;
+    qreal labelWidth;
+};
+
+Layout layoutFor(const QFont &font, const std::vector<const std::vector<Cell> *> &title,
+                 const std::vector<const std::vector<Cell> *> &body) {
+    Layout layout{formatsFor(font), QFontMetricsF(font), {}, {}, 0};
+    const QFontMetricsF readings(layout.formats.readingFont);
+    const auto widest = [&](const std::vector<const std::vector<Cell> *> &lines) {
+        qreal w = 0;
+        for (const std::vector<Cell> *cells : lines)
+            for (const Cell &cell : *cells)
+                w = std::max(w, readings.horizontalAdvance(cell.reading));
+        return w;
+    };
+    layout.title = {widest(title), &layout.characters, layout.formats.gap};
+    layout.body = {widest(body), &layout.characters, layout.formats.gap};
+    layout.labelWidth = layout.characters.horizontalAdvance(titleLabel) + layout.formats.gap;
+    return layout;
+}
+
+} // namespace
+
+std::vector<int> Page::rowBreaks(int width, const QFont &font) const {
+    std::vector<const std::vector<Cell> *> title, body;
+    for (const Piece &piece : m_pieces)
+        (piece.kind == Piece::Title ? title : body).push_back(&piece.cells);
+    Layout layout = layoutFor(font, title, body);
+    layout.title.characters = layout.body.characters = &layout.characters;
+    std::vector<int> all;
+    for (const Piece &piece : m_pieces) {
+        if (piece.kind != Piece::Title && piece.kind != Piece::Line)
+            continue;
+        const bool isTitle = piece.kind == Piece::Title;
+        const std::vector<int> breaks = breaksOf(piece.cells, isTitle ? layout.title : layout.body,
+                                                 width, isTitle ? layout.labelWidth : 0);
+        all.insert(all.end(), breaks.begin(), breaks.end());
+        all.push_back(-1);
+    }
+    return all;
+}
+
+void Page::fill(QTextDocument &document, int width, const QFont &font) const {
+    std::vector<const std::vector<Cell> *> title, body;
+    for (const Piece &piece : m_pieces)
+        (piece.kind == Piece::Title ? title : body).push_back(&piece.cells);
+    Layout layout = layoutFor(font, title, body);
+    layout.title.characters = layout.body.characters = &layout.characters;
+    const Formats &f = layout.formats;
+
+    document.clear();
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    cursor.setBlockFormat(spacer());
+    bool first = true;
+    for (const Piece &piece : m_pieces) {
+        switch (piece.kind) {
+        case Piece::Plain:
+            insertParagraph(cursor, m_plainText, piece.from, piece.to, m_red, first);
+            break;
+        case Piece::Legend:
+            if (isSpacer(cursor.block()))
+                cursor.setBlockFormat(QTextBlockFormat());
+            else
+                cursor.insertBlock(QTextBlockFormat());
+            cursor.insertText(m_legend, f.legend);
+            break;
+        case Piece::Title:
+        case Piece::Line: {
+            const bool isTitle = piece.kind == Piece::Title;
+            const ColumnWidths &widths = isTitle ? layout.title : layout.body;
+            std::vector<int> breaks =
+                breaksOf(piece.cells, widths, width, isTitle ? layout.labelWidth : 0);
+            breaks.push_back(int(piece.cells.size()));
+            int from = 0;
+            for (std::size_t row = 0; row < breaks.size(); ++row) {
+                if (!isSpacer(cursor.block()))
+                    cursor.insertBlock(spacer());
+                const QString label = isTitle && row == 0 ? titleLabel : QString();
+                insertRow(cursor, piece.cells.data() + from, breaks[row] - from, widths, label,
+                          m_red.empty() ? false : m_red[0], row > 0, f);
+                from = breaks[row];
+            }
+            break;
+        }
+        }
+        first = false;
+    }
+    cursor.endEditBlock();
+}
+
+QString selectedText(const QTextCursor &selection) {
+    // A selection from one cell of a line into another takes whole cells: the characters of
+    // the rows of characters among them.
+    if (selection.hasComplexSelection() && selection.currentTable()) {
+        QTextTable *table = selection.currentTable();
+        int firstRow = 0, rows = 0, firstColumn = 0, columns = 0;
+        selection.selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+        QString out;
+        for (int r = firstRow; r < firstRow + rows; ++r) {
+            for (int c = firstColumn; c < firstColumn + columns; ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue; // a merged cell, taken where it starts
+                const QTextBlock block = cell.firstCursorPosition().block();
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    if (it.fragment().charFormat().intProperty(roleProperty) == Character)
+                        out += it.fragment().text();
+                }
+            }
+        }
+        return out;
+    }
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    QTextDocument *document = selection.document();
+    QString out;
+    QTextTable *lastTable = nullptr;
+    bool begun = false;
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        if (isSpacer(block))
+            continue;
+        QTextTable *table = QTextCursor(block).currentTable();
+        QString piece;
+        bool onlyReaderText = block.begin() != block.end();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().intProperty(roleProperty) != Character)
+                continue;
+            onlyReaderText = false;
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from < to)
+                piece += fragment.text().mid(from - fragment.position(), to - from);
+        }
+        // Readings, tone marks and the legend are the reader's, not the poem's.
+        if (onlyReaderText)
+            continue;
+        const bool sameLine =
+            table != nullptr &&
+            (table == lastTable ||
+             (lastTable != nullptr && table->format().boolProperty(continuationProperty)));
+        if (begun && !sameLine)
+            out += QLatin1Char('\n');
+        out += piece;
+        begun = true;
+        lastTable = table;
+    }
+    return out;
+}
+
+} // namespace readingpage

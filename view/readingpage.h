@@ -1,0 +1,75 @@
+#pragma once
+
+#include "catalogue/poemrecord.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QTextFormat>
+#include <vector>
+
+class QFont;
+class QTextCursor;
+class QTextDocument;
+
+// The poem as the reading mode shows it: over each character of the title and the text its
+// pinyin, under it its tone class (平 or 仄, none where either will do or it is unknown);
+// the places where regulated verse breaks its patterns in orange, with a legend; every
+// other line as the plain view shows it. Each character of the plain view text is shown
+// once, in the same order, so the search term is marked where the plain view marks it.
+namespace readingpage {
+
+// A line takes one table per row; a table that goes on with the line of the table before
+// it carries this property, true.
+inline constexpr int continuationProperty = QTextFormat::UserProperty + 3;
+
+struct Tones {
+    QByteArray work;                        // the work's own, one per Han character of nr
+    const QHash<QChar, char> *characters{}; // the tones each character's works agree on
+};
+
+// One character of a line and what is shown with it.
+struct Cell {
+    QString character;
+    QString reading;
+    char tone = '0'; // as catalogue/tonetables.h keeps it
+    bool red = false;
+    bool fault = false;
+};
+
+class Page {
+  public:
+    // Reads and checks the poem. plainText is the plain view's text of the record; term,
+    // where not empty, is marked red as the plain view marks it.
+    Page(const PoemRecord &record, const QString &plainText, const Tones &tones,
+         const QString &term);
+
+    // The text of the plain view, which the copy commands copy.
+    const QString &plainText() const { return m_plainText; }
+    // Each line of title and text with its readings, for screen readers.
+    const QString &accessible() const { return m_accessible; }
+
+    // Where the lines of title and text go on in a next row, in a width of the view, for
+    // the view's font: the page needs laying out again only where these change.
+    std::vector<int> rowBreaks(int width, const QFont &font) const;
+    // Lays the page out into the document.
+    void fill(QTextDocument &document, int width, const QFont &font) const;
+
+  private:
+    struct Piece {
+        enum Kind { Plain, Title, Line, Legend } kind = Plain;
+        qsizetype from = 0, to = 0; // in the plain text
+        std::vector<Cell> cells;
+    };
+    QString m_plainText;
+    QString m_accessible;
+    QString m_legend;
+    std::vector<Piece> m_pieces;
+    std::vector<bool> m_red;
+};
+
+// The selected text as the plain view would give it: the characters without their
+// readings and tones, a line break after each line.
+QString selectedText(const QTextCursor &selection);
+
+} // namespace readingpage

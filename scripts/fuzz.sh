@@ -10,7 +10,7 @@ scripts/install-deps.sh fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
-targets=(ticker version reply like rtf poemtext quoting gbk)
+targets=(ticker version reply like rtf poemtext quoting gbk reading)
 work=build/fuzz/work
 mkdir -p "$work"
 run() {

@@ -47,6 +47,13 @@ history keeps one more than its size@@userdata/userstore.cpp@@trim.bind(1, qint6
 a newer exchange file taken@@userdata/exchange.cpp@@    if (fileVersion.toDouble() > version)@@    if (false)@@tst_userstore
 a damaged store removed instead of kept aside@@userdata/userstore.cpp@@            moveAside(QStringLiteral("damaged"));@@            QFile::remove(m_path);@@tst_userstore
 vertical commas set in the middle of their cells@@view/cardlayout.cpp@@            cell.place = vertical && upperRight(raw) ? Place::UpperRight : Place::Centre;@@            cell.place = Place::Centre;@@tst_card
+classical words not preferred over the dictionary's@@pinyin/annotator.cpp@@cut.classicalCharacters += length;@@cut.classicalCharacters += 0;@@tst_pinyin
+the spoken tone of 一 kept from a dictionary word@@pinyin/annotator.cpp@@if (c == U'一' || (c == U'不'@@if ((c == U'不'@@tst_pinyin
+lines that stick taken for lines that do not@@pinyin/tonepattern.cpp@@known(above) && second != above)@@known(above) && second == above)@@tst_pinyin
+readings copied with the poem@@view/readingpage.cpp@@        if (onlyReaderText)
+            continue;@@        (void)onlyReaderText;@@tst_readingmode
+tones kept for a text they do not match@@catalogue/tonetables.cpp@@if (tones.isEmpty() || hans != tones.size())@@if (tones.isEmpty())@@tst_tonetables
+a character's tone agreed at 90 in 100@@catalogue/tonetables.cpp@@it->level * 100 >= marked * 95@@it->level * 100 >= marked * 90@@tst_tonetables
 EOF
 )
 

@@ -74,10 +74,14 @@ QByteArray titleFilter(const QByteArray &prefix) {
     // The same rows in the same order (the table's, by id) as the like above, found through
     // the catalogue's index on tm instead of by reading every title: text compares byte by
     // byte, so the titles that start with the prefix are the range [prefix, pastPrefix).
-    // A catalogue without the index gives the same rows by a scan.
+    // Only the ids come from the index (it holds them: no row is read for them), sorted;
+    // the rows are then read by id as the grid asks for them, so a prefix that many titles
+    // share costs its index entries, not a read and a sort of every row. A catalogue without
+    // the index gives the same rows by a scan.
     const QByteArray end = pastPrefix(prefix);
-    return worksColumns() + " where tm >= " + sqltext::literal(prefix) +
-           (end.isEmpty() ? QByteArray() : " and tm < " + sqltext::literal(end)) + " order by id";
+    return worksColumns() +
+           " where id in (select id from sici where tm >= " + sqltext::literal(prefix) +
+           (end.isEmpty() ? QByteArray() : " and tm < " + sqltext::literal(end)) + ") order by id";
 }
 
 QByteArray contentHits(const QByteArray &text) {

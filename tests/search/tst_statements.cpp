@@ -39,15 +39,16 @@ void TestStatements::statements_data() {
     // one higher (静夜 is BE B2 D2 B9, so up to BE B2 D2 BA), in id order.
     QTest::newRow("title filter of characters is a range")
         << searchsql::titleFilter(fixture::gbk("静夜"))
-        << works + " where tm >= '静夜' and tm < '" + gbk::decode("\xBE\xB2\xD2\xBA") +
-               "' order by id";
+        << works + " where id in (select id from sici where tm >= '静夜' and tm < '" +
+               gbk::decode("\xBE\xB2\xD2\xBA") + "') order by id";
     QTest::newRow("title filter with a letter")
         << searchsql::titleFilter(fixture::gbk("O明")) << works + " where tm like 'O明%'";
     QTest::newRow("title filter with a wildcard")
         << searchsql::titleFilter(fixture::gbk("明_")) << works + " where tm like '明_%'";
     QTest::newRow("title filter with a quote")
         << searchsql::titleFilter(fixture::gbk("明'"))
-        << works + " where tm >= '明''' and tm < '明(' order by id";
+        << works +
+               " where id in (select id from sici where tm >= '明''' and tm < '明(') order by id";
     QTest::newRow("content hits") << searchsql::contentHits(fixture::gbk("春风"))
                                   << "select id from sici where nr like '%春风%'";
     QTest::newRow("empty staging") << searchsql::emptyStaging() << "delete from tmpid;";

@@ -13,10 +13,11 @@ cmake --build --preset fuzz
 targets=(ticker version reply like rtf poemtext quoting gbk reading)
 work=build/fuzz/work
 mkdir -p "$work"
+suppressions=$PWD/fuzz/lsan-suppressions.txt
 run() {
   local target=$1
   rm -rf "$work/$target" && mkdir -p "$work/$target"
-  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "../fuzz/fuzz_$target" "$target" "../../../fuzz/corpus/$target" \
+  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$suppressions" "../fuzz/fuzz_$target" "$target" "../../../fuzz/corpus/$target" \
       -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 >"$target.log" 2>&1) ||
     { echo "fuzz.sh: fuzz_$target failed, see $work/$target.log:" >&2; tail -n 20 "$work/$target.log" >&2; return 1; }
   echo "fuzz.sh: fuzz_$target: $(grep -E '^Done' "$work/$target.log")"

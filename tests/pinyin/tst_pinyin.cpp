@@ -110,11 +110,14 @@ void TestPinyin::classicalReadings_data() {
                                << "yī qù bù fù fǎn";
     QTest::newRow("不 before a fourth tone") << "不见"
                                              << "bù jiàn";
-    QTest::newRow("一 in a dictionary word") << "一样"
-                                             << "yī yàng";
+    QTest::newRow("一 in a dictionary word") << "一念之差"
+                                             << "yī niàn zhī chā";
     // A dictionary word's neutral syllable takes the character's full reading.
     QTest::newRow("neutral syllable") << "衣裳"
                                       << "yī cháng";
+    // A word of the classical table wins over a longer word of the dictionary.
+    QTest::newRow("classical word over a longer one") << "衣裳之会"
+                                                      << "yī cháng zhī huì";
 }
 
 void TestPinyin::classicalReadings() {

@@ -40,12 +40,47 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
+// The bound of resident memory, and of its growth after the warm-up in MB per 1,000
+// actions. AddressSanitizer shadows all memory and reuses freed memory in an order of its
+// own, after a quarantine, so that a run under it grows for longer before it levels off:
+// it is held to wider bounds, which still find a leak of any size that matters; the
+// release build's run holds the tight ones.
+qint64 defaultRssBoundMb() {
+    return underAddressSanitizer ? 1500 : 400;
+}
+double growthBoundMb() {
+    return underAddressSanitizer ? 32 : 2;
+}
+
+} // namespace
+
+// Under AddressSanitizer, freed memory waits in a quarantine of 256 MB before it is reused,
+// which over a run of thousands of actions looks like growth; a small one keeps the trend
+// test meaningful (use after free is still found, within the last 16 MB freed).
+extern "C" const char *__asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+
+namespace {
+
 struct Options {
     QString dir;
     double minutes = 1;
     quint64 seed = 0;
     qint64 until = -1;
-    qint64 rssBoundMb = 600;
+    qint64 rssBoundMb = defaultRssBoundMb();
     bool verbose = false; // each action said as it ends
 };
 
@@ -602,7 +637,7 @@ int Soak::run() {
     }
 
     // No upward trend after the warm-up: over the samples after the first third, the
-    // least-squares slope stays under 2 MB for every 1,000 actions.
+    // least-squares slope stays under its bound (2 MB for every 1,000 actions).
     const auto warm = m_rss.begin() + qsizetype(m_rss.size() / 3);
     const qsizetype n = m_rss.end() - warm;
     if (n >= 4) {
@@ -616,7 +651,7 @@ int Soak::run() {
         const double slope = (double(n) * sxy - sx * sy) / (double(n) * sxx - sx * sx); // KB/step
         std::printf("resident memory after the warm-up grows %.2f MB per 1,000 actions\n",
                     slope * 1000 / 1024);
-        if (slope * 1000 > 2 * 1024)
+        if (slope * 1000 > growthBoundMb() * 1024)
             fail(QStringLiteral("resident memory grows %1 MB per 1,000 actions")
                      .arg(slope * 1000 / 1024, 0, 'f', 1));
     }

@@ -246,9 +246,8 @@ int PoemPane::readingWidth() const {
 }
 
 void PoemPane::buildReading() {
-    const int width = readingWidth();
-    m_reading->rowBreaks = m_reading->page.rowBreaks(width, m_view->font());
-    m_reading->page.fill(*m_view->document(), width, m_view->font());
+    m_reading->rowBreaks =
+        m_reading->page.fill(*m_view->document(), readingWidth(), m_view->font());
     m_view->setAccessibleDescription(m_reading->page.accessible());
 }
 

@@ -271,6 +271,12 @@ int main(int argc, char **argv) {
         while (workRow < works->rowCount() && works->rawValue(workRow, 0) != id)
             ++workRow;
     }
+    // What showing the poem asks of the databases.
+    const auto bareDisplay = [&] {
+        step(index, searchsql::displayRequest(id));
+        step(content, searchsql::displayRequest(id));
+        step(index, searchsql::poetRow(gbk::encode(u"李白")));
+    };
     report("show a poem with highlight 明月",
            measure(runs,
                    [&] {
@@ -278,11 +284,7 @@ int main(int argc, char **argv) {
                        clickRow(c.allWorksGrid, workRow);
                        settle();
                    }),
-           measure(runs, [&] {
-               step(index, searchsql::displayRequest(id));
-               step(content, searchsql::displayRequest(id));
-               step(index, searchsql::poetRow(gbk::encode(u"李白")));
-           }));
+           measure(runs, bareDisplay));
 
     // The same in the reading mode: pinyin, tones and the pattern check; the first display
     // loads the reading tables and the catalogue's tones of characters.
@@ -300,11 +302,7 @@ int main(int argc, char **argv) {
                            clickRow(c.allWorksGrid, workRow);
                            settle();
                        }),
-               measure(runs, [&] {
-                   step(index, searchsql::displayRequest(id));
-                   step(content, searchsql::displayRequest(id));
-                   step(index, searchsql::poetRow(gbk::encode(u"李白")));
-               }));
+               measure(runs, bareDisplay));
         // A long poem: 白居易's 长恨歌, 120 lines.
         const QByteArray longId = [&] {
             Query q(catalogue.indexConnection());

@@ -12,21 +12,6 @@ namespace pairindex {
 
 namespace {
 
-// The first value of the statement's first row; empty without rows.
-QByteArray firstValue(Connection &content, const QByteArray &sql) {
-    Query query(content);
-    query.setSql(sql);
-    query.open();
-    return query.recordCount() > 0 ? query.value(0, 0) : QByteArray();
-}
-
-bool hasIndex(Connection &content) {
-    return !firstValue(content, QByteArray("select 1 from sqlite_master where type = 'table' "
-                                           "and name = '") +
-                                    table + "'")
-                .isEmpty();
-}
-
 std::vector<qint64> idsOfPair(Connection &content, quint32 pair) {
     return decodeIds(firstValue(content, QByteArray("select ids from ") + table +
                                              " where pair = " + QByteArray::number(pair)));
@@ -122,7 +107,7 @@ std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &t
     if (!canAnswer(term))
         return std::nullopt;
     content.open();
-    if (!hasIndex(content))
+    if (!hasTable(content, table))
         return std::nullopt;
     // The works that hold every pair of the term. For two characters the term is its one
     // pair, so these are exactly the works that hold it; for more, the pairs may stand

@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "base/gbk.h"
 #include "catalogue/connection.h"
+#include "catalogue/sqltext.h"
 
 #include <sqlite3.h>
 
@@ -152,4 +153,17 @@ QByteArray Query::fieldByName(const QByteArray &column) const {
     if (m_current >= m_rowCount)
         return {};
     return value(m_current, static_cast<int>(index));
+}
+
+QByteArray firstValue(Connection &connection, const QByteArray &sql) {
+    Query query(connection);
+    query.setSql(sql);
+    query.open();
+    return query.recordCount() > 0 ? query.value(0, 0) : QByteArray();
+}
+
+bool hasTable(Connection &connection, const QByteArray &name) {
+    return !firstValue(connection, "select 1 from sqlite_master where type = 'table' and name = " +
+                                       sqltext::literal(name))
+                .isEmpty();
 }

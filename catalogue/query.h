@@ -78,3 +78,9 @@ class Query {
     int m_rowCount = 0;
     int m_current = 0;
 };
+
+// The first value of a statement's first row; empty without rows.
+QByteArray firstValue(Connection &connection, const QByteArray &sql);
+// Whether the database has a table of that name: side structures a catalogue of an older
+// build lacks.
+bool hasTable(Connection &connection, const QByteArray &name);

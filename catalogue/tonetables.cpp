@@ -65,20 +65,12 @@ agreedTones(const std::vector<std::pair<const QByteArray *, const QByteArray *>>
 }
 
 bool present(Connection &content) {
-    Query query(content);
-    query.setSql(
-        QByteArray("select count(*) from sqlite_master where type = 'table' and name in ('") +
-        worksTable + "', '" + charactersTable + "')");
-    query.open();
-    return query.value(0, 0) == "2";
+    return hasTable(content, worksTable) && hasTable(content, charactersTable);
 }
 
 QByteArray workTones(Connection &content, qint64 id) {
-    Query query(content);
-    query.setSql(QByteArray("select sl from ") + worksTable +
-                 " where id = " + QByteArray::number(id));
-    query.open();
-    return query.recordCount() > 0 ? query.value(0, 0) : QByteArray();
+    return firstValue(content, QByteArray("select sl from ") + worksTable +
+                                   " where id = " + QByteArray::number(id));
 }
 
 QHash<QChar, char> characterTones(Connection &content) {

@@ -125,19 +125,19 @@ void insertParagraph(QTextCursor &cursor, const QString &plain, qsizetype from, 
 // poem's widest reading, so that the characters of its lines stand in columns; one
 // without (punctuation) only its own.
 struct ColumnWidths {
-    qreal reading = 0;
-    const QFontMetricsF *characters = nullptr;
-    qreal gap = 0;
+    qreal reading;
+    QFontMetricsF characters;
+    qreal gap;
     qreal of(const Cell &cell) const {
-        const qreal own = characters->horizontalAdvance(cell.character);
+        const qreal own = characters.horizontalAdvance(cell.character);
         return cell.reading.isEmpty() ? own + gap / 2 : std::max(reading, own) + gap;
     }
 };
 
 // Where a line goes on in a next row: the index of the first cell of every row after the
 // first, the label taking its width beside the first row.
-std::vector<int> breaksOf(const std::vector<Cell> &cells, const ColumnWidths &widths, qreal width,
-                          qreal labelWidth) {
+std::vector<int> lineBreaks(const std::vector<Cell> &cells, const ColumnWidths &widths, qreal width,
+                            qreal labelWidth) {
     std::vector<int> breaks;
     qreal used = labelWidth;
     for (int k = 0; k < int(cells.size()); ++k) {
@@ -315,60 +315,56 @@ Page::Page(const PoemRecord &record, const QString &plainText, const Tones &tone
     }
 }
 
-namespace {
-
-struct Layout {
+struct Page::Layout {
     Formats formats;
-    QFontMetricsF characters;
     ColumnWidths title, body;
     qreal labelWidth;
 };
 
-Layout layoutFor(const QFont &font, const std::vector<const std::vector<Cell> *> &title,
-                 const std::vector<const std::vector<Cell> *> &body) {
-    Layout layout{formatsFor(font), QFontMetricsF(font), {}, {}, 0};
-    const QFontMetricsF readings(layout.formats.readingFont);
-    const auto widest = [&](const std::vector<const std::vector<Cell> *> &lines) {
-        qreal w = 0;
-        for (const std::vector<Cell> *cells : lines)
-            for (const Cell &cell : *cells)
-                w = std::max(w, readings.horizontalAdvance(cell.reading));
-        return w;
-    };
-    layout.title = {widest(title), &layout.characters, layout.formats.gap};
-    layout.body = {widest(body), &layout.characters, layout.formats.gap};
-    layout.labelWidth = layout.characters.horizontalAdvance(titleLabel) + layout.formats.gap;
-    return layout;
+Page::Layout Page::layout(const QFont &font) const {
+    const Formats formats = formatsFor(font);
+    const QFontMetricsF readings(formats.readingFont), characters(font);
+    qreal widestTitle = 0, widestBody = 0;
+    for (const Piece &piece : m_pieces) {
+        qreal &widest = piece.kind == Piece::Title ? widestTitle : widestBody;
+        for (const Cell &cell : piece.cells)
+            widest = std::max(widest, readings.horizontalAdvance(cell.reading));
+    }
+    return {formats,
+            {widestTitle, characters, formats.gap},
+            {widestBody, characters, formats.gap},
+            characters.horizontalAdvance(titleLabel) + formats.gap};
 }
 
-} // namespace
+std::vector<std::vector<int>> Page::breaksOf(const Layout &layout, int width) const {
+    std::vector<std::vector<int>> breaks(m_pieces.size());
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+        const Piece &piece = m_pieces[i];
+        if (piece.kind == Piece::Title)
+            breaks[i] = lineBreaks(piece.cells, layout.title, width, layout.labelWidth);
+        else if (piece.kind == Piece::Line)
+            breaks[i] = lineBreaks(piece.cells, layout.body, width, 0);
+    }
+    return breaks;
+}
 
-std::vector<int> Page::rowBreaks(int width, const QFont &font) const {
-    std::vector<const std::vector<Cell> *> title, body;
-    for (const Piece &piece : m_pieces)
-        (piece.kind == Piece::Title ? title : body).push_back(&piece.cells);
-    Layout layout = layoutFor(font, title, body);
-    layout.title.characters = layout.body.characters = &layout.characters;
+std::vector<int> Page::flattened(const std::vector<std::vector<int>> &breaks) {
     std::vector<int> all;
-    for (const Piece &piece : m_pieces) {
-        if (piece.kind != Piece::Title && piece.kind != Piece::Line)
-            continue;
-        const bool isTitle = piece.kind == Piece::Title;
-        const std::vector<int> breaks = breaksOf(piece.cells, isTitle ? layout.title : layout.body,
-                                                 width, isTitle ? layout.labelWidth : 0);
-        all.insert(all.end(), breaks.begin(), breaks.end());
+    for (const std::vector<int> &piece : breaks) {
+        all.insert(all.end(), piece.begin(), piece.end());
         all.push_back(-1);
     }
     return all;
 }
 
-void Page::fill(QTextDocument &document, int width, const QFont &font) const {
-    std::vector<const std::vector<Cell> *> title, body;
-    for (const Piece &piece : m_pieces)
-        (piece.kind == Piece::Title ? title : body).push_back(&piece.cells);
-    Layout layout = layoutFor(font, title, body);
-    layout.title.characters = layout.body.characters = &layout.characters;
+std::vector<int> Page::rowBreaks(int width, const QFont &font) const {
+    return flattened(breaksOf(layout(font), width));
+}
+
+std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &font) const {
+    const Layout layout = this->layout(font);
     const Formats &f = layout.formats;
+    const std::vector<std::vector<int>> allBreaks = breaksOf(layout, width);
 
     document.clear();
     document.setUndoRedoEnabled(false);
@@ -376,7 +372,8 @@ void Page::fill(QTextDocument &document, int width, const QFont &font) const {
     cursor.beginEditBlock();
     cursor.setBlockFormat(spacer());
     bool first = true;
-    for (const Piece &piece : m_pieces) {
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+        const Piece &piece = m_pieces[i];
         switch (piece.kind) {
         case Piece::Plain:
             insertParagraph(cursor, m_plainText, piece.from, piece.to, m_red, first);
@@ -392,8 +389,7 @@ void Page::fill(QTextDocument &document, int width, const QFont &font) const {
         case Piece::Line: {
             const bool isTitle = piece.kind == Piece::Title;
             const ColumnWidths &widths = isTitle ? layout.title : layout.body;
-            std::vector<int> breaks =
-                breaksOf(piece.cells, widths, width, isTitle ? layout.labelWidth : 0);
+            std::vector<int> breaks = allBreaks[i];
             breaks.push_back(int(piece.cells.size()));
             int from = 0;
             for (std::size_t row = 0; row < breaks.size(); ++row) {
@@ -410,6 +406,7 @@ void Page::fill(QTextDocument &document, int width, const QFont &font) const {
         first = false;
     }
     cursor.endEditBlock();
+    return flattened(allBreaks);
 }
 
 QString selectedText(const QTextCursor &selection) {

@@ -52,10 +52,17 @@ class Page {
     // Where the lines of title and text go on in a next row, in a width of the view, for
     // the view's font: the page needs laying out again only where these change.
     std::vector<int> rowBreaks(int width, const QFont &font) const;
-    // Lays the page out into the document.
-    void fill(QTextDocument &document, int width, const QFont &font) const;
+    // Lays the page out into the document; returns the row breaks it used.
+    std::vector<int> fill(QTextDocument &document, int width, const QFont &font) const;
 
   private:
+    struct Layout;
+    Layout layout(const QFont &font) const;
+    // Each piece's row breaks (none for a piece that is not a line), all of them flattened
+    // as rowBreaks gives them.
+    std::vector<std::vector<int>> breaksOf(const Layout &layout, int width) const;
+    static std::vector<int> flattened(const std::vector<std::vector<int>> &breaks);
+
     struct Piece {
         enum Kind { Plain, Title, Line, Legend } kind = Plain;
         qsizetype from = 0, to = 0; // in the plain text

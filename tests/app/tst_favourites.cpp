@@ -43,11 +43,7 @@ QByteArray bytesOf(const QString &path) {
 }
 
 void pressCtrl(QWidget &window, Qt::Key key) {
-    // After a dialog, the window is the active one again before the keys reach it.
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window))
-        qFatal("the window is not active");
-    QTest::keyClick(&window, key, Qt::ControlModifier);
+    pressKeys(window, key, Qt::ControlModifier);
 }
 
 // Runs an action that opens a file dialog; the dialog is given `path` and accepted.

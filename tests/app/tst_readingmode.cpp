@@ -84,10 +84,7 @@ QAction *readingAction(const QWidget &window) {
 }
 
 void pressReadingKeys(QWidget &window) {
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window))
-        qFatal("the window is not active");
-    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    pressKeys(window, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 } // namespace

@@ -128,3 +128,12 @@ inline void clickWork(const QWidget &window, const QByteArray &id) {
     }
     qFatal("no work with id %s in 浏览全部", id.constData());
 }
+
+// Presses keys on the window as the user does: after a dialog the window is made the active
+// one again before they reach it.
+inline void pressKeys(QWidget &window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        qFatal("the window is not active");
+    QTest::keyClick(&window, key, modifiers);
+}

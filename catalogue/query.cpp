@@ -7,6 +7,30 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// A value's length before its bytes: seven bits a byte, low bits first, the top bit set
+// on every byte but the last.
+void appendLength(QByteArray &block, quint32 length) {
+    while (length >= 0x80) {
+        block.append(static_cast<char>(length | 0x80));
+        length >>= 7;
+    }
+    block.append(static_cast<char>(length));
+}
+
+quint32 takeLength(const uchar *&p) {
+    quint32 length = 0;
+    for (int shift = 0;; shift += 7) {
+        const uchar byte = *p++;
+        length |= quint32(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            return length;
+    }
+}
+
+} // namespace
+
 Query::Query(Connection &connection, QString name)
     : m_connection(connection), m_name(std::move(name)) {}
 
@@ -83,8 +107,10 @@ int Query::fetchBlock() {
         m_blocks.clear();
         m_firstKept = m_rowCount;
     }
-    Block block;
-    block.ends.reserve(blockSize * columns);
+    // Read into a buffer kept from block to block, then kept at its exact size: one
+    // allocation a block, however its values grew.
+    QByteArray &block = m_reading;
+    block.truncate(0);
     int added = 0;
     while (added < blockSize) {
         const int rc = sqlite3_step(m_stmt);
@@ -100,30 +126,36 @@ int Query::fetchBlock() {
         }
         for (int c = 0; c < columns; ++c) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-            if (text)
-                block.bytes.append(text, sqlite3_column_bytes(m_stmt, c));
-            block.ends.append(static_cast<quint32>(block.bytes.size()));
+            const int length = text ? sqlite3_column_bytes(m_stmt, c) : 0;
+            appendLength(block, static_cast<quint32>(length));
+            block.append(text, length);
         }
         ++added;
     }
-    keep(std::move(block), added);
+    keep(QByteArray(block.constData(), block.size()), added);
+    if (block.capacity() > readingCapacity)
+        block = QByteArray(); // a block of long texts: not kept for the blocks after it
     return added;
 }
 
-void Query::keep(Block &&block, int rows) {
+void Query::keep(QByteArray &&block, int rows) {
     if (rows == 0)
         return;
-    block.bytes.squeeze();
     m_blocks.append(std::move(block));
     m_rowCount += rows;
 }
 
 QByteArray Query::value(int row, int column) const {
     const int offset = row - m_firstKept;
-    const Block &block = m_blocks.at(offset / blockSize);
-    const qsizetype index = static_cast<qsizetype>(offset % blockSize) * columnCount() + column;
-    const quint32 start = index > 0 ? block.ends.at(index - 1) : 0;
-    return QByteArray(block.bytes.constData() + start, block.ends.at(index) - start);
+    const QByteArray &block = m_blocks.at(offset / blockSize);
+    qsizetype skip = static_cast<qsizetype>(offset % blockSize) * columnCount() + column;
+    const auto *p = reinterpret_cast<const uchar *>(block.constData());
+    for (;; --skip) {
+        const quint32 length = takeLength(p);
+        if (skip == 0)
+            return QByteArray(reinterpret_cast<const char *>(p), length);
+        p += length;
+    }
 }
 
 bool Query::eof() const {

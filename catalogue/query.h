@@ -56,8 +56,7 @@ class Query {
   private:
     void finalize();
     void resetState();
-    struct Block;
-    void keep(Block &&block, int rows);
+    void keep(QByteArray &&block, int rows);
 
     Connection &m_connection;
     QString m_name;
@@ -65,15 +64,15 @@ class Query {
     sqlite3_stmt *m_stmt = nullptr;
     bool m_active = false;
     QList<QByteArray> m_columns;
-    // The values of one block of rows, row-major, end to end in one buffer: a read row
-    // costs its bytes and an offset per value, not a heap object per value.
-    struct Block {
-        QByteArray bytes;
-        QList<quint32> ends; // where each value ends in bytes
-    };
 
     bool m_forwardOnly = false;
-    QList<Block> m_blocks; // from row m_firstKept on, blockSize rows each
+    // From row m_firstKept on, blockSize rows each. A block holds its values row-major, end
+    // to end in one buffer, each after its length (one byte below 128): a read row costs its
+    // bytes and about a byte per value, not a heap object or an offset per value. A browse
+    // list read to its end keeps every row, so this is most of what it holds.
+    QList<QByteArray> m_blocks;
+    QByteArray m_reading; // the block being read
+    static constexpr qsizetype readingCapacity = 64 * 1024;
     int m_firstKept = 0;
     int m_rowCount = 0;
     int m_current = 0;

@@ -41,6 +41,7 @@ class TestConnection : public QObject {
     void rowsAreReadInBlocks_data();
     void rowsAreReadInBlocks();
     void modelAnnouncesOnlyRowsRead();
+    void valuesOfEveryLengthReadBack();
     void fieldByName();
     void failingStatementLeavesQueryClosed();
     void readingLeavesFilesUnchanged();
@@ -207,6 +208,39 @@ void TestConnection::modelAnnouncesOnlyRowsRead() {
     query.close();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.columnCount(), 0);
+}
+
+// Each value is kept after its length, whose encoding changes at 128, 16,384 and 2,097,152
+// bytes; every row is read back out of order once the whole result is kept.
+void TestConnection::valuesOfEveryLengthReadBack() {
+    const QList<int> lengths{0, 1, 127, 128, 129, 16383, 16384, 2097151, 2097152};
+    const int rows = 3 * Query::blockSize + 4;
+    Connection connection(QStringLiteral(":memory:"));
+    Query query(connection);
+    QueryModel model(query);
+    query.setSql("with recursive n(i) as (select 0 union all select i+1 from n where i<" +
+                 QByteArray::number(rows - 1) +
+                 ") select -i as k, replace(substr(hex(zeroblob(l)), 1, l), '0', char(65 + i % 26))"
+                 " as t, case when i % 7 = 0 then null else 'a' || char(0) || 'b' end as z"
+                 " from (select i, case i % 9 " +
+                 [&] {
+                     QByteArray cases;
+                     for (int c = 0; c < lengths.size(); ++c)
+                         cases += "when " + QByteArray::number(c) + " then " +
+                                  QByteArray::number(lengths[c]) + " ";
+                     return cases;
+                 }() +
+                 "end as l from n)");
+    query.open();
+    model.fetchAll();
+    QCOMPARE(model.rowCount(), rows);
+    for (int row = rows - 1; row >= 0; --row) {
+        QCOMPARE(model.rawValue(row, 0), QByteArray::number(-row));
+        const QByteArray text = model.rawValue(row, 1);
+        QCOMPARE(text.size(), lengths[row % lengths.size()]);
+        QCOMPARE(text, QByteArray(text.size(), char('A' + row % 26)));
+        QCOMPARE(model.rawValue(row, 2), row % 7 == 0 ? QByteArray() : QByteArray("a\0b", 3));
+    }
 }
 
 void TestConnection::fieldByName() {

@@ -82,10 +82,10 @@ void stage(sqlite3 *db, const QList<QByteArray> &ids, bool oneTransaction) {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-void report(const char *name, const Stats &action, const Stats &bare) {
+void report(const QByteArray &name, const Stats &action, const Stats &bare) {
     const double limit = 1.5 * bare.median + 5.0;
-    std::printf("| %s | %.2f (%.2f–%.2f) | %.2f (%.2f–%.2f) | %.2f | %s |\n", name, action.median,
-                action.min, action.max, bare.median, bare.min, bare.max,
+    std::printf("| %s | %.2f (%.2f–%.2f) | %.2f (%.2f–%.2f) | %.2f | %s |\n", name.constData(),
+                action.median, action.min, action.max, bare.median, bare.min, bare.max,
                 action.median / std::max(bare.median, 0.001),
                 action.median <= limit ? "yes" : "no");
     std::fflush(stdout);
@@ -211,27 +211,33 @@ int main(int argc, char **argv) {
                step(index, searchsql::poetWorks(gbk::encode(u"李白")));
            }));
 
-    report("title-filter keystroke 静夜 (one change of the text)",
-           measure(runs,
-                   [&] {
-                       c.titleFilterBox->setText(QStringLiteral("静夜"));
-                       settle();
-                       c.titleFilterBox->blockSignals(
-                           true); // back to the previous text without a search
-                       c.titleFilterBox->setText(QStringLiteral("静"));
-                       c.titleFilterBox->blockSignals(false);
-                   }),
+    // One keystroke in the title filter: the text goes from `before` to `after`, the list
+    // is filled and painted; then back to `before` without a search, for the next run.
+    const auto keystroke = [&c, &settle](const QString &before, const QString &after) {
+        return [&c, &settle, before, after] {
+            c.titleFilterBox->setText(after);
+            settle();
+            c.titleFilterBox->blockSignals(true);
+            c.titleFilterBox->setText(before);
+            c.titleFilterBox->blockSignals(false);
+        };
+    };
+    // The rows the list read for the last keystroke: a result that does not fill the list
+    // is read whole, so a catalogue with more matching titles shows and paints more rows.
+    const auto rowsRead = [&c]() -> QByteArray {
+        return QByteArray::number(c.resultGrid->queryModel()->rowCount()) +
+               (c.resultGrid->queryModel()->canFetchMore({}) ? " rows read of more" : " rows");
+    };
+    const Stats quiet = measure(runs, keystroke(QStringLiteral("静"), QStringLiteral("静夜")));
+    report("title-filter keystroke 静夜 (one change of the text; " + rowsRead() + ")", quiet,
            measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"静夜"))); }));
-    report("title-filter keystroke 靜夜, typed in traditional characters",
-           measure(runs,
-                   [&] {
-                       c.titleFilterBox->setText(QStringLiteral("靜夜"));
-                       settle();
-                       c.titleFilterBox->blockSignals(true);
-                       c.titleFilterBox->setText(QStringLiteral("靜"));
-                       c.titleFilterBox->blockSignals(false);
-                   }),
+    const Stats traditional =
+        measure(runs, keystroke(QStringLiteral("靜"), QStringLiteral("靜夜")));
+    report("title-filter keystroke 靜夜, typed in traditional characters", traditional,
            measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"静夜"))); }));
+    const Stats full = measure(runs, keystroke(QStringLiteral("春"), QStringLiteral("春日")));
+    report("title-filter keystroke 春日, a result that fills the list (" + rowsRead() + ")", full,
+           measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"春日"))); }));
     {
         QElapsedTimer first;
         first.start();

@@ -5,28 +5,45 @@
 #include "catalogue/connection.h"
 #include "catalogue/sqltext.h"
 
+#include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
 
-// A value's length before its bytes: seven bits a byte, low bits first, the top bit set
-// on every byte but the last.
-void appendLength(QByteArray &block, quint32 length) {
-    while (length >= 0x80) {
-        block.append(static_cast<char>(length | 0x80));
-        length >>= 7;
+// Each value is a header, then its bytes. The header, seven bits a byte, low bits first,
+// the top bit set on every byte but the last, is a text's length times two; or, for a
+// whole number, the number zigzagged (0, -1, 1, -2 ... as 0, 1, 2, 3 ...) times two plus
+// one, with no bytes after it: an id of six digits costs three bytes instead of seven, and
+// is written out again as SQLite writes it.
+void appendHeader(QByteArray &block, quint64 header) {
+    while (header >= 0x80) {
+        block.append(static_cast<char>(header | 0x80));
+        header >>= 7;
     }
-    block.append(static_cast<char>(length));
+    block.append(static_cast<char>(header));
 }
 
-quint32 takeLength(const uchar *&p) {
-    quint32 length = 0;
+quint64 takeHeader(const uchar *&p) {
+    quint64 header = 0;
     for (int shift = 0;; shift += 7) {
         const uchar byte = *p++;
-        length |= quint32(byte & 0x7F) << shift;
+        header |= quint64(byte & 0x7F) << shift;
         if (!(byte & 0x80))
-            return length;
+            return header;
     }
+}
+
+// Whether the statement's current value in `column` went in as a number.
+bool appendNumber(QByteArray &block, sqlite3_stmt *stmt, int column) {
+    if (sqlite3_column_type(stmt, column) != SQLITE_INTEGER)
+        return false;
+    const qint64 number = sqlite3_column_int64(stmt, column);
+    const quint64 zigzag = (quint64(number) << 1) ^ quint64(number >> 63);
+    if (zigzag >> 63)
+        return false; // no room for the tag: kept as its text
+    appendHeader(block, zigzag << 1 | 1);
+    return true;
 }
 
 } // namespace
@@ -49,7 +66,7 @@ void Query::resetState() {
     finalize();
     m_active = false;
     m_columns.clear();
-    m_blocks.clear();
+    dropKeptRows();
     m_firstKept = 0;
     m_rowCount = 0;
     m_current = 0;
@@ -104,11 +121,13 @@ int Query::fetchBlock() {
         return 0;
     const int columns = columnCount();
     if (m_forwardOnly && m_rowCount > 0) {
+        // The first chunk is used again: a walk over any number of rows holds one block.
+        m_chunks.resize(1);
+        m_chunks.front().used = 0;
         m_blocks.clear();
         m_firstKept = m_rowCount;
     }
-    // Read into a buffer kept from block to block, then kept at its exact size: one
-    // allocation a block, however its values grew.
+    // Read into a buffer kept from block to block, then copied to where blocks are kept.
     QByteArray &block = m_reading;
     block.truncate(0);
     int added = 0;
@@ -125,33 +144,58 @@ int Query::fetchBlock() {
             throw error; // the rows of a block that failed are not shown
         }
         for (int c = 0; c < columns; ++c) {
+            if (appendNumber(block, m_stmt, c))
+                continue;
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
             const int length = text ? sqlite3_column_bytes(m_stmt, c) : 0;
-            appendLength(block, static_cast<quint32>(length));
+            appendHeader(block, quint64(length) << 1);
             block.append(text, length);
         }
         ++added;
     }
-    keep(QByteArray(block.constData(), block.size()), added);
+    keep(block, added);
     if (block.capacity() > readingCapacity)
         block = QByteArray(); // a block of long texts: not kept for the blocks after it
     return added;
 }
 
-void Query::keep(QByteArray &&block, int rows) {
+void Query::keep(const QByteArray &block, int rows) {
     if (rows == 0)
         return;
-    m_blocks.append(std::move(block));
+    const qsizetype size = block.size();
+    if (m_chunks.empty() || m_chunks.back().size - m_chunks.back().used < size) {
+        const qsizetype grown = qsizetype(4096) << std::min<size_t>(m_chunks.size(), 6);
+        const qsizetype chunkSize = std::max(size, grown);
+        m_chunks.push_back({std::make_unique_for_overwrite<char[]>(chunkSize), chunkSize, 0});
+    }
+    Chunk &chunk = m_chunks.back();
+    char *start = chunk.data.get() + chunk.used;
+    std::memcpy(start, block.constData(), size);
+    chunk.used += size;
+    m_blocks.push_back(start);
     m_rowCount += rows;
+}
+
+void Query::dropKeptRows() {
+    // Their capacity goes too: a list read to its end is not held after it is closed.
+    std::vector<Chunk>().swap(m_chunks);
+    std::vector<const char *>().swap(m_blocks);
 }
 
 QByteArray Query::value(int row, int column) const {
     const int offset = row - m_firstKept;
-    const QByteArray &block = m_blocks.at(offset / blockSize);
     qsizetype skip = static_cast<qsizetype>(offset % blockSize) * columnCount() + column;
-    const auto *p = reinterpret_cast<const uchar *>(block.constData());
+    const auto *p = reinterpret_cast<const uchar *>(m_blocks.at(offset / blockSize));
     for (;; --skip) {
-        const quint32 length = takeLength(p);
+        const quint64 header = takeHeader(p);
+        if (header & 1) {
+            if (skip == 0) {
+                const quint64 zigzag = header >> 1;
+                return QByteArray::number(qint64(zigzag >> 1) ^ -qint64(zigzag & 1));
+            }
+            continue;
+        }
+        const auto length = static_cast<qsizetype>(header >> 1);
         if (skip == 0)
             return QByteArray(reinterpret_cast<const char *>(p), length);
         p += length;

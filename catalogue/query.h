@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class Connection;
 struct sqlite3_stmt;
@@ -56,7 +58,8 @@ class Query {
   private:
     void finalize();
     void resetState();
-    void keep(QByteArray &&block, int rows);
+    void keep(const QByteArray &block, int rows);
+    void dropKeptRows();
 
     Connection &m_connection;
     QString m_name;
@@ -66,12 +69,20 @@ class Query {
     QList<QByteArray> m_columns;
 
     bool m_forwardOnly = false;
-    // From row m_firstKept on, blockSize rows each. A block holds its values row-major, end
-    // to end in one buffer, each after its length (one byte below 128): a read row costs its
-    // bytes and about a byte per value, not a heap object or an offset per value. A browse
-    // list read to its end keeps every row, so this is most of what it holds.
-    QList<QByteArray> m_blocks;
-    QByteArray m_reading; // the block being read
+    // A block holds its rows' values row-major, end to end, each after a header of about a
+    // byte (its length, or the value itself for a whole number). Blocks lie end to end in
+    // chunks that grow from 4 KiB to 256 KiB (a longer block gets a chunk of its own): a
+    // read row costs its text and about a byte per value, not a heap object or an offset per
+    // value, nor an allocation per block. A browse list read to its end keeps every row, so
+    // this is most of what it holds.
+    struct Chunk {
+        std::unique_ptr<char[]> data;
+        qsizetype size = 0;
+        qsizetype used = 0;
+    };
+    std::vector<Chunk> m_chunks;
+    std::vector<const char *> m_blocks; // from row m_firstKept on, blockSize rows each
+    QByteArray m_reading;               // the block being read
     static constexpr qsizetype readingCapacity = 64 * 1024;
     int m_firstKept = 0;
     int m_rowCount = 0;

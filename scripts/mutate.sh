@@ -20,6 +20,9 @@ quotes not doubled in a literal@@catalogue/sqltext.cpp@@        if (c == quote)
             out.append(quote);@@        (void)quote;@@tst_statements|tst_search
 a long value's length read with eight bits a byte@@catalogue/query.cpp@@for (int shift = 0;; shift += 7)@@for (int shift = 0;; shift += 8)@@tst_connection
 the kept block of rows cut at its first value@@catalogue/query.cpp@@keep(QByteArray(block.constData(), block.size()), added);@@keep(QByteArray(block.constData()), added);@@tst_connection|tst_search
+a whole number too large for its tag kept as a number@@catalogue/query.cpp@@    if (zigzag >> 63)
+        return false; // no room for the tag: kept as its text
+@@@@tst_connection
 staging stops after the first block@@service/catalogue.cpp@@for (; !hits.eof(); hits.next())@@for (int n = 0; !hits.eof() && n < 25; hits.next(), ++n)@@tst_search
 translation and appreciation swapped@@service/catalogue.cpp@@record.yw = content.fieldByName("yw");@@record.yw = content.fieldByName("jx");@@tst_search
 notes from a wrong column@@service/catalogue.cpp@@record.zs = content.fieldByName("zs");@@record.zs = content.fieldByName("nr");@@tst_search

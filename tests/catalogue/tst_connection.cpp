@@ -210,27 +210,36 @@ void TestConnection::modelAnnouncesOnlyRowsRead() {
     QCOMPARE(model.columnCount(), 0);
 }
 
-// Each value is kept after its length, whose encoding changes at 128, 16,384 and 2,097,152
-// bytes; every row is read back out of order once the whole result is kept.
+// Each value is kept after a header whose size changes at lengths of 64, 8,192 and
+// 1,048,576 bytes; whole numbers are kept as numbers, up to where they no longer fit and
+// are kept as text. Every row is read back out of order once the whole result is kept.
 void TestConnection::valuesOfEveryLengthReadBack() {
-    const QList<int> lengths{0, 1, 127, 128, 129, 16383, 16384, 2097151, 2097152};
+    const QList<int> lengths{0, 1, 63, 64, 127, 128, 8191, 8192, 1048575, 1048576, 2097152};
+    const QList<QByteArray> numbers{"0",
+                                    "-1",
+                                    "4611686018427387903",
+                                    "4611686018427387904",
+                                    "-4611686018427387904",
+                                    "-4611686018427387905",
+                                    "9223372036854775807",
+                                    "-9223372036854775808"};
     const int rows = 3 * Query::blockSize + 4;
     Connection connection(QStringLiteral(":memory:"));
     Query query(connection);
     QueryModel model(query);
+    QByteArray numberCases = "case i % " + QByteArray::number(numbers.size()) + " ";
+    for (int c = 0; c < numbers.size(); ++c)
+        numberCases += "when " + QByteArray::number(c) + " then " + numbers[c] + " ";
+    QByteArray lengthCases = "case i % " + QByteArray::number(lengths.size()) + " ";
+    for (int c = 0; c < lengths.size(); ++c)
+        lengthCases +=
+            "when " + QByteArray::number(c) + " then " + QByteArray::number(lengths[c]) + " ";
     query.setSql("with recursive n(i) as (select 0 union all select i+1 from n where i<" +
                  QByteArray::number(rows - 1) +
-                 ") select -i as k, replace(substr(hex(zeroblob(l)), 1, l), '0', char(65 + i % 26))"
-                 " as t, case when i % 7 = 0 then null else 'a' || char(0) || 'b' end as z"
-                 " from (select i, case i % 9 " +
-                 [&] {
-                     QByteArray cases;
-                     for (int c = 0; c < lengths.size(); ++c)
-                         cases += "when " + QByteArray::number(c) + " then " +
-                                  QByteArray::number(lengths[c]) + " ";
-                     return cases;
-                 }() +
-                 "end as l from n)");
+                 ") select -i as k, replace(substr(hex(zeroblob(l)), 1, l), '0', "
+                 "char(65 + i % 26)) as t, case when i % 7 = 0 then null else 'a' || char(0) "
+                 "|| 'b' end as z, " +
+                 numberCases + "end as n from (select i, " + lengthCases + "end as l from n)");
     query.open();
     model.fetchAll();
     QCOMPARE(model.rowCount(), rows);
@@ -240,6 +249,7 @@ void TestConnection::valuesOfEveryLengthReadBack() {
         QCOMPARE(text.size(), lengths[row % lengths.size()]);
         QCOMPARE(text, QByteArray(text.size(), char('A' + row % 26)));
         QCOMPARE(model.rawValue(row, 2), row % 7 == 0 ? QByteArray() : QByteArray("a\0b", 3));
+        QCOMPARE(model.rawValue(row, 3), numbers[row % numbers.size()]);
     }
 }
 

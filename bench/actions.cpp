@@ -228,8 +228,8 @@ int main(int argc, char **argv) {
         return QByteArray::number(c.resultGrid->queryModel()->rowCount()) +
                (c.resultGrid->queryModel()->canFetchMore({}) ? " rows read of more" : " rows");
     };
-    const Stats quiet = measure(runs, keystroke(QStringLiteral("静"), QStringLiteral("静夜")));
-    report("title-filter keystroke 静夜 (one change of the text; " + rowsRead() + ")", quiet,
+    const Stats fewRows = measure(runs, keystroke(QStringLiteral("静"), QStringLiteral("静夜")));
+    report("title-filter keystroke 静夜 (one change of the text; " + rowsRead() + ")", fewRows,
            measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"静夜"))); }));
     const Stats traditional =
         measure(runs, keystroke(QStringLiteral("靜"), QStringLiteral("靜夜")));

@@ -19,7 +19,7 @@ letters compared with their case@@catalogue/gbkpattern.cpp@@isAsciiLetter(c)))@@
 quotes not doubled in a literal@@catalogue/sqltext.cpp@@        if (c == quote)
             out.append(quote);@@        (void)quote;@@tst_statements|tst_search
 a long value's length read with eight bits a byte@@catalogue/query.cpp@@for (int shift = 0;; shift += 7)@@for (int shift = 0;; shift += 8)@@tst_connection
-the kept block of rows cut at its first value@@catalogue/query.cpp@@keep(QByteArray(block.constData(), block.size()), added);@@keep(QByteArray(block.constData()), added);@@tst_connection|tst_search
+blocks of rows laid over each other in a chunk@@catalogue/query.cpp@@    chunk.used += size;@@    chunk.used += 0;@@tst_connection|tst_search
 a whole number too large for its tag kept as a number@@catalogue/query.cpp@@    if (zigzag >> 63)
         return false; // no room for the tag: kept as its text
 @@@@tst_connection

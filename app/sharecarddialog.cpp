@@ -11,11 +11,11 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 ShareCardDialog::ShareCardDialog(QWidget *parent, card::Text text)
@@ -23,12 +23,15 @@ ShareCardDialog::ShareCardDialog(QWidget *parent, card::Text text)
     setObjectName(QStringLiteral("shareCardDialog"));
     setWindowTitle(QStringLiteral("分享图片"));
     auto *layout = new QVBoxLayout(this);
-    auto *scroller = new QScrollArea(this);
-    m_preview = makeNamed<QLabel>(nullptr, "cardPreview");
+    // The whole card, scaled to the room the dialog gives it: the title and the poem's end
+    // in sight at once, whatever the card's length.
+    m_preview = makeNamed<QLabel>(this, "cardPreview");
     m_preview->setAccessibleName(QStringLiteral("诗词图片"));
-    scroller->setWidget(m_preview);
-    scroller->setWidgetResizable(true);
-    layout->addWidget(scroller, 1);
+    m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_preview->setMinimumSize(160, 160);
+    m_preview->installEventFilter(this);
+    layout->addWidget(m_preview, 1);
     m_horizontal = makeNamed<QCheckBox>(this, "horizontalBox");
     m_horizontal->setText(QStringLiteral("横排"));
     layout->addWidget(m_horizontal);
@@ -49,11 +52,29 @@ ShareCardDialog::ShareCardDialog(QWidget *parent, card::Text text)
     renderCard();
 }
 
+bool ShareCardDialog::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_preview && event->type() == QEvent::Resize)
+        showPreview();
+    return QDialog::eventFilter(watched, event);
+}
+
 void ShareCardDialog::renderCard() {
     m_image = card::render(m_text, m_horizontal->isChecked());
-    // Shown at half size: a card is made for a phone's screen.
-    m_preview->setPixmap(
-        QPixmap::fromImage(m_image.scaledToWidth(m_image.width() / 2, Qt::SmoothTransformation)));
+    showPreview();
+}
+
+void ShareCardDialog::showPreview() {
+    const qreal ratio = m_preview->devicePixelRatioF();
+    const QSize room = m_preview->contentsRect().size() * ratio;
+    if (m_image.isNull() || room.isEmpty())
+        return;
+    // Made smaller to fit, never larger than the card itself.
+    QPixmap shown = QPixmap::fromImage(
+        m_image.size().boundedTo(room) == m_image.size()
+            ? m_image
+            : m_image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    shown.setDevicePixelRatio(ratio);
+    m_preview->setPixmap(shown);
 }
 
 void ShareCardDialog::save() {

@@ -15,8 +15,12 @@ class ShareCardDialog : public QDialog {
     ShareCardDialog(QWidget *parent, card::Text text);
     const QImage &image() const { return m_image; }
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     void renderCard();
+    void showPreview();
     void save();
 
     card::Text m_text;

@@ -1,6 +1,6 @@
 #include "view/sharecard.h"
 
-#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -12,7 +12,19 @@ const QColor paper{246, 241, 227};
 const QColor ink{38, 34, 30};
 const QColor frame{160, 140, 110};
 
-QFont kai(int pixels) {
+// A pause or stop mark in the upper right of its cell, placed by its ink: fonts put a
+// mark anywhere in its em square, and Qt sets no text vertically.
+void drawMark(QPainter &painter, const QRect &cell, const QString &glyph) {
+    const QRectF inked = QFontMetricsF(painter.font()).tightBoundingRect(glyph);
+    const qreal inset = cell.width() / 8.0;
+    painter.drawText(
+        QPointF(cell.x() + cell.width() - inset - inked.right(), cell.y() + inset - inked.top()),
+        glyph);
+}
+
+} // namespace
+
+QFont font(int pixels) {
     QFont font;
     // Characters LXGW WenKai lacks come from the next family, then from whatever installed
     // font has them: never an empty box.
@@ -22,15 +34,14 @@ QFont kai(int pixels) {
     return font;
 }
 
-} // namespace
-
 QString cutNotice() {
     return QStringLiteral("此为开篇，全文见墨澜吟苑");
 }
 
 Text textOf(const QString &title, const QString &author, const QString &dynasty,
             const QString &poem) {
-    Text text{title, dynasty.isEmpty() ? author : author + QStringLiteral(" · ") + dynasty, {}};
+    Text text{
+        title, dynasty.isEmpty() ? author : QStringLiteral("〔%1〕%2").arg(dynasty, author), {}};
     QStringList lines = poem.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
         lines.removeFirst();
@@ -42,12 +53,14 @@ Text textOf(const QString &title, const QString &author, const QString &dynasty,
 }
 
 QImage render(const Text &text, bool horizontal) {
-    const int perRow = (width - 2 * marginPixels) / cellPixels;
-    const Layout layout = horizontal ? card::horizontal(text, perRow, maxHorizontalRows)
-                                     : vertical(text, maxRows, maxColumns);
+    const Layout layout = horizontal ? card::horizontal(text, maxColumns, maxHorizontalRows)
+                                     : vertical(text, maxRows, maxColumns, maxBands);
     const int foot = layout.cut ? cellPixels : 0;
+    const int rows = std::max(layout.rows, 1);
+    // Bands of columns one under the other, an empty row between them.
+    const int bandPixels = (rows + 1) * cellPixels;
     const int w = std::max(width, 2 * marginPixels + layout.columns * cellPixels);
-    const int h = 2 * marginPixels + std::max(layout.rows, 1) * cellPixels + foot;
+    const int h = 2 * marginPixels + layout.bands * bandPixels - cellPixels + foot;
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(paper);
     QPainter painter(&image);
@@ -57,26 +70,25 @@ QImage render(const Text &text, bool horizontal) {
     painter.drawRect(QRectF(marginPixels / 3.0, marginPixels / 3.0, w - 2 * marginPixels / 3.0,
                             h - 2 * marginPixels / 3.0));
     painter.setPen(ink);
-    const QFont glyphFont = kai(cellPixels * 3 / 4);
-    const QFont markFont = kai(cellPixels / 2);
+    const QFont glyphFont = font(cellPixels * 3 / 4);
+    const QFont markFont = font(cellPixels / 2);
     // The text block in the middle of the card; vertical columns count from its right edge.
     const int spare = horizontal ? 0 : (w - 2 * marginPixels - layout.columns * cellPixels) / 2;
     for (const Cell &cell : layout.cells) {
         const int x = horizontal ? marginPixels + cell.column * cellPixels
                                  : w - marginPixels - spare - (cell.column + 1) * cellPixels;
-        const int y = marginPixels + cell.row * cellPixels;
+        const int y = marginPixels + cell.band * bandPixels + cell.row * cellPixels;
         const QRect box(x, y, cellPixels, cellPixels);
         if (cell.place == Place::UpperRight) {
             painter.setFont(markFont);
-            painter.drawText(box.adjusted(cellPixels / 2, 0, 0, -cellPixels / 2), Qt::AlignCenter,
-                             cell.glyph);
+            drawMark(painter, box, cell.glyph);
         } else {
             painter.setFont(glyphFont);
             painter.drawText(box, Qt::AlignCenter, cell.glyph);
         }
     }
     if (layout.cut) {
-        painter.setFont(kai(cellPixels / 3));
+        painter.setFont(font(cellPixels / 3));
         painter.drawText(
             QRect(marginPixels, h - marginPixels - foot / 2, w - 2 * marginPixels, foot),
             Qt::AlignCenter, cutNotice());

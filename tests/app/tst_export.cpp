@@ -132,16 +132,64 @@ void TestExport::longPoemFlowsOverPagesWithoutCuttingALine() {
 }
 
 void TestExport::cardFromTheCommandLine() {
+    const int m = card::marginPixels;
+    const int c = card::cellPixels;
+    // Each column (from the right) or row of the card's grid as its cells from the top or the
+    // left: "#" inked, "^" inked only in the upper right quarter, "." blank.
+    const auto grid = [m, c](const QImage &image, int lines, int length, bool horizontal) {
+        const auto ink = [&image](const QRect &area) {
+            int pixels = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    pixels += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            return pixels;
+        };
+        // Vertical: the block of columns in the middle of the card.
+        const int right = image.width() - m - (image.width() - 2 * m - lines * c) / 2;
+        QStringList out;
+        for (int line = 0; line < lines; ++line) {
+            QString cells;
+            for (int at = 0; at < length; ++at) {
+                const QRect box = horizontal ? QRect(m + at * c, m + line * c, c, c)
+                                             : QRect(right - (line + 1) * c, m + at * c, c, c);
+                const int all = ink(box);
+                cells += all == 0                                        ? u'.'
+                         : all == ink(box.adjusted(c / 2, 0, 0, -c / 2)) ? u'^'
+                                                                         : u'#';
+            }
+            out.append(cells);
+        }
+        return out;
+    };
+    // Work 1, 静夜思, as the catalogue holds it.
+    const card::Text text = card::textOf("静夜思", "李白", "唐",
+                                         "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。");
     const QString png = m_dir->filePath(QStringLiteral("card.png"));
     QCOMPARE(molan(m_dir->path(), {"--card", "1", png}).status, 0);
-    const QImage vertical(png);
-    QCOMPARE(vertical.width(), card::width);
-    // The longest column: the poem's lines of 12 characters.
-    QCOMPARE(vertical.height(), 2 * card::marginPixels + 12 * card::cellPixels);
+    const QImage vertical = QImage(png).convertToFormat(QImage::Format_RGB32);
+    // Columns of a clause each, its mark in the upper right: the size follows the clause.
+    QCOMPARE(vertical.size(), QSize(card::width, 2 * m + 6 * c));
+    QCOMPARE(grid(vertical, 7, 6, false),
+             (QStringList{"###...", "#####.", "......", "#####^", "#####^", "#####^", "#####^"}));
+    QCOMPARE(vertical, card::render(text, false));
     QCOMPARE(molan(m_dir->path(), {"--card", "1", png, "--horizontal"}).status, 0);
-    const QImage horizontal(png);
-    QCOMPARE(horizontal.width(), card::width);
-    QCOMPARE(horizontal.height(), 2 * card::marginPixels + 5 * card::cellPixels);
+    const QImage horizontal = QImage(png).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(horizontal.size(), QSize(card::width, 2 * m + 5 * c));
+    QCOMPARE(grid(horizontal, 5, 12, true),
+             (QStringList{"###.........", "#####.......", "............", "############",
+                          "############"}));
+    QCOMPARE(horizontal, card::render(text, true));
+    // Every character drawn is one of the card's font, not its .notdef box.
+    QFont own = card::font(c);
+    own.setStyleStrategy(QFont::NoFontMerging);
+    if (QFontInfo(own).family() != QLatin1String("LXGW WenKai"))
+        QSKIP("the card's font, LXGW WenKai (fonts-lxgw-wenkai), is not installed");
+    const QFontMetrics metrics(own);
+    for (const card::Layout &layout :
+         {card::vertical(text, card::maxRows, card::maxColumns, card::maxBands),
+          card::horizontal(text, card::maxColumns, card::maxHorizontalRows)})
+        for (const card::Cell &cell : layout.cells)
+            QVERIFY2(metrics.inFontUcs4(cell.glyph.toUcs4().value(0)), qPrintable(cell.glyph));
 }
 
 void TestExport::commandLineErrors_data() {

@@ -234,17 +234,34 @@ void TestExport::windowCommandsActOnTheShownPoem() {
     clickWork(w, "1");
     QVERIFY(share->isEnabled() && pdf->isEnabled() && print->isEnabled());
     QSize shown;
-    QTimer::singleShot(100, [&shown] {
+    QSize room;
+    QTimer::singleShot(100, [&shown, &room] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        if (auto *preview = dialog->findChild<QLabel *>(QStringLiteral("cardPreview")))
-            shown = preview->pixmap().size();
+        if (auto *preview = dialog->findChild<QLabel *>(QStringLiteral("cardPreview"))) {
+            shown = preview->pixmap().deviceIndependentSize().toSize();
+            room = preview->contentsRect().size();
+        }
         dialog->reject();
     });
     share->trigger();
-    // The card at half its size.
-    QCOMPARE(shown, QSize(card::width / 2, card::marginPixels + 6 * card::cellPixels));
+    // The whole card of work 1 (静夜思), in its proportions, within the preview's room.
+    const QSize card =
+        card::render(card::textOf("静夜思", "李白", "唐",
+                                  "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。"),
+                     false)
+            .size();
+    QVERIFY2(!shown.isEmpty(), "the dialog showed no card");
+    QVERIFY2(shown.width() <= room.width() && shown.height() <= room.height(),
+             qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    QVERIFY(shown.width() == room.width() || shown.height() == room.height() || shown == card);
+    QVERIFY(qAbs(double(shown.width()) / shown.height() - double(card.width()) / card.height()) <
+            0.02);
 }
 
 QTEST_MAIN(TestExport)

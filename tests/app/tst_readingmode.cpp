@@ -158,10 +158,10 @@ void TestReadingMode::readingsAndTonesOverThePoem() {
     QCOMPARE(lines[1].tones, QStringLiteral("平平平仄平_平仄仄仄平_"));
     QCOMPARE(lines[2].tones, QStringLiteral("仄平仄平仄_平平_仄平_"));
     // A 五绝: line 2 has 2nd and 4th oblique (上) and a lone level before the rhyme (疑);
-    // line 3 has 2nd and 4th level (明) and does not stick to line 2 (头); line 4 does not
-    // oppose line 3 (头).
+    // line 3 does not stick to line 2 (头), its 仄平仄平仄 the accepted special form of
+    // 平平平仄仄 (明 is no break); line 4 does not oppose line 3 (头).
     QCOMPARE(lines[1].faults, QStringLiteral("疑上"));
-    QCOMPARE(lines[2].faults, QStringLiteral("头明头"));
+    QCOMPARE(lines[2].faults, QStringLiteral("头头"));
     const QString text = ui(*w).poemView->toPlainText();
     QVERIFY(text.contains("平仄：平＝平声，仄＝仄声"));
     QVERIFY(text.contains("孤平"));

@@ -1,7 +1,9 @@
 // The reading mode's page. Input: title, text, genre, search term and the work's tones,
 // separated by 0x00 (made valid GBK first, as catalogue text is). The annotator gives each
 // character once, in order; the page shows every character of the plain view text once, so
-// that selecting all of it copies exactly the plain text.
+// that selecting all of it copies exactly the plain text; every line of the poem with a
+// Han character is a line of readings, and one without parentheses that the annotator
+// reads has readings over it.
 #include "base/gbk.h"
 #include "pinyin/annotator.h"
 #include "view/poemtext.h"
@@ -11,7 +13,57 @@
 #include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <cstdlib>
+
+namespace {
+
+struct ShownLine {
+    QString characters;
+    bool read = false; // a reading over any of them
+};
+
+// The lines the page shows with readings, read back from its tables: the title first.
+QList<ShownLine> shownLines(QTextDocument &document) {
+    QList<ShownLine> lines;
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        if (lines.isEmpty() || !table->format().boolProperty(readingpage::continuationProperty))
+            lines.append(ShownLine());
+        for (int c = 0; c < table->columns(); ++c) {
+            const QString character = table->cellAt(1, c).firstCursorPosition().block().text();
+            if (lines.size() == 1 && c == 0 && lines.last().characters.isEmpty() &&
+                character.startsWith(u'【'))
+                continue; // the title's label
+            lines.last().characters += character;
+            if (!table->cellAt(0, c).firstCursorPosition().block().text().trimmed().isEmpty())
+                lines.last().read = true;
+        }
+    }
+    return lines;
+}
+
+// A line without the blanks and control characters at its ends, which the view's trimming
+// of the whole text may take.
+QString bare(const QString &line) {
+    const auto blank = [](QChar c) { return c.unicode() <= 0x20 || c.isSpace(); };
+    qsizetype from = 0, to = line.size();
+    while (from < to && blank(line[from]))
+        ++from;
+    while (to > from && blank(line[to - 1]))
+        --to;
+    return line.sliced(from, to - from);
+}
+
+bool hasHan(const QString &text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.script() == QChar::Script_Han; });
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -54,5 +106,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     all.select(QTextCursor::Document);
     if (readingpage::selectedText(all) != plain)
         __builtin_trap();
+
+    // The poem's lines as the view shows them, those with a Han character: each is shown
+    // with readings.
+    QStringList poemLines;
+    for (const QString &line : poemtext::forView(poemtext::normalise(record.nr)).split(u'\n')) {
+        if (hasHan(line))
+            poemLines.append(bare(line));
+    }
+    QList<ShownLine> shown = shownLines(document);
+    if (shown.isEmpty())
+        __builtin_trap(); // the title
+    shown.removeFirst();
+    shown.removeIf([](const ShownLine &line) { return !hasHan(line.characters); });
+    if (shown.size() != poemLines.size())
+        __builtin_trap();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString &line = poemLines[i];
+        if (bare(shown[i].characters) != line)
+            __builtin_trap();
+        // Parentheses may hold notes, which are not read.
+        const bool mayHoldNotes = line.contains(u'（') || line.contains(u'(');
+        bool readable = false;
+        for (const pinyin::Syllable &s : pinyin::Annotator::standard().annotate(line))
+            readable = readable || !s.reading.isEmpty();
+        if (readable && !mayHoldNotes && !shown[i].read)
+            __builtin_trap();
+    }
     return 0;
 }

@@ -41,7 +41,19 @@ std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines) {
     const int length = int(lines.front().size());
     for (int i = 0; i < count; ++i) {
         const std::vector<Tone> &l = lines[size_t(i)];
+        // The rules of the line's end look at its last five characters: in a line of
+        // seven the first two only lead into them.
+        const int s = length - 5;
+        const auto at = [&](int k) { return l[size_t(s + k)]; };
+        // 平平仄平仄 (仄仄平平仄平仄 in seven) is the accepted form of a couplet's first line
+        // in the place of 平平平仄仄 (仄仄平平平仄仄): its 3rd and 4th characters (5th and
+        // 6th) change places, so its 4th (6th) is level like its 2nd (4th). An unknown tone
+        // where the form has an oblique one proves nothing against it.
+        const bool specialForm = i % 2 == 0 && at(1) == Tone::Level && at(3) == Tone::Level &&
+                                 at(2) != Tone::Level && at(4) != Tone::Level;
         for (int p = 3; p < length - 1; p += 2) {
+            if (specialForm && p == s + 3)
+                continue;
             if (known(l[size_t(p - 2)]) && l[size_t(p - 2)] == l[size_t(p)])
                 mark(i, p, Fault::Alternation);
         }
@@ -55,10 +67,6 @@ std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines) {
             if (known(second) && known(above) && second != above)
                 mark(i, 1, Fault::Adhesion);
         }
-        // The rules of the line's end look at its last five characters: in a line of
-        // seven the first two only lead into them.
-        const int s = length - 5;
-        const auto at = [&](int k) { return l[size_t(s + k)]; };
         if (at(4) == Tone::Level && at(3) == Tone::Oblique &&
             std::all_of(l.cbegin() + s, l.cbegin() + s + 3, known)) {
             const int levels = int(std::count(l.cbegin() + s, l.cbegin() + s + 3, Tone::Level));

@@ -29,7 +29,9 @@ bool isRegulated(const QString &genre);
 // lines of five or of seven characters; any other shape gives no marks. A tone that is
 // unmarked proves nothing: a rule is judged only where the tones it compares are known.
 // A line's pattern is set by its second character, so the couplets and their sticking
-// are judged there; at most one mark for each place, the first rule that finds it.
+// are judged there; at most one mark for each place, the first rule that finds it. The
+// accepted special form 平平仄平仄 (仄仄平平仄平仄) of a couplet's first line breaks no
+// alternation.
 std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines);
 
 // The short legend shown with the tones, and with the marks where a poem is checked.

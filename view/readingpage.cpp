@@ -5,6 +5,7 @@
 #include "pinyin/annotator.h"
 #include "pinyin/tonepattern.h"
 #include "view/highlight.h"
+#include "view/poemtext.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -104,6 +105,92 @@ void insertText(QTextCursor &cursor, const QString &text, QTextCharFormat format
     cursor.insertText(text, format);
 }
 
+bool opensNote(QChar c) {
+    return c == u'（' || c == u'(';
+}
+
+bool closesNote(QChar c) {
+    return c == u'）' || c == u')';
+}
+
+// The notes inside a line of the poem (variant readings, glosses), each [from, to) in the
+// line: a text in parentheses, full-width or half-width, either closing one closing either
+// opening one, from an opening one to the closing one that matches it, with any notes
+// inside it. An opening one left open to the line's end starts no note: the text after it
+// is verse, as written (a note inside it is still a note).
+std::vector<std::pair<qsizetype, qsizetype>> notesOf(QStringView line) {
+    std::vector<std::pair<qsizetype, qsizetype>> matched;
+    std::vector<qsizetype> open;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (opensNote(line[i])) {
+            open.push_back(i);
+        } else if (closesNote(line[i]) && !open.empty()) {
+            matched.emplace_back(open.back(), i + 1);
+            open.pop_back();
+        }
+    }
+    // The outermost pairs: an inner one is matched before the one around it.
+    std::sort(matched.begin(), matched.end());
+    std::vector<std::pair<qsizetype, qsizetype>> notes;
+    for (const auto &pair : matched) {
+        if (notes.empty() || pair.first >= notes.back().second)
+            notes.push_back(pair);
+    }
+    return notes;
+}
+
+// The cells of a line of the poem, from..to in the plain text: its notes are shown as
+// they are, without readings, and the verse on either side of a note is read on its own.
+std::vector<Cell> lineCells(const QString &plain, qsizetype from, qsizetype to,
+                            const std::vector<bool> &red) {
+    std::vector<Cell> cells;
+    qsizetype at = from;
+    const auto append = [&](qsizetype end, bool note) {
+        if (end <= at)
+            return;
+        for (Cell &cell : cellsOf(plain, at, end - at, red)) {
+            if (note) {
+                cell.reading.clear();
+                cell.note = true;
+            }
+            cells.push_back(std::move(cell));
+        }
+        at = end;
+    };
+    for (const auto &[noteFrom, noteTo] : notesOf(QStringView(plain).sliced(from, to - from))) {
+        append(from + noteFrom, false);
+        append(from + noteTo, true);
+    }
+    append(to, false);
+    return cells;
+}
+
+// The line breaks the view shows for a part of the composed text. The view shows the
+// composed text normalised (curly quotes, dashes, CRs and LFs, the blanks at its ends:
+// poemtext::normalise and forView), so they are counted on the same normalised text; a
+// character either side keeps the part's own ends from being trimmed.
+qsizetype shownBreaks(const QByteArray &part) {
+    return poemtext::forView(poemtext::normalise('|' + part + '|')).count(QLatin1Char('\n'));
+}
+
+// The lines of the view's text that hold the poem, counted, never searched for: the
+// header's lines and an empty one come before them.
+struct LineRange {
+    qsizetype first = 0, count = 0;
+    bool holds(qsizetype line) const { return line >= first && line < first + count; }
+};
+
+LineRange poemLinesOf(const PoemRecord &record) {
+    PoemRecord header = record;
+    header.nr.clear();
+    header.zs.clear();
+    header.yw.clear();
+    header.jx.clear();
+    header.js.clear();
+    // Composed alone, the header ends with the empty poem's line break.
+    return {shownBreaks(poemtext::compose(header)) - 1, shownBreaks(record.nr) + 1};
+}
+
 // A paragraph of the plain text, its marks red.
 void insertParagraph(QTextCursor &cursor, const QString &plain, qsizetype from, qsizetype to,
                      const std::vector<bool> &red, bool first) {
@@ -141,9 +228,12 @@ std::vector<int> lineBreaks(const std::vector<Cell> &cells, const ColumnWidths &
     std::vector<int> breaks;
     qreal used = labelWidth;
     for (int k = 0; k < int(cells.size()); ++k) {
-        const qreal w = widths.of(cells[size_t(k)]);
-        // Punctuation stays with the character before it.
-        const bool punctuation = cells[size_t(k)].reading.isEmpty();
+        const Cell &cell = cells[size_t(k)];
+        const qreal w = widths.of(cell);
+        // Punctuation stays with the character before it; a note's words may go on in a
+        // next row, as the readings of verse do.
+        const bool punctuation =
+            cell.reading.isEmpty() && !(cell.note && cell.character.front().isLetterOrNumber());
         if (used + w > width && used > labelWidth && !punctuation) {
             breaks.push_back(k);
             used = labelWidth;
@@ -207,7 +297,10 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
 char toneOf(const Cell &cell, const Tones &tones, qsizetype &hanIndex) {
     if (cell.character.size() != 1 || !tonetables::carriesTone(cell.character.front()))
         return tonetables::unmarked;
+    // The work's own tones count the characters of its notes too.
     const qsizetype k = hanIndex++;
+    if (cell.note)
+        return tonetables::unmarked;
     if (!tones.work.isEmpty())
         return k < tones.work.size() ? tones.work.at(k) : tonetables::unmarked;
     if (tones.characters)
@@ -224,13 +317,15 @@ tonepattern::Tone patternTone(char t) {
 }
 
 // Marks the characters of regulated verse that break its patterns: the verse lines are the
-// runs of Han characters between punctuation and line breaks.
+// runs of Han characters between punctuation and line breaks, the notes left out.
 void markFaults(const std::vector<std::vector<Cell> *> &lines) {
     std::vector<std::vector<tonepattern::Tone>> verse;
     std::vector<std::vector<Cell *>> where;
     for (std::vector<Cell> *line : lines) {
         bool open = false;
         for (Cell &cell : *line) {
+            if (cell.note)
+                continue;
             const bool han =
                 cell.character.size() == 1 && tonetables::carriesTone(cell.character.front());
             if (!han) {
@@ -257,17 +352,11 @@ Page::Page(const PoemRecord &record, const QString &plainText, const Tones &tone
     : m_plainText(plainText), m_red(redPositions(plainText, term)) {
     // The lines of the plain text; the title is the first, the poem's text the lines that
     // hold nr as the plain view shows it.
-    const QString body =
-        gbk::decode(record.nr).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QString bodyShown = body.trimmed();
-    const qsizetype headerEnd = plainText.indexOf(QStringLiteral("\n\n"));
-    const qsizetype bodyAt =
-        bodyShown.isEmpty() || headerEnd < 0 ? -1 : plainText.indexOf(bodyShown, headerEnd);
-    const qsizetype bodyEnd = bodyAt < 0 ? -1 : bodyAt + bodyShown.size();
+    const LineRange poemLines = poemLinesOf(record);
     qsizetype hanIndex = 0;
     bool anyTone = false;
     std::vector<std::vector<Cell> *> bodyLines;
-    for (qsizetype from = 0; from <= plainText.size();) {
+    for (qsizetype from = 0, line = 0; from <= plainText.size(); ++line) {
         qsizetype to = plainText.indexOf(QLatin1Char('\n'), from);
         if (to < 0)
             to = plainText.size();
@@ -278,9 +367,9 @@ Page::Page(const PoemRecord &record, const QString &plainText, const Tones &tone
             qsizetype none = 0;
             for (Cell &cell : piece.cells)
                 cell.tone = toneOf(cell, {QByteArray(), tones.characters}, none);
-        } else if (bodyAt >= 0 && from >= bodyAt && to <= bodyEnd && to > from) {
+        } else if (poemLines.holds(line) && to > from) {
             piece.kind = Piece::Line;
-            piece.cells = cellsOf(plainText, from, to - from, m_red);
+            piece.cells = lineCells(plainText, from, to, m_red);
             for (Cell &cell : piece.cells) {
                 cell.tone = toneOf(cell, tones, hanIndex);
                 anyTone = anyTone || cell.tone != tonetables::unmarked;

@@ -14,9 +14,10 @@ class QTextDocument;
 
 // The poem as the reading mode shows it: over each character of the title and the text its
 // pinyin, under it its tone class (平 or 仄, none where either will do or it is unknown);
-// the places where regulated verse breaks its patterns in orange, with a legend; every
-// other line as the plain view shows it. Each character of the plain view text is shown
-// once, in the same order, so the search term is marked where the plain view marks it.
+// the places where regulated verse breaks its patterns in orange, with a legend; notes in
+// parentheses inside the poem's lines, and every other line, as the plain view shows them.
+// Each character of the plain view text is shown once, in the same order, so the search
+// term is marked where the plain view marks it.
 namespace readingpage {
 
 // A line takes one table per row; a table that goes on with the line of the table before
@@ -35,6 +36,7 @@ struct Cell {
     char tone = '0'; // as catalogue/tonetables.h keeps it
     bool red = false;
     bool fault = false;
+    bool note = false; // in a note inside a line of the poem: shown as text, never read
 };
 
 class Page {

@@ -5,11 +5,15 @@
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
+#include "view/poemtext.h"
 #include "view/readingpage.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -87,6 +91,81 @@ void pressReadingKeys(QWidget &window) {
     pressKeys(window, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
+// Works the fixture data set does not have, in its format: a poem whose text the view
+// normalises (full-width indentation, curly quotes, dashes, a lone CR, blanks at a line's
+// end before the notes), and a 五绝 with a variant note inside a line, its tones given for
+// every Han character of the text, the note's too, as the data set gives them.
+const char readingWorks[] = R"([
+ {
+  "author": "李白",
+  "title": "规整测试",
+  "paragraphs": [
+   "\u3000\u3000“床前明月光，疑是地上霜。”",
+   "舉頭望明月——低頭思故鄉。\r春眠不覺曉，處處聞啼鳥。 \u3000 "
+  ],
+  "notes": ["1.床：井栏。"]
+ },
+ {
+  "author": "李白",
+  "title": "夹注测试",
+  "tags": ["五言绝句"],
+  "paragraphs": [
+   "床前明月光（一作：看月光），疑是地上霜。",
+   "舉頭望明月，低頭思故鄉。"
+  ],
+  "id": "5a0c7c6e-0000-4000-8000-00000000a002"
+ }
+])";
+const char readingStrains[] = R"([
+ {
+  "strains": [
+   "平平平仄平（仄仄仄仄平），平仄仄仄平。",
+   "仄平仄平仄，平平○仄平。"
+  ],
+  "id": "5a0c7c6e-0000-4000-8000-00000000a002"
+ }
+])";
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Shows a work as the user does, found by its title in 浏览全部.
+void clickTitle(const QWidget &window, const QString &title) {
+    showPageQuietly(window, 2);
+    DataGrid *grid = ui(window).allWorksGrid;
+    QueryModel *works = grid->queryModel();
+    works->fetchAll();
+    for (int row = 0; row < works->rowCount(); ++row) {
+        if (works->rawValue(row, 1) == fixture::gbk(title)) {
+            clickRow(grid, row);
+            return;
+        }
+    }
+    qFatal("no work titled %s in 浏览全部", qPrintable(title));
+}
+
+QFont pageFont() {
+    QFont font;
+    font.setPixelSize(16);
+    return font;
+}
+
+// A page of the reading mode laid out on its own, for lines the fixture has no work for.
+QList<ShownLine> pageLines(const QString &text, const QByteArray &tones, int width) {
+    PoemRecord record;
+    record.tm = fixture::gbk("题");
+    record.zz = fixture::gbk("佚名");
+    record.nd = fixture::gbk("唐");
+    record.nr = fixture::gbk(text);
+    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(record)));
+    const readingpage::Page page(record, plain, {tones, nullptr}, QString());
+    QTextDocument document;
+    page.fill(document, width, pageFont());
+    return shownLines(&document);
+}
+
 } // namespace
 
 class TestReadingMode : public QObject {
@@ -101,9 +180,15 @@ class TestReadingMode : public QObject {
     void theChoiceIsKeptAndTurningItOffGivesThePlainView();
     void longLinesGoOnInTheNextRow();
     void aCatalogueWithoutReadingsSaysSoOnce();
+    void linesTheViewNormalisesHaveReadings();
+    void notesInTheVerseAreNotRead();
+    void notesInsideALine_data();
+    void notesInsideALine();
+    void aLongNoteGoesOnInTheNextRow();
 
   private:
     std::unique_ptr<MainWindow> newWindow();
+    void useCatalogueWithReadingWorks();
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<MainWindow> w;
 };
@@ -158,10 +243,10 @@ void TestReadingMode::readingsAndTonesOverThePoem() {
     QCOMPARE(lines[1].tones, QStringLiteral("平平平仄平_平仄仄仄平_"));
     QCOMPARE(lines[2].tones, QStringLiteral("仄平仄平仄_平平_仄平_"));
     // A 五绝: line 2 has 2nd and 4th oblique (上) and a lone level before the rhyme (疑);
-    // line 3 has 2nd and 4th level (明) and does not stick to line 2 (头); line 4 does not
-    // oppose line 3 (头).
+    // line 3 does not stick to line 2 (头), its 仄平仄平仄 the accepted special form of
+    // 平平平仄仄 (明 is no break); line 4 does not oppose line 3 (头).
     QCOMPARE(lines[1].faults, QStringLiteral("疑上"));
-    QCOMPARE(lines[2].faults, QStringLiteral("头明头"));
+    QCOMPARE(lines[2].faults, QStringLiteral("头头"));
     const QString text = ui(*w).poemView->toPlainText();
     QVERIFY(text.contains("平仄：平＝平声，仄＝仄声"));
     QVERIFY(text.contains("孤平"));
@@ -278,6 +363,138 @@ void TestReadingMode::aCatalogueWithoutReadingsSaysSoOnce() {
     QVERIFY(!readingAction(*w)->isChecked());
     clickWork(*w, "2");
     QVERIFY(!hasTables(ui(*w).poemView->document()));
+}
+
+// The fixture data set with readingWorks added, built by the builder into the test's folder.
+void TestReadingMode::useCatalogueWithReadingWorks() {
+    w.reset();
+    QTemporaryDir data;
+    QVERIFY(QProcess::execute(
+                QStringLiteral("cp"),
+                {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."), data.path()}) == 0);
+    QVERIFY(writeFile(data.filePath("quantangshi/poet.tang.2000.json"), readingWorks));
+    QVERIFY(writeFile(data.filePath("strains/json/poet.tang.2000.json"), readingStrains));
+    QProcess build;
+    build.start(QStringLiteral(SICI_BUILD_PATH), {data.path(), m_dir->path()});
+    QVERIFY(build.waitForFinished(60000) && build.exitCode() == 0);
+    w = newWindow();
+}
+
+// Each line of a poem whose text the view normalises gets its readings: the lines are
+// found on the view's text, not by the text as the catalogue holds it.
+void TestReadingMode::linesTheViewNormalisesHaveReadings() {
+    useCatalogueWithReadingWorks();
+    if (QTest::currentTestFailed())
+        return;
+    clickTitle(*w, "规整测试");
+    const QString plain = ui(*w).poemView->toPlainText();
+    const QString indented = QStringLiteral("　　\"床前明月光，疑是地上霜。\"");
+    const QString dashed = QStringLiteral("举头望明月- - 低头思故乡。");
+    const QString blanksAtTheEnd = QStringLiteral("春眠不觉晓，处处闻啼鸟。 　 ");
+    QVERIFY2(
+        plain.contains("\n\n" + indented + "\n" + dashed + "\n" + blanksAtTheEnd + "\n\n【注释】"),
+        qPrintable(plain));
+    readingAction(*w)->trigger();
+    const QList<ShownLine> lines = shownLines(ui(*w).poemView->document());
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0].characters, QStringLiteral("规整测试"));
+    QCOMPARE(lines[1].characters, indented);
+    QCOMPARE(lines[1].readings,
+             QStringLiteral("chuáng qián míng yuè guāng yí shì dì shàng shuāng"));
+    QCOMPARE(lines[2].characters, dashed);
+    QCOMPARE(lines[2].readings, QStringLiteral("jǔ tóu wàng míng yuè dī tóu sī gù xiāng"));
+    QCOMPARE(lines[3].characters, blanksAtTheEnd);
+    QCOMPARE(lines[3].readings, QStringLiteral("chūn mián bù jué xiǎo chù chù wén tí niǎo"));
+    const QString accessible = ui(*w).poemView->accessibleDescription();
+    QVERIFY2(accessible.contains(dashed + "（jǔ tóu wàng míng yuè"), qPrintable(accessible));
+    QVERIFY2(accessible.contains(blanksAtTheEnd + "（chūn mián"), qPrintable(accessible));
+    // The copy commands still copy the view's text.
+    ui(*w).selectAllAction->trigger();
+    ui(*w).copyAction->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), plain);
+}
+
+// A variant note inside a line of a 五绝 is shown as it is, without readings, tones or
+// marks, and the line is five characters long for the patterns: the marks are those of
+// the same poem without the note (静夜思, readingsAndTonesOverThePoem).
+void TestReadingMode::notesInTheVerseAreNotRead() {
+    useCatalogueWithReadingWorks();
+    if (QTest::currentTestFailed())
+        return;
+    clickTitle(*w, "夹注测试");
+    readingAction(*w)->trigger();
+    const QList<ShownLine> lines = shownLines(ui(*w).poemView->document());
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[1].characters, QStringLiteral("床前明月光（一作：看月光），疑是地上霜。"));
+    QCOMPARE(lines[1].readings,
+             QStringLiteral("chuáng qián míng yuè guāng yí shì dì shàng shuāng"));
+    // The note's characters take their places in the work's tones, but show none.
+    QCOMPARE(lines[1].tones, QStringLiteral("平平平仄平_________平仄仄仄平_"));
+    QCOMPARE(lines[2].tones, QStringLiteral("仄平仄平仄_平平_仄平_"));
+    QCOMPARE(lines[1].faults, QStringLiteral("疑上"));
+    QCOMPARE(lines[2].faults, QStringLiteral("头头"));
+    QVERIFY(ui(*w).poemView->accessibleDescription().contains(
+        "（chuáng qián míng yuè guāng（一作：看月光）， yí shì dì shàng shuāng。）"));
+}
+
+// Each row: a line of a poem, the readings shown over it, and the tones under it from the
+// work's tones of its Han characters (the notes' too).
+void TestReadingMode::notesInsideALine_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QByteArray>("workTones");
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<QString>("tones");
+    QTest::newRow("full-width note") << "床前明月光（一作：看月光），" << QByteArray("1112122121")
+                                     << "chuáng qián míng yuè guāng"
+                                     << "平平平仄平_________";
+    QTest::newRow("half-width note")
+        << "床前明月光(一作看月光)" << QByteArray("1112122121") << "chuáng qián míng yuè guāng"
+        << "平平平仄平_______";
+    QTest::newRow("note inside the verse")
+        << "床前（一作：窗前）明月光" << QByteArray("112211121") << "chuáng qián míng yuè guāng"
+        << "平平_______平仄平";
+    QTest::newRow("a note inside a note")
+        << "床前（一作（宋本）：窗前）明月光" << QByteArray("11222211121")
+        << "chuáng qián míng yuè guāng"
+        << "平平___________平仄平";
+    QTest::newRow("closed by the other width")
+        << "床前（窗前)明月光" << QByteArray("1111121") << "chuáng qián míng yuè guāng"
+        << "平平____平仄平";
+    QTest::newRow("not closed: verse")
+        << "床前（明月光" << QByteArray("11121") << "chuáng qián míng yuè guāng"
+        << "平平_平仄平";
+    QTest::newRow("a note after one not closed")
+        << "床前（明月（光）" << QByteArray("11122") << "chuáng qián míng yuè"
+        << "平平_平仄___";
+    QTest::newRow("closing only: verse")
+        << "床前）明月光" << QByteArray("11121") << "chuáng qián míng yuè guāng"
+        << "平平_平仄平";
+}
+
+void TestReadingMode::notesInsideALine() {
+    QFETCH(QString, line);
+    QFETCH(QByteArray, workTones);
+    QFETCH(QString, readings);
+    QFETCH(QString, tones);
+    const QList<ShownLine> lines = pageLines(line, workTones, 2000);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1].characters, line);
+    QCOMPARE(lines[1].readings, readings);
+    QCOMPARE(lines[1].tones, tones);
+}
+
+// A note has no readings, but its characters are words, not punctuation: a note longer
+// than the view is wide goes on in next rows.
+void TestReadingMode::aLongNoteGoesOnInTheNextRow() {
+    const QString note = QStringLiteral("看月光疑是地上霜举头望明月低头思故乡").repeated(4);
+    const qreal noteWidth = QFontMetricsF(pageFont()).horizontalAdvance(note);
+    if (noteWidth < note.size())
+        QSKIP("no font here gives the characters their width");
+    const int width = 200;
+    const ShownLine line = pageLines("床前明月光（一作：" + note + "）", {}, width)[1];
+    QCOMPARE(line.readings, QStringLiteral("chuáng qián míng yuè guāng"));
+    // Held in one row, the note would leave the line two rows.
+    QVERIFY2(line.rows > noteWidth / width, qPrintable(QString::number(line.rows)));
 }
 
 QTEST_MAIN(TestReadingMode)

@@ -221,6 +221,32 @@ void TestPinyin::patterns_data() {
     QTest::newRow("lone level in seven: the first two lead in")
         << QStringList{"平平仄仄平平仄", "仄仄仄平仄仄平", "仄仄平平平仄仄", "平平仄仄仄平平"}
         << "1:3 lone level";
+    // 平平仄平仄 (仄仄平平仄平仄) in the place of 平平平仄仄 (仄仄平平平仄仄): the accepted
+    // special form, its 3rd and 4th (5th and 6th) characters changing places.
+    QTest::newRow("special form") << QStringList{"仄仄平平仄", "平平仄仄平", "平平仄平仄",
+                                                 "仄仄仄平平"}
+                                  << "";
+    QTest::newRow("special form in seven")
+        << QStringList{"平平仄仄平平仄", "仄仄平平仄仄平", "仄仄平平仄平仄", "平平仄仄仄平平"}
+        << "";
+    // 孟浩然《过故人庄》: 故人具鸡黍，邀我至田家。绿树村边合，青山郭外斜。
+    QTest::newRow("special form with an oblique first character")
+        << QStringList{"仄平仄平仄", "平仄仄平平", "仄仄平平仄", "平平仄仄平"} << "";
+    // 李白《渡荆门送别》's pattern: line 7 is 仍连故乡水.
+    QTest::newRow("special form in line 7 of eight")
+        << QStringList{"仄仄平平仄", "平平仄仄平", "平平平仄仄", "仄仄仄平平",
+                       "仄仄平平仄", "平平仄仄平", "平平仄平仄", "仄仄仄平平"}
+        << "";
+    QTest::newRow("special form with an unknown 3rd character")
+        << QStringList{"仄仄平平仄", "平平仄仄平", "平平○平仄", "仄仄仄平平"} << "";
+    QTest::newRow("level 3rd and 4th: not the special form")
+        << QStringList{"仄仄平平仄", "平平仄仄平", "平平平平仄", "仄仄仄平平"} << "2:3 alternation";
+    QTest::newRow("level 5th and 6th in seven: not the special form")
+        << QStringList{"平平仄仄平平仄", "仄仄平平仄仄平", "仄仄平平平平仄", "平平仄仄仄平平"}
+        << "2:5 alternation";
+    QTest::newRow("special form in a couplet's second line")
+        << QStringList{"平平平仄仄", "平平仄平仄", "仄仄平平仄", "平平仄仄平"}
+        << "1:3 alternation, 1:1 opposition, 2:1 adhesion";
     QTest::newRow("three lines: no pattern")
         << QStringList{"仄仄平平仄", "平平仄仄平", "平平平仄仄"} << "";
     QTest::newRow("mixed lengths: no pattern")

@@ -325,10 +325,17 @@ UserStore *MainWindow::userStore() {
             m_userData.open();
         } catch (const AppError &error) {
             m_userDataFailed = true;
-            messages::error(this, QStringLiteral("无法打开收藏与阅读记录（%1）：%2\n阅读不受影响，"
-                                                 "但这次运行中的收藏与阅读记录不会保存。")
-                                      .arg(QDir::toNativeSeparators(m_userData.path()),
-                                           withFullStop(error.message())));
+            // A damaged file may have been set aside before the new one failed: where it is
+            // must be said, or it looks lost.
+            const QString aside = m_userData.movedAside().isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("原来的文件已损坏，已原样保存为 %1。\n")
+                                            .arg(QDir::toNativeSeparators(m_userData.movedAside()));
+            messages::error(this,
+                            QStringLiteral("无法打开收藏与阅读记录（%1）：%2\n%3阅读不受影响，"
+                                           "但这次运行中的收藏与阅读记录不会保存。")
+                                .arg(QDir::toNativeSeparators(m_userData.path()),
+                                     withFullStop(error.message()), aside));
             return nullptr;
         }
         if (!m_userData.movedAside().isEmpty())

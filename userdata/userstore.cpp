@@ -75,8 +75,10 @@ enum class Health { Good, Damaged, Newer };
 // Another copy of the reader may hold the file for a moment: its lock is waited for.
 constexpr int busyWaitMs = 5000;
 
-// Throws where the file cannot be read for another reason than damage: a lock another
-// process keeps beyond the wait is no damage, and the file must not be moved aside for it.
+// Only damage moves a file aside: an integrity check that does not say "ok", a file that is
+// no database, one SQLite finds malformed, or another program's database. Any other failure
+// (a full disk, no room for the log's index, a lock another process keeps beyond the wait,
+// no permission) is no damage: it is thrown, and the file stays where it is, whole.
 Health healthOf(const QString &path) {
     sqlite3 *db = openDatabase(path, SQLITE_OPEN_READWRITE, {});
     sqlite3_busy_timeout(db, busyWaitMs);
@@ -90,7 +92,7 @@ Health healthOf(const QString &path) {
             *out = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
         sqlite3_finalize(stmt);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            failure = rc & 0xff;
+            failure = rc; // extended: openDatabase turned them on
         return failure == SQLITE_OK;
     };
     QByteArray check, version, objects;
@@ -105,8 +107,14 @@ Health healthOf(const QString &path) {
             health = Health::Good; // ours, or a file with nothing in it yet
         // else another program's database: kept aside like a damaged one
     }
-    if (failure == SQLITE_BUSY || failure == SQLITE_LOCKED) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const int primary = failure & 0xff;
+    if (primary != SQLITE_OK && primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT) {
+        QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        // SQLite says "disk I/O error" alone where the log's index cannot be made.
+        if (failure == SQLITE_IOERR_SHMOPEN || failure == SQLITE_IOERR_SHMSIZE ||
+            failure == SQLITE_IOERR_SHMMAP)
+            message += QStringLiteral("（无法建立 %1，磁盘可能已满或不能写入）")
+                           .arg(QDir::toNativeSeparators(path + QStringLiteral("-shm")));
         sqlite3_close_v2(db);
         throw AppError(message);
     }

@@ -34,7 +34,9 @@ class UserStore {
 
     // Opens the file, making it and its folder where there are none. A file that is no
     // database of ours or fails its integrity check is renamed aside (name.damaged-DATE)
-    // and a new one made; movedAside() then names it. Throws where no store can be had.
+    // and a new one made; movedAside() then names it, also where making the new one fails.
+    // Throws where no store can be had; a file that cannot be checked for another reason
+    // than damage (a full disk, a lock held beyond the wait) is left as it is.
     void open();
     bool isOpen() const { return m_db.isOpen(); }
     const QString &path() const { return m_path; }

@@ -5,6 +5,7 @@
 #include "base/gbk.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
+#include "tests/common/smalldisk.h"
 #include "userdata/exchange.h"
 #include "userdata/userstore.h"
 
@@ -76,6 +77,8 @@ class TestFavourites : public QObject {
     void foldersAreMadeRenamedAndDeleted();
     void exportAndImportThroughTheWindow();
     void aStoreThatCannotBeHadIsSaidOnce();
+    void aFullDiskAtStartLosesNoFavourite_data();
+    void aFullDiskAtStartLosesNoFavourite();
     void textSizeIsKept();
     void ctrlFSelectsTheQuickSearchText();
 
@@ -285,6 +288,60 @@ void TestFavourites::aStoreThatCannotBeHadIsSaidOnce() {
     });
     QCOMPARE(boxes, QStringList{});
     QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("杜甫 : 登高"));
+}
+
+void TestFavourites::aFullDiskAtStartLosesNoFavourite_data() {
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("a sound store") << false;
+    QTest::newRow("a damaged store") << true;
+}
+
+void TestFavourites::aFullDiskAtStartLosesNoFavourite() {
+    QFETCH(bool, damaged);
+    w.reset();
+    // The user's data on a file system of 256 KiB, full after one favourite.
+    SmallDisk disk(m_dir->filePath(QStringLiteral("data")), 256);
+    if (!disk.cannotMount().isEmpty())
+        QSKIP(qPrintable(disk.cannotMount()));
+    const QString path = UserStore::defaultPath();
+    {
+        UserStore store(path);
+        store.addFavourite(
+            store.defaultFolder(),
+            {1, fixture::gbk("静夜思"), fixture::gbk("李白"), fixture::gbk("唐"), {}});
+    }
+    if (damaged) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(100, 'x'));
+    }
+    const QByteArray before = fixture::fileHash(path);
+    QVERIFY(disk.fill());
+
+    w = newWindow();
+    const QStringList boxes = fixture::answerBoxes([&] { clickWork(*w, "3"); });
+    QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("杜甫 : 登高")); // reading goes on
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("错误|无法打开收藏与阅读记录"), qPrintable(boxes[0]));
+    const QStringList aside = QDir(QFileInfo(path).path()).entryList({"*damaged*"}, QDir::Files);
+    if (damaged) {
+        // Set aside as it was, and said where.
+        QCOMPARE(aside.size(), 1);
+        const QString kept = QFileInfo(path).path() + u'/' + aside[0];
+        QCOMPARE(fixture::fileHash(kept), before);
+        QVERIFY2(boxes[0].contains("已原样保存为 " + QDir::toNativeSeparators(kept)),
+                 qPrintable(boxes[0]));
+        return;
+    }
+    QCOMPARE(aside, QStringList{});
+    QCOMPARE(fixture::fileHash(path), before);
+
+    // With room again, the next start finds the favourite where it was.
+    w.reset();
+    disk.free();
+    w = newWindow();
+    action(*w, "favouritesPageAction")->trigger();
+    QCOMPARE(fixture::column(FavouriteControls(*w).favourites, 1), QStringList{"静夜思"});
 }
 
 void TestFavourites::textSizeIsKept() {

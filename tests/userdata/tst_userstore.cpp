@@ -2,6 +2,7 @@
 // happens to the store when processes die, share it, run out of room or find it damaged.
 #include "base/apperror.h"
 #include "tests/common/fixture.h"
+#include "tests/common/smalldisk.h"
 #include "userdata/exchange.h"
 #include "userdata/userstore.h"
 
@@ -122,6 +123,8 @@ class TestUserStore : public QObject {
     void newerStoreIsLeftAlone();
     void unwritableFolderSaysSo();
     void storeHeldByAnotherProcessIsNotTakenForDamaged();
+    void checkFailingForAnotherCauseLeavesTheFile_data();
+    void checkFailingForAnotherCauseLeavesTheFile();
     void twoProcessesAddAtOnce();
     void killedProcessLosesNothingConfirmed();
     void fullDiskLosesNothingConfirmed();
@@ -350,6 +353,57 @@ void TestUserStore::storeHeldByAnotherProcessIsNotTakenForDamaged() {
     QCOMPARE(QDir(QFileInfo(m_path).path()).entryList({"*damaged*"}, QDir::Files), QStringList{});
     UserStore again(m_path);
     QVERIFY(again.isFavourite(1)); // the file was left where it was, whole
+}
+
+void TestUserStore::checkFailingForAnotherCauseLeavesTheFile_data() {
+    QTest::addColumn<bool>("fullDisk");
+    // The store on a file system of 256 KiB of its own, filled after one favourite.
+    QTest::newRow("a full disk") << true;
+    // A child whose files may not grow beyond 16 KiB: no room for the log's index (32 KiB).
+    QTest::newRow("files that may not grow") << false;
+}
+
+void TestUserStore::checkFailingForAnotherCauseLeavesTheFile() {
+    QFETCH(bool, fullDisk);
+    std::unique_ptr<SmallDisk> disk;
+    if (fullDisk) {
+        disk = std::make_unique<SmallDisk>(QFileInfo(m_path).path(), 256);
+        if (!disk->cannotMount().isEmpty())
+            QSKIP(qPrintable(disk->cannotMount()));
+    }
+    {
+        UserStore store(m_path);
+        store.addFavourite(store.defaultFolder(), poem(1));
+    }
+    QVERIFY(!QFile::exists(m_path + "-shm")); // made again at the next open
+    const QByteArray before = fixture::fileHash(m_path);
+
+    QString failure;
+    if (fullDisk) {
+        QVERIFY(disk->fill());
+        UserStore store(m_path);
+        try {
+            store.open();
+        } catch (const AppError &error) {
+            failure = error.message();
+        }
+        QVERIFY(store.movedAside().isEmpty());
+    } else {
+        std::unique_ptr<QProcess> child(startChild(m_path, 1, 0, 16 * 1024));
+        QVERIFY(child->waitForFinished(60000));
+        failure = QString::fromUtf8(child->readAllStandardOutput());
+        QCOMPARE(child->exitCode(), 1);
+    }
+    // Said, and the file left where it was, whole.
+    QVERIFY2(!failure.isEmpty(), "the store opened");
+    QCOMPARE(QDir(QFileInfo(m_path).path()).entryList({"*damaged*"}, QDir::Files), QStringList{});
+    QCOMPARE(fixture::fileHash(m_path), before);
+    if (disk)
+        disk->free();
+    UserStore again(m_path);
+    again.open();
+    QVERIFY(again.movedAside().isEmpty());
+    QVERIFY(again.isFavourite(1));
 }
 
 void TestUserStore::twoProcessesAddAtOnce() {

@@ -313,8 +313,8 @@ void MainWindow::showWork(const QByteArray &id) {
     saveUserData([this](UserStore &store) { store.recordOpened(*m_shownPoem); }, true);
     UserStore *store = userStore();
     m_poem->setFavouriteState(true, store && store->isFavourite(m_shownPoem->id));
-    if (m_favourites && m_favourites->isVisible())
-        refreshFavourites();
+    if (store && m_favourites && m_favourites->isVisible())
+        m_favourites->poemOpened();
 }
 
 UserStore *MainWindow::userStore() {
@@ -382,7 +382,7 @@ void MainWindow::toggleFavourite() {
     if (!m_favourites)
         showFavouritesPage(false); // the first favourite brings the page
     else if (m_favourites->isVisible())
-        refreshFavourites();
+        m_favourites->refreshFolders();
 }
 
 void MainWindow::showFavouritesPage(bool toFront) {

@@ -74,6 +74,7 @@ class TestFavourites : public QObject {
     void ctrlDAddsAndRemovesTheShownPoem();
     void thePageListsFoldersFavouritesAndHistory();
     void anotherCopysChangesShowWhenThePageIsShown();
+    void historyRowsStayWhileTheListIsUsed();
     void foldersAreMadeRenamedAndDeleted();
     void exportAndImportThroughTheWindow();
     void aStoreThatCannotBeHadIsSaidOnce();
@@ -184,6 +185,27 @@ void TestFavourites::anotherCopysChangesShowWhenThePageIsShown() {
     }
     ui(*w).listTabs->setCurrentIndex(3);
     QCOMPARE(fixture::column(FavouriteControls(*w).favourites, 1), (QStringList{"登高", "静夜思"}));
+}
+
+void TestFavourites::historyRowsStayWhileTheListIsUsed() {
+    for (const char *id : {"1", "2", "3"})
+        clickWork(*w, id);
+    action(*w, "favouritesPageAction")->trigger();
+    const FavouriteControls f(*w);
+    const QStringList ids = fixture::column(f.history, 0);
+    QCOMPARE(ids, (QStringList{"3", "2", "1"}));
+    const QStringList titles = fixture::column(f.history, 1);
+    const QStringList authors = fixture::column(f.history, 2);
+    // Clicking up the list: each click opens the poem of the row clicked.
+    for (const int row : {2, 1}) {
+        clickRow(f.history, row);
+        QCOMPARE(ui(*w).poemGroup->title(), authors[row] + " : " + titles[row]);
+        QCOMPARE(fixture::column(f.history, 0), ids);
+    }
+    // Brought to the front again, it shows the order of reading.
+    showPageQuietly(*w, 1);
+    ui(*w).listTabs->setCurrentIndex(3);
+    QCOMPARE(fixture::column(f.history, 0), (QStringList{"2", "1", "3"}));
 }
 
 void TestFavourites::foldersAreMadeRenamedAndDeleted() {

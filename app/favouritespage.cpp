@@ -23,12 +23,20 @@ void setColumns(DataGrid *grid) {
         grid->setColumnWidth(column, px);
 }
 
+// The name typed, or nothing where the dialog was cancelled or the name cannot be a
+// folder's (which is said).
 QString askName(QWidget *parent, const QString &label, const QString &text = {}) {
     bool ok = false;
     const QString name = QInputDialog::getText(parent, messages::applicationTitle(), label,
                                                QLineEdit::Normal, text, &ok)
                              .trimmed();
-    return ok ? name : QString();
+    if (!ok)
+        return {};
+    if (const QString problem = UserStore::folderNameProblem(name); !problem.isEmpty()) {
+        messages::warning(parent, QStringLiteral("收藏夹名字%1，没有改动。").arg(problem));
+        return {};
+    }
+    return name;
 }
 
 } // namespace

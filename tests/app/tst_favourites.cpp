@@ -226,6 +226,12 @@ void TestFavourites::foldersAreMadeRenamedAndDeleted() {
     answerInput("宋词", [&] { action(*w, "newFolderAction")->trigger(); });
     QCOMPARE(f.folders->count(), 2);
     QCOMPARE(f.folders->currentItem()->text(), QStringLiteral("宋词 (0)"));
+    // A name longer than a person types is refused, and said.
+    const QStringList refused = fixture::answerBoxes([&] {
+        answerInput(QString(101, u'词'), [&] { action(*w, "newFolderAction")->trigger(); });
+    });
+    QCOMPARE(refused, QStringList{"警告|收藏夹名字超过 100 个字，没有改动。"});
+    QCOMPARE(f.folders->count(), 2);
     // A poem added now goes to the folder chosen.
     clickWork(*w, "1");
     pressCtrl(*w, Qt::Key_D);
@@ -250,6 +256,7 @@ void TestFavourites::exportAndImportThroughTheWindow() {
     clickWork(*w, "1");
     pressCtrl(*w, Qt::Key_D);
     clickWork(*w, "3");
+    UserStore(UserStore::defaultPath()).addFolder(QStringLiteral("宋词")); // stays empty
     action(*w, "favouritesPageAction")->trigger();
     const QString file = m_dir->filePath(QStringLiteral("export.json"));
     QStringList boxes;
@@ -260,13 +267,14 @@ void TestFavourites::exportAndImportThroughTheWindow() {
                                 QDir::toNativeSeparators(file) + "。"});
 
     // Into a new store: the same content. A poem this catalogue lacks is named, not dropped.
-    QList<UserStore::Entry> entries = exchange::fromJson(bytesOf(file));
-    entries.append({{77, fixture::gbk("不存在的诗"), fixture::gbk("无名"), {}, {}},
-                    QStringLiteral("我的收藏"),
-                    1700000000000});
+    exchange::Contents contents = exchange::fromJson(bytesOf(file));
+    QCOMPARE(contents.folders, (QStringList{"宋词", "我的收藏"}));
+    contents.entries.append({{77, fixture::gbk("不存在的诗"), fixture::gbk("无名"), {}, {}},
+                             QStringLiteral("我的收藏"),
+                             1700000000000});
     QFile edited(file);
     QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    edited.write(exchange::toJson(entries));
+    edited.write(exchange::toJson(contents.entries, contents.folders));
     edited.close();
     w.reset();
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("data"))).removeRecursively());
@@ -275,11 +283,21 @@ void TestFavourites::exportAndImportThroughTheWindow() {
     answerFileDialog(file, [&] {
         boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
     });
-    QCOMPARE(boxes, QStringList{"提示|已导入 3 条收藏与阅读记录。\n诗库中找不到以下 1 首作品，"
-                                "没有导入：\n无名 : 不存在的诗"});
+    const QString missing = "\n诗库中找不到以下 1 首作品，没有导入：\n无名 : 不存在的诗";
+    QCOMPARE(boxes, QStringList{"提示|新增 1 条收藏、2 条阅读记录。" + missing});
     const FavouriteControls f(*w);
     QCOMPARE(fixture::column(f.favourites, 1), QStringList{"静夜思"});
     QCOMPARE(fixture::column(f.history, 0), (QStringList{"3", "1"}));
+    QCOMPARE(f.folders->count(), 2); // the empty folder came back
+    QCOMPARE(f.folders->item(1)->text(), QStringLiteral("宋词 (0)"));
+
+    // The same file again: nothing new, and said so.
+    answerFileDialog(file, [&] {
+        boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
+    });
+    QCOMPARE(boxes,
+             QStringList{"提示|新增 0 条收藏、0 条阅读记录，另有 1 条收藏、2 条阅读记录原已存在。" +
+                         missing});
 
     // A damaged file: one message, nothing changed.
     QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -289,7 +307,8 @@ void TestFavourites::exportAndImportThroughTheWindow() {
         boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
     });
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].contains("没有导入任何内容"), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].startsWith("错误|"), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].endsWith("没有导入任何内容。"), qPrintable(boxes[0])); // one full stop
     QCOMPARE(fixture::column(f.favourites, 1), QStringList{"静夜思"});
 }
 

@@ -23,12 +23,20 @@ void setColumns(DataGrid *grid) {
         grid->setColumnWidth(column, px);
 }
 
+// The name typed, or nothing where the dialog was cancelled or the name cannot be a
+// folder's (which is said).
 QString askName(QWidget *parent, const QString &label, const QString &text = {}) {
     bool ok = false;
     const QString name = QInputDialog::getText(parent, messages::applicationTitle(), label,
                                                QLineEdit::Normal, text, &ok)
                              .trimmed();
-    return ok ? name : QString();
+    if (!ok)
+        return {};
+    if (const QString problem = UserStore::folderNameProblem(name); !problem.isEmpty()) {
+        messages::warning(parent, QStringLiteral("收藏夹名字%1，没有改动。").arg(problem));
+        return {};
+    }
+    return name;
 }
 
 } // namespace
@@ -80,15 +88,33 @@ DataGrid *FavouritesPage::addGrid(const char *name, const char *sourceName, bool
     DataGrid *grid =
         makeListGrid(this, name, history ? m_store.historyList() : m_store.favouritesList(),
                      sourceName, this, 13, 13, accessible);
-    connect(grid, &DataGrid::cellClicked, this, [this, grid] {
+    connect(grid, &DataGrid::cellClicked, this, [this, grid, history] {
         const QByteArray id = grid->currentKey();
-        if (!id.isEmpty())
-            emit workChosen(id);
+        if (id.isEmpty())
+            return;
+        m_historyInUse = history;
+        emit workChosen(id);
     });
     return grid;
 }
 
 void FavouritesPage::refresh() {
+    refreshFolders();
+    m_historyInUse = false;
+    listHistory();
+}
+
+void FavouritesPage::poemOpened() {
+    if (!m_historyInUse)
+        listHistory();
+}
+
+void FavouritesPage::listHistory() {
+    m_store.listHistory();
+    setColumns(m_history);
+}
+
+void FavouritesPage::refreshFolders() {
     const qint64 chosen =
         m_folders->currentItem() ? m_folders->currentItem()->data(Qt::UserRole).toLongLong() : 0;
     const QList<UserStore::Folder> folders = m_store.folders();
@@ -107,8 +133,6 @@ void FavouritesPage::refresh() {
             m_folders->setCurrentRow(0);
     }
     listChosenFolder();
-    m_store.listHistory();
-    setColumns(m_history);
 }
 
 qint64 FavouritesPage::chosenFolder() {

@@ -18,6 +18,13 @@ class FavouritesPage : public QWidget {
     // Reads the folders and both lists afresh: another copy of the reader may have changed
     // them. Throws AppError where the store cannot be read.
     void refresh();
+    // The folders and the chosen folder's list afresh, after a favourite was added or removed.
+    void refreshFolders();
+    // A poem was opened while the page is shown. The history is read afresh unless the poem
+    // was opened from it: while the list is in use its rows stay where they are, so the row
+    // under the pointer is the poem it shows; it is read again when the page comes to the
+    // front or a poem is opened from elsewhere.
+    void poemOpened();
     // The folder chosen in the list; 我的收藏 where none is.
     qint64 chosenFolder();
     QList<QWidget *> tabStops() const;
@@ -33,6 +40,7 @@ class FavouritesPage : public QWidget {
     DataGrid *addGrid(const char *name, const char *sourceName, bool history,
                       const QString &accessible);
     void listChosenFolder();
+    void listHistory();
     void makeFolder();
     void renameFolder();
     void deleteFolder();
@@ -43,4 +51,5 @@ class FavouritesPage : public QWidget {
     QListWidget *m_folders;
     DataGrid *m_favourites, *m_history;
     QMenu *m_menu;
+    bool m_historyInUse = false; // the last poem opened here came from the history
 };

@@ -12,6 +12,7 @@
 #include "app/poempane.h"
 #include "app/sharecarddialog.h"
 #include "app/statusstrip.h"
+#include "app/userdataimport.h"
 #include "app/usersettings.h"
 #include "app/widgetmaker.h"
 #include "base/apperror.h"
@@ -32,6 +33,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTabBar>
@@ -313,8 +315,8 @@ void MainWindow::showWork(const QByteArray &id) {
     saveUserData([this](UserStore &store) { store.recordOpened(*m_shownPoem); }, true);
     UserStore *store = userStore();
     m_poem->setFavouriteState(true, store && store->isFavourite(m_shownPoem->id));
-    if (m_favourites && m_favourites->isVisible())
-        refreshFavourites();
+    if (store && m_favourites && m_favourites->isVisible())
+        m_favourites->poemOpened();
 }
 
 UserStore *MainWindow::userStore() {
@@ -325,10 +327,17 @@ UserStore *MainWindow::userStore() {
             m_userData.open();
         } catch (const AppError &error) {
             m_userDataFailed = true;
-            messages::error(this, QStringLiteral("无法打开收藏与阅读记录（%1）：%2\n阅读不受影响，"
-                                                 "但这次运行中的收藏与阅读记录不会保存。")
-                                      .arg(QDir::toNativeSeparators(m_userData.path()),
-                                           withFullStop(error.message())));
+            // A damaged file may have been set aside before the new one failed: where it is
+            // must be said, or it looks lost.
+            const QString aside = m_userData.movedAside().isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("原来的文件已损坏，已原样保存为 %1。\n")
+                                            .arg(QDir::toNativeSeparators(m_userData.movedAside()));
+            messages::error(this,
+                            QStringLiteral("无法打开收藏与阅读记录（%1）：%2\n%3阅读不受影响，"
+                                           "但这次运行中的收藏与阅读记录不会保存。")
+                                .arg(QDir::toNativeSeparators(m_userData.path()),
+                                     withFullStop(error.message()), aside));
             return nullptr;
         }
         if (!m_userData.movedAside().isEmpty())
@@ -375,7 +384,7 @@ void MainWindow::toggleFavourite() {
     if (!m_favourites)
         showFavouritesPage(false); // the first favourite brings the page
     else if (m_favourites->isVisible())
-        refreshFavourites();
+        m_favourites->refreshFolders();
 }
 
 void MainWindow::showFavouritesPage(bool toFront) {
@@ -418,7 +427,7 @@ void MainWindow::exportUserData() {
         return;
     const QList<UserStore::Entry> entries = store->entries();
     QSaveFile file(path);
-    const QByteArray json = exchange::toJson(entries);
+    const QByteArray json = exchange::toJson(entries, store->folderNames());
     if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
         throw AppError(QStringLiteral("无法写入 %1：%2")
                            .arg(QDir::toNativeSeparators(path), file.errorString()));
@@ -439,38 +448,20 @@ void MainWindow::importUserData() {
                                      QStringLiteral("JSON (*.json)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("无法读取 %1：%2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (file.size() > exchange::maxFileBytes)
-        throw AppError(QStringLiteral("%1 太大，不是墨澜吟苑导出的文件，没有导入任何内容。")
-                           .arg(QDir::toNativeSeparators(path)));
-    QList<UserStore::Entry> entries = exchange::fromJson(file.readAll());
-    // Each poem where this catalogue has it; what it has not is said by its title.
-    QStringList missing;
-    QList<UserStore::Entry> found;
-    for (UserStore::Entry &entry : entries) {
-        const std::optional<qint64> id = m_catalogue.find(entry.poem.title, entry.poem.author,
-                                                          entry.poem.firstLine, entry.poem.id);
-        if (!id) {
-            const QString title = gbk::decode(entry.poem.author + " : " + entry.poem.title);
-            if (!missing.contains(title))
-                missing.append(title);
-            continue;
-        }
-        entry.poem.id = *id;
-        found.append(entry);
+    QString report;
+    try {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        report = ::importUserData(this, m_catalogue, *store, path);
+    } catch (const AppError &error) {
+        // Its own box, not the stop box, whose full stop would follow the message's own.
+        const QString &message = error.message();
+        messages::error(this, message.endsWith(u'。')
+                                  ? message
+                                  : message + QStringLiteral("\n没有导入任何内容。"));
+        return;
     }
-    store->merge(found);
     refreshFavourites();
-    QString report = QStringLiteral("已导入 %1 条收藏与阅读记录。").arg(found.size());
-    if (!missing.isEmpty()) {
-        const qsizetype shown = std::min<qsizetype>(missing.size(), 20);
-        report += QStringLiteral("\n诗库中找不到以下 %1 首作品，没有导入：\n").arg(missing.size()) +
-                  missing.first(shown).join(u'\n') +
-                  (missing.size() > shown ? QStringLiteral("\n……") : QString());
-    }
     messages::information(this, report);
 }
 

@@ -11,6 +11,7 @@
 #include "search/searchstatements.h"
 #include "search/simplifiedinput.h"
 #include "tests/common/controls.h"
+#include "userdata/exchange.h"
 #include "userdata/userstore.h"
 #include "view/look.h"
 #include "view/poemprint.h"
@@ -21,11 +22,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -399,6 +403,63 @@ int main(int argc, char **argv) {
                 "bringing the 收藏 page with 10,000 favourites and 1,000 read to the front: "
                 "median %.2f ms (%.2f–%.2f)\n",
                 adds[adds.size() / 2], adds.first(), adds.last(), page.median, page.min, page.max);
+
+    // An import of 100,000 history entries of the catalogue's poems (a file of about 30 MB)
+    // through the 收藏 page's menu, into that store: from the file chosen to the box that says
+    // what was added. The history keeps the newest 1,000.
+    {
+        const int entries = 100000;
+        QList<UserStore::Entry> history;
+        Query works(catalogue.indexConnection());
+        works.setSql("select id, tm, zz from sici order by id limit " +
+                     QByteArray::number(entries));
+        works.open();
+        for (qint64 n = 0; !works.eof(); works.next(), ++n)
+            history.append({{works.fieldByName("id").toLongLong(),
+                             works.fieldByName("tm"),
+                             works.fieldByName("zz"),
+                             {},
+                             {}},
+                            QString(),
+                            1700000000000 + n * 1000});
+        const QString path = QDir::current().filePath(QStringLiteral("history.json"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(exchange::toJson(history, {})) < 0)
+            return 1;
+        file.close();
+        showPageQuietly(w, 2);
+        c.listTabs->setCurrentIndex(3);
+        settle();
+        QList<double> imports;
+        QString said;
+        for (int i = 0; i < std::min(runs, 5); ++i) {
+            QElapsedTimer timer;
+            QTimer answer;
+            answer.setInterval(1);
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                    dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+                    timer.start();
+                    QMetaObject::invokeMethod(dialog, "accept");
+                } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                    imports.append(timer.nsecsElapsed() / 1e6);
+                    if (said.isEmpty())
+                        said = box->text();
+                    box->accept();
+                }
+            });
+            answer.start();
+            Controls::find<QAction>(&w, "importAction")->trigger();
+        }
+        std::sort(imports.begin(), imports.end());
+        std::printf(
+            "\nimporting %d history entries (%.1f MB) through the 收藏 page: median %.0f ms "
+            "(%.0f–%.0f); the first run said: %s\n",
+            static_cast<int>(history.size()), QFileInfo(path).size() / 1e6,
+            imports[imports.size() / 2], imports.first(), imports.last(),
+            said.toUtf8().constData());
+    }
 
     // On paper and as a picture: the work with the most text (poem and sections), and 静夜思.
     {

@@ -2,11 +2,13 @@
 
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "userdata/jsonline.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringEncoder>
 
 namespace exchange {
 
@@ -37,7 +39,9 @@ QString text(const QJsonObject &object, const char *key) {
     return value.toString();
 }
 
-KeptPoem poemFrom(const QJsonValue &value) {
+// Catalogue text, in GBK as the catalogue keeps it. One converter serves a whole file:
+// making one takes longer than converting a title.
+KeptPoem poemFrom(const QJsonValue &value, QStringEncoder &toGbk) {
     if (!value.isObject())
         notOurs(QStringLiteral("缺少 poem"));
     const QJsonObject object = value.toObject();
@@ -45,9 +49,9 @@ KeptPoem poemFrom(const QJsonValue &value) {
     if (!id.isDouble() || id.toDouble() < 0 || id.toDouble() > 9e15 ||
         id.toDouble() != static_cast<double>(static_cast<qint64>(id.toDouble())))
         notOurs(QStringLiteral("id 不是整数"));
-    return {static_cast<qint64>(id.toDouble()), gbk::encode(text(object, "title")),
-            gbk::encode(text(object, "author")), gbk::encode(text(object, "dynasty")),
-            gbk::encode(text(object, "firstLine"))};
+    const auto gbk = [&](const char *key) { return QByteArray(toGbk(text(object, key))); };
+    return {static_cast<qint64>(id.toDouble()), gbk("title"), gbk("author"), gbk("dynasty"),
+            gbk("firstLine")};
 }
 
 qint64 timeFrom(const QJsonObject &object, const char *key) {
@@ -55,6 +59,22 @@ qint64 timeFrom(const QJsonObject &object, const char *key) {
     if (!when.isValid())
         notOurs(QStringLiteral("%1 不是时间").arg(QLatin1String(key)));
     return when.toMSecsSinceEpoch();
+}
+
+// A folder's name, trimmed; one that is empty, or that UserStore would not take, is refused
+// with the line of the file it is on.
+QString folderFrom(const QJsonValue &value, const QByteArray &json,
+                   const QList<jsonline::Step> &path) {
+    if (!value.isString())
+        notOurs(QStringLiteral("缺少 folder"));
+    const QString name = value.toString().trimmed();
+    const QString problem =
+        name.isEmpty() ? QStringLiteral("是空的") : UserStore::folderNameProblem(name);
+    if (problem.isEmpty())
+        return name;
+    const int line = jsonline::lineOf(json, path);
+    throw AppError(QStringLiteral("这个文件%1的收藏夹名字%2，没有导入任何内容。")
+                       .arg(line > 0 ? QStringLiteral("第 %1 行").arg(line) : QString(), problem));
 }
 
 QJsonArray arrayOf(const QJsonObject &root, const char *key) {
@@ -66,7 +86,7 @@ QJsonArray arrayOf(const QJsonObject &root, const char *key) {
 
 } // namespace
 
-QByteArray toJson(const QList<UserStore::Entry> &entries) {
+QByteArray toJson(const QList<UserStore::Entry> &entries, const QStringList &folders) {
     QJsonArray favourites, history;
     for (const UserStore::Entry &e : entries) {
         if (e.folder.isEmpty())
@@ -79,12 +99,13 @@ QByteArray toJson(const QList<UserStore::Entry> &entries) {
     }
     const QJsonObject root{{QStringLiteral("format"), QLatin1String(format)},
                            {QStringLiteral("version"), version},
+                           {QStringLiteral("folders"), QJsonArray::fromStringList(folders)},
                            {QStringLiteral("favourites"), favourites},
                            {QStringLiteral("history"), history}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-QList<UserStore::Entry> fromJson(const QByteArray &json) {
+Contents fromJson(const QByteArray &json) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
@@ -101,19 +122,25 @@ QList<UserStore::Entry> fromJson(const QByteArray &json) {
         throw AppError(QStringLiteral("这个文件由更新版本的墨澜吟苑导出（格式版本 %1），"
                                       "本版本不能导入它，没有导入任何内容。")
                            .arg(fileVersion.toDouble()));
-    QList<UserStore::Entry> out;
-    for (const QJsonValue &item : arrayOf(root, "favourites")) {
-        const QJsonObject object = item.toObject();
-        const QString folder = text(object, "folder").trimmed();
-        if (folder.isEmpty())
-            notOurs(QStringLiteral("收藏夹没有名字"));
-        out.append(
-            {poemFrom(object.value(QLatin1String("poem"))), folder, timeFrom(object, "added")});
+    QStringEncoder toGbk("GBK", QStringConverter::Flag::Stateless);
+    Contents out;
+    if (root.contains(QLatin1String("folders"))) {
+        const QJsonArray folders = arrayOf(root, "folders");
+        for (qsizetype i = 0; i < folders.size(); ++i)
+            out.folders.append(folderFrom(folders[i], json, {{"folders"}, {{}, i}}));
+    }
+    const QJsonArray favourites = arrayOf(root, "favourites");
+    for (qsizetype i = 0; i < favourites.size(); ++i) {
+        const QJsonObject object = favourites[i].toObject();
+        const QString folder = folderFrom(object.value(QLatin1String("folder")), json,
+                                          {{"favourites"}, {{}, i}, {"folder"}});
+        out.entries.append({poemFrom(object.value(QLatin1String("poem")), toGbk), folder,
+                            timeFrom(object, "added")});
     }
     for (const QJsonValue &item : arrayOf(root, "history")) {
         const QJsonObject object = item.toObject();
-        out.append(
-            {poemFrom(object.value(QLatin1String("poem"))), QString(), timeFrom(object, "opened")});
+        out.entries.append({poemFrom(object.value(QLatin1String("poem")), toGbk), QString(),
+                            timeFrom(object, "opened")});
     }
     return out;
 }

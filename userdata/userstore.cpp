@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
+#include <algorithm>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
@@ -75,8 +78,10 @@ enum class Health { Good, Damaged, Newer };
 // Another copy of the reader may hold the file for a moment: its lock is waited for.
 constexpr int busyWaitMs = 5000;
 
-// Throws where the file cannot be read for another reason than damage: a lock another
-// process keeps beyond the wait is no damage, and the file must not be moved aside for it.
+// Only damage moves a file aside: an integrity check that does not say "ok", a file that is
+// no database, one SQLite finds malformed, or another program's database. Any other failure
+// (a full disk, no room for the log's index, a lock another process keeps beyond the wait,
+// no permission) is no damage: it is thrown, and the file stays where it is, whole.
 Health healthOf(const QString &path) {
     sqlite3 *db = openDatabase(path, SQLITE_OPEN_READWRITE, {});
     sqlite3_busy_timeout(db, busyWaitMs);
@@ -90,7 +95,7 @@ Health healthOf(const QString &path) {
             *out = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
         sqlite3_finalize(stmt);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            failure = rc & 0xff;
+            failure = rc; // extended: openDatabase turned them on
         return failure == SQLITE_OK;
     };
     QByteArray check, version, objects;
@@ -105,8 +110,14 @@ Health healthOf(const QString &path) {
             health = Health::Good; // ours, or a file with nothing in it yet
         // else another program's database: kept aside like a damaged one
     }
-    if (failure == SQLITE_BUSY || failure == SQLITE_LOCKED) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const int primary = failure & 0xff;
+    if (primary != SQLITE_OK && primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT) {
+        QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        // SQLite says "disk I/O error" alone where the log's index cannot be made.
+        if (failure == SQLITE_IOERR_SHMOPEN || failure == SQLITE_IOERR_SHMSIZE ||
+            failure == SQLITE_IOERR_SHMMAP)
+            message += QStringLiteral("（无法建立 %1，磁盘可能已满或不能写入）")
+                           .arg(QDir::toNativeSeparators(path + QStringLiteral("-shm")));
         sqlite3_close_v2(db);
         throw AppError(message);
     }
@@ -238,7 +249,28 @@ QList<UserStore::Folder> UserStore::folders() {
     return out;
 }
 
+QString UserStore::folderNameProblem(const QString &name) {
+    qsizetype characters = 0;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("含有控制字符");
+        if (!c.isLowSurrogate() && ++characters > maxFolderName)
+            return QStringLiteral("超过 %1 个字").arg(maxFolderName);
+    }
+    return {};
+}
+
+namespace {
+
+void checkFolderName(const QString &name) {
+    if (const QString problem = UserStore::folderNameProblem(name); !problem.isEmpty())
+        throw AppError(QStringLiteral("收藏夹名字%1").arg(problem));
+}
+
+} // namespace
+
 qint64 UserStore::addFolder(const QString &name) {
+    checkFolderName(name);
     qint64 id = 0;
     inTransaction([&] {
         Statement add(m_db, "insert into folder(name, made) values(?, ?)");
@@ -249,6 +281,7 @@ qint64 UserStore::addFolder(const QString &name) {
 }
 
 void UserStore::renameFolder(qint64 folder, const QString &name) {
+    checkFolderName(name);
     inTransaction([&] {
         Statement rename(m_db, "update folder set name = ? where id = ?");
         rename.bind(1, name).bind(2, folder).step();
@@ -377,32 +410,117 @@ QList<UserStore::Entry> UserStore::entries() {
     return out;
 }
 
-void UserStore::merge(const QList<Entry> &entries) {
+QStringList UserStore::folderNames() {
+    open();
+    QStringList out;
+    Statement all(m_db, "select name from folder order by name");
+    while (all.step())
+        out.append(all.text(0));
+    return out;
+}
+
+namespace {
+
+// A poem of the history during a merge: as kept, or as an entry of the import has it.
+struct HistoryRow {
+    qint64 opened = 0;
+    qint64 seq = 0;
+    const UserStore::Entry *from = nullptr; // null: as kept
+    bool kept = false;                      // in the store before the merge
+};
+
+// The history with the import's entries, newest first, cut at historySize: the store's rows
+// are read once and the entries looked up in a hash, so the work grows with their number
+// alone; only what changes is written.
+void mergeHistory(Connection &db, const QList<UserStore::Entry> &entries, qint64 latest,
+                  UserStore::Merged &merged) {
+    QHash<qint64, HistoryRow> rows;
+    qint64 seq = 0;
+    Statement read(db, "select work, opened, seq from history");
+    while (read.step()) {
+        rows.insert(read.integer(0), {read.integer(1), read.integer(2), nullptr, true});
+        seq = std::max(seq, read.integer(2));
+    }
+    for (const UserStore::Entry &e : entries) {
+        if (!e.folder.isEmpty())
+            continue;
+        const qint64 when = std::min(e.when, latest);
+        auto row = rows.find(e.poem.id);
+        if (row != rows.end() && when <= row->opened) {
+            if (!row->from)
+                ++merged.historyPresent;
+            continue;
+        }
+        if (row == rows.end())
+            row = rows.insert(e.poem.id, {});
+        row->opened = when;
+        row->seq = ++seq; // ties of the clock keep the order of the file
+        row->from = &e;
+    }
+    QList<std::pair<qint64, const HistoryRow *>> order;
+    order.reserve(rows.size());
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row)
+        order.append({row.key(), &row.value()});
+    const auto newer = [](const auto &a, const auto &b) {
+        return std::tie(a.second->opened, a.second->seq) >
+               std::tie(b.second->opened, b.second->seq);
+    };
+    const qsizetype keep = std::min<qsizetype>(order.size(), UserStore::historySize);
+    std::nth_element(order.begin(), order.begin() + keep, order.end(), newer);
+
+    Statement write(db, "insert or replace into history(work, title, author, dynasty, "
+                        "first_line, opened, seq) values(?, ?, ?, ?, ?, ?, ?)");
+    Statement remove(db, "delete from history where work = ?");
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const auto &[work, row] = order[i];
+        if (i < keep && row->from) {
+            const KeptPoem &p = row->from->poem;
+            write.bind(1, work).bind(2, p.title).bind(3, p.author).bind(4, p.dynasty);
+            write.bind(5, p.firstLine).bind(6, row->opened).bind(7, row->seq).step();
+            write.reset();
+            ++merged.historyAdded;
+        } else if (i >= keep) {
+            if (row->kept) {
+                remove.bind(1, work).step();
+                remove.reset();
+            }
+            if (row->from)
+                ++merged.historyTooOld;
+        }
+    }
+}
+
+} // namespace
+
+UserStore::Merged UserStore::merge(const QList<Entry> &entries, const QStringList &folders) {
+    const qint64 latest = now();
+    Merged merged;
     inTransaction([&] {
+        QHash<QString, qint64> folderIds;
+        const auto folderId = [&](const QString &name) {
+            auto id = folderIds.constFind(name);
+            if (id == folderIds.cend()) {
+                checkFolderName(name);
+                id = folderIds.insert(name, folderNamed(name));
+            }
+            return *id;
+        };
+        for (const QString &name : folders)
+            folderId(name);
         Statement favourite(m_db, "insert or ignore into favourite(folder, work, title, author, "
                                   "dynasty, first_line, added) values(?, ?, ?, ?, ?, ?, ?)");
-        Statement opened(m_db, "select opened from history where work = ?");
-        Statement history(m_db, "insert or replace into history(work, title, author, dynasty, "
-                                "first_line, opened, seq) values(?, ?, ?, ?, ?, ?, ?)");
         for (const Entry &e : entries) {
+            if (e.folder.isEmpty())
+                continue;
             const KeptPoem &p = e.poem;
-            if (!e.folder.isEmpty()) {
-                favourite.bind(1, folderNamed(e.folder)).bind(2, p.id).bind(3, p.title);
-                favourite.bind(4, p.author).bind(5, p.dynasty).bind(6, p.firstLine);
-                favourite.bind(7, e.when).step();
-                favourite.reset();
-                continue;
-            }
-            // A history entry replaces the one kept only where it is newer.
-            const bool kept = opened.bind(1, p.id).step();
-            const bool newer = !kept || e.when > opened.integer(0);
-            opened.reset();
-            if (!newer)
-                continue;
-            history.bind(1, p.id).bind(2, p.title).bind(3, p.author).bind(4, p.dynasty);
-            history.bind(5, p.firstLine).bind(6, e.when).bind(7, nextSeq(m_db)).step();
-            history.reset();
+            favourite.bind(1, folderId(e.folder)).bind(2, p.id).bind(3, p.title);
+            favourite.bind(4, p.author).bind(5, p.dynasty).bind(6, p.firstLine);
+            favourite.bind(7, std::min(e.when, latest)).step();
+            favourite.reset();
+            ++(sqlite3_changes(m_db.handle()) > 0 ? merged.favouritesAdded
+                                                  : merged.favouritesPresent);
         }
-        trimHistory(m_db);
+        mergeHistory(m_db, entries, latest, merged);
     });
+    return merged;
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // A poem as the user's data keeps it: its id in the catalogue, and what finds it again in a
@@ -34,7 +35,9 @@ class UserStore {
 
     // Opens the file, making it and its folder where there are none. A file that is no
     // database of ours or fails its integrity check is renamed aside (name.damaged-DATE)
-    // and a new one made; movedAside() then names it. Throws where no store can be had.
+    // and a new one made; movedAside() then names it, also where making the new one fails.
+    // Throws where no store can be had; a file that cannot be checked for another reason
+    // than damage (a full disk, a lock held beyond the wait) is left as it is.
     void open();
     bool isOpen() const { return m_db.isOpen(); }
     const QString &path() const { return m_path; }
@@ -48,6 +51,11 @@ class UserStore {
     // Every folder by name, 我的收藏 first; 我的收藏 is made when there is none.
     QList<Folder> folders();
     qint64 defaultFolder();
+    // A folder's name is what a person types: no control characters, at most
+    // maxFolderName characters. Names that break that are refused with AppError.
+    static constexpr int maxFolderName = 100;
+    // What is wrong with a name, in words that follow "收藏夹名字"; empty where nothing is.
+    static QString folderNameProblem(const QString &name);
     qint64 addFolder(const QString &name);
     void renameFolder(qint64 folder, const QString &name);
     // Removes the folder and what it holds.
@@ -78,9 +86,20 @@ class UserStore {
         qint64 when = 0; // ms since the epoch
     };
     QList<Entry> entries();
-    // Adds what is not there yet, in one transaction: a favourite already in its folder
-    // and a history entry no newer than the one kept are left as they are.
-    void merge(const QList<Entry> &entries);
+    // Every folder's name, the empty ones too, by name.
+    QStringList folderNames();
+    // What a merge did. A history entry is there already where the one kept is no older;
+    // one older than the historySize newest after the merge is not kept.
+    struct Merged {
+        int favouritesAdded = 0, favouritesPresent = 0;
+        int historyAdded = 0, historyPresent = 0, historyTooOld = 0;
+    };
+    // Adds what is not there yet, in one transaction: the folders named, the favourites not
+    // already in their folder, the history entries newer than the ones kept. Times after
+    // now are taken as now: a clock that was wrong does not keep entries on top for good.
+    // Takes time in proportion to the entries: a large history is read once, and only the
+    // entries that stay are written.
+    Merged merge(const QList<Entry> &entries, const QStringList &folders = {});
 
     Connection &connection() { return m_db; }
 

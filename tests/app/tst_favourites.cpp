@@ -5,6 +5,7 @@
 #include "base/gbk.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
+#include "tests/common/smalldisk.h"
 #include "userdata/exchange.h"
 #include "userdata/userstore.h"
 
@@ -73,9 +74,12 @@ class TestFavourites : public QObject {
     void ctrlDAddsAndRemovesTheShownPoem();
     void thePageListsFoldersFavouritesAndHistory();
     void anotherCopysChangesShowWhenThePageIsShown();
+    void historyRowsStayWhileTheListIsUsed();
     void foldersAreMadeRenamedAndDeleted();
     void exportAndImportThroughTheWindow();
     void aStoreThatCannotBeHadIsSaidOnce();
+    void aFullDiskAtStartLosesNoFavourite_data();
+    void aFullDiskAtStartLosesNoFavourite();
     void textSizeIsKept();
     void ctrlFSelectsTheQuickSearchText();
 
@@ -183,6 +187,27 @@ void TestFavourites::anotherCopysChangesShowWhenThePageIsShown() {
     QCOMPARE(fixture::column(FavouriteControls(*w).favourites, 1), (QStringList{"登高", "静夜思"}));
 }
 
+void TestFavourites::historyRowsStayWhileTheListIsUsed() {
+    for (const char *id : {"1", "2", "3"})
+        clickWork(*w, id);
+    action(*w, "favouritesPageAction")->trigger();
+    const FavouriteControls f(*w);
+    const QStringList ids = fixture::column(f.history, 0);
+    QCOMPARE(ids, (QStringList{"3", "2", "1"}));
+    const QStringList titles = fixture::column(f.history, 1);
+    const QStringList authors = fixture::column(f.history, 2);
+    // Clicking up the list: each click opens the poem of the row clicked.
+    for (const int row : {2, 1}) {
+        clickRow(f.history, row);
+        QCOMPARE(ui(*w).poemGroup->title(), authors[row] + " : " + titles[row]);
+        QCOMPARE(fixture::column(f.history, 0), ids);
+    }
+    // Brought to the front again, it shows the order of reading.
+    showPageQuietly(*w, 1);
+    ui(*w).listTabs->setCurrentIndex(3);
+    QCOMPARE(fixture::column(f.history, 0), (QStringList{"2", "1", "3"}));
+}
+
 void TestFavourites::foldersAreMadeRenamedAndDeleted() {
     action(*w, "favouritesPageAction")->trigger();
     const FavouriteControls f(*w);
@@ -201,6 +226,12 @@ void TestFavourites::foldersAreMadeRenamedAndDeleted() {
     answerInput("宋词", [&] { action(*w, "newFolderAction")->trigger(); });
     QCOMPARE(f.folders->count(), 2);
     QCOMPARE(f.folders->currentItem()->text(), QStringLiteral("宋词 (0)"));
+    // A name longer than a person types is refused, and said.
+    const QStringList refused = fixture::answerBoxes([&] {
+        answerInput(QString(101, u'词'), [&] { action(*w, "newFolderAction")->trigger(); });
+    });
+    QCOMPARE(refused, QStringList{"警告|收藏夹名字超过 100 个字，没有改动。"});
+    QCOMPARE(f.folders->count(), 2);
     // A poem added now goes to the folder chosen.
     clickWork(*w, "1");
     pressCtrl(*w, Qt::Key_D);
@@ -225,6 +256,7 @@ void TestFavourites::exportAndImportThroughTheWindow() {
     clickWork(*w, "1");
     pressCtrl(*w, Qt::Key_D);
     clickWork(*w, "3");
+    UserStore(UserStore::defaultPath()).addFolder(QStringLiteral("宋词")); // stays empty
     action(*w, "favouritesPageAction")->trigger();
     const QString file = m_dir->filePath(QStringLiteral("export.json"));
     QStringList boxes;
@@ -235,13 +267,14 @@ void TestFavourites::exportAndImportThroughTheWindow() {
                                 QDir::toNativeSeparators(file) + "。"});
 
     // Into a new store: the same content. A poem this catalogue lacks is named, not dropped.
-    QList<UserStore::Entry> entries = exchange::fromJson(bytesOf(file));
-    entries.append({{77, fixture::gbk("不存在的诗"), fixture::gbk("无名"), {}, {}},
-                    QStringLiteral("我的收藏"),
-                    1700000000000});
+    exchange::Contents contents = exchange::fromJson(bytesOf(file));
+    QCOMPARE(contents.folders, (QStringList{"宋词", "我的收藏"}));
+    contents.entries.append({{77, fixture::gbk("不存在的诗"), fixture::gbk("无名"), {}, {}},
+                             QStringLiteral("我的收藏"),
+                             1700000000000});
     QFile edited(file);
     QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    edited.write(exchange::toJson(entries));
+    edited.write(exchange::toJson(contents.entries, contents.folders));
     edited.close();
     w.reset();
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("data"))).removeRecursively());
@@ -250,11 +283,21 @@ void TestFavourites::exportAndImportThroughTheWindow() {
     answerFileDialog(file, [&] {
         boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
     });
-    QCOMPARE(boxes, QStringList{"提示|已导入 3 条收藏与阅读记录。\n诗库中找不到以下 1 首作品，"
-                                "没有导入：\n无名 : 不存在的诗"});
+    const QString missing = "\n诗库中找不到以下 1 首作品，没有导入：\n无名 : 不存在的诗";
+    QCOMPARE(boxes, QStringList{"提示|新增 1 条收藏、2 条阅读记录。" + missing});
     const FavouriteControls f(*w);
     QCOMPARE(fixture::column(f.favourites, 1), QStringList{"静夜思"});
     QCOMPARE(fixture::column(f.history, 0), (QStringList{"3", "1"}));
+    QCOMPARE(f.folders->count(), 2); // the empty folder came back
+    QCOMPARE(f.folders->item(1)->text(), QStringLiteral("宋词 (0)"));
+
+    // The same file again: nothing new, and said so.
+    answerFileDialog(file, [&] {
+        boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
+    });
+    QCOMPARE(boxes,
+             QStringList{"提示|新增 0 条收藏、0 条阅读记录，另有 1 条收藏、2 条阅读记录原已存在。" +
+                         missing});
 
     // A damaged file: one message, nothing changed.
     QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -264,7 +307,8 @@ void TestFavourites::exportAndImportThroughTheWindow() {
         boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
     });
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].contains("没有导入任何内容"), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].startsWith("错误|"), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].endsWith("没有导入任何内容。"), qPrintable(boxes[0])); // one full stop
     QCOMPARE(fixture::column(f.favourites, 1), QStringList{"静夜思"});
 }
 
@@ -285,6 +329,60 @@ void TestFavourites::aStoreThatCannotBeHadIsSaidOnce() {
     });
     QCOMPARE(boxes, QStringList{});
     QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("杜甫 : 登高"));
+}
+
+void TestFavourites::aFullDiskAtStartLosesNoFavourite_data() {
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("a sound store") << false;
+    QTest::newRow("a damaged store") << true;
+}
+
+void TestFavourites::aFullDiskAtStartLosesNoFavourite() {
+    QFETCH(bool, damaged);
+    w.reset();
+    // The user's data on a file system of 256 KiB, full after one favourite.
+    SmallDisk disk(m_dir->filePath(QStringLiteral("data")), 256);
+    if (!disk.cannotMount().isEmpty())
+        QSKIP(qPrintable(disk.cannotMount()));
+    const QString path = UserStore::defaultPath();
+    {
+        UserStore store(path);
+        store.addFavourite(
+            store.defaultFolder(),
+            {1, fixture::gbk("静夜思"), fixture::gbk("李白"), fixture::gbk("唐"), {}});
+    }
+    if (damaged) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(100, 'x'));
+    }
+    const QByteArray before = fixture::fileHash(path);
+    QVERIFY(disk.fill());
+
+    w = newWindow();
+    const QStringList boxes = fixture::answerBoxes([&] { clickWork(*w, "3"); });
+    QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("杜甫 : 登高")); // reading goes on
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("错误|无法打开收藏与阅读记录"), qPrintable(boxes[0]));
+    const QStringList aside = QDir(QFileInfo(path).path()).entryList({"*damaged*"}, QDir::Files);
+    if (damaged) {
+        // Set aside as it was, and said where.
+        QCOMPARE(aside.size(), 1);
+        const QString kept = QFileInfo(path).path() + u'/' + aside[0];
+        QCOMPARE(fixture::fileHash(kept), before);
+        QVERIFY2(boxes[0].contains("已原样保存为 " + QDir::toNativeSeparators(kept)),
+                 qPrintable(boxes[0]));
+        return;
+    }
+    QCOMPARE(aside, QStringList{});
+    QCOMPARE(fixture::fileHash(path), before);
+
+    // With room again, the next start finds the favourite where it was.
+    w.reset();
+    disk.free();
+    w = newWindow();
+    action(*w, "favouritesPageAction")->trigger();
+    QCOMPARE(fixture::column(FavouriteControls(*w).favourites, 1), QStringList{"静夜思"});
 }
 
 void TestFavourites::textSizeIsKept() {

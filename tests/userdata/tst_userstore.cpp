@@ -2,10 +2,13 @@
 // happens to the store when processes die, share it, run out of room or find it damaged.
 #include "base/apperror.h"
 #include "tests/common/fixture.h"
+#include "tests/common/smalldisk.h"
 #include "userdata/exchange.h"
+#include "userdata/resolve.h"
 #include "userdata/userstore.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -117,11 +120,19 @@ class TestUserStore : public QObject {
     void importMergesWithoutDuplicates();
     void badExchangeFiles_data();
     void badExchangeFiles();
+    void filesWithoutTheFolderListStillImport();
+    void folderNamesAsAPersonTypesThem_data();
+    void folderNamesAsAPersonTypesThem();
+    void importKeepsTheNewestHistory();
+    void futureDatesDoNotHoldTheTop();
+    void importLooksOnlyForWhatCanStay();
     void damagedFileIsKeptAside_data();
     void damagedFileIsKeptAside();
     void newerStoreIsLeftAlone();
     void unwritableFolderSaysSo();
     void storeHeldByAnotherProcessIsNotTakenForDamaged();
+    void checkFailingForAnotherCauseLeavesTheFile_data();
+    void checkFailingForAnotherCauseLeavesTheFile();
     void twoProcessesAddAtOnce();
     void killedProcessLosesNothingConfirmed();
     void fullDiskLosesNothingConfirmed();
@@ -190,12 +201,20 @@ void TestUserStore::exportThenImportGivesTheSameContent() {
     store.addFavourite(store.defaultFolder(), {1, fixture::gbk("静夜思"), fixture::gbk("李白"),
                                                fixture::gbk("唐"), fixture::gbk("床前明月光，")});
     store.addFavourite(store.addFolder(QStringLiteral("宋")), poem(2));
+    store.addFolder(QStringLiteral("空的")); // comes back, though it holds nothing
     store.recordOpened(poem(3));
     store.recordOpened(poem(1));
     const QList<UserStore::Entry> before = store.entries();
+    const QByteArray json = exchange::toJson(before, store.folderNames());
+    // Written for people too: the characters as they are, in UTF-8.
+    QVERIFY2(json.contains(QStringLiteral("\"title\": \"静夜思\"").toUtf8()), json.constData());
+    QVERIFY2(!json.contains("\\u"), json.constData());
 
     UserStore other(m_dir->filePath(QStringLiteral("other/reader.sqlite")));
-    other.merge(exchange::fromJson(exchange::toJson(before)));
+    const exchange::Contents back = exchange::fromJson(json);
+    other.merge(back.entries, back.folders);
+    QCOMPARE(other.folderNames(), store.folderNames());
+    QCOMPARE(other.folderNames(), (QStringList{"宋", "我的收藏", "空的"}));
     const QList<UserStore::Entry> after = other.entries();
     QCOMPARE(after.size(), before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
@@ -214,13 +233,20 @@ void TestUserStore::importMergesWithoutDuplicates() {
     store.addFavourite(store.defaultFolder(), poem(1));
     store.recordOpened(poem(1));
     const QList<UserStore::Entry> once = store.entries();
-    store.merge(once);
-    store.merge(once);
+    // Each merge says what was there already: the favourite in its folder, the history entry
+    // no newer than the one kept.
+    for (int round = 0; round < 2; ++round) {
+        const UserStore::Merged merged = store.merge(once);
+        QCOMPARE(merged.favouritesAdded, 0);
+        QCOMPARE(merged.favouritesPresent, 1);
+        QCOMPARE(merged.historyAdded, 0);
+        QCOMPARE(merged.historyPresent, 1);
+    }
     QCOMPARE(store.entries().size(), once.size());
     // An older history entry does not move a newer one down.
     UserStore::Entry old = once.constLast();
     old.when -= 100000;
-    store.merge({old});
+    QCOMPARE(store.merge({old}).historyPresent, 1);
     QCOMPARE(store.entries().constLast().when, once.constLast().when);
 }
 
@@ -228,7 +254,7 @@ void TestUserStore::badExchangeFiles_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
     UserStore::Entry entry{poem(1), QStringLiteral("我的收藏"), 1700000000000};
-    const QByteArray good = exchange::toJson({entry});
+    const QByteArray good = exchange::toJson({entry}, {QStringLiteral("我的收藏")});
     QTest::newRow("not JSON") << QByteArray("PK\x03\x04 zip") << "不是墨澜吟苑导出的";
     QTest::newRow("cut short") << good.left(good.size() / 2) << "不是墨澜吟苑导出的";
     QTest::newRow("empty") << QByteArray() << "不是墨澜吟苑导出的";
@@ -245,6 +271,12 @@ void TestUserStore::badExchangeFiles_data() {
         << QByteArray(good).replace("\"history\"", "\"past\"") << "不是墨澜吟苑导出的";
     QTest::newRow("a time that is none")
         << QByteArray(good).replace("2023-11-14", "yesterday") << "不是墨澜吟苑导出的";
+    QTest::newRow("folders that are no list")
+        << QByteArray(good).replace("\"folders\": [", "\"folders\": \"我的收藏\", \"x\": [")
+        << "不是墨澜吟苑导出的";
+    QTest::newRow("a folder without a name")
+        << QByteArray(good).replace("\"folder\": \"我的收藏\"", "\"folder\": \"  \"")
+        << "收藏夹名字是空的";
 }
 
 void TestUserStore::badExchangeFiles() {
@@ -255,7 +287,7 @@ void TestUserStore::badExchangeFiles() {
     store.addFavourite(store.defaultFolder(), poem(5));
     const QList<UserStore::Entry> before = store.entries();
     try {
-        store.merge(exchange::fromJson(file));
+        store.merge(exchange::fromJson(file).entries);
         QFAIL("the file was taken");
     } catch (const AppError &error) {
         QVERIFY2(error.message().contains(message), qPrintable(error.message()));
@@ -263,6 +295,194 @@ void TestUserStore::badExchangeFiles() {
                  qPrintable(error.message()));
     }
     QCOMPARE(store.entries().size(), before.size());
+}
+
+void TestUserStore::filesWithoutTheFolderListStillImport() {
+    // A file of the version before the folder list: the folders come from the favourites.
+    const QByteArray file = R"({"format": "molanyinyuan-userdata", "version": 1,
+        "favourites": [{"folder": "宋词", "added": "2023-11-14T22:13:20.000Z",
+                        "poem": {"id": 1, "title": "t", "author": "a", "dynasty": "d",
+                                 "firstLine": "l"}}],
+        "history": []})";
+    const exchange::Contents contents = exchange::fromJson(file);
+    QCOMPARE(contents.folders, QStringList{});
+    UserStore store(m_path);
+    QCOMPARE(store.merge(contents.entries, contents.folders).favouritesAdded, 1);
+    QCOMPARE(store.folderNames(), QStringList{"宋词"});
+}
+
+void TestUserStore::folderNamesAsAPersonTypesThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("taken");
+    const QString ci = QStringLiteral("词");
+    QTest::newRow("100 characters") << ci.repeated(100) << true;
+    QTest::newRow("100 characters, one outside the BMP")
+        << ci.repeated(99) + QString::fromUcs4(U"\U00020000") << true;
+    QTest::newRow("101 characters") << ci.repeated(101) << false;
+    QTest::newRow("5,000,000 characters") << QString(5000000, u'a') << false;
+    for (const auto &[what, control] : {std::pair{"NUL", u'\0'},
+                                        {"BEL", u'\a'},
+                                        {"ESC", u'\x1b'},
+                                        {"a line break", u'\n'},
+                                        {"DEL", u'\x7f'},
+                                        {"a C1 control", u'\x85'}})
+        QTest::newRow(what) << QStringLiteral("宋") + QChar(control) + QStringLiteral("词")
+                            << false;
+}
+
+void TestUserStore::folderNamesAsAPersonTypesThem() {
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    const auto lineAt = [](const QByteArray &text, qsizetype at) {
+        return text.left(at).count('\n') + 1;
+    };
+    UserStore store(m_path);
+    store.open();
+    store.addFavourite(store.defaultFolder(), poem(5));
+    const QList<UserStore::Entry> before = store.entries();
+
+    // In the favourites, and in the list of folders: the message names the line.
+    const QByteArray inFavourites =
+        exchange::toJson({{poem(1), name, 1700000000000}}, {QStringLiteral("我的收藏")});
+    const QByteArray inFolders = exchange::toJson({}, {QStringLiteral("我的收藏"), name});
+    const QList<std::pair<QByteArray, qsizetype>> files{
+        {inFavourites, lineAt(inFavourites, inFavourites.indexOf("\"folder\""))},
+        {inFolders, lineAt(inFolders, inFolders.indexOf("\"我的收藏\"")) + 1}};
+    for (const auto &[file, line] : files) {
+        try {
+            const exchange::Contents contents = exchange::fromJson(file);
+            QVERIFY2(taken, "a name no person types was taken");
+            store.merge(contents.entries, contents.folders);
+            QVERIFY(store.folderNames().contains(name));
+        } catch (const AppError &error) {
+            QVERIFY2(!taken, qPrintable(error.message()));
+            const QString expected = QStringLiteral("第 %1 行的收藏夹名字").arg(line);
+            QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
+            QVERIFY2(error.message().endsWith(QStringLiteral("没有导入任何内容。")),
+                     qPrintable(error.message()));
+            QCOMPARE(store.entries().size(), before.size());
+        }
+    }
+    // Made in the window, the same rule: what is exported can be imported again.
+    UserStore fresh(m_dir->filePath(QStringLiteral("fresh/reader.sqlite")));
+    const qint64 made = fresh.addFolder(QStringLiteral("新"));
+    if (taken) {
+        fresh.renameFolder(made, name);
+        QCOMPARE(fresh.folderNames(), QStringList{name});
+    } else {
+        QVERIFY_THROWS_EXCEPTION(AppError, fresh.addFolder(name));
+        QVERIFY_THROWS_EXCEPTION(AppError, fresh.renameFolder(made, name));
+        QCOMPARE(fresh.folderNames(), QStringList{"新"});
+    }
+}
+
+void TestUserStore::importKeepsTheNewestHistory() {
+    UserStore store(m_path);
+    for (qint64 id = 1; id <= 5; ++id)
+        store.recordOpened(poem(id)); // read now, after anything the file has
+    const qint64 base = 1700000000000;
+    QList<UserStore::Entry> file;
+    for (qint64 id = 1; id <= 3000; ++id)
+        file.append({poem(id), QString(), base + id * 1000});
+    file.append({poem(3000), QString(), base}); // again, older: the newer stays
+    const UserStore::Merged merged = store.merge(file);
+    QCOMPARE(merged.historyPresent, 5);
+    QCOMPARE(merged.historyAdded, UserStore::historySize - 5);
+    QCOMPARE(merged.historyTooOld, 3000 - UserStore::historySize); // 6 to 2005
+
+    QStringList newest{"5", "4", "3", "2", "1"};
+    for (qint64 id = 3000; newest.size() < UserStore::historySize; --id)
+        newest.append(QString::number(id));
+    store.listHistory();
+    QCOMPARE(column(store.historyList(), 0), newest);
+    const QList<UserStore::Entry> kept = store.entries();
+    const auto last = std::find_if(kept.cbegin(), kept.cend(),
+                                   [](const UserStore::Entry &e) { return e.poem.id == 3000; });
+    QVERIFY(last != kept.cend());
+    QCOMPARE(last->when, base + 3000 * 1000);
+}
+
+void TestUserStore::futureDatesDoNotHoldTheTop() {
+    // An export from a machine whose clock was wrong: a full history and a favourite, in 2100.
+    const qint64 year2100 = QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    QList<UserStore::Entry> file;
+    for (qint64 id = 1; id <= UserStore::historySize; ++id)
+        file.append({poem(id), QString(), year2100 + id});
+    file.append({poem(5000), QStringLiteral("我的收藏"), year2100});
+    UserStore store(m_path);
+    store.merge(file);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (const UserStore::Entry &e : store.entries())
+        QVERIFY2(e.when <= now, qPrintable(QString::number(e.poem.id)));
+
+    // What is read or added from now on goes to the top.
+    store.recordOpened(poem(2000));
+    store.recordOpened(poem(2001));
+    store.listHistory();
+    const QStringList ids = column(store.historyList(), 0);
+    QCOMPARE(ids.size(), UserStore::historySize);
+    QCOMPARE(ids.mid(0, 3), (QStringList{"2001", "2000", "1000"})); // the file's order kept
+    store.addFavourite(store.defaultFolder(), poem(6000));
+    store.listFavourites(store.defaultFolder());
+    QCOMPARE(column(store.favouritesList(), 0), (QStringList{"6000", "5000"}));
+}
+
+void TestUserStore::importLooksOnlyForWhatCanStay() {
+    const qint64 base = 1700000000000;
+    const qint64 year2100 = QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    QList<UserStore::Entry> file;
+    for (qint64 id = 1; id <= 3; ++id)
+        file.append({poem(id), QStringLiteral("我的收藏"), base});
+    for (qint64 id = 1; id <= 3000; ++id) // two entries at each time
+        file.append({poem(id), QString(), base + (id % 1500) * 1000});
+    for (qint64 id = 5001; id <= 5003; ++id) // after now: taken as now
+        file.append({poem(id), QString(), year2100});
+    file.append({poem(2999), QString(), base}); // again, older
+    // A catalogue that has each poem at an id of its own, and lacks every seventh.
+    int lookups = 0;
+    const importing::Find find = [&lookups](const KeptPoem &p) -> std::optional<qint64> {
+        ++lookups;
+        return p.id % 7 == 0 ? std::nullopt : std::optional<qint64>(p.id + 100000);
+    };
+    // Two stores with the same history read now; one takes every entry found, the other
+    // what resolve() looked for.
+    const auto storeAt = [this](const char *name) {
+        auto store = std::make_unique<UserStore>(m_dir->filePath(QLatin1String(name)));
+        for (qint64 id = 10; id <= 14; ++id)
+            store->recordOpened(poem(100000 + id));
+        return store;
+    };
+    const std::unique_ptr<UserStore> everything = storeAt("everything.sqlite");
+    QList<UserStore::Entry> found;
+    for (UserStore::Entry e : file) {
+        if (const std::optional<qint64> id = find(e.poem)) {
+            e.poem.id = *id;
+            found.append(e);
+        }
+    }
+    const UserStore::Merged all = everything->merge(found);
+
+    lookups = 0;
+    const importing::Resolved resolved = importing::resolve(file, find);
+    QVERIFY2(lookups < 3 + UserStore::historySize * 2, qPrintable(QString::number(lookups)));
+    QVERIFY(resolved.olderThanKept > 0);
+    for (const qsizetype place : resolved.missing)
+        QCOMPARE(file[place].poem.id % 7, 0);
+    QVERIFY(std::is_sorted(resolved.missing.cbegin(), resolved.missing.cend()));
+    const std::unique_ptr<UserStore> looked = storeAt("looked.sqlite");
+    const UserStore::Merged some = looked->merge(resolved.entries);
+
+    QCOMPARE(some.historyAdded, all.historyAdded);
+    QCOMPARE(some.favouritesAdded, all.favouritesAdded);
+    everything->listHistory();
+    looked->listHistory();
+    const QStringList newest = column(everything->historyList(), 0);
+    QCOMPARE(newest.size(), UserStore::historySize);
+    QCOMPARE(newest.mid(0, 8), (QStringList{"105003", "105002", "105001", "100014", "100013",
+                                            "100012", "100011", "100010"}));
+    QCOMPARE(newest.mid(8, 2), (QStringList{"102999", "101499"})); // equal times: the file's order
+    QCOMPARE(column(looked->historyList(), 0), newest);
+    QCOMPARE(looked->entries().size(), everything->entries().size());
 }
 
 void TestUserStore::damagedFileIsKeptAside_data() {
@@ -350,6 +570,57 @@ void TestUserStore::storeHeldByAnotherProcessIsNotTakenForDamaged() {
     QCOMPARE(QDir(QFileInfo(m_path).path()).entryList({"*damaged*"}, QDir::Files), QStringList{});
     UserStore again(m_path);
     QVERIFY(again.isFavourite(1)); // the file was left where it was, whole
+}
+
+void TestUserStore::checkFailingForAnotherCauseLeavesTheFile_data() {
+    QTest::addColumn<bool>("fullDisk");
+    // The store on a file system of 256 KiB of its own, filled after one favourite.
+    QTest::newRow("a full disk") << true;
+    // A child whose files may not grow beyond 16 KiB: no room for the log's index (32 KiB).
+    QTest::newRow("files that may not grow") << false;
+}
+
+void TestUserStore::checkFailingForAnotherCauseLeavesTheFile() {
+    QFETCH(bool, fullDisk);
+    std::unique_ptr<SmallDisk> disk;
+    if (fullDisk) {
+        disk = std::make_unique<SmallDisk>(QFileInfo(m_path).path(), 256);
+        if (!disk->cannotMount().isEmpty())
+            QSKIP(qPrintable(disk->cannotMount()));
+    }
+    {
+        UserStore store(m_path);
+        store.addFavourite(store.defaultFolder(), poem(1));
+    }
+    QVERIFY(!QFile::exists(m_path + "-shm")); // made again at the next open
+    const QByteArray before = fixture::fileHash(m_path);
+
+    QString failure;
+    if (fullDisk) {
+        QVERIFY(disk->fill());
+        UserStore store(m_path);
+        try {
+            store.open();
+        } catch (const AppError &error) {
+            failure = error.message();
+        }
+        QVERIFY(store.movedAside().isEmpty());
+    } else {
+        std::unique_ptr<QProcess> child(startChild(m_path, 1, 0, 16 * 1024));
+        QVERIFY(child->waitForFinished(60000));
+        failure = QString::fromUtf8(child->readAllStandardOutput());
+        QCOMPARE(child->exitCode(), 1);
+    }
+    // Said, and the file left where it was, whole.
+    QVERIFY2(!failure.isEmpty(), "the store opened");
+    QCOMPARE(QDir(QFileInfo(m_path).path()).entryList({"*damaged*"}, QDir::Files), QStringList{});
+    QCOMPARE(fixture::fileHash(m_path), before);
+    if (disk)
+        disk->free();
+    UserStore again(m_path);
+    again.open();
+    QVERIFY(again.movedAside().isEmpty());
+    QVERIFY(again.isFavourite(1));
 }
 
 void TestUserStore::twoProcessesAddAtOnce() {

@@ -1,0 +1,91 @@
+#include "app/userdataimport.h"
+
+#include "base/apperror.h"
+#include "base/gbk.h"
+#include "service/catalogue.h"
+#include "userdata/exchange.h"
+#include "userdata/resolve.h"
+#include "userdata/userstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+// Each poem looked for in the catalogue, with progress over the window where that takes
+// more than a moment.
+importing::Resolved findPoems(QWidget *window, Catalogue &catalogue,
+                              const QList<UserStore::Entry> &entries) {
+    QProgressDialog progress(QStringLiteral("正在导入收藏与阅读记录…"), QString(), 0,
+                             static_cast<int>(entries.size()), window);
+    progress.setObjectName(QStringLiteral("importProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    int looked = 0;
+    return importing::resolve(entries, [&](const KeptPoem &poem) {
+        if (looked++ % 256 == 0)
+            progress.setValue(looked);
+        return catalogue.find(poem.title, poem.author, poem.firstLine, poem.id);
+    });
+}
+
+QString reportOf(const QList<UserStore::Entry> &entries, const importing::Resolved &resolved,
+                 const UserStore::Merged &merged) {
+    QString report = QStringLiteral("新增 %1 条收藏、%2 条阅读记录")
+                         .arg(merged.favouritesAdded)
+                         .arg(merged.historyAdded);
+    if (merged.favouritesPresent + merged.historyPresent > 0)
+        report += QStringLiteral("，另有 %1 条收藏、%2 条阅读记录原已存在")
+                      .arg(merged.favouritesPresent)
+                      .arg(merged.historyPresent);
+    report += u'。';
+    if (const int older = merged.historyTooOld + resolved.olderThanKept; older > 0)
+        report += QStringLiteral("\n%1 条阅读记录早于保留的最近 %2 条，没有保留。")
+                      .arg(older)
+                      .arg(UserStore::historySize);
+    // The poems the catalogue lacks, each once, by their titles.
+    QStringList missing;
+    QSet<QString> named;
+    for (const qsizetype place : resolved.missing) {
+        const KeptPoem &poem = entries[place].poem;
+        const QString title = gbk::decode(poem.author + " : " + poem.title);
+        if (!named.contains(title)) {
+            named.insert(title);
+            missing.append(title);
+        }
+    }
+    if (!missing.isEmpty()) {
+        const qsizetype shown = std::min<qsizetype>(missing.size(), 20);
+        report += QStringLiteral("\n诗库中找不到以下 %1 首作品，没有导入：\n").arg(missing.size()) +
+                  missing.first(shown).join(u'\n') +
+                  (missing.size() > shown ? QStringLiteral("\n……") : QString());
+    }
+    return report;
+}
+
+} // namespace
+
+QString importUserData(QWidget *window, Catalogue &catalogue, UserStore &store,
+                       const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("无法读取 %1：%2，没有导入任何内容。")
+                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (file.size() > exchange::maxFileBytes)
+        throw AppError(QStringLiteral("%1 太大，不是墨澜吟苑导出的文件，没有导入任何内容。")
+                           .arg(QDir::toNativeSeparators(path)));
+    const exchange::Contents contents = exchange::fromJson(file.readAll());
+    const importing::Resolved resolved = findPoems(window, catalogue, contents.entries);
+    UserStore::Merged merged;
+    try {
+        merged = store.merge(resolved.entries, contents.folders);
+    } catch (const AppError &error) {
+        throw AppError(QStringLiteral("未能保存到收藏与阅读记录：%1\n之前保存的内容没有改变，"
+                                      "没有导入任何内容。")
+                           .arg(error.message()));
+    }
+    return reportOf(contents.entries, resolved, merged);
+}

@@ -239,8 +239,10 @@ int main(int argc, char **argv) {
         measure(runs, keystroke(QStringLiteral("靜"), QStringLiteral("靜夜")));
     report("title-filter keystroke 靜夜, typed in traditional characters", traditional,
            measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"静夜"))); }));
-    const Stats full = measure(runs, keystroke(QStringLiteral("春"), QStringLiteral("春日")));
-    report("title-filter keystroke 春日, a result that fills the list (" + rowsRead() + ")", full,
+    const Stats fillsTheList =
+        measure(runs, keystroke(QStringLiteral("春"), QStringLiteral("春日")));
+    report("title-filter keystroke 春日, a result that fills the list (" + rowsRead() + ")",
+           fillsTheList,
            measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"春日"))); }));
     {
         QElapsedTimer first;
@@ -297,8 +299,13 @@ int main(int argc, char **argv) {
            measure(runs, bareDisplay));
 
     // The same in the reading mode: pinyin, tones and the pattern check; the first display
-    // loads the reading tables and the catalogue's tones of characters.
-    {
+    // loads the reading tables and the catalogue's tones of characters. A catalogue built
+    // before the tones were kept has no reading mode: the window would say so in a box that
+    // waits for a click.
+    if (!catalogue.hasTones()) {
+        std::printf("\nthe reading mode: skipped, this catalogue has no tone tables (built "
+                    "before they were kept; build it again with sici-build)\n\n");
+    } else {
         QAction *reading = Controls::find<QAction>(c.poemGroup, "readingModeAction");
         reading->trigger();
         QElapsedTimer first;

@@ -17,7 +17,7 @@ std::unique_ptr<QTextDocument> document(const PoemRecord &record);
 // foot; a line is never cut between two pages.
 void print(QTextDocument &document, QPagedPaintDevice *device);
 // An A4 PDF with its fonts embedded and its text real text. Returns an empty string, or
-// why it could not be written.
+// why it could not be written; then a file that was at the path is as it was.
 QString writePdf(const PoemRecord &record, const QString &path);
 
 } // namespace poemprint

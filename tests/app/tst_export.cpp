@@ -8,14 +8,22 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +45,92 @@ QString tool(const char *name) {
     return QStandardPaths::findExecutable(QLatin1String(name));
 }
 
+// Everything below a folder, each file with the hash of its bytes: equal before and after a
+// run that failed shows that it wrote nothing there, neither the target nor a part of it.
+QStringList contents(const QString &folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        out.append(entry.filePath() + QLatin1Char(' ') +
+                   QString::fromLatin1(entry.isFile() ? fixture::fileHash(entry.filePath()).toHex()
+                                                      : QByteArray("not a file")));
+    }
+    out.sort();
+    return out;
+}
+
+// Whether the path is the full device (character device 1, 7) itself, not a file put there.
+bool isFullDevice(const QString &path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISCHR(status.st_mode) &&
+           status.st_rdev == makedev(1, 7);
+}
+
+// A full device to write to. As root, a node of its own in `folder`: a build that renamed a
+// file over its target would spoil that node, not the machine's /dev/full. Else /dev/full,
+// which a plain user cannot replace. Empty where root cannot make a device node.
+QString fullDevice(const QString &folder) {
+    if (::geteuid() != 0)
+        return QStringLiteral("/dev/full");
+    const QString node = QDir(folder).filePath(QStringLiteral("full"));
+    return ::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0
+               ? node
+               : QString();
+}
+
+// A disk of 8 MiB (a tmpfs, root only) on a folder while the object lives, to be filled.
+class SmallDisk {
+  public:
+    explicit SmallDisk(const QString &folder) : m_folder(folder) {
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                            MS_NOSUID | MS_NODEV, "size=8m") == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    bool mounted() const { return m_mounted; }
+    // Fills what is left with one file; whether the disk said it was full.
+    bool fill() const {
+        QFile filler(QDir(m_folder).filePath(QStringLiteral(".filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        return filler.error() != QFileDevice::NoError;
+    }
+
+  private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// Runs an action that opens a file dialog; the dialog is given `path` and accepted.
+void answerFileDialog(const QString &path, const std::function<void()> &action) {
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [path] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    timer.start();
+    action();
+}
+
+QByteArray bytesOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestExport : public QObject {
@@ -48,7 +142,10 @@ class TestExport : public QObject {
     void cardFromTheCommandLine();
     void commandLineErrors_data();
     void commandLineErrors();
+    void failedPdfWriteChangesNothing_data();
+    void failedPdfWriteChangesNothing();
     void windowCommandsActOnTheShownPoem();
+    void pdfFromTheWindow();
 
   private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -214,12 +311,66 @@ void TestExport::commandLineErrors() {
     QFETCH(bool, inCatalogue);
     QFETCH(QString, message);
     QTemporaryDir empty;
-    const Run run = molan(inCatalogue ? m_dir->path() : empty.path(), arguments);
+    const QString folder = inCatalogue ? m_dir->path() : empty.path();
+    const QStringList before = contents(folder);
+    const Run run = molan(folder, arguments);
     QCOMPARE(run.status, 1);
     const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts).filter("molan:");
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].contains(message), qPrintable(run.err));
-    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("x.pdf"))));
+    // Nothing written where it ran: no file, no part of one.
+    QCOMPARE(contents(folder), before);
+}
+
+// A PDF that cannot be written in full: status 1 and one line, and the file that was there,
+// or its absence, as it was.
+void TestExport::failedPdfWriteChangesNothing_data() {
+    QTest::addColumn<bool>("onFullDisk");
+    QTest::addColumn<bool>("overOldPdf");
+    QTest::newRow("a full device") << false << false;
+    QTest::newRow("a full disk, a new file") << true << false;
+    QTest::newRow("a full disk, over a PDF") << true << true;
+}
+
+void TestExport::failedPdfWriteChangesNothing() {
+    QFETCH(bool, onFullDisk);
+    QFETCH(bool, overOldPdf);
+    std::unique_ptr<SmallDisk> disk;
+    QString target;
+    if (onFullDisk) {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small disk to fill needs root");
+        disk = std::make_unique<SmallDisk>(m_dir->filePath(QStringLiteral("disk")));
+        if (!disk->mounted())
+            QSKIP("no tmpfs can be mounted here");
+        target = m_dir->filePath(QStringLiteral("disk/静夜思.pdf"));
+        if (overOldPdf)
+            QCOMPARE(molan(m_dir->path(), {"--pdf", "1", target}).status, 0);
+        // A longer poem: the new PDF needs more room than the old one holds.
+        fixture::execSql(
+            m_dir->filePath(QStringLiteral("sici.dbf")), {},
+            "update sici set nr = '" +
+                fixture::gbk(QStringList(200, QStringLiteral("床前明月光，疑是地上霜。"))
+                                 .join(QStringLiteral("\r\n"))) +
+                "' where id = 1");
+        QVERIFY(disk->fill());
+    } else {
+        target = fullDevice(m_dir->path());
+        if (target.isEmpty())
+            QSKIP("no device node can be made here");
+    }
+    const QString folder = QFileInfo(target).absolutePath();
+    const bool ownFolder = folder != QLatin1String("/dev"); // others may add nodes to /dev
+    const QStringList before = ownFolder ? contents(folder) : QStringList();
+    const Run run = molan(m_dir->path(), {"--pdf", "1", target});
+    QCOMPARE(run.status, 1);
+    const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts).filter("molan:");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith("molan: cannot write " + target + ": "), qPrintable(run.err));
+    if (ownFolder)
+        QCOMPARE(contents(folder), before);
+    if (!onFullDisk)
+        QVERIFY2(isFullDevice(target), "the device is still the device");
 }
 
 void TestExport::windowCommandsActOnTheShownPoem() {
@@ -262,6 +413,37 @@ void TestExport::windowCommandsActOnTheShownPoem() {
     QVERIFY(shown.width() == room.width() || shown.height() == room.height() || shown == card);
     QVERIFY(qAbs(double(shown.width()) / shown.height() - double(card.width()) / card.height()) <
             0.02);
+}
+
+// 导出PDF… writes the shown poem; where it cannot, one box names the file, and a device is
+// left the device it was.
+void TestExport::pdfFromTheWindow() {
+    QDir::setCurrent(m_dir->path());
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    clickWork(w, "1");
+    QAction *pdf = Controls::find<QAction>(&w, "pdfAction");
+    const QString file = m_dir->filePath(QStringLiteral("静夜思.pdf"));
+    QStringList boxes;
+    answerFileDialog(file, [&] { boxes = fixture::answerBoxes([&] { pdf->trigger(); }); });
+    QCOMPARE(boxes, QStringList{});
+    const QByteArray written = bytesOf(file);
+    QVERIFY2(written.startsWith("%PDF-") && written.trimmed().endsWith("%%EOF"),
+             written.left(16).constData());
+
+    const QString full = fullDevice(m_dir->path());
+    if (full.isEmpty())
+        QSKIP("no device node can be made here");
+    // The file dialog asks whether to replace what is there: yes.
+    answerFileDialog(
+        full, [&] { boxes = fixture::answerBoxes([&] { pdf->trigger(); }, QMessageBox::Yes); });
+    const QStringList errors = boxes.filter(QStringLiteral("无法写入"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("墨澜吟苑|无法写入 ") +
+                                  QDir::toNativeSeparators(full) + QStringLiteral("：")),
+             qPrintable(boxes.join(u'\n')));
+    QVERIFY2(isFullDevice(full), "the device is still the device");
 }
 
 QTEST_MAIN(TestExport)

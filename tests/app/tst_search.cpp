@@ -1,10 +1,12 @@
 #include "app/datagrid.h"
 #include "app/mainwindow.h"
 #include "base/gbk.h"
+#include "catalogue/pairindex.h"
 #include "catalogue/querymodel.h"
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
+#include "tests/common/referencelike.h"
 #include "view/look.h"
 #include "view/poemtext.h"
 
@@ -84,6 +86,8 @@ class TestSearch : public QObject {
     void enterInQuickSearchBoxSearches();
     void contentSearchStagesHits();
     void contentSearchStagesEveryBlockOfHits();
+    void contentSearchTheIndexCannotAnswer_data();
+    void contentSearchTheIndexCannotAnswer();
     void contentSearchWithoutHitsKeepsEverything();
     void databaseErrorIsShownAndWindowGoesOn();
     void contentSearchLeavesCatalogueFilesUnchanged();
@@ -257,6 +261,46 @@ void TestSearch::contentSearchStagesEveryBlockOfHits() {
     w->show();
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
+    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), expected);
+    ui(*w).resultGrid->setFocus();
+    QTest::keyClick(ui(*w).resultGrid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(column(ui(*w).resultGrid, 0), expected);
+}
+
+// A term the index of character pairs cannot answer (a wildcard in it) reads every text: on
+// ten copies of the fixture, more than two blocks of hits. The expected ids come from the
+// texts themselves, matched by the plain reference of like.
+void TestSearch::contentSearchTheIndexCannotAnswer_data() {
+    QTest::addColumn<QString>("term");
+    QTest::newRow("月 and any two characters") << QStringLiteral("月__");
+    QTest::newRow("不, anything, then 。") << QStringLiteral("不%。");
+}
+
+void TestSearch::contentSearchTheIndexCannotAnswer() {
+    QFETCH(QString, term);
+    QVERIFY(!pairindex::canAnswer(fixture::gbk(term)));
+    w.reset();
+    QProcess build;
+    build.start(QStringLiteral(SICI_BUILD_PATH), {QStringLiteral(FIXTURE_DATA_DIR), m_dir->path(),
+                                                  QStringLiteral("--scale"), QStringLiteral("10")});
+    QVERIFY(build.waitForFinished(60000) && build.exitCode() == 0);
+    QStringList expected;
+    {
+        Connection content(m_dir->filePath(QStringLiteral("sici.dbf")));
+        Query texts(content);
+        texts.setSql("select id, nr from sici order by id");
+        texts.open();
+        for (; !texts.eof(); texts.next()) {
+            if (reference::like('%' + fixture::gbk(term) + '%', texts.fieldByName("nr")))
+                expected.append(QString::fromLatin1(texts.fieldByName("id")));
+        }
+    }
+    QVERIFY2(expected.size() > 2 * Query::blockSize, qPrintable(expected.join(u' ')));
+    w = std::make_unique<MainWindow>();
+    w->show();
+    ui(*w).byContent->setChecked(true);
+    ui(*w).quickSearchBox->setText(term);
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
     QCOMPARE(ids(*w, "select id from tmpid order by rowid"), expected);
     ui(*w).resultGrid->setFocus();

@@ -10,7 +10,7 @@ scripts/install-deps.sh fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
-targets=(ticker version reply like rtf poemtext quoting gbk reading)
+targets=(ticker version reply like rtf poemtext quoting gbk reading pinyinlines)
 work=build/fuzz/work
 mkdir -p "$work"
 suppressions=$PWD/fuzz/lsan-suppressions.txt

@@ -3,10 +3,12 @@
 // through. Needs no file beside it: the reading tables are built into the program.
 #include "base/apperror.h"
 #include "pinyin/annotator.h"
+#include "tools/readinglines.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <unistd.h>
 
 int main(int argc, char **argv) {
     if (argc > 1) {
@@ -18,25 +20,24 @@ int main(int argc, char **argv) {
         return help ? 0 : 2;
     }
     try {
-        const pinyin::Annotator &annotator = pinyin::Annotator::standard();
-        std::string line;
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, stdin)) {
-            line += buffer;
-            if (line.back() != '\n' && !std::feof(stdin))
+        ReadingLines lines(pinyin::Annotator::standard(), [](QByteArrayView out) {
+            std::fwrite(out.data(), 1, size_t(out.size()), stdout);
+        });
+        // read() rather than fread(): typed lines are answered as they are typed.
+        static char buffer[ReadingLines::defaultPieceSize];
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
                 continue;
-            if (line.back() == '\n')
-                line.pop_back();
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            const QByteArray out = annotator.line(QString::fromUtf8(line)).toUtf8() + '\n';
-            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-            line.clear();
+            if (n < 0) {
+                std::perror("sici-pinyin: reading the text failed");
+                return 1;
+            }
+            if (n == 0 || std::ferror(stdout))
+                break;
+            lines.feed(QByteArrayView(buffer, n));
         }
-        if (!line.empty()) {
-            const QByteArray out = annotator.line(QString::fromUtf8(line)).toUtf8() + '\n';
-            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-        }
+        lines.finish();
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::perror("sici-pinyin: writing the readings failed");
             return 1;

@@ -4,6 +4,7 @@
 #include "catalogue/query.h"
 #include "settings.h"
 #include "tests/common/fixture.h"
+#include "tools/builder/biography.h"
 #include "tools/builder/build.h"
 #include "tools/builder/classify.h"
 #include "tools/builder/sources.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +58,9 @@ class TestBuilder : public QObject {
     void worksInSourceOrderWithTheirShape();
     void contentKeepsLineBreaksQuotesAndDashes();
     void poetsForEveryAuthorOfAWork();
+    void noBiographyRepeatsAParagraph();
+    void repeatedParagraphsLeftOut_data();
+    void repeatedParagraphsLeftOut();
     void repeatedWorksAddWhatTheyKnow();
     void summaryCountsWhatWasWritten();
     void limitCutsTheSongPoems();
@@ -169,7 +175,8 @@ void TestBuilder::poetsForEveryAuthorOfAWork() {
         QStringLiteral("纳兰性德|清|"),
         QStringLiteral("司马迁|汉|"),
         QStringLiteral("刘基|明|"),
-        QStringLiteral("杜牧|唐|"),
+        QStringLiteral("杜牧|唐|杜牧，字牧之，京兆万年人。《樊川诗》四卷，今编为八卷。\n"
+                       "杜牧，字牧之，京兆万年人。卒大中七年。"),
         QStringLiteral("无名氏|宋|"),
         QStringLiteral("王安石|宋|王安石，字介甫。"),
         QStringLiteral("徐铉|宋|"),
@@ -177,6 +184,63 @@ void TestBuilder::poetsForEveryAuthorOfAWork() {
     QCOMPARE(rows(*m_index, "select zz, nd, js from poet order by rowid"), expected);
     QCOMPARE(rows(*m_index, "select count(*) from sici where zz not in (select zz from poet)"),
              QStringList{"0"});
+}
+
+// The author files join several descriptions of one poet with blanks, the same one often
+// more than once: each is kept once, whatever its punctuation or variant characters.
+void TestBuilder::noBiographyRepeatsAParagraph() {
+    int paragraphs = 0;
+    for (const QString &row : rows(*m_index, "select zz || '|' || nd, js from poet")) {
+        const QString poet = row.section(QLatin1Char('|'), 0, 1);
+        QSet<QString> seen;
+        const QStringList parts =
+            row.section(QLatin1Char('|'), 2)
+                .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (const QString &paragraph : parts) {
+            QString characters;
+            for (const QChar c : paragraph) {
+                if (c.isLetterOrNumber())
+                    characters.append(c);
+            }
+            QVERIFY2(!seen.contains(characters), qPrintable(poet + QLatin1Char(' ') + paragraph));
+            seen.insert(characters);
+            ++paragraphs;
+        }
+    }
+    QCOMPARE(paragraphs, 10);
+}
+
+void TestBuilder::repeatedParagraphsLeftOut_data() {
+    QTest::addColumn<QString>("biography");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("the same after blanks") << "甲，字乙。      甲，字乙。"
+                                           << "甲，字乙。";
+    QTest::newRow("other punctuation") << "甲，字乙。《丙集》一卷。 甲，字乙，丙集一卷"
+                                       << "甲，字乙。《丙集》一卷。";
+    QTest::newRow("after an ideographic space") << "甲，字乙。\u3000甲，字乙。"
+                                                << "甲，字乙。";
+    QTest::newRow("after a line break, no full stop") << "甲，字乙\r\n甲，字乙"
+                                                      << "甲，字乙";
+    QTest::newRow("not only the next one") << "甲。 乙。 甲。 乙。 丙。"
+                                           << "甲。 乙。 丙。";
+    QTest::newRow("a closing quote after the full stop") << "甲曰：“善。” 甲曰：“善！”"
+                                                         << "甲曰：“善。”";
+    QTest::newRow("the same opening, more after it") << "甲，字乙。 甲，字乙。卒年五十。"
+                                                     << "甲，字乙。 甲，字乙。卒年五十。";
+    QTest::newRow("blanks inside a sentence") << "山阴 (今浙江绍兴) 人，一说会稽 (今浙江绍兴) 人。"
+                                              << "山阴 (今浙江绍兴) 人，一说会稽 (今浙江绍兴) 人。";
+    QTest::newRow("blanks around") << "  甲。 乙。  "
+                                   << "  甲。 乙。  ";
+    QTest::newRow("punctuation alone") << "。 。"
+                                       << "。 。";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestBuilder::repeatedParagraphsLeftOut() {
+    QFETCH(QString, biography);
+    QFETCH(QString, kept);
+    QCOMPARE(withoutRepeatedParagraphs(biography), kept);
 }
 
 void TestBuilder::repeatedWorksAddWhatTheyKnow() {
@@ -193,7 +257,7 @@ void TestBuilder::repeatedWorksAddWhatTheyKnow() {
 void TestBuilder::summaryCountsWhatWasWritten() {
     QCOMPARE(m_summary.works, 24);
     QCOMPARE(m_summary.poets, 20);
-    QCOMPARE(m_summary.biographies, 7);
+    QCOMPARE(m_summary.biographies, 8);
     QCOMPARE(m_summary.replacedCharacters, 1); // 𠀀 has no GBK code
     QCOMPARE(m_summary.withoutText, 1);
     QStringList collections;

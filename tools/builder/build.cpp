@@ -4,6 +4,7 @@
 #include "base/gbk.h"
 #include "base/wordlists.h"
 #include "catalogue/tonetables.h"
+#include "tools/builder/biography.h"
 #include "tools/builder/catalogwriter.h"
 #include "tools/builder/classify.h"
 #include "tools/builder/sources.h"
@@ -82,12 +83,17 @@ QByteArray sameWorkKey(const QByteArray &author, const QString &text) {
     return author + '\0' + characters.toUtf8();
 }
 
-// Biographies from the author files, by catalogue name.
+// Biographies from the author files, by catalogue name, each description in them once.
 class Biographies {
   public:
     Biographies(const std::vector<SourcePoet> &poets, TextConverter &converter) {
+        const auto simplified = [&converter](const QString &paragraph) {
+            return converter.simplify(paragraph.toStdString());
+        };
         for (const SourcePoet &poet : poets) {
-            QByteArray js = converter.convert(poet.biography);
+            QByteArray js = converter.convert(
+                withoutRepeatedParagraphs(QString::fromStdString(poet.biography), simplified)
+                    .toStdString());
             if (!gbk::trimmed(js).isEmpty())
                 m_byName[converter.convert(poet.name)].append(
                     {gbk::encode(poet.dynasty), std::move(js)});

@@ -8,7 +8,6 @@
 #include "view/sharecard.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace commandline {
@@ -55,10 +54,9 @@ int runExport(const QStringList &arguments) {
         }
         const card::Text text = card::textOf(gbk::decode(record.tm), gbk::decode(record.zz),
                                              gbk::decode(record.nd), gbk::decode(record.nr));
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || !card::render(text, horizontal).save(&out, "PNG") ||
-            !out.commit())
-            return fail(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+        const QString error = card::savePng(card::render(text, horizontal), file);
+        if (!error.isEmpty())
+            return fail(QStringLiteral("cannot write %1: %2").arg(file, error));
         return 0;
     } catch (const AppError &error) {
         return fail(QStringLiteral("%1 (run it in a catalogue folder)").arg(error.message()));

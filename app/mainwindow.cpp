@@ -17,6 +17,7 @@
 #include "app/widgetmaker.h"
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "base/savefile.h"
 #include "base/vendor.h"
 #include "online/onlineservices.h"
 #include "userdata/exchange.h"
@@ -32,7 +33,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QShortcut>
@@ -426,11 +426,10 @@ void MainWindow::exportUserData() {
     if (path.isEmpty())
         return;
     const QList<UserStore::Entry> entries = store->entries();
-    QSaveFile file(path);
-    const QByteArray json = exchange::toJson(entries, store->folderNames());
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-        throw AppError(QStringLiteral("无法写入 %1：%2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QString error = savefile::replace(path, exchange::toJson(entries, store->folderNames()));
+    if (!error.isEmpty())
+        throw AppError(
+            QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error));
     const auto favourites = std::count_if(entries.cbegin(), entries.cend(),
                                           [](const auto &e) { return !e.folder.isEmpty(); });
     messages::information(this, QStringLiteral("已导出 %1 条收藏、%2 条阅读记录到 %3。")

@@ -15,7 +15,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 ShareCardDialog::ShareCardDialog(QWidget *parent, card::Text text)
@@ -84,8 +83,8 @@ void ShareCardDialog::save() {
                                      QStringLiteral("PNG (*.png)"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !m_image.save(&file, "PNG") || !file.commit())
-        throw AppError(QStringLiteral("无法写入 %1：%2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QString error = card::savePng(m_image, path);
+    if (!error.isEmpty())
+        throw AppError(
+            QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error));
 }

@@ -205,8 +205,9 @@ bool createShortcut(const QString &fileName, QString displayName, QString folder
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(desktopEntry(displayName, fileName, startIn, icon));
-    if (!file.commit())
+    const QByteArray entry = desktopEntry(displayName, fileName, startIn, icon);
+    // flush() before commit(): commit() does not check the flush it makes itself.
+    if (file.write(entry) != entry.size() || !file.flush() || !file.commit())
         return false;
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner |
                                     QFileDevice::ExeUser | QFileDevice::ExeGroup |

@@ -1,13 +1,11 @@
 #include "view/poemprint.h"
 
 #include "base/gbk.h"
+#include "base/savefile.h"
 #include "view/poemtext.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -26,27 +24,6 @@ QFont serif(int points, bool bold = false) {
 // Catalogue text as lines: CR LF and lone CRs are line breaks; the ends trimmed.
 QString text(const QByteArray &value) {
     return poemtext::forView(gbk::trimmed(value)).trimmed();
-}
-
-// Writes beside the file and renames over it once all is written, so that a full disk or a
-// failed write leaves the file that was there as it was. A device or a pipe (/dev/stdout, a
-// FIFO) cannot be replaced by a rename: it is written straight, as before.
-QString replaceFile(const QString &path, const QByteArray &bytes) {
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) {
-        QFile device(path);
-        if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() ||
-            !device.flush())
-            return device.errorString();
-        device.close();
-        return device.error() == QFileDevice::NoError ? QString() : device.errorString();
-    }
-    QSaveFile file(path);
-    // flush() before commit(): commit() does not check the flush it makes itself.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit())
-        return file.errorString();
-    return {};
 }
 
 } // namespace
@@ -124,7 +101,7 @@ QString writePdf(const PoemRecord &record, const QString &path) {
         const std::unique_ptr<QTextDocument> doc = document(record);
         print(*doc, &pdf);
     }
-    return replaceFile(path, bytes);
+    return savefile::replace(path, bytes);
 }
 
 } // namespace poemprint

@@ -1,5 +1,8 @@
 #include "view/sharecard.h"
 
+#include "base/savefile.h"
+
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
@@ -94,6 +97,14 @@ QImage render(const Text &text, bool horizontal) {
             Qt::AlignCenter, cutNotice());
     }
     return image;
+}
+
+QString savePng(const QImage &card, const QString &path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !card.save(&buffer, "PNG"))
+        return QStringLiteral("the image could not be encoded as PNG");
+    return savefile::replace(path, png);
 }
 
 } // namespace card

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
+#include "tests/common/smalldisk.h"
 #include "view/sharecard.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -80,37 +80,6 @@ QString fullDevice(const QString &folder) {
                : QString();
 }
 
-// A disk of 8 MiB (a tmpfs, root only) on a folder while the object lives, to be filled.
-class SmallDisk {
-  public:
-    explicit SmallDisk(const QString &folder) : m_folder(folder) {
-        QDir().mkpath(folder);
-        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
-                            MS_NOSUID | MS_NODEV, "size=8m") == 0;
-    }
-    ~SmallDisk() {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-    bool mounted() const { return m_mounted; }
-    // Fills what is left with one file; whether the disk said it was full.
-    bool fill() const {
-        QFile filler(QDir(m_folder).filePath(QStringLiteral(".filler")));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-        return filler.error() != QFileDevice::NoError;
-    }
-
-  private:
-    QString m_folder;
-    bool m_mounted = false;
-};
-
 // Runs an action that opens a file dialog; the dialog is given `path` and accepted.
 void answerFileDialog(const QString &path, const std::function<void()> &action) {
     QTimer timer;
@@ -142,8 +111,8 @@ class TestExport : public QObject {
     void cardFromTheCommandLine();
     void commandLineErrors_data();
     void commandLineErrors();
-    void failedPdfWriteChangesNothing_data();
-    void failedPdfWriteChangesNothing();
+    void failedWriteChangesNothing_data();
+    void failedWriteChangesNothing();
     void windowCommandsActOnTheShownPoem();
     void pdfFromTheWindow();
 
@@ -324,28 +293,36 @@ void TestExport::commandLineErrors() {
 
 // A PDF that cannot be written in full: status 1 and one line, and the file that was there,
 // or its absence, as it was.
-void TestExport::failedPdfWriteChangesNothing_data() {
+void TestExport::failedWriteChangesNothing_data() {
+    QTest::addColumn<QString>("option");
     QTest::addColumn<bool>("onFullDisk");
-    QTest::addColumn<bool>("overOldPdf");
-    QTest::newRow("a full device") << false << false;
-    QTest::newRow("a full disk, a new file") << true << false;
-    QTest::newRow("a full disk, over a PDF") << true << true;
+    QTest::addColumn<bool>("overOldFile");
+    for (const char *option : {"--pdf", "--card"}) {
+        const QByteArray what(option + 2);
+        QTest::newRow(QByteArray(what + ": a full device").constData())
+            << QString::fromLatin1(option) << false << false;
+        QTest::newRow(QByteArray(what + ": a full disk, a new file").constData())
+            << QString::fromLatin1(option) << true << false;
+        QTest::newRow(QByteArray(what + ": a full disk, over an old file").constData())
+            << QString::fromLatin1(option) << true << true;
+    }
 }
 
-void TestExport::failedPdfWriteChangesNothing() {
+void TestExport::failedWriteChangesNothing() {
+    QFETCH(QString, option);
     QFETCH(bool, onFullDisk);
-    QFETCH(bool, overOldPdf);
+    QFETCH(bool, overOldFile);
     std::unique_ptr<SmallDisk> disk;
     QString target;
     if (onFullDisk) {
-        if (::geteuid() != 0)
-            QSKIP("mounting a small disk to fill needs root");
-        disk = std::make_unique<SmallDisk>(m_dir->filePath(QStringLiteral("disk")));
-        if (!disk->mounted())
-            QSKIP("no tmpfs can be mounted here");
-        target = m_dir->filePath(QStringLiteral("disk/静夜思.pdf"));
-        if (overOldPdf)
-            QCOMPARE(molan(m_dir->path(), {"--pdf", "1", target}).status, 0);
+        disk = std::make_unique<SmallDisk>(m_dir->filePath(QStringLiteral("disk")), 8192);
+        if (!disk->cannotMount().isEmpty())
+            QSKIP(qPrintable(disk->cannotMount()));
+        target =
+            m_dir->filePath(option == QLatin1String("--pdf") ? QStringLiteral("disk/静夜思.pdf")
+                                                             : QStringLiteral("disk/静夜思.png"));
+        if (overOldFile)
+            QCOMPARE(molan(m_dir->path(), {option, "1", target}).status, 0);
         // A longer poem: the new PDF needs more room than the old one holds.
         fixture::execSql(
             m_dir->filePath(QStringLiteral("sici.dbf")), {},
@@ -362,7 +339,7 @@ void TestExport::failedPdfWriteChangesNothing() {
     const QString folder = QFileInfo(target).absolutePath();
     const bool ownFolder = folder != QLatin1String("/dev"); // others may add nodes to /dev
     const QStringList before = ownFolder ? contents(folder) : QStringList();
-    const Run run = molan(m_dir->path(), {"--pdf", "1", target});
+    const Run run = molan(m_dir->path(), {option, "1", target});
     QCOMPARE(run.status, 1);
     const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts).filter("molan:");
     QCOMPARE(lines.size(), 1);

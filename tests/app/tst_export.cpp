@@ -80,21 +80,6 @@ QString fullDevice(const QString &folder) {
                : QString();
 }
 
-// Runs an action that opens a file dialog; the dialog is given `path` and accepted.
-void answerFileDialog(const QString &path, const std::function<void()> &action) {
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [path] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                name->setText(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-        }
-    });
-    timer.start();
-    action();
-}
-
 QByteArray bytesOf(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -403,7 +388,7 @@ void TestExport::pdfFromTheWindow() {
     QAction *pdf = Controls::find<QAction>(&w, "pdfAction");
     const QString file = m_dir->filePath(QStringLiteral("静夜思.pdf"));
     QStringList boxes;
-    answerFileDialog(file, [&] { boxes = fixture::answerBoxes([&] { pdf->trigger(); }); });
+    fixture::answerFileDialog(file, [&] { boxes = fixture::answerBoxes([&] { pdf->trigger(); }); });
     QCOMPARE(boxes, QStringList{});
     const QByteArray written = bytesOf(file);
     QVERIFY2(written.startsWith("%PDF-") && written.trimmed().endsWith("%%EOF"),
@@ -413,7 +398,7 @@ void TestExport::pdfFromTheWindow() {
     if (full.isEmpty())
         QSKIP("no device node can be made here");
     // The file dialog asks whether to replace what is there: yes.
-    answerFileDialog(
+    fixture::answerFileDialog(
         full, [&] { boxes = fixture::answerBoxes([&] { pdf->trigger(); }, QMessageBox::Yes); });
     const QStringList errors = boxes.filter(QStringLiteral("无法写入"));
     QCOMPARE(errors.size(), 1);

@@ -47,22 +47,6 @@ void pressCtrl(QWidget &window, Qt::Key key) {
     pressKeys(window, key, Qt::ControlModifier);
 }
 
-// Runs an action that opens a file dialog; the dialog is given `path` and accepted.
-void answerFileDialog(const QString &path, const std::function<void()> &action) {
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [path] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            // Typed into its name box, as a user would.
-            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                name->setText(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-        }
-    });
-    timer.start();
-    action();
-}
-
 } // namespace
 
 class TestFavourites : public QObject {
@@ -260,7 +244,7 @@ void TestFavourites::exportAndImportThroughTheWindow() {
     action(*w, "favouritesPageAction")->trigger();
     const QString file = m_dir->filePath(QStringLiteral("export.json"));
     QStringList boxes;
-    answerFileDialog(file, [&] {
+    fixture::answerFileDialog(file, [&] {
         boxes = fixture::answerBoxes([&] { action(*w, "exportAction")->trigger(); });
     });
     QCOMPARE(boxes, QStringList{"提示|已导出 1 条收藏、2 条阅读记录到 " +
@@ -280,7 +264,7 @@ void TestFavourites::exportAndImportThroughTheWindow() {
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("data"))).removeRecursively());
     w = newWindow();
     action(*w, "favouritesPageAction")->trigger();
-    answerFileDialog(file, [&] {
+    fixture::answerFileDialog(file, [&] {
         boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
     });
     const QString missing = "\n诗库中找不到以下 1 首作品，没有导入：\n无名 : 不存在的诗";
@@ -292,7 +276,7 @@ void TestFavourites::exportAndImportThroughTheWindow() {
     QCOMPARE(f.folders->item(1)->text(), QStringLiteral("宋词 (0)"));
 
     // The same file again: nothing new, and said so.
-    answerFileDialog(file, [&] {
+    fixture::answerFileDialog(file, [&] {
         boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
     });
     QCOMPARE(boxes,
@@ -303,7 +287,7 @@ void TestFavourites::exportAndImportThroughTheWindow() {
     QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
     edited.write("{\"format\": \"molanyinyuan-userdata\", \"version\": 1, \"favour");
     edited.close();
-    answerFileDialog(file, [&] {
+    fixture::answerFileDialog(file, [&] {
         boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
     });
     QCOMPARE(boxes.size(), 1);

@@ -30,6 +30,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -72,6 +73,27 @@ QStringList marks(QTextEdit *view) {
     if (!run.isEmpty())
         out.append(run);
     return out;
+}
+
+// Builds ten copies of the fixture into `dir` and gives the ids of the works whose text
+// passes `holds`, in id order: the expected hits, read from the texts themselves.
+QStringList tenCopiesWhere(const QString &dir,
+                           const std::function<bool(const QByteArray &)> &holds) {
+    QProcess build;
+    build.start(QStringLiteral(SICI_BUILD_PATH), {QStringLiteral(FIXTURE_DATA_DIR), dir,
+                                                  QStringLiteral("--scale"), QStringLiteral("10")});
+    if (!build.waitForFinished(60000) || build.exitCode() != 0)
+        qFatal("sici-build --scale 10 failed: %s", build.readAllStandardError().constData());
+    QStringList ids;
+    Connection content(QDir(dir).filePath(QStringLiteral("sici.dbf")));
+    Query texts(content);
+    texts.setSql("select id, nr from sici order by id");
+    texts.open();
+    for (; !texts.eof(); texts.next()) {
+        if (holds(texts.fieldByName("nr")))
+            ids.append(QString::fromLatin1(texts.fieldByName("id")));
+    }
+    return ids;
 }
 
 } // namespace
@@ -241,21 +263,9 @@ void TestSearch::contentSearchStagesHits() {
 // more. The expected ids come from the texts themselves, read with plain string search.
 void TestSearch::contentSearchStagesEveryBlockOfHits() {
     w.reset();
-    QProcess build;
-    build.start(QStringLiteral(SICI_BUILD_PATH), {QStringLiteral(FIXTURE_DATA_DIR), m_dir->path(),
-                                                  QStringLiteral("--scale"), QStringLiteral("10")});
-    QVERIFY(build.waitForFinished(60000) && build.exitCode() == 0);
-    QStringList expected;
-    {
-        Connection content(m_dir->filePath(QStringLiteral("sici.dbf")));
-        Query texts(content);
-        texts.setSql("select id, nr from sici order by id");
-        texts.open();
-        for (; !texts.eof(); texts.next()) {
-            if (gbk::decode(texts.fieldByName("nr")).contains(QStringLiteral("明月")))
-                expected.append(QString::fromLatin1(texts.fieldByName("id")));
-        }
-    }
+    const QStringList expected = tenCopiesWhere(m_dir->path(), [](const QByteArray &text) {
+        return gbk::decode(text).contains(QStringLiteral("明月"));
+    });
     QCOMPARE(expected.size(), 50);
     w = std::make_unique<MainWindow>();
     w->show();
@@ -281,21 +291,9 @@ void TestSearch::contentSearchTheIndexCannotAnswer() {
     QFETCH(QString, term);
     QVERIFY(!pairindex::canAnswer(fixture::gbk(term)));
     w.reset();
-    QProcess build;
-    build.start(QStringLiteral(SICI_BUILD_PATH), {QStringLiteral(FIXTURE_DATA_DIR), m_dir->path(),
-                                                  QStringLiteral("--scale"), QStringLiteral("10")});
-    QVERIFY(build.waitForFinished(60000) && build.exitCode() == 0);
-    QStringList expected;
-    {
-        Connection content(m_dir->filePath(QStringLiteral("sici.dbf")));
-        Query texts(content);
-        texts.setSql("select id, nr from sici order by id");
-        texts.open();
-        for (; !texts.eof(); texts.next()) {
-            if (reference::like('%' + fixture::gbk(term) + '%', texts.fieldByName("nr")))
-                expected.append(QString::fromLatin1(texts.fieldByName("id")));
-        }
-    }
+    const QStringList expected = tenCopiesWhere(m_dir->path(), [&term](const QByteArray &text) {
+        return reference::like('%' + fixture::gbk(term) + '%', text);
+    });
     QVERIFY2(expected.size() > 2 * Query::blockSize, qPrintable(expected.join(u' ')));
     w = std::make_unique<MainWindow>();
     w->show();

@@ -8,7 +8,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -134,6 +136,20 @@ void execSql(const QString &file, const QByteArray &key, const QByteArray &sql) 
     sqlite3_close(db);
     if (rc != SQLITE_OK)
         throw std::runtime_error(message);
+}
+
+void answerFileDialog(const QString &path, const std::function<void()> &action) {
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [path] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    timer.start();
+    action();
 }
 
 QStringList answerBoxes(const std::function<void()> &action) {

@@ -41,6 +41,9 @@ void execSql(const QString &file, const QByteArray &key, const QByteArray &sql);
 QStringList answerBoxes(const std::function<void()> &action);
 // The same, pressing the given button (QMessageBox::StandardButton) where the box has it.
 QStringList answerBoxes(const std::function<void()> &action, int button);
+// Runs an action that opens a file dialog; `path` is typed into its name box, as a user
+// would, and the dialog accepted.
+void answerFileDialog(const QString &path, const std::function<void()> &action);
 
 // The texts of one column of a view, and the titles of its columns.
 QStringList column(const QAbstractItemView *view, int c);

@@ -59,6 +59,15 @@ readings copied with the poem@@view/readingpage.cpp@@        if (onlyReaderText)
             continue;@@        (void)onlyReaderText;@@tst_readingmode
 tones kept for a text they do not match@@catalogue/tonetables.cpp@@if (tones.isEmpty() || hans != tones.size())@@if (tones.isEmpty())@@tst_tonetables
 a character's tone agreed at 90 in 100@@catalogue/tonetables.cpp@@it->level * 100 >= marked * 95@@it->level * 100 >= marked * 90@@tst_tonetables
+the health check takes any failure for damage@@userdata/userstore.cpp@@if (primary != SQLITE_OK && primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT) {@@if (false) {@@tst_userstore|tst_favourites
+imported times in the future kept as they are@@userdata/userstore.cpp@@const qint64 when = std::min(e.when, latest);@@const qint64 when = e.when;@@tst_userstore
+a file replaced without checking the last flush@@base/savefile.cpp@@file.write(bytes) != bytes.size() || !file.flush() ||@@file.write(bytes) != bytes.size() ||@@tst_export
+the search the pair index cannot answer keeps one block of hits@@service/catalogue.cpp@@        for (; !hits.eof(); hits.next())
+            found->push_back@@        for (int n = 0; !hits.eof() && n < 25; hits.next(), ++n)
+            found->push_back@@tst_search
+the accepted form of a couplet's first line taken for a break@@pinyin/tonepattern.cpp@@            if (specialForm && p == s + 3)
+                continue;@@            (void)specialForm;@@tst_pinyin|tst_readingmode
+a biography's repeated paragraphs kept@@tools/builder/biography.cpp@@if (characters.isEmpty() || !seen.contains(characters)) {@@if (true) {@@tst_builder
 EOF
 )
 

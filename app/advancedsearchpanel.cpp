@@ -39,7 +39,7 @@ AdvancedSearchPanel::AdvancedSearchPanel(QWidget *parent)
     setObjectName(QStringLiteral("GroupBox4"));
     setTitle(QStringLiteral("高级搜索"));
     const QSize box{417, 81};
-    resize(box); // the design size, which the controls are placed in
+    resize(box); // the size its controls are placed in; Anchors keeps them there as it grows
     const int topLeft = Anchors::Left | Anchors::Top;
     m_dynasty = dropDown(this, "cd", wordlists::anyDynasty(), wordlists::dynasties());
     m_anchors->attach(m_dynasty, {56, 16, 81, 24}, topLeft, box);

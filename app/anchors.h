@@ -8,8 +8,9 @@
 class QWidget;
 
 // Keeps a control's distance to the edges of its parent that it is anchored to, as the
-// parent resizes. Distances come from the design geometry and the parent's design size,
-// so a parent whose real client area differs (a tab page) still places its controls.
+// parent resizes. Distances come from the place the control is given and the size its
+// parent is laid out in, so a parent whose real client area differs (a tab page) still
+// places its controls.
 class Anchors : public QObject {
     Q_OBJECT
   public:

@@ -44,7 +44,7 @@ void apply(DataGrid *grid, const Columns &columns) {
 ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
     : QGroupBox(parent), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("GroupBox1"));
-    resize(273, 464); // the design size, which the controls are placed in
+    resize(273, 464); // the size its controls are placed in; Anchors keeps them there as it grows
     m_tabs = makeNamed<QTabWidget>(this, "PageControl1");
     m_tabs->setFont(look::sansSerif(13));
     m_anchors->attach(m_tabs, {8, 16, 257, 440}, Anchors::All, {273, 464});

@@ -22,7 +22,7 @@ class ListTabs : public QGroupBox {
     // A page change made by the program runs no handler.
     void showPage(int page);
     void showPage(QWidget *page);
-    // Adds a page after the three of the design (收藏).
+    // Adds a page after the three lists (收藏).
     void addPage(QWidget *page, const QString &title);
     // The lists as the catalogue opened them at the start.
     void startListsOpened();

@@ -74,7 +74,7 @@ void MainWindow::setupCanvas() {
     move(467, 154);
     m_anchors = new Anchors(this);
 
-    // The controls sit on a canvas that is never smaller than the design, so every control
+    // The controls sit on a canvas that is never smaller than 807×585, so every control
     // stays whole. The window is no smaller either, except on a screen that cannot hold it:
     // there the canvas scrolls instead of squeezing its controls into each other.
     setMinimumSize(clientSize);
@@ -297,8 +297,8 @@ void MainWindow::showWork(const QByteArray &id) {
     const QString status = gbk::decode(heading->zz + " : " + heading->tm);
     m_poem->setHeading(status);
     // The content request's own text stays in the view where the content database has no
-    // row for the work (or cannot be read): the design showed it so, and it tells a
-    // damaged catalogue from an empty poem.
+    // row for the work (or cannot be read): it tells a damaged catalogue from an empty
+    // poem.
     m_poem->showText(heading->contentRequest);
     const std::optional<PoemRecord> record = m_catalogue.record(*heading);
     if (record)

@@ -28,9 +28,9 @@ class MainWindow : public QWidget {
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The design's place and size, unless the screen's free area is too small for them (a
-    // high scale factor makes a screen small): then the window fills that area, and its
-    // contents scroll.
+    // The window's own place and size (807×585, centred), unless the screen's free area is
+    // too small for them (a high scale factor makes a screen small): then the window fills
+    // that area, and its contents scroll.
     void fitOnScreen(const QRect &available);
 
     // The About dialog that 关于 shows, and the services whose ticker the strip shows and

@@ -2,8 +2,9 @@
 
 #include <QLineEdit>
 
-// A box that starts with a hint in its text (not Qt's placeholder: the hint is the text,
-// purple, as the design has it). A left click while the hint is shown clears it.
+// A box that starts with a hint in its text, in purple (not Qt's placeholder: the hint is
+// the text, so a search with it untouched finds what the hint says). A left click while
+// the hint is shown clears it.
 class PlaceholderBox : public QLineEdit {
     Q_OBJECT
   public:

@@ -38,7 +38,7 @@ struct WaitCursor {
 PoemPane::PoemPane(QWidget *parent) : QGroupBox(parent), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("GroupBox2"));
     setTitle(QStringLiteral("墨澜吟苑"));
-    resize(515, 464); // the design size, which the controls are placed in
+    resize(515, 464); // the size its controls are placed in; Anchors keeps them there as it grows
     m_view = makeNamed<QTextEdit>(this, "rc");
     m_view->setReadOnly(true);
     m_view->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -66,7 +66,7 @@ PoemPane::PoemPane(QWidget *parent) : QGroupBox(parent), m_anchors(new Anchors(t
     QAction *copyPoem = item("N4", QStringLiteral("复制全诗词"));
     m_menu->addSeparator()->setObjectName(QStringLiteral("N7"));
     QAction *about = item("N8", QStringLiteral("关于"));
-    // The reader's own items come after the design's.
+    // Favourites, the reading mode, printing and sharing come after the view's own items.
     m_menu->addSeparator()->setObjectName(QStringLiteral("favouritesSeparator"));
     m_favouriteAction = item("favouriteAction", QStringLiteral("收藏本诗"));
     m_favouriteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -102,13 +102,13 @@ PoemPane::PoemPane(QWidget *parent) : QGroupBox(parent), m_anchors(new Anchors(t
         action->setEnabled(false);
     connect(favouritesPage, &QAction::triggered, this, &PoemPane::favouritesPageRequested);
 
-    // The text size: Ctrl+= and Ctrl+- step it, Ctrl+0 goes back to the design's, and so
-    // does the wheel with Ctrl held over the view.
+    // The text size: Ctrl+= and Ctrl+- step it, Ctrl+0 goes back to 16 pixels, and the
+    // wheel with Ctrl held over the view steps it too.
     const auto shortcut = [this](QKeySequence keys, int step) {
         auto *sc = new QShortcut(keys, this);
         sc->setContext(Qt::WindowShortcut);
         connect(sc, &QShortcut::activated, this, [this, step] {
-            setTextPixels(step == 0 ? designTextPixels : textPixels() + step);
+            setTextPixels(step == 0 ? defaultTextPixels : textPixels() + step);
         });
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), 2);
@@ -116,8 +116,8 @@ PoemPane::PoemPane(QWidget *parent) : QGroupBox(parent), m_anchors(new Anchors(t
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), -2);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
     m_view->viewport()->installEventFilter(this);
-    const int kept = userSettings().value(textPixelsKey, designTextPixels).toInt();
-    if (kept != designTextPixels)
+    const int kept = userSettings().value(textPixelsKey, defaultTextPixels).toInt();
+    if (kept != defaultTextPixels)
         setTextPixels(kept);
     connect(m_view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menu->popup(m_view->viewport()->mapToGlobal(pos)); });
@@ -169,7 +169,7 @@ void PoemPane::setTextPixels(int pixels) {
     if (m_reading)
         buildReading();
     QSettings settings = userSettings();
-    if (pixels == designTextPixels)
+    if (pixels == defaultTextPixels)
         settings.remove(textPixelsKey);
     else
         settings.setValue(textPixelsKey, pixels);

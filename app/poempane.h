@@ -34,9 +34,9 @@ class PoemPane : public QGroupBox {
     // 取消收藏, or neither without a poem; printing and sharing need a poem too.
     void setFavouriteState(bool poemShown, bool favourite);
 
-    // The text size of the view, in pixels; the design's is 16. Kept in the user's settings
-    // once changed, and read back at the next start.
-    static constexpr int designTextPixels = 16;
+    // The text size of the view, in pixels; 16 until the user changes it. Kept in the user's
+    // settings once changed, and read back at the next start.
+    static constexpr int defaultTextPixels = 16;
     int textPixels() const;
     void setTextPixels(int pixels);
     QList<QWidget *> tabStops() const;

@@ -14,7 +14,7 @@ QuickSearchPanel::QuickSearchPanel(QWidget *parent)
     setObjectName(QStringLiteral("GroupBox3"));
     setTitle(QStringLiteral("快速检索"));
     const QSize box{369, 81};
-    resize(box); // the design size, which the controls are placed in
+    resize(box); // the size its controls are placed in; Anchors keeps them there as it grows
     auto *enterLabel = makeNamed<QLabel>(this, "Label1");
     enterLabel->setText(QStringLiteral("请输入："));
     enterLabel->setFont(look::songti(19));

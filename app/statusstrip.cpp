@@ -12,7 +12,7 @@ StatusStrip::StatusStrip(QWidget *parent) : QFrame(parent), m_anchors(new Anchor
     setObjectName(QStringLiteral("Panel1"));
     setFrameShape(QFrame::NoFrame);
     const QSize strip{807, 20};
-    resize(strip); // the design size, which the controls are placed in
+    resize(strip); // the size its controls are placed in; Anchors keeps them there as it grows
     m_status = makeNamed<QLabel>(this, "Label4");
     m_status->setFont(look::windowFont());
     // Catalogue and network text is shown as it is, never read as markup.

@@ -381,9 +381,9 @@ void TestMainWindow::qtTextsInTheWindowsLanguage() {
     QCOMPARE(menu->actions().first()->text().section(u'\t', 0, 0), undo); // less the shortcut
 }
 
-// The window is never smaller than the design, where every control is whole; on a screen
+// The window is never smaller than 807×585, where every control is whole; on a screen
 // whose free area is smaller (1366×768 at a scale of 1.75, 800×600) it fills that area and
-// its contents scroll, so every control keeps its design size and can be scrolled to.
+// its contents scroll, so every control keeps its size and can be scrolled to.
 void TestMainWindow::everyControlWholeAndReachableOnSmallScreens_data() {
     QTest::addColumn<QRect>("screen"); // the free area, in device-independent pixels
     QTest::addColumn<QSize>("resizedTo");
@@ -424,7 +424,7 @@ void TestMainWindow::everyControlWholeAndReachableOnSmallScreens() {
         const QRect inViewport(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
         QVERIFY2(scroller->viewport()->rect().contains(inViewport), name);
     }
-    // No list is squeezed below the design.
+    // No list is squeezed below its laid-out size.
     showPageQuietly(w, 1);
     QVERIFY(w.findChild<QWidget *>(QStringLiteral("DBGridEh3"))->height() >= 198);
     QVERIFY(w.findChild<QWidget *>(QStringLiteral("ListBox1"))->height() >= 404);

@@ -6,6 +6,7 @@
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/smalldisk.h"
+#include "tests/common/windowfixture.h"
 #include "userdata/exchange.h"
 #include "userdata/userstore.h"
 
@@ -14,7 +15,6 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -49,7 +49,7 @@ void pressCtrl(QWidget &window, Qt::Key key) {
 
 } // namespace
 
-class TestFavourites : public QObject {
+class TestFavourites : public WindowFixture {
     Q_OBJECT
   private slots:
     void init();
@@ -66,35 +66,20 @@ class TestFavourites : public QObject {
     void aFullDiskAtStartLosesNoFavourite();
     void textSizeIsKept();
     void ctrlFSelectsTheQuickSearchText();
-
-  private:
-    std::unique_ptr<MainWindow> newWindow();
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<MainWindow> w;
 };
 
 void TestFavourites::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    fixture::copyCatalogue(m_dir->path());
-    QDir::setCurrent(m_dir->path());
+    makeCatalogueFolder();
     // A user of their own for each case: data and settings.
     qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
     QSettings settings = userSettings();
     settings.remove(QStringLiteral("favouritesPageShown"));
     settings.remove(QStringLiteral("poemTextPixels"));
-    w = newWindow();
+    QVERIFY(openWindow());
 }
 
 void TestFavourites::cleanup() {
     w.reset();
-}
-
-std::unique_ptr<MainWindow> TestFavourites::newWindow() {
-    auto window = std::make_unique<MainWindow>();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qFatal("the window did not come up");
-    return window;
 }
 
 void TestFavourites::aNewUserSeesTheDesignedWindow() {
@@ -127,7 +112,7 @@ void TestFavourites::ctrlDAddsAndRemovesTheShownPoem() {
     UserStore store(UserStore::defaultPath());
     QVERIFY(!store.isFavourite(1));
     // The page stays, here and at the next start.
-    w = newWindow();
+    QVERIFY(openWindow());
     QCOMPARE(ui(*w).listTabs->count(), 4);
 }
 
@@ -262,7 +247,7 @@ void TestFavourites::exportAndImportThroughTheWindow() {
     edited.close();
     w.reset();
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("data"))).removeRecursively());
-    w = newWindow();
+    QVERIFY(openWindow());
     action(*w, "favouritesPageAction")->trigger();
     fixture::answerFileDialog(file, [&] {
         boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
@@ -302,7 +287,7 @@ void TestFavourites::aStoreThatCannotBeHadIsSaidOnce() {
     QFile blocker(m_dir->filePath(QStringLiteral("data")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    w = newWindow();
+    QVERIFY(openWindow());
     QStringList boxes = fixture::answerBoxes([&] { clickWork(*w, "1"); });
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith("错误|无法打开收藏与阅读记录"), qPrintable(boxes[0]));
@@ -343,7 +328,7 @@ void TestFavourites::aFullDiskAtStartLosesNoFavourite() {
     const QByteArray before = fixture::fileHash(path);
     QVERIFY(disk.fill());
 
-    w = newWindow();
+    QVERIFY(openWindow());
     const QStringList boxes = fixture::answerBoxes([&] { clickWork(*w, "3"); });
     QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("杜甫 : 登高")); // reading goes on
     QCOMPARE(boxes.size(), 1);
@@ -364,7 +349,7 @@ void TestFavourites::aFullDiskAtStartLosesNoFavourite() {
     // With room again, the next start finds the favourite where it was.
     w.reset();
     disk.free();
-    w = newWindow();
+    QVERIFY(openWindow());
     action(*w, "favouritesPageAction")->trigger();
     QCOMPARE(fixture::column(FavouriteControls(*w).favourites, 1), QStringList{"静夜思"});
 }
@@ -378,7 +363,7 @@ void TestFavourites::textSizeIsKept() {
                       QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(ui(*w).poemView->viewport(), &wheel);
     QCOMPARE(ui(*w).poemView->font().pixelSize(), 18);
-    w = newWindow();
+    QVERIFY(openWindow());
     QCOMPARE(ui(*w).poemView->font().pixelSize(), 18);
     pressCtrl(*w, Qt::Key_0);
     QCOMPARE(ui(*w).poemView->font().pixelSize(), 16);

@@ -1,17 +1,16 @@
 // The window used from the keyboard alone: Enter and Space in the lists do what a click
 // does, Enter in the advanced search's boxes runs it, Ctrl+End goes to a list's last row.
-#include "app/mainwindow.h"
+#include "tests/common/controls.h"
 #include "tests/common/fixture.h"
+#include "tests/common/windowfixture.h"
 
 #include <QAbstractItemView>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -27,7 +26,7 @@ void clickRow(QAbstractItemView *grid, int row) {
 
 } // namespace
 
-class TestKeyboard : public QObject {
+class TestKeyboard : public WindowFixture {
     Q_OBJECT
   private slots:
     void init();
@@ -39,26 +38,14 @@ class TestKeyboard : public QObject {
     void ctrlEndGoesToTheLastRow();
 
   private:
-    template <typename T> T *find(const char *name) {
-        T *widget = w->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no widget %s", name);
-        return widget;
-    }
+    template <typename T> T *find(const char *name) { return Controls::find<T>(w.get(), name); }
     // What the window shows after an action: the poem, the result titles, the poet's works.
     QStringList shown();
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<MainWindow> w;
 };
 
 void TestKeyboard::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    fixture::copyCatalogue(m_dir->path());
-    QDir::setCurrent(m_dir->path());
-    w = std::make_unique<MainWindow>();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    makeCatalogueFolder();
+    QVERIFY(openWindow());
 }
 
 void TestKeyboard::cleanup() {
@@ -145,9 +132,7 @@ void TestKeyboard::ctrlEndGoesToTheLastRow() {
     build.start(QStringLiteral(SICI_BUILD_PATH), {QStringLiteral(FIXTURE_DATA_DIR), m_dir->path(),
                                                   QStringLiteral("--scale"), QStringLiteral("3")});
     QVERIFY(build.waitForFinished(60000) && build.exitCode() == 0);
-    w = std::make_unique<MainWindow>();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(openWindow());
     auto *view = find<QAbstractItemView>("DBGridEh1");
     QVERIFY(view->model()->rowCount() < 72); // only what fills the view is read at first
     view->setFocus();

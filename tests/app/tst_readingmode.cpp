@@ -5,12 +5,12 @@
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
+#include "tests/common/windowfixture.h"
 #include "view/poemtext.h"
 #include "view/readingpage.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QProcess>
@@ -168,7 +168,7 @@ QList<ShownLine> pageLines(const QString &text, const QByteArray &tones, int wid
 
 } // namespace
 
-class TestReadingMode : public QObject {
+class TestReadingMode : public WindowFixture {
     Q_OBJECT
   private slots:
     void init();
@@ -187,31 +187,18 @@ class TestReadingMode : public QObject {
     void aLongNoteGoesOnInTheNextRow();
 
   private:
-    std::unique_ptr<MainWindow> newWindow();
     void useCatalogueWithReadingWorks();
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<MainWindow> w;
 };
 
 void TestReadingMode::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    fixture::copyCatalogue(m_dir->path());
-    QDir::setCurrent(m_dir->path());
+    makeCatalogueFolder();
     userSettings().remove(QStringLiteral("readingMode"));
-    w = newWindow();
+    QVERIFY(openWindow());
 }
 
 void TestReadingMode::cleanup() {
     w.reset();
     userSettings().remove(QStringLiteral("readingMode"));
-}
-
-std::unique_ptr<MainWindow> TestReadingMode::newWindow() {
-    auto window = std::make_unique<MainWindow>();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qFatal("the window did not come up");
-    return window;
 }
 
 void TestReadingMode::offUntilTheUserTurnsItOn() {
@@ -313,7 +300,7 @@ void TestReadingMode::theChoiceIsKeptAndTurningItOffGivesThePlainView() {
     const QString plain = ui(*w).poemView->toPlainText();
     readingAction(*w)->trigger();
     QCOMPARE(userSettings().value("readingMode").toBool(), true);
-    w = newWindow();
+    QVERIFY(openWindow());
     QVERIFY(readingAction(*w)->isChecked());
     clickWork(*w, "1");
     QVERIFY(hasTables(ui(*w).poemView->document()));
@@ -352,7 +339,7 @@ void TestReadingMode::longLinesGoOnInTheNextRow() {
 void TestReadingMode::aCatalogueWithoutReadingsSaysSoOnce() {
     w.reset();
     fixture::execSql(m_dir->filePath("sici.dbf"), {}, "drop table strains; drop table tone;");
-    w = newWindow();
+    QVERIFY(openWindow());
     clickWork(*w, "1");
     const QStringList boxes = fixture::answerBoxes([&] { readingAction(*w)->trigger(); });
     QCOMPARE(boxes.size(), 1);
@@ -377,7 +364,7 @@ void TestReadingMode::useCatalogueWithReadingWorks() {
     QProcess build;
     build.start(QStringLiteral(SICI_BUILD_PATH), {data.path(), m_dir->path()});
     QVERIFY(build.waitForFinished(60000) && build.exitCode() == 0);
-    w = newWindow();
+    QVERIFY(openWindow());
 }
 
 // Each line of a poem whose text the view normalises gets its readings: the lines are

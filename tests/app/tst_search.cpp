@@ -7,6 +7,7 @@
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/referencelike.h"
+#include "tests/common/windowfixture.h"
 #include "view/look.h"
 #include "view/poemtext.h"
 
@@ -24,7 +25,6 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -98,7 +98,7 @@ QStringList tenCopiesWhere(const QString &dir,
 
 } // namespace
 
-class TestSearch : public QObject {
+class TestSearch : public WindowFixture {
     Q_OBJECT
   private slots:
     void init();
@@ -129,25 +129,17 @@ class TestSearch : public QObject {
     void eachSectionComesFromItsOwnColumn();
     void displayWithoutContentOrIndexRow();
     void highlightTermFollowsTheSearches();
-
-  private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<MainWindow> w;
 };
 
 void TestSearch::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    fixture::copyCatalogue(m_dir->path());
-    QDir::setCurrent(m_dir->path());
+    makeCatalogueFolder();
     // More poets for 五代 and 魏晋 (东晋 holds 晋), and a poet whose name holds both quotes.
     fixture::execSql("sici.idb", settings::catalogueKey,
                      fixture::gbk("insert into poet values('陶渊明','东晋','陶潜。');"
                                   "insert into poet values('冯延巳','五代','');"
                                   "insert into poet values('a\"b''c','宋','');"
                                   "update sici set zz='a\"b''c' where id=22;"));
-    w = std::make_unique<MainWindow>();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(openWindow());
 }
 
 void TestSearch::cleanup() {

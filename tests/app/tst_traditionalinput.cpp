@@ -6,22 +6,21 @@
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
+#include "tests/common/windowfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 using fixture::column;
 
-class TestTraditionalInput : public QObject {
+class TestTraditionalInput : public WindowFixture {
     Q_OBJECT
   private slots:
     void init();
@@ -39,18 +38,11 @@ class TestTraditionalInput : public QObject {
     // Runs one search of `how` with `typed` and returns the titles it lists and the
     // message boxes it showed.
     QStringList search(const QString &how, const QString &typed, QStringList *boxes = nullptr);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<MainWindow> w;
 };
 
 void TestTraditionalInput::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    fixture::copyCatalogue(m_dir->path());
-    QDir::setCurrent(m_dir->path());
-    w = std::make_unique<MainWindow>();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    makeCatalogueFolder();
+    QVERIFY(openWindow());
 }
 
 void TestTraditionalInput::cleanup() {

@@ -1,6 +1,7 @@
 // The poem on paper and as a picture: molan --pdf and --card as a script runs them, and the
 // window's 打印, 导出PDF and 分享图片.
 #include "app/mainwindow.h"
+#include "base/savefile.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/smalldisk.h"
@@ -98,6 +99,8 @@ class TestExport : public QObject {
     void commandLineErrors();
     void failedWriteChangesNothing_data();
     void failedWriteChangesNothing();
+    void smallFileOnAFullDisk_data();
+    void smallFileOnAFullDisk();
     void windowCommandsActOnTheShownPoem();
     void pdfFromTheWindow();
 
@@ -333,6 +336,38 @@ void TestExport::failedWriteChangesNothing() {
         QCOMPARE(contents(folder), before);
     if (!onFullDisk)
         QVERIFY2(isFullDevice(target), "the device is still the device");
+}
+
+// A file smaller than the write buffer (an exported list, a launcher) meets the full disk
+// only when the buffer is written out: that failure is reported, and the old file stays.
+void TestExport::smallFileOnAFullDisk_data() {
+    QTest::addColumn<bool>("overOldFile");
+    QTest::newRow("a new file") << false;
+    QTest::newRow("over an old file") << true;
+}
+
+void TestExport::smallFileOnAFullDisk() {
+    QFETCH(bool, overOldFile);
+    SmallDisk disk(m_dir->filePath(QStringLiteral("disk")), 256);
+    if (!disk.cannotMount().isEmpty())
+        QSKIP(qPrintable(disk.cannotMount()));
+    const QString path = m_dir->filePath(QStringLiteral("disk/收藏.json"));
+    if (overOldFile)
+        QCOMPARE(savefile::replace(path, "old"), QString());
+    QVERIFY(disk.fill());
+    const QString error = savefile::replace(path, QByteArray(100, 'x'));
+    QVERIFY2(!error.isEmpty(), "a write onto a full disk was reported done");
+    if (overOldFile) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+    } else {
+        QVERIFY(!QFile::exists(path));
+    }
+    const QStringList left =
+        overOldFile ? QStringList{QStringLiteral("filler"), QStringLiteral("收藏.json")}
+                    : QStringList{QStringLiteral("filler")};
+    QCOMPARE(QDir(m_dir->filePath(QStringLiteral("disk"))).entryList(QDir::Files), left);
 }
 
 void TestExport::windowCommandsActOnTheShownPoem() {

@@ -152,11 +152,11 @@ qint64 residentKb() {
 // emptied and the C library has given back the free pages of its heap. What is left out
 // is bounded elsewhere and fills for thousands of actions, which a short run would take
 // for growth. The pages of mapped files are mostly the CJK fonts', read a glyph at a time
-// as new characters are shown, up to the files' size (114 MB here); they are the system's
-// file cache. The pixmap cache takes each file dialog's icons under keys of their own, never
-// used again, about 20 KB a dialog, up to its limit (10 MB). Freed memory stays resident in
-// the heap until trimmed: a 4K window's backing store (33 MB) freed at the next resize would
-// count for as long as it stays there.
+// as new characters are shown, up to the size of their mappings (114 MB here); they are
+// the system's file cache. The pixmap cache takes each file dialog's icons under keys of
+// their own, never used again, about 20 KB a dialog, up to its limit (10 MB). Freed memory
+// stays resident in the heap until trimmed: a 4K window's backing store (33 MB) freed at
+// the next resize would count for as long as it stays there.
 qint64 ownResidentKb() {
     QPixmapCache::clear();
 #if defined(__GLIBC__)

@@ -3,13 +3,14 @@
 // online services pointed at a loopback server that answers badly at random. After every
 // action it checks that the catalogue files are unchanged, that both connections are in
 // autocommit, that no grid shows more rows than its statement gives and that the action
-// took under a second; every 500 actions, that resident memory stays under its bound and
-// does not grow after the warm-up.
+// took under a second; that resident memory stays under its bound, and that the program's
+// own memory does not grow after the warm-up.
 //
-//   sici-soak DIR [--minutes M] [--seed S] [--until N] [--rss-bound MB]
+//   sici-soak DIR [--minutes M] [--seed S] [--until N] [--rss-bound MB] [--leak KB]
 //
 // A failure prints the seed, the step and the last 20 actions; --seed S --until N replays
-// the run up to that step.
+// the run up to that step. --leak KB keeps that much memory after every action, as a leak
+// would: the memory check is to find it.
 #include "app/aboutdialog.h"
 #include "app/datagrid.h"
 #include "app/mainwindow.h"
@@ -30,13 +31,18 @@
 #include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <sqlite3.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -81,12 +87,13 @@ struct Options {
     quint64 seed = 0;
     qint64 until = -1;
     qint64 rssBoundMb = defaultRssBoundMb();
+    qint64 leakKb = 0;    // kept after every action, to show that the memory check finds it
     bool verbose = false; // each action said as it ends
 };
 
 [[noreturn]] void usage() {
     std::fprintf(stderr, "usage: sici-soak DIR [--minutes M] [--seed S] [--until N] "
-                         "[--rss-bound MB] [--verbose]\n");
+                         "[--rss-bound MB] [--leak KB] [--verbose]\n");
     std::exit(2);
 }
 
@@ -111,6 +118,8 @@ Options parse(const QStringList &args) {
             o.verbose = true;
         else if (a == QLatin1String("--rss-bound"))
             o.rssBoundMb = value().toLongLong(&ok);
+        else if (a == QLatin1String("--leak"))
+            o.leakKb = value().toLongLong(&ok);
         else if (o.dir.isEmpty() && !a.startsWith(QLatin1String("--")))
             o.dir = a;
         else
@@ -123,15 +132,37 @@ Options parse(const QStringList &args) {
     return o;
 }
 
-qint64 residentKb() {
+// A line of /proc/self/status in KB, such as "VmRSS:".
+qint64 statusKb(const QByteArray &field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return 0;
+}
+
+qint64 residentKb() {
+    return statusKb("VmRSS:");
+}
+
+// The program's own resident memory: its anonymous pages, once Qt's pixmap cache is
+// emptied and the C library has given back the free pages of its heap. What is left out
+// is bounded elsewhere and fills for thousands of actions, which a short run would take
+// for growth. The pages of mapped files are mostly the CJK fonts', read a glyph at a time
+// as new characters are shown, up to the size of their mappings (114 MB here); they are
+// the system's file cache. The pixmap cache takes each file dialog's icons under keys of
+// their own, never used again, about 20 KB a dialog, up to its limit (10 MB). Freed memory
+// stays resident in the heap until trimmed: a 4K window's backing store (33 MB) freed at
+// the next resize would count for as long as it stays there.
+qint64 ownResidentKb() {
+    QPixmapCache::clear();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return statusKb("RssAnon:");
 }
 
 struct FileState {
@@ -233,8 +264,16 @@ class Soak {
     QString m_filePath; // what a file dialog is given
     std::map<QString, FileState> m_files;
     std::map<QString, QByteArray> m_hashes;
-    std::vector<std::pair<qint64, qint64>> m_rss; // (step, KB)
+    // The program's own memory is read every sampleEvery actions; each block of blockSize
+    // actions keeps its least reading, so that what one action holds for a while (a 4K
+    // window's backing store, a long poem's reading page, a card) does not count as
+    // growth, while what is never given back raises every reading after it.
+    static constexpr qint64 sampleEvery = 50;
+    static constexpr qint64 blockSize = 500;
+    std::vector<std::pair<qint64, qint64>> m_floors; // (step, KB), one per block
+    qint64 m_blockFloorKb = -1;
     qint64 m_peakKb = 0;
+    std::vector<std::unique_ptr<char[]>> m_leaked; // --leak
     qint64 m_maxWorkId = 1;
 };
 
@@ -532,14 +571,19 @@ void Soak::check(const QString &what, double ms) {
     }
     if (ms > 1000)
         fail(QStringLiteral("%1 took %2 ms").arg(what).arg(ms, 0, 'f', 0));
-    if (m_step % 500 == 0) {
+    if (m_step % sampleEvery == 0) {
         const qint64 kb = residentKb();
         m_peakKb = std::max(m_peakKb, kb);
-        m_rss.emplace_back(m_step, kb);
         if (kb > m_options.rssBoundMb * 1024)
             fail(QStringLiteral("resident memory %1 MB is above the bound of %2 MB")
                      .arg(kb / 1024)
                      .arg(m_options.rssBoundMb));
+        const qint64 own = ownResidentKb();
+        m_blockFloorKb = m_blockFloorKb < 0 ? own : std::min(m_blockFloorKb, own);
+        if (m_step % blockSize == 0) {
+            m_floors.emplace_back(m_step, m_blockFloorKb);
+            m_blockFloorKb = -1;
+        }
     }
 }
 
@@ -623,6 +667,11 @@ int Soak::run() {
             m_last.pop_front();
         const QString what = kind->action();
         QApplication::processEvents();
+        if (m_options.leakKb > 0) {
+            const auto size = size_t(m_options.leakKb) * 1024;
+            m_leaked.push_back(std::make_unique_for_overwrite<char[]>(size));
+            std::memset(m_leaked.back().get(), 1, size); // resident, as a leak that is used
+        }
         const double taken = timer.nsecsElapsed() / 1e6;
         m_last.back() = what;
         if (m_options.verbose)
@@ -636,23 +685,29 @@ int Soak::run() {
         check(what, taken);
     }
 
-    // No upward trend after the warm-up: over the samples after the first third, the
-    // least-squares slope stays under its bound (2 MB for every 1,000 actions).
-    const auto warm = m_rss.begin() + qsizetype(m_rss.size() / 3);
-    const qsizetype n = m_rss.end() - warm;
+    // No upward trend after the warm-up: over the blocks after the first third, the
+    // least-squares slope of the program's own memory stays under its bound (2 MB for
+    // every 1,000 actions).
+    std::printf("own resident memory, least of each %lld actions, MB:",
+                static_cast<long long>(blockSize));
+    for (const auto &[step, kb] : m_floors)
+        std::printf(" %lld", static_cast<long long>(kb / 1024));
+    std::printf("\n");
+    const auto warm = m_floors.begin() + qsizetype(m_floors.size() / 3);
+    const qsizetype n = m_floors.end() - warm;
     if (n >= 4) {
         double sx = 0, sy = 0, sxx = 0, sxy = 0;
-        for (auto it = warm; it != m_rss.end(); ++it) {
+        for (auto it = warm; it != m_floors.end(); ++it) {
             sx += double(it->first);
             sy += double(it->second);
             sxx += double(it->first) * double(it->first);
             sxy += double(it->first) * double(it->second);
         }
         const double slope = (double(n) * sxy - sx * sy) / (double(n) * sxx - sx * sx); // KB/step
-        std::printf("resident memory after the warm-up grows %.2f MB per 1,000 actions\n",
+        std::printf("own resident memory after the warm-up grows %.2f MB per 1,000 actions\n",
                     slope * 1000 / 1024);
         if (slope * 1000 > growthBoundMb() * 1024)
-            fail(QStringLiteral("resident memory grows %1 MB per 1,000 actions")
+            fail(QStringLiteral("own resident memory grows %1 MB per 1,000 actions")
                      .arg(slope * 1000 / 1024, 0, 'f', 1));
     }
     m_peakKb = std::max(m_peakKb, residentKb());

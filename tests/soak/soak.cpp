@@ -154,7 +154,7 @@ qint64 residentKb() {
 // for growth. The pages of mapped files are mostly the CJK fonts', read a glyph at a time
 // as new characters are shown, up to the size of their mappings (114 MB here); they are
 // the system's file cache. The pixmap cache takes each file dialog's icons under keys of
-// their own, never used again, about 20 KB a dialog, up to its limit (10 MB). Freed memory
+// their own, never used again, 10 to 16 KB a dialog, up to its limit (10 MB). Freed memory
 // stays resident in the heap until trimmed: a 4K window's backing store (33 MB) freed at
 // the next resize would count for as long as it stays there.
 qint64 ownResidentKb() {

@@ -26,7 +26,8 @@ for path in \
     "/usr/share/icons/hicolor/256x256/apps/$id.png" \
     "/usr/share/$id/catalogue/sici.idb" \
     "/usr/share/$id/catalogue/sici.dbf" \
-    "/usr/share/$id/catalogue/readme.txt"; do
+    "/usr/share/$id/catalogue/readme.txt" \
+    /usr/share/doc/molanyinyuan/LICENSE.cipu; do
     grep -qx "$path" "$work/contents" || { echo "check-package: $path is not in the package" >&2; exit 1; }
 done
 

@@ -189,8 +189,12 @@ int main(int argc, char **argv) {
                              .arg(i + 1)
                              .arg(verse.characters[i])
                              .arg(fit.pattern->signs[i]);
-        std::printf("%s %s [%d]: %s%s\n", qPrintable(title), qPrintable(author), int(ci->id),
-                    qPrintable(cipu::summary(fit, verse, tables)), qPrintable(where));
+        const QString example = fit.pattern
+                                    ? QStringLiteral(" (例：%1…)").arg(fit.pattern->example.left(8))
+                                    : QString();
+        std::printf("%s %s [%d]: %s%s%s\n", qPrintable(title), qPrintable(author), int(ci->id),
+                    qPrintable(cipu::summary(fit, verse, tables)), qPrintable(example),
+                    qPrintable(where));
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The tunes of ci and their patterns: the tables built in, the tune a title names, the
 // pattern that fits a ci, and the tune list of the 词谱 window.
 #include "pinyin/cipufit.h"
+#include "pinyin/cipurhyme.h"
 #include "pinyin/tuneindex.h"
 
 #include "base/apperror.h"
@@ -68,6 +69,7 @@ class TestCipu : public QObject {
     void lengthNoPatternHas();
     void kinTuneOfTheSameName();
     void verseLeavesNotesOut();
+    void rhymePlaces();
     void chineseNumbers_data();
     void chineseNumbers();
     void tuneIndexFinds_data();
@@ -397,6 +399,43 @@ void TestCipu::verseLeavesNotesOut() {
     // An opening parenthesis left open is punctuation; a blank is not.
     const std::vector<bool> cuts{false, true, false, true, false, false, false, true, false, false};
     QCOMPARE(verse.cutAfter, cuts);
+}
+
+void TestCipu::rhymePlaces() {
+    // 如梦令 rhymes at 骤 酒 旧 否 否 瘦, all of 词林正韵's 第十二部; 红 is of 第一部.
+    const QHash<QChar, QList<int>> book{{u'骤', {12}}, {u'酒', {12}}, {u'旧', {12}},
+                                        {u'否', {12}}, {u'瘦', {12}}, {u'红', {1}}};
+    const cipu::RhymeGroups groups = [&](QChar c) { return book.value(c); };
+    const auto placesOf = [&](const QString &text) {
+        const cipu::Verse verse = cipu::verseOf(text);
+        return cipu::rhymePlaces(cipu::fit(&tune(QStringLiteral("如梦令")), verse, {}), verse,
+                                 groups);
+    };
+    const QString text =
+        QStringLiteral("昨夜雨疏风骤。浓睡不消残酒。试问卷帘人，却道海棠依旧。知否。知否。"
+                       "应是绿肥红瘦。");
+    std::vector<cipu::RhymePlace> places = placesOf(text);
+    QCOMPARE(places.size(), size_t(6));
+    const std::vector<int> positions{5, 11, 22, 24, 26, 32};
+    for (size_t k = 0; k < places.size(); ++k) {
+        QCOMPARE(places[k].position, positions[k]);
+        QCOMPARE(places[k].group, 12);
+        QCOMPARE(places[k].rhymes, std::optional<bool>(true));
+    }
+    // A character of another 部 does not rhyme; one the book lacks is not judged.
+    QString changed = text;
+    changed.replace(QStringLiteral("红瘦"), QStringLiteral("肥红"));
+    changed.replace(QStringLiteral("残酒"), QStringLiteral("残醪"));
+    places = placesOf(changed);
+    QCOMPARE(places.size(), size_t(6));
+    QCOMPARE(places[5].rhymes, std::optional<bool>(false));
+    QCOMPARE(places[1].rhymes, std::nullopt);
+    QCOMPARE(places[0].rhymes, std::optional<bool>(true));
+    // No pattern, no places.
+    const cipu::Verse short_ = cipu::verseOf(QStringLiteral("昨夜雨疏风骤。"));
+    QVERIFY(
+        cipu::rhymePlaces(cipu::fit(&tune(QStringLiteral("如梦令")), short_, {}), short_, groups)
+            .empty());
 }
 
 void TestCipu::chineseNumbers_data() {

@@ -4,6 +4,7 @@
 #include "catalogue/tonetables.h"
 #include "pinyin/annotator.h"
 #include "pinyin/tonepattern.h"
+#include "view/cipureading.h"
 #include "view/highlight.h"
 #include "view/poemtext.h"
 
@@ -39,6 +40,7 @@ bool isSpacer(const QTextBlock &block) {
 const QColor markRed(255, 0, 0);
 const QColor readingColour(0, 0, 128);
 const QColor toneColour(128, 128, 128);
+const QColor signColour(0, 110, 90); // a ci pattern's signs, apart from the tones above them
 const QColor faultColour(204, 85, 0);
 const QColor faultBackground(255, 224, 178);
 
@@ -243,10 +245,32 @@ std::vector<int> lineBreaks(const std::vector<Cell> &cells, const ColumnWidths &
     return breaks;
 }
 
+// Under a ci's tone, its pattern's sign, "韵" at a rhyme place; orange where the tone
+// departs or the rhyme misses.
+void insertSign(QTextCursor at, const Cell &cell, const Formats &f) {
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    at.setBlockFormat(centred);
+    QTextCharFormat sign = f.tone;
+    sign.setForeground(signColour);
+    if (cell.departs)
+        sign.setForeground(faultColour);
+    at.insertText(cell.sign.isNull() ? QStringLiteral(" ") : QString(cell.sign), sign);
+    if (cell.rhyme != Cell::Rhyme::None) {
+        QTextCharFormat rhyme = f.tone;
+        rhyme.setForeground(signColour);
+        rhyme.setFontWeight(QFont::Bold);
+        if (cell.rhyme == Cell::Rhyme::Misses)
+            rhyme.setForeground(faultColour);
+        at.insertText(QString(cipureading::rhymeMark), rhyme);
+    }
+}
+
 // One row of a line as a table: the readings, the characters and the tones. A label, where
 // given, takes a first column of its own, beside the characters.
 void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWidths &widths,
-               const QString &label, bool labelRed, bool continuation, const Formats &f) {
+               const QString &label, bool labelRed, bool continuation, bool signs,
+               const Formats &f) {
     const int first = label.isEmpty() ? 0 : 1;
     QTextTableFormat format;
     format.setBorder(0);
@@ -260,7 +284,7 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
     for (int k = 0; k < count; ++k)
         columnWidths.append(QTextLength(QTextLength::FixedLength, widths.of(cells[k])));
     format.setColumnWidthConstraints(columnWidths);
-    QTextTable *table = cursor.insertTable(3, std::max(1, count + first), format);
+    QTextTable *table = cursor.insertTable(signs ? 4 : 3, std::max(1, count + first), format);
     if (first) {
         QTextCursor c = table->cellAt(1, 0).firstCursorPosition();
         insertText(c, label, QTextCharFormat(), labelRed);
@@ -276,7 +300,7 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
         QTextCursor at = table->cellAt(1, column).firstCursorPosition();
         at.setBlockFormat(centred);
         QTextCharFormat character = f.character;
-        if (cell.fault)
+        if (cell.fault || cell.departs || cell.rhyme == Cell::Rhyme::Misses)
             character.setBackground(faultBackground);
         insertText(at, cell.character, character, cell.red);
         QTextCursor under = table->cellAt(2, column).firstCursorPosition();
@@ -288,6 +312,8 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
                              : cell.tone == tonetables::oblique ? QStringLiteral("仄")
                                                                 : QStringLiteral(" ");
         under.insertText(mark, tone);
+        if (signs)
+            insertSign(table->cellAt(3, column).firstCursorPosition(), cell, f);
     }
     cursor = table->lastCursorPosition();
     cursor.movePosition(QTextCursor::NextBlock);
@@ -385,12 +411,20 @@ Page::Page(const PoemRecord &record, const QString &plainText, const Tones &tone
     const bool regulated = tonepattern::isRegulated(gbk::decode(record.tc).trimmed());
     if (regulated)
         markFaults(bodyLines);
+    if (gbk::decode(record.tc).trimmed() == u"词") {
+        const cipureading::Reading ci = cipureading::mark(gbk::decode(record.tm), bodyLines);
+        m_ciLegend = ci.legend;
+        m_ciTune = ci.tune;
+        m_signs = ci.fit.kind == cipu::Fit::Kind::Matched;
+        if (m_signs)
+            m_ciLegend += cipureading::signLegend();
+    }
     // The legend follows the poem's last line.
-    if (anyTone) {
+    if (anyTone || !m_ciLegend.isEmpty()) {
         const auto last = std::find_if(m_pieces.rbegin(), m_pieces.rend(),
                                        [](const Piece &p) { return p.kind == Piece::Line; });
         m_pieces.insert(last.base(), Piece{Piece::Legend, 0, 0, {}});
-        m_legend = tonepattern::legend(regulated);
+        m_legend = anyTone ? tonepattern::legend(regulated) : QString();
     }
     for (const Piece &piece : m_pieces) {
         if (piece.kind != Piece::Title && piece.kind != Piece::Line)
@@ -473,6 +507,16 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
             else
                 cursor.insertBlock(QTextBlockFormat());
             cursor.insertText(m_legend, f.legend);
+            if (!m_ciLegend.isEmpty()) {
+                if (!m_legend.isEmpty())
+                    cursor.insertBlock(QTextBlockFormat());
+                QTextCharFormat ci = f.legend;
+                if (!m_ciTune.isEmpty()) {
+                    ci.setAnchor(true);
+                    ci.setAnchorHref(tuneLink(m_ciTune));
+                }
+                cursor.insertText(m_ciLegend, ci);
+            }
             break;
         case Piece::Title:
         case Piece::Line: {
@@ -486,7 +530,7 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
                     cursor.insertBlock(spacer());
                 const QString label = isTitle && row == 0 ? titleLabel : QString();
                 insertRow(cursor, piece.cells.data() + from, breaks[row] - from, widths, label,
-                          m_red.empty() ? false : m_red[0], row > 0, f);
+                          m_red.empty() ? false : m_red[0], row > 0, m_signs && !isTitle, f);
                 from = breaks[row];
             }
             break;
@@ -496,6 +540,14 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
     }
     cursor.endEditBlock();
     return flattened(allBreaks);
+}
+
+QString Page::tuneLink(const QString &tune) {
+    return QStringLiteral("cipu:") + tune;
+}
+
+QString Page::tuneOfLink(const QString &href) {
+    return href.startsWith(QStringLiteral("cipu:")) ? href.mid(5) : QString();
 }
 
 QString selectedText(const QTextCursor &selection) {

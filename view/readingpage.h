@@ -37,6 +37,12 @@ struct Cell {
     bool red = false;
     bool fault = false;
     bool note = false; // in a note inside a line of the poem: shown as text, never read
+    // In a ci with a pattern (view/cipureading): the pattern's sign (平, 仄 or 中), whether
+    // the character's tone departs from it, and whether it is a rhyme place of the pattern
+    // and rhymes there.
+    QChar sign;
+    bool departs = false;
+    enum class Rhyme : char { None, Place, Rhymes, Misses } rhyme = Rhyme::None;
 };
 
 class Page {
@@ -50,6 +56,10 @@ class Page {
     const QString &plainText() const { return m_plainText; }
     // Each line of title and text with its readings, for screen readers.
     const QString &accessible() const { return m_accessible; }
+    // The link of a ci's legend to its tune ("cipu:" and the tune's name), and the tune of a
+    // link; empty for none.
+    static QString tuneLink(const QString &tune);
+    static QString tuneOfLink(const QString &href);
 
     // Where the lines of title and text go on in a next row, in a width of the view, for
     // the view's font: the page needs laying out again only where these change.
@@ -73,6 +83,9 @@ class Page {
     QString m_plainText;
     QString m_accessible;
     QString m_legend;
+    // A ci's line of the legend (view/cipureading), a link to its tune where one was found.
+    QString m_ciLegend, m_ciTune;
+    bool m_signs = false; // the lines show a pattern's signs under the tones
     std::vector<Piece> m_pieces;
     std::vector<bool> m_red;
 };

@@ -1,18 +1,22 @@
 // sici-bench-cipu: how many of a catalogue's ci get a tune and a pattern, the commonest
 // titles that get none, a list of well-known ci with their tune, pattern and departures,
-// and the time the fit takes.
-//   sici-bench-cipu CATALOGUE_DIR [FAMOUS_LIST]
+// the time the fit takes, and the time the reading mode takes to read a ci, find its
+// pattern and lay it out.
+//   QT_QPA_PLATFORM=offscreen sici-bench-cipu CATALOGUE_DIR [FAMOUS_LIST]
 // FAMOUS_LIST: one ci a line, "title<TAB>author" (bench/cipu/famous.txt).
 #include "base/gbk.h"
 #include "catalogue/tonetables.h"
 #include "pinyin/cipufit.h"
 #include "service/catalogue.h"
+#include "view/poemtext.h"
+#include "view/readingpage.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -89,7 +93,7 @@ double percent(int part, int whole) {
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: sici-bench-cipu CATALOGUE_DIR [FAMOUS_LIST]\n");
         return 2;
@@ -158,6 +162,46 @@ int main(int argc, char **argv) {
     std::printf("tune and pattern of one ci: median %.3f ms, 99th %.3f ms, max %.3f ms\n",
                 fitTimes[fitTimes.size() / 2], fitTimes[fitTimes.size() * 99 / 100],
                 fitTimes.back());
+
+    // The reading mode's page of a ci, every 40th of the catalogue: read (readings, tones),
+    // its tune and pattern found, laid out in a view 700 pixels wide.
+    std::vector<double> pageTimes, fillTimes;
+    QFont font;
+    font.setPixelSize(16);
+    // The first page reads the reading tables; it is timed apart.
+    double firstPage = -1;
+    for (size_t k = 0; k < all.size(); k += 40) {
+        const std::optional<Catalogue::Heading> heading =
+            catalogue.heading(QByteArray::number(all[k].id));
+        if (!heading)
+            continue;
+        const PoemRecord record =
+            catalogue.record(*heading).value_or(Catalogue::recordOf(*heading));
+        const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(record)));
+        const readingpage::Tones tones{catalogue.workTones(heading->id), &characterTones};
+        QElapsedTimer one;
+        one.start();
+        const readingpage::Page page(record, plain, tones, QString());
+        pageTimes.push_back(one.nsecsElapsed() / 1e6);
+        QTextDocument document;
+        one.restart();
+        page.fill(document, 700, font);
+        fillTimes.push_back(one.nsecsElapsed() / 1e6);
+        if (firstPage < 0) {
+            firstPage = pageTimes.back() + fillTimes.back();
+            pageTimes.pop_back();
+            fillTimes.pop_back();
+        }
+    }
+    for (auto *times : {&pageTimes, &fillTimes})
+        std::sort(times->begin(), times->end());
+    std::printf("reading page of a ci (%zu ci): read and fitted, median %.2f ms, 99th %.2f ms; "
+                "laid out, median %.2f ms, 99th %.2f ms; together at most %.2f ms (the first, "
+                "which reads the reading tables, %.1f ms)\n",
+                pageTimes.size(), pageTimes[pageTimes.size() / 2],
+                pageTimes[pageTimes.size() * 99 / 100], fillTimes[fillTimes.size() / 2],
+                fillTimes[fillTimes.size() * 99 / 100], pageTimes.back() + fillTimes.back(),
+                firstPage);
 
     if (famousList.isEmpty())
         return 0;

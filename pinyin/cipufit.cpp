@@ -112,29 +112,29 @@ bool hasLength(const Tune &tune, int length, const Tables &tables) {
                        [&](int k) { return tables.patterns[size_t(k)].length() == length; });
 }
 
-// The tune of the same name with or without the mark of its musical form (令, 慢, 近, 引),
-// which has a pattern of the length: the Song ci called 浪淘沙 are of 浪淘沙令, the books'
-// 浪淘沙 the Tang quatrain.
+// The tune of the same name with or without the mark of its musical form which has a
+// pattern of the length (see kinNames).
 const Tune *kinOf(const Tune &tune, int length, const Tables &tables) {
-    static const QString forms = QStringLiteral("令慢近引");
-    QStringList names;
-    for (const QString &name : tune.names) {
-        for (QChar form : forms)
-            names.append(name + form);
-        if (name.size() > 2 && forms.contains(name.back()))
-            names.append(name.chopped(1));
-    }
-    for (const QString &name : std::as_const(names)) {
-        if (!tables.isBookName(name))
-            continue;
-        const Tune *kin = tables.tuneNamed(name);
-        if (kin != &tune && hasLength(*kin, length, tables))
-            return kin;
-    }
+    for (const Tune &other : tables.tunes)
+        if (&other != &tune && kinNames(tune, other) && hasLength(other, length, tables))
+            return &other;
     return nullptr;
 }
 
 } // namespace
+
+bool kinNames(const Tune &a, const Tune &b) {
+    static const QString forms = QStringLiteral("令慢近引");
+    const auto marked = [](const QString &longer, const QString &shorter) {
+        return longer.size() == shorter.size() + 1 && longer.startsWith(shorter) &&
+               forms.contains(longer.back());
+    };
+    for (const QString &x : a.names)
+        for (const QString &y : b.names)
+            if (marked(x, y) || marked(y, x))
+                return true;
+    return false;
+}
 
 const Tune *tuneOfTitle(const QString &title, const Tables &tables) {
     static const QRegularExpression cuts(QStringLiteral("[·・‧•\\s　（）()《》“”\"]+"));

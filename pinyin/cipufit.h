@@ -63,6 +63,10 @@ struct Fit {
 Fit fit(const Tune *tune, const Verse &verse, const std::vector<tonepattern::Tone> &tones,
         const Tables &tables = builtIn());
 
+// Whether two tunes' names differ only by the mark of a musical form (浪淘沙, 浪淘沙令): a ci
+// whose title names one may be of the other.
+bool kinNames(const Tune &a, const Tune &b);
+
 // Whether a character's tone departs from a sign.
 bool departsFrom(QChar sign, tonepattern::Tone tone);
 

@@ -70,9 +70,9 @@ void MainWindow::setupCanvas() {
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(scroller);
 
-    m_quickSearch = new QuickSearchPanel(m_canvas);
+    m_quickSearch = new QuickSearchPanel(m_canvas, m_reader);
     m_anchors->attach(m_quickSearch, {8, 8, 369, 81}, Anchors::Left | Anchors::Top, clientSize);
-    m_advancedSearch = new AdvancedSearchPanel(m_canvas);
+    m_advancedSearch = new AdvancedSearchPanel(m_canvas, m_reader);
     m_anchors->attach(m_advancedSearch, {384, 8, 417, 81},
                       Anchors::Left | Anchors::Top | Anchors::Right, clientSize);
     m_lists = new ListTabs(m_canvas, m_reader);
@@ -80,7 +80,7 @@ void MainWindow::setupCanvas() {
                       clientSize);
     m_poem = new PoemPane(m_canvas, m_reader);
     m_anchors->attach(m_poem, {288, 96, 515, 464}, Anchors::All, clientSize);
-    m_status = new StatusStrip(m_canvas);
+    m_status = new StatusStrip(m_canvas, m_reader);
     m_anchors->attach(m_status, {0, 565, 807, 20}, Anchors::Left | Anchors::Right | Anchors::Bottom,
                       clientSize);
     // The window's font, given to each part on the canvas: under a style sheet a font does
@@ -98,26 +98,9 @@ void MainWindow::setupCanvas() {
 }
 
 void MainWindow::connectParts() {
-    connect(m_quickSearch, &QuickSearchPanel::searchRequested, this,
-            [this](QuickSearchPanel::By by, const QString &typed) {
-                guardedCall([&] {
-                    m_reader.quickSearch(by == QuickSearchPanel::By::Title ? Reader::SearchBy::Title
-                                         : by == QuickSearchPanel::By::Author
-                                             ? Reader::SearchBy::Author
-                                             : Reader::SearchBy::Content,
-                                         typed);
-                });
-            });
-    connect(m_advancedSearch, &AdvancedSearchPanel::searchRequested, this, [this] {
-        guardedCall([this] {
-            const AdvancedSearchPanel::Choices c = m_advancedSearch->choices();
-            m_reader.advancedSearch({c.dynasty, c.genre, c.category, c.author, c.title},
-                                    AdvancedSearchPanel::hint());
-        });
-    });
+    // Each part asks the reader itself and shows what it says; the window says the problems
+    // and joins what one part offers another.
     connect(&m_reader, &Reader::problem, this, &MainWindow::showProblem);
-    connect(&m_reader, &Reader::poemShown, m_status,
-            [this](const Poem &poem) { m_status->showWork(headingOf(poem)); });
     connect(m_poem, &PoemPane::lookUpRequested, m_quickSearch, &QuickSearchPanel::setText);
     connect(m_poem, &PoemPane::aboutRequested, this, [this] {
         if (m_aboutDialog)

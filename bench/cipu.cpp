@@ -8,6 +8,7 @@
 #include "catalogue/tonetables.h"
 #include "pinyin/cipufit.h"
 #include "service/catalogue.h"
+#include "service/reader.h"
 #include "view/poemtext.h"
 #include "view/readingpage.h"
 
@@ -168,20 +169,20 @@ int main(int argc, char **argv) {
     std::vector<double> pageTimes, fillTimes;
     QFont font;
     font.setPixelSize(16);
+    Reader reader;
+    reader.openIndex();
     // The first page reads the reading tables; it is timed apart.
     double firstPage = -1;
     for (size_t k = 0; k < all.size(); k += 40) {
-        const std::optional<Catalogue::Heading> heading =
-            catalogue.heading(QByteArray::number(all[k].id));
-        if (!heading)
+        const std::optional<Poem> poem = reader.poem(all[k].id);
+        if (!poem)
             continue;
-        const PoemRecord record =
-            catalogue.record(*heading).value_or(Catalogue::recordOf(*heading));
-        const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(record)));
-        const readingpage::Tones tones{catalogue.workTones(heading->id), &characterTones};
+        const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(*poem)));
+        const readingpage::Tones tones{catalogue.workTones(QByteArray::number(poem->id)),
+                                       &characterTones};
         QElapsedTimer one;
         one.start();
-        const readingpage::Page page(record, plain, tones, QString());
+        const readingpage::Page page(*poem, plain, tones, QString());
         pageTimes.push_back(one.nsecsElapsed() / 1e6);
         QTextDocument document;
         one.restart();

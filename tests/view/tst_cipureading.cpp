@@ -2,7 +2,6 @@
 // marked, and the legend naming tune, book and pattern, or saying why there is none.
 #include "catalogue/tonetables.h"
 #include "pinyin/cipufit.h"
-#include "tests/common/fixture.h"
 #include "view/poemtext.h"
 #include "view/readingpage.h"
 
@@ -33,14 +32,15 @@ struct Shown {
 
 Shown shown(const QString &title, const QString &genre, const QString &text,
             const QByteArray &tones = {}) {
-    PoemRecord record;
-    record.tm = fixture::gbk(title);
-    record.zz = fixture::gbk("李清照");
-    record.nd = fixture::gbk("宋");
-    record.tc = fixture::gbk(genre);
-    record.nr = fixture::gbk(text);
-    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(record)));
-    const readingpage::Page page(record, plain, {tones, nullptr}, QString());
+    Poem poem;
+    poem.title = title;
+    poem.author = QStringLiteral("李清照");
+    poem.dynasty = QStringLiteral("宋");
+    poem.genre = genre;
+    poem.text = text;
+    poem.hasContent = true;
+    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
+    const readingpage::Page page(poem, plain, {tones, nullptr}, QString());
     QTextDocument document;
     QFont font;
     font.setPixelSize(16);

@@ -67,12 +67,16 @@ class PoemPane : public QGroupBox {
     void cardRequested();
     // The reading mode was turned on or off by the user.
     void readingModeChanged(bool on);
+    // 词谱…, or a click on a ci's legend: the 词谱 window, at the tune (none: empty).
+    void cipuRequested(const QString &tune);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     QString selectedText() const;
+    // The tune of the ci shown, as its reading found it or else its title names it.
+    QString shownTune() const;
     void copyWholePoem();
     int readingWidth() const;
     void buildReading();

@@ -6,6 +6,7 @@
 #include "catalogue/schema.h"
 #include "catalogue/statements.h"
 #include "catalogue/tonetables.h"
+#include "service/tuneworks.h"
 #include "settings.h"
 
 #include <QStringEncoder>
@@ -165,6 +166,16 @@ Catalogue::Outcome Catalogue::advancedSearch(const searchsql::AdvancedConditions
 
 Catalogue::Outcome Catalogue::filterTitles(const QByteArray &prefix) {
     return showResults(searchsql::titleFilter(prefix));
+}
+
+Catalogue::Outcome Catalogue::tuneWorks(const QString &tune) {
+    const cipu::Tune *found = cipu::builtIn().tuneNamed(tune);
+    const std::vector<qint64> ids =
+        found ? tuneworks::find(m_index, m_content, *found) : std::vector<qint64>();
+    if (ids.empty())
+        return {};
+    stageHits(ids);
+    return showResults(searchsql::contentResult());
 }
 
 void Catalogue::listDynastyPoets(const QString &dynasty) {

@@ -58,6 +58,8 @@ class Catalogue {
     Outcome advancedSearch(const searchsql::AdvancedConditions &conditions);
     // The works whose title starts with the prefix.
     Outcome filterTitles(const QByteArray &prefix);
+    // The ci of a tune (tuneworks::find), as the content search lists its hits.
+    Outcome tuneWorks(const QString &tune);
 
     void listDynastyPoets(const QString &dynasty);
     void listPoetWorks(const QByteArray &poet);

@@ -169,6 +169,12 @@ void Reader::filterTitles(const QString &typed) {
     resultsOf(outcome.listed, outcome.found, false);
 }
 
+void Reader::listTuneWorks(const QString &tune) {
+    m_highlightTerm.clear();
+    const Catalogue::Outcome outcome = m_catalogue->tuneWorks(tune);
+    resultsOf(outcome.listed, outcome.found, true);
+}
+
 void Reader::listDynastyPoets(const QString &dynasty) {
     m_catalogue->listDynastyPoets(dynasty);
     emit poetsOpened();

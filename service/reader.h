@@ -48,6 +48,8 @@ class Reader : public QObject {
     void advancedSearch(const Conditions &conditions, const QString &hint);
     // The works whose title starts with the typed text, once it holds a Chinese character.
     void filterTitles(const QString &typed);
+    // 本调作品: the catalogue's ci of a tune (by any of its names) in the result list.
+    void listTuneWorks(const QString &tune);
     void listDynastyPoets(const QString &dynasty);
     void listPoetWorks(const QString &poet);
 

@@ -57,6 +57,8 @@ class Page {
     const QString &accessible() const { return m_accessible; }
     // The link of a ci's legend to its tune ("cipu:" and the tune's name), and the tune of a
     // link; empty for none.
+    // The tune a ci was found to be of; empty for none and for other works.
+    const QString &ciTune() const { return m_ciTune; }
     static QString tuneLink(const QString &tune);
     static QString tuneOfLink(const QString &href);
 

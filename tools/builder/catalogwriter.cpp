@@ -1,6 +1,7 @@
 #include "tools/builder/catalogwriter.h"
 
 #include "base/apperror.h"
+#include "catalogue/fametable.h"
 #include "catalogue/opendatabase.h"
 #include "catalogue/pairindex.h"
 #include "catalogue/statements.h"
@@ -62,9 +63,30 @@ void bindText(sqlite3_stmt *stmt, int index, const QByteArray &value) {
                       SQLITE_TRANSIENT);
 }
 
+using Writing = std::function<void(const QString &)>;
+
+void announce(const Writing &writing, const char *table) {
+    if (writing)
+        writing(QString::fromUtf8(table));
+}
+
+// How well known each work is, for the lists' order by fame: a row for every work (0 where
+// nothing is known), and an index that reads the ids most famous first, ties by id.
+void writeFame(Database &db, const std::vector<CatalogueWork> &works) {
+    db.exec(fametable::create);
+    const QByteArray insert =
+        QByteArray("INSERT INTO ") + fametable::table + "(id, rd) VALUES (?, ?)";
+    db.insert(insert.constData(), works.size(), [&works](std::size_t i, sqlite3_stmt *stmt) {
+        sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
+        sqlite3_bind_int(stmt, 2, works[i].fame);
+    });
+    db.exec(fametable::createIndex);
+}
+
 void writeIndex(const QString &path, const QByteArray &key, const std::vector<CatalogueWork> &works,
-                const std::vector<CataloguePoet> &poets) {
+                const std::vector<CataloguePoet> &poets, const Writing &writing) {
     Database db(path, key);
+    announce(writing, "sici.idb: sici");
     db.exec(
         "BEGIN;"
         "CREATE TABLE sici(id INTEGER PRIMARY KEY, tm TEXT, zz TEXT, nd TEXT, tc TEXT, lb TEXT);"
@@ -80,6 +102,7 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
                   bindText(stmt, 5, w.tc);
                   bindText(stmt, 6, w.lb);
               });
+    announce(writing, "sici.idb: poet");
     db.insert("INSERT INTO poet(zz, nd, js) VALUES (?, ?, ?)", poets.size(),
               [&poets](std::size_t i, sqlite3_stmt *stmt) {
                   bindText(stmt, 1, poets[i].zz);
@@ -89,9 +112,12 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
     // Side structures for the reader's lookups; the tables stay as they are. The title
     // filter finds the titles that start with what is typed through sici_tm, the display
     // finds a work's poet through poet_zz.
+    announce(writing, "sici.idb: indexes sici_tm, poet_zz");
     db.exec("CREATE INDEX sici_tm ON sici(tm);"
-            "CREATE INDEX poet_zz ON poet(zz);"
-            "COMMIT;");
+            "CREATE INDEX poet_zz ON poet(zz);");
+    announce(writing, "sici.idb: fame");
+    writeFame(db, works);
+    db.exec("COMMIT;");
 }
 
 // For every pair of neighbouring double-byte characters in the texts, the works that hold
@@ -144,8 +170,10 @@ void writeTones(Database &db, const std::vector<CatalogueWork> &works) {
               });
 }
 
-void writeContent(const QString &path, const std::vector<CatalogueWork> &works) {
+void writeContent(const QString &path, const std::vector<CatalogueWork> &works,
+                  const Writing &writing) {
     Database db(path, {});
+    announce(writing, "sici.dbf: sici");
     db.exec("BEGIN;"
             "CREATE TABLE sici(id INTEGER PRIMARY KEY, nr TEXT, zs TEXT, yw TEXT, jx TEXT);");
     db.insert("INSERT INTO sici(id, nr, zs, yw, jx) VALUES (?, ?, ?, ?, ?)", works.size(),
@@ -157,7 +185,9 @@ void writeContent(const QString &path, const std::vector<CatalogueWork> &works) 
                   bindText(stmt, 4, w.yw);
                   bindText(stmt, 5, w.jx);
               });
+    announce(writing, "sici.dbf: nr_pairs");
     writePairIndex(db, works);
+    announce(writing, "sici.dbf: strains, tone");
     writeTones(db, works);
     db.exec("COMMIT;");
 }
@@ -193,7 +223,8 @@ void syncFile(const QString &path) {
 
 void writeCatalogue(const QString &dir, const QByteArray &key,
                     const std::vector<CatalogueWork> &works,
-                    const std::vector<CataloguePoet> &poets, const QByteArray &readme) {
+                    const std::vector<CataloguePoet> &poets, const QByteArray &readme,
+                    const Writing &writing) {
     if (!QDir().mkpath(dir))
         failPath(dir, QStringLiteral("cannot create the folder"));
     const QStringList names = {QStringLiteral("sici.idb"), QStringLiteral("sici.dbf"),
@@ -207,9 +238,9 @@ void writeCatalogue(const QString &dir, const QByteArray &key,
             failPath(finals.last(), QStringLiteral("is a folder; move it away and build again"));
     }
     try {
-        writeIndex(parts[0], key, works, poets);
+        writeIndex(parts[0], key, works, poets, writing);
         syncFile(parts[0]);
-        writeContent(parts[1], works);
+        writeContent(parts[1], works, writing);
         syncFile(parts[1]);
         writeFile(parts[2], readme);
     } catch (...) {

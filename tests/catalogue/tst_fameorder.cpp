@@ -39,20 +39,23 @@ class TestFameOrder : public QObject {
 
 void TestFameOrder::sameOrderAsTheStatement_data() {
     QTest::addColumn<QByteArray>("selection");
-    QTest::newRow("every work") << QByteArray("1 = 1");
+    QTest::addColumn<int>("count");
+    QTest::newRow("every work") << QByteArray("1 = 1") << 24;
     QTest::newRow("the Tang works")
-        << QByteArray("id in (select id from sici where nd = x'cc c6')");
-    QTest::newRow("works without figures only: by id") << QByteArray("rd = 0");
-    QTest::newRow("one work") << QByteArray("id = 8");
-    QTest::newRow("none") << QByteArray("id < 0");
+        << QByteArray("id in (select id from sici where nd = cast(x'ccc6' as text))") << 8;
+    QTest::newRow("works without figures only: by id") << QByteArray("rd = 0") << 12;
+    QTest::newRow("one work") << QByteArray("id = 8") << 1;
+    QTest::newRow("none") << QByteArray("id < 0") << 0;
 }
 
 void TestFameOrder::sameOrderAsTheStatement() {
     QFETCH(QByteArray, selection);
+    QFETCH(int, count);
     const auto db = index(fixture::catalogueDir());
     const QByteArray where = " where " + selection; // x'ccc6' is 唐 in GBK
     std::vector<qint64> hits =
         ids(*db, QByteArray("select id from fame" + where + " order by id").constData());
+    QCOMPARE(hits.size(), static_cast<std::size_t>(count));
     FameOrder order(*db);
     QVERIFY(order.available());
     order.sort(hits);

@@ -136,8 +136,7 @@ void TestBuilder::worksInSourceOrderWithTheirShape() {
         rows(
             *m_index,
             "select name || ':' || tbl_name from sqlite_master where type = 'index' order by name"),
-        (QStringList{QStringLiteral("fame_rd:fame"), QStringLiteral("poet_zz:poet"),
-                     QStringLiteral("sici_tm:sici")}));
+        (QStringList{QStringLiteral("poet_zz:poet"), QStringLiteral("sici_tm:sici")}));
 }
 
 void TestBuilder::contentKeepsLineBreaksQuotesAndDashes() {

@@ -76,7 +76,7 @@ class TestCorpus : public QObject {
     void rankChangesOnlyTheFameTable();
     void fameFromTheCounts_data();
     void fameFromTheCounts();
-    void fameOrderReadsFromTheIndex();
+    void fameOrder();
     void corpusOption_data();
     void corpusOption();
     void progressOnlyOnATerminal();
@@ -184,21 +184,16 @@ void TestCorpus::fameFromTheCounts() {
     QCOMPARE(found, QStringList{title + '|' + author + '|' + QString::number(fame)});
 }
 
-void TestCorpus::fameOrderReadsFromTheIndex() {
-    // Most famous first, ties by id: the order the lists take by fame, read through the
-    // index without a sort.
+void TestCorpus::fameOrder() {
+    // Most famous first, ties by id: the order the lists take by fame.
     const QStringList order =
         rows(*m_full->index, "select s.tm from fame f join sici s on s.id = f.id "
                              "order by f.rd desc, f.id limit 4");
     QCOMPARE(order, (QStringList{"静夜思", "将进酒", "登高", "泊船瓜洲"}));
-    const QStringList plan = rows(*m_full->index, "explain query plan select id from fame "
-                                                  "order by rd desc, id");
-    QVERIFY2(plan.join(' ').contains("fame_rd") && !plan.join(' ').contains("TEMP B-TREE"),
-             qPrintable(plan.join('\n')));
     // Works without counts come last, in id order.
-    QCOMPARE(rows(*m_full->index, "select group_concat(id) from (select id from fame "
-                                  "where rd = 0 order by rd desc, id)"),
-             QStringList{"5,10,11,12,13,14,15,16,17,18,23,24"});
+    const QStringList all = rows(*m_full->index, "select id from fame order by rd desc, id");
+    QCOMPARE(all.mid(12),
+             (QStringList{"5", "10", "11", "12", "13", "14", "15", "16", "17", "18", "23", "24"}));
 }
 
 void TestCorpus::corpusOption_data() {

@@ -71,7 +71,7 @@ void announce(const Writing &writing, const char *table) {
 }
 
 // How well known each work is, for the lists' order by fame: a row for every work (0 where
-// nothing is known), and an index that reads the ids most famous first, ties by id.
+// nothing is known).
 void writeFame(Database &db, const std::vector<CatalogueWork> &works) {
     db.exec(fametable::create);
     const QByteArray insert =
@@ -80,7 +80,6 @@ void writeFame(Database &db, const std::vector<CatalogueWork> &works) {
         sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
         sqlite3_bind_int(stmt, 2, works[i].fame);
     });
-    db.exec(fametable::createIndex);
 }
 
 void writeIndex(const QString &path, const QByteArray &key, const std::vector<CatalogueWork> &works,

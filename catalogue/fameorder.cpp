@@ -2,7 +2,7 @@
 
 #include "base/apperror.h"
 #include "catalogue/connection.h"
-#include "catalogue/fametable.h"
+#include "catalogue/schema.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -14,7 +14,8 @@ void FameOrder::load() {
     sqlite3 *db = m_index.handle();
     m_fame.clear();
     sqlite3_stmt *stmt = nullptr;
-    const QByteArray sql = QByteArray("select id, rd from ") + fametable::table;
+    const QByteArray sql = QByteArray("select ") + schema::id + ", " + schema::fame + " from " +
+                           schema::index::fame.name;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         // No table: no figures. Any other failure is the file's, and said.
         const QByteArray message = sqlite3_errmsg(db);

@@ -6,7 +6,7 @@
 class Connection;
 
 // Puts a list of work ids in the order of their fame, most famous first, ties by id, from
-// the index file's fame table (catalogue/fametable.h), read whole at the first use: a few
+// the index file's fame table (catalogue/schema.h), read whole at the first use: a few
 // bytes a work, so that ordering a search's hits costs a sort of the ids, never a read
 // of the rows.
 class FameOrder {

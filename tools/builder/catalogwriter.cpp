@@ -1,10 +1,9 @@
 #include "tools/builder/catalogwriter.h"
 
 #include "base/apperror.h"
-#include "catalogue/fametable.h"
 #include "catalogue/opendatabase.h"
 #include "catalogue/pairindex.h"
-#include "catalogue/statements.h"
+#include "catalogue/schema.h"
 #include "catalogue/tonetables.h"
 
 #include <QDir>
@@ -73,25 +72,23 @@ void announce(const Writing &writing, const char *table) {
 // How well known each work is, for the lists' order by fame: a row for every work (0 where
 // nothing is known).
 void writeFame(Database &db, const std::vector<CatalogueWork> &works) {
-    db.exec(fametable::create);
-    const QByteArray insert =
-        QByteArray("INSERT INTO ") + fametable::table + "(id, rd) VALUES (?, ?)";
-    db.insert(insert.constData(), works.size(), [&works](std::size_t i, sqlite3_stmt *stmt) {
-        sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
-        sqlite3_bind_int(stmt, 2, works[i].fame);
-    });
+    db.exec(schema::create(schema::index::fame).constData());
+    db.insert(schema::insert(schema::index::fame).constData(), works.size(),
+              [&works](std::size_t i, sqlite3_stmt *stmt) {
+                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
+                  sqlite3_bind_int(stmt, 2, works[i].fame);
+              });
 }
 
 void writeIndex(const QString &path, const QByteArray &key, const std::vector<CatalogueWork> &works,
                 const std::vector<CataloguePoet> &poets, const Writing &writing) {
     Database db(path, key);
     announce(writing, "sici.idb: sici");
-    db.exec(
-        "BEGIN;"
-        "CREATE TABLE sici(id INTEGER PRIMARY KEY, tm TEXT, zz TEXT, nd TEXT, tc TEXT, lb TEXT);"
-        "CREATE TABLE poet(zz TEXT, nd TEXT, js TEXT);");
-    db.exec(QByteArray("CREATE TABLE " + statements::stagingTable() + ";").constData());
-    db.insert("INSERT INTO sici(id, tm, zz, nd, tc, lb) VALUES (?, ?, ?, ?, ?, ?)", works.size(),
+    db.exec(QByteArray("BEGIN;" + schema::create(schema::index::works) +
+                       schema::create(schema::index::poets) +
+                       schema::create(schema::index::staging))
+                .constData());
+    db.insert(schema::insert(schema::index::works).constData(), works.size(),
               [&works](std::size_t i, sqlite3_stmt *stmt) {
                   const CatalogueWork &w = works[i];
                   sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
@@ -102,7 +99,7 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
                   bindText(stmt, 6, w.lb);
               });
     announce(writing, "sici.idb: poet");
-    db.insert("INSERT INTO poet(zz, nd, js) VALUES (?, ?, ?)", poets.size(),
+    db.insert(schema::insert(schema::index::poets).constData(), poets.size(),
               [&poets](std::size_t i, sqlite3_stmt *stmt) {
                   bindText(stmt, 1, poets[i].zz);
                   bindText(stmt, 2, poets[i].nd);
@@ -112,8 +109,11 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
     // filter finds the titles that start with what is typed through sici_tm, the display
     // finds a work's poet through poet_zz.
     announce(writing, "sici.idb: indexes sici_tm, poet_zz");
-    db.exec("CREATE INDEX sici_tm ON sici(tm);"
-            "CREATE INDEX poet_zz ON poet(zz);");
+    db.exec(QByteArray(QByteArray("CREATE INDEX ") + schema::index::titleIndex + " ON " +
+                       schema::index::works.name + '(' + schema::title + ");" + "CREATE INDEX " +
+                       schema::index::poetIndex + " ON " + schema::index::poets.name + '(' +
+                       schema::author + ");")
+                .constData());
     announce(writing, "sici.idb: fame");
     writeFame(db, works);
     db.exec("COMMIT;");
@@ -127,24 +127,20 @@ void writePairIndex(Database &db, const std::vector<CatalogueWork> &works) {
     for (const CatalogueWork &work : works)
         texts.push_back(&work.nr);
     const std::vector<std::pair<quint32, QByteArray>> rows = pairindex::tableRows(texts);
-    const QByteArray create =
-        QByteArray("CREATE TABLE ") + pairindex::table + "(pair INTEGER PRIMARY KEY, ids BLOB);";
-    const QByteArray insert =
-        QByteArray("INSERT INTO ") + pairindex::table + "(pair, ids) VALUES (?, ?)";
-    db.exec(create.constData());
-    db.insert(insert.constData(), rows.size(), [&rows](std::size_t i, sqlite3_stmt *stmt) {
-        sqlite3_bind_int64(stmt, 1, rows[i].first);
-        sqlite3_bind_blob(stmt, 2, rows[i].second.constData(),
-                          static_cast<int>(rows[i].second.size()), SQLITE_TRANSIENT);
-    });
+    db.exec(schema::create(schema::content::pairs).constData());
+    db.insert(schema::insert(schema::content::pairs).constData(), rows.size(),
+              [&rows](std::size_t i, sqlite3_stmt *stmt) {
+                  sqlite3_bind_int64(stmt, 1, rows[i].first);
+                  sqlite3_bind_blob(stmt, 2, rows[i].second.constData(),
+                                    static_cast<int>(rows[i].second.size()), SQLITE_TRANSIENT);
+              });
 }
 
 // The tones of the works that have them, and of each character the tones agree on.
 void writeTones(Database &db, const std::vector<CatalogueWork> &works) {
-    const QByteArray create = QByteArray("CREATE TABLE ") + tonetables::worksTable +
-                              "(id INTEGER PRIMARY KEY, sl TEXT);" + "CREATE TABLE " +
-                              tonetables::charactersTable + "(zi TEXT PRIMARY KEY, sd TEXT);";
-    db.exec(create.constData());
+    db.exec(QByteArray(schema::create(schema::content::tones) +
+                       schema::create(schema::content::characterTones))
+                .constData());
     std::vector<std::size_t> marked;
     std::vector<std::pair<const QByteArray *, const QByteArray *>> pairs;
     for (std::size_t i = 0; i < works.size(); ++i) {
@@ -153,16 +149,13 @@ void writeTones(Database &db, const std::vector<CatalogueWork> &works) {
         marked.push_back(i);
         pairs.emplace_back(&works[i].nr, &works[i].sl);
     }
-    const QByteArray insertWork =
-        QByteArray("INSERT INTO ") + tonetables::worksTable + "(id, sl) VALUES (?, ?)";
-    db.insert(insertWork.constData(), marked.size(), [&](std::size_t k, sqlite3_stmt *stmt) {
-        sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(marked[k] + 1));
-        bindText(stmt, 2, works[marked[k]].sl);
-    });
+    db.insert(schema::insert(schema::content::tones).constData(), marked.size(),
+              [&](std::size_t k, sqlite3_stmt *stmt) {
+                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(marked[k] + 1));
+                  bindText(stmt, 2, works[marked[k]].sl);
+              });
     const auto agreed = tonetables::agreedTones(pairs);
-    const QByteArray insertCharacter =
-        QByteArray("INSERT INTO ") + tonetables::charactersTable + "(zi, sd) VALUES (?, ?)";
-    db.insert(insertCharacter.constData(), agreed.size(),
+    db.insert(schema::insert(schema::content::characterTones).constData(), agreed.size(),
               [&agreed](std::size_t k, sqlite3_stmt *stmt) {
                   bindText(stmt, 1, agreed[k].first);
                   bindText(stmt, 2, QByteArray(1, agreed[k].second));
@@ -173,9 +166,8 @@ void writeContent(const QString &path, const std::vector<CatalogueWork> &works,
                   const Writing &writing) {
     Database db(path, {});
     announce(writing, "sici.dbf: sici");
-    db.exec("BEGIN;"
-            "CREATE TABLE sici(id INTEGER PRIMARY KEY, nr TEXT, zs TEXT, yw TEXT, jx TEXT);");
-    db.insert("INSERT INTO sici(id, nr, zs, yw, jx) VALUES (?, ?, ?, ?, ?)", works.size(),
+    db.exec(QByteArray("BEGIN;" + schema::create(schema::content::works)).constData());
+    db.insert(schema::insert(schema::content::works).constData(), works.size(),
               [&works](std::size_t i, sqlite3_stmt *stmt) {
                   const CatalogueWork &w = works[i];
                   sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));

@@ -2,7 +2,9 @@
 
 #include "catalogue/querymodel.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimerEvent>
@@ -24,6 +26,8 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent) {
     setWordWrap(false);
     setFrameShape(QFrame::Box);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Names are typed in Chinese: the input method's text finds rows as keys do.
+    setAttribute(Qt::WA_InputMethodEnabled);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
 }
 
@@ -106,4 +110,65 @@ void DataGrid::mouseReleaseEvent(QMouseEvent *event) {
     QTableView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && index.isValid() && index == m_pressed)
         emit cellClicked(index.column());
+}
+
+void DataGrid::keyboardSearch(const QString &search) {
+    if (search.isEmpty())
+        return;
+    // Keys typed in quick succession make one text; a pause starts a new one.
+    const bool goesOn =
+        m_sinceTyped.isValid() && m_sinceTyped.elapsed() < QApplication::keyboardInputInterval();
+    m_typed = goesOn ? m_typed + search : search;
+    m_sinceTyped.start();
+    if (!findTyped(m_typed) && goesOn) {
+        // The text typed so far finds nothing: the last key starts afresh.
+        m_typed = search;
+        findTyped(m_typed);
+    }
+}
+
+bool DataGrid::findTyped(const QString &typed) {
+    if (!m_model || typed.isEmpty())
+        return false;
+    const int column = m_model->columnCount() > 1 ? 1 : 0;
+    const auto matches = [&](int row) {
+        return m_model->data(m_model->index(row, column))
+            .toString()
+            .startsWith(typed, Qt::CaseInsensitive);
+    };
+    // The current row still does where more is typed; a new text looks from the next one.
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    const int first = typed.size() > 1 && current >= 0 ? current : current + 1;
+    int found = -1;
+    for (int row = first; found < 0; ++row) {
+        if (row >= m_model->rowCount()) {
+            if (!m_model->canFetchMore({}))
+                break;
+            const int before = m_model->rowCount();
+            m_model->fetchMore({});
+            if (m_model->rowCount() == before)
+                break; // a read error ends the result; the model has reported it
+        }
+        if (row < m_model->rowCount() && !isRowHidden(row) && matches(row))
+            found = row;
+    }
+    for (int row = 0; found < 0 && row < std::min(first, m_model->rowCount()); ++row) {
+        if (!isRowHidden(row) && matches(row))
+            found = row;
+    }
+    if (found < 0)
+        return false;
+    const QModelIndex index = m_model->index(found, column);
+    setCurrentIndex(index);
+    scrollTo(index);
+    return true;
+}
+
+void DataGrid::inputMethodEvent(QInputMethodEvent *event) {
+    if (!event->commitString().isEmpty()) {
+        keyboardSearch(event->commitString());
+        event->accept();
+        return;
+    }
+    QTableView::inputMethodEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QTableView>
 
 class QueryModel;
@@ -17,6 +18,14 @@ class DataGrid : public QTableView {
     // Column 0's value at the current row, as catalogue text; empty without rows.
     QByteArray currentKey() const;
 
+    // Typing in the grid goes to the next row whose name or title starts with what was
+    // typed (letters typed in quick succession add up), reading rows not read yet until one
+    // is found; Chinese comes through the input method. The column searched is the one of
+    // names or titles: the first after the id where there are more than one. Says whether
+    // a row was found.
+    bool findTyped(const QString &typed);
+    void keyboardSearch(const QString &search) override;
+
   signals:
     // A primary-button click on a data cell, or Enter or Space on the current row; the
     // row is current.
@@ -31,6 +40,7 @@ class DataGrid : public QTableView {
     void mouseReleaseEvent(QMouseEvent *event) override;
     void updateGeometries() override;
     void timerEvent(QTimerEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
   private:
     void resetColumns();
@@ -39,6 +49,8 @@ class DataGrid : public QTableView {
     void fillViewport();
 
     QBasicTimer m_fillTimer;
+    QString m_typed; // what was typed so far, in quick succession
+    QElapsedTimer m_sinceTyped;
 
     QueryModel *m_model = nullptr;
     QPersistentModelIndex m_pressed;

@@ -11,7 +11,7 @@
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent) {
     verticalHeader()->hide();
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
@@ -29,6 +29,48 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent) {
     // Names are typed in Chinese: the input method's text finds rows as keys do.
     setAttribute(Qt::WA_InputMethodEnabled);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    // Widths the user sets by dragging a column's edge are told apart from the program's
+    // by the button held on the title row.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) {
+                if (!m_userSizing || column < m_resizableFrom)
+                    return;
+                m_chosenWidths[column] = width;
+                emit columnWidthChosen(column, width);
+            });
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick)
+            m_userSizing = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_userSizing = false;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void DataGrid::setResizableFrom(int column) {
+    m_resizableFrom = column;
+    for (int c = 0; m_model && c < m_model->columnCount(); ++c)
+        horizontalHeader()->setSectionResizeMode(c, c < m_resizableFrom ? QHeaderView::Fixed
+                                                                        : QHeaderView::Interactive);
+}
+
+void DataGrid::setChosenWidths(const QHash<int, int> &widths) {
+    m_chosenWidths = widths;
+    applyChosenWidths();
+}
+
+void DataGrid::applyChosenWidths() {
+    if (!m_model)
+        return;
+    for (auto it = m_chosenWidths.cbegin(); it != m_chosenWidths.cend(); ++it) {
+        if (it.key() >= m_resizableFrom && it.key() < m_model->columnCount() && it.value() > 0)
+            setColumnWidth(it.key(), it.value());
+    }
 }
 
 void DataGrid::setQueryModel(QueryModel *model) {
@@ -45,7 +87,10 @@ void DataGrid::resetColumns() {
     for (int c = 0; c < m_model->columnCount(); ++c) {
         setColumnHidden(c, false);
         setColumnWidth(c, horizontalHeader()->defaultSectionSize());
+        horizontalHeader()->setSectionResizeMode(c, c < m_resizableFrom ? QHeaderView::Fixed
+                                                                        : QHeaderView::Interactive);
     }
+    applyChosenWidths();
 }
 
 void DataGrid::updateGeometries() {

@@ -2,6 +2,7 @@
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTableView>
 
 class QueryModel;
@@ -26,11 +27,21 @@ class DataGrid : public QTableView {
     bool findTyped(const QString &typed);
     void keyboardSearch(const QString &search) override;
 
+    // The user sizes the columns from this one on (the ones before, the id, keep theirs).
+    // A width the user chose is kept for that column over each reopening of the list.
+    void setResizableFrom(int column);
+    const QHash<int, int> &chosenWidths() const { return m_chosenWidths; }
+    void setChosenWidths(const QHash<int, int> &widths);
+    // Gives the columns the widths the user chose, after the list's own were set.
+    void applyChosenWidths();
+
   signals:
     // A primary-button click on a data cell, or Enter or Space on the current row; the
     // row is current.
     void cellClicked(int column);
     void titleClicked(int column);
+    // The user dragged a column's edge (or double-clicked it) to this width.
+    void columnWidthChosen(int column, int width);
 
   protected:
     // Enter and Space on a row do what a click on it does; Ctrl+End reads the rest of
@@ -41,6 +52,7 @@ class DataGrid : public QTableView {
     void updateGeometries() override;
     void timerEvent(QTimerEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void resetColumns();
@@ -49,7 +61,10 @@ class DataGrid : public QTableView {
     void fillViewport();
 
     QBasicTimer m_fillTimer;
-    QString m_typed; // what was typed so far, in quick succession
+    QHash<int, int> m_chosenWidths;
+    int m_resizableFrom = 0;
+    bool m_userSizing = false; // a mouse button is down on the title row
+    QString m_typed;           // what was typed so far, in quick succession
     QElapsedTimer m_sinceTyped;
 
     QueryModel *m_model = nullptr;

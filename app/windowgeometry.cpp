@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
@@ -109,10 +110,19 @@ void restoreWindow(QWidget &window) {
     // A saved place must be of a sensible size; else the window's own place is used.
     const bool usable = saved.isValid() && saved.width() >= 100 && saved.height() >= 100 &&
                         saved.width() <= 100000 && saved.height() <= 100000;
-    const QRect place = usable ? placeOnScreens(saved, screens, primary, usualFrame)
-                               : fitInto(window.geometry(), primary, usualFrame);
+    QRect place = usable ? placeOnScreens(saved, screens, primary, usualFrame)
+                         : fitInto(window.geometry(), primary, usualFrame);
+    const QSize least = window.minimumSize();
+    if (place.height() < least.height() && place.width() < least.width() + 40) {
+        // Too low for the screen: the canvas scrolls up and down; a window wider by the
+        // scroll bar keeps it from scrolling sideways too, where there is room.
+        const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+        const QRect screen = screenOf(place, screens, usualFrame).value_or(primary);
+        place = fitInto(place.adjusted(0, 0, std::max(0, least.width() + bar - place.width()), 0),
+                        screen, usualFrame);
+    }
     // The design size is the least, except on a screen that cannot hold it.
-    window.setMinimumSize(window.minimumSize().boundedTo(place.size()));
+    window.setMinimumSize(least.boundedTo(place.size()));
     window.setGeometry(place);
     if (maximized)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);

@@ -6,6 +6,7 @@
 #include "app/listgrid.h"
 #include "app/panesplitter.h"
 #include "app/placeholderbox.h"
+#include "app/poetfilter.h"
 #include "app/widgetmaker.h"
 #include "base/wordlists.h"
 #include "catalogue/querymodel.h"
@@ -137,6 +138,7 @@ ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
     m_poetSplitter = new PaneSplitter(dynastyPage, "poetSplitter", *m_anchors, Qt::Vertical,
                                       {64, 205, 177, 3}, topLeft, pageSize);
     m_poetSplitter->addPane(m_poets, Anchors::Bottom);
+    m_poetFilter = new PoetFilter(dynastyPage, m_poets, *m_anchors);
     m_poetSplitter->addPane(m_poetWorks, Anchors::Top);
     m_poetSplitter->setRoom([dynastyPage] {
         constexpr int leastHeight = 60;

@@ -9,6 +9,7 @@ class Catalogue;
 class DataGrid;
 class PaneSplitter;
 class PlaceholderBox;
+class PoetFilter;
 class QListWidget;
 class QTabWidget;
 
@@ -65,6 +66,7 @@ class ListTabs : public QGroupBox {
     QListWidget *m_dynasties;
     DataGrid *m_results, *m_poets, *m_poetWorks, *m_allWorks;
     PaneSplitter *m_poetSplitter = nullptr;
+    PoetFilter *m_poetFilter = nullptr;
     bool m_programChangesPage = false;
     int m_growth = 0;
     QSet<DataGrid *> m_laidOut; // the grids whose lists gave them their widths

@@ -39,7 +39,7 @@ class TestTypeToFind : public WindowFixture {
   private slots:
     void init();
     void cleanup();
-    void typingANameGoesToIt();
+    void typingANameNarrowsThePoetList();
     void lettersGoToATitle();
     void rowsNotReadYetAreFound();
 };
@@ -53,35 +53,65 @@ void TestTypeToFind::cleanup() {
     w.reset();
 }
 
-// The poet list: 李白, 杜甫, 孟'浩然, 无名'氏, 王昌龄, 杜牧.
-void TestTypeToFind::typingANameGoesToIt() {
+// The names of the poet list that show.
+QStringList shownNames(DataGrid *poets) {
+    QStringList names;
+    for (int row = 0; row < poets->model()->rowCount(); ++row) {
+        if (!poets->isRowHidden(row))
+            names.append(poets->model()->index(row, 0).data().toString());
+    }
+    return names;
+}
+
+// The poet list: 李白, 杜甫, 孟'浩然, 无名'氏, 王昌龄, 杜牧. Typing in it opens the box
+// above it with what was typed; the list shows the names that hold it, the first that
+// starts with it chosen.
+void TestTypeToFind::typingANameNarrowsThePoetList() {
+    showPageQuietly(*w, 1);
     DataGrid *poets = ui(*w).poetGrid;
+    auto *filter = Controls::find<QLineEdit>(w.get(), "poetFilter");
+    QVERIFY(!filter->isVisible());
+    QCOMPARE(poets->geometry(), QRect(64, 4, 177, 201));
     poets->setFocus();
     commit(poets, QStringLiteral("杜"));
+    QVERIFY(filter->isVisible());
+    QCOMPARE(filter->text(), QStringLiteral("杜"));
+    QVERIFY(filter->hasFocus());
+    QCOMPARE(filter->geometry(), QRect(64, 4, 177, 22));
+    QCOMPARE(poets->geometry(), QRect(64, 28, 177, 177));
+    QCOMPARE(shownNames(poets), (QStringList{QStringLiteral("杜甫"), QStringLiteral("杜牧")}));
     QCOMPARE(currentText(poets, 0), QStringLiteral("杜甫"));
-    QVERIFY(poets->selectionModel()->isRowSelected(poets->currentIndex().row(), {}));
-    // The same character again, after a pause: the next name that starts with it.
-    waitTypingPause();
-    commit(poets, QStringLiteral("杜"));
+    // The box takes what is typed next.
+    commit(filter, QStringLiteral("牧"));
+    QCOMPARE(shownNames(poets), QStringList{QStringLiteral("杜牧")});
     QCOMPARE(currentText(poets, 0), QStringLiteral("杜牧"));
-    // And again: round to the first.
-    waitTypingPause();
-    commit(poets, QStringLiteral("杜"));
-    QCOMPARE(currentText(poets, 0), QStringLiteral("杜甫"));
-    // A name typed in two goes, quickly, is one text.
-    waitTypingPause();
-    commit(poets, QStringLiteral("王"));
-    commit(poets, QStringLiteral("昌"));
-    QCOMPARE(currentText(poets, 0), QStringLiteral("王昌龄"));
-    // Nothing starts with it: the row stays.
-    waitTypingPause();
-    commit(poets, QStringLiteral("苏"));
-    QCOMPARE(currentText(poets, 0), QStringLiteral("王昌龄"));
-    // Typing moves; it does not choose: the works list keeps 李白's.
-    QCOMPARE(fixture::column(ui(*w).poetWorksGrid, 1).first(), QStringLiteral("静夜思"));
-    QTest::keyClick(poets, Qt::Key_Return);
+    // A name held inside another: the ones that hold it, though none starts with it.
+    filter->setText(QStringLiteral("'"));
+    QCOMPARE(shownNames(poets),
+             (QStringList{QStringLiteral("孟'浩然"), QStringLiteral("无名'氏")}));
+    filter->setText(QStringLiteral("王"));
+    // Enter chooses the name, as in the list: its works are listed.
+    QTest::keyClick(filter, Qt::Key_Return);
     QCOMPARE(ui(*w).poetWorksGrid->model()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("王昌龄作品"));
+    QVERIFY(poets->hasFocus());
+    // Escape closes the box: every name shows again, the list where it was.
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Escape);
+    QVERIFY(!filter->isVisible());
+    QCOMPARE(shownNames(poets).size(), 6);
+    QCOMPARE(poets->geometry(), QRect(64, 4, 177, 201));
+    QCOMPARE(currentText(poets, 0), QStringLiteral("王昌龄"));
+    // Keys open it as well; another dynasty's list closes it.
+    poets->setFocus();
+    QTest::keyClicks(poets, "O");
+    QVERIFY(filter->isVisible());
+    QCOMPARE(filter->text(), QStringLiteral("O"));
+    QListWidget *dynasties = ui(*w).dynastyList;
+    QTest::mouseClick(dynasties->viewport(), Qt::LeftButton, {},
+                      dynasties->visualItemRect(dynasties->item(7)).center());
+    QVERIFY(!filter->isVisible());
+    QCOMPARE(poets->geometry(), QRect(64, 4, 177, 201));
 }
 
 // Keys find titles in a works list as they find names: the title column, not the id.
@@ -91,10 +121,17 @@ void TestTypeToFind::lettersGoToATitle() {
     works->setFocus();
     commit(works, QStringLiteral("将进"));
     QCOMPARE(currentText(works, 1), QStringLiteral("将进酒"));
-    // Latin letters typed as keys, as in a title that has them.
+    QVERIFY(works->selectionModel()->isRowSelected(works->currentIndex().row(), {}));
+    // Latin letters typed as keys, in quick succession, make one text.
+    waitTypingPause();
+    QTest::keyClicks(works, "O'H");
+    QCOMPARE(currentText(works, 1), QStringLiteral("O'Hara 的“明月”"));
+    // Nothing starts with it: the row stays.
     waitTypingPause();
     QTest::keyClicks(works, "zz");
-    QCOMPARE(currentText(works, 1), QStringLiteral("将进酒"));
+    QCOMPARE(currentText(works, 1), QStringLiteral("O'Hara 的“明月”"));
+    // Typing moves; it does not show the poem.
+    QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("墨澜吟苑"));
 }
 
 // A list longer than one block of rows: the title typed is found past the rows read.
@@ -132,6 +169,24 @@ void TestTypeToFind::rowsNotReadYetAreFound() {
     QCOMPARE(currentText(grid, 1), QStringLiteral("寻隐者不遇"));
     QVERIFY(grid->model()->rowCount() > readBefore);
     QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+    // The same character again, after a pause: the next title that starts with it, and
+    // from the last round to the first.
+    waitTypingPause();
+    commit(grid, QStringLiteral("杂"));
+    QCOMPARE(currentText(grid, 1), QStringLiteral("杂诗71"));
+    waitTypingPause();
+    commit(grid, QStringLiteral("杂"));
+    QCOMPARE(currentText(grid, 1), QStringLiteral("杂诗72"));
+    waitTypingPause();
+    commit(grid, QStringLiteral("杂诗79"));
+    waitTypingPause();
+    commit(grid, QStringLiteral("杂"));
+    QCOMPARE(currentText(grid, 1), QStringLiteral("杂诗0"));
+    // Typed in quick succession, the characters make one text.
+    waitTypingPause();
+    commit(grid, QStringLiteral("杂"));
+    commit(grid, QStringLiteral("诗5"));
+    QCOMPARE(currentText(grid, 1), QStringLiteral("杂诗5"));
 }
 
 QTEST_MAIN(TestTypeToFind)

@@ -2,7 +2,7 @@
 
 #include "app/anchors.h"
 #include "app/datagrid.h"
-#include "catalogue/querymodel.h"
+#include "service/listmodel.h"
 #include "view/look.h"
 
 #include <QInputMethodEvent>
@@ -33,7 +33,7 @@ PoetFilter::PoetFilter(QWidget *page, DataGrid *poets, Anchors &anchors)
             narrow();
     });
     // A new list (another dynasty) is shown whole.
-    connect(m_poets->queryModel(), &QAbstractItemModel::modelReset, this, [this] {
+    connect(m_poets->listModel(), &QAbstractItemModel::modelReset, this, [this] {
         if (isVisible())
             close();
     });
@@ -90,7 +90,7 @@ void PoetFilter::close() {
 }
 
 void PoetFilter::narrow() {
-    QueryModel *names = m_poets->queryModel();
+    ListModel *names = m_poets->listModel();
     names->fetchAll(); // a dynasty's poets: a few thousand at most
     const QString wanted = text().trimmed();
     int first = -1, firstStarting = -1;

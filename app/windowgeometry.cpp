@@ -2,7 +2,7 @@
 
 #include "app/datagrid.h"
 #include "app/panesplitter.h"
-#include "app/usersettings.h"
+#include "service/usersettings.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,8 +1,8 @@
 // How the reading mode breaks a line of verse into rows: after a clause where the row cannot
 // hold the line, inside a clause only where the clause is wider than the row, never before
 // a closing mark; and how a wide view keeps the text to a measure in its middle.
-#include "app/usersettings.h"
-#include "catalogue/poemrecord.h"
+#include "service/poem.h"
+#include "service/usersettings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/windowfixture.h"
@@ -55,18 +55,19 @@ QList<QList<Row>> lineRows(const QTextDocument &document) {
     return lines;
 }
 
-PoemRecord recordOf(const QString &text) {
-    PoemRecord record;
-    record.tm = fixture::gbk(QStringLiteral("题"));
-    record.zz = fixture::gbk(QStringLiteral("佚名"));
-    record.nd = fixture::gbk(QStringLiteral("唐"));
-    record.nr = fixture::gbk(text);
-    return record;
+Poem recordOf(const QString &text) {
+    Poem poem;
+    poem.title = QStringLiteral("题");
+    poem.author = QStringLiteral("佚名");
+    poem.dynasty = QStringLiteral("唐");
+    poem.text = text;
+    poem.hasContent = true;
+    return poem;
 }
 
 // The rows of each line of the text laid out in a width.
 QList<QList<Row>> rowsIn(const QString &text, int width, QTextDocument *document = nullptr) {
-    const PoemRecord record = recordOf(text);
+    const Poem record = recordOf(text);
     const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(record)));
     const readingpage::Page page(record, plain, {}, QString());
     QTextDocument own;
@@ -77,7 +78,7 @@ QList<QList<Row>> rowsIn(const QString &text, int width, QTextDocument *document
 
 // The widths of a line's columns, read from the line laid out in any rows.
 QList<qreal> columnWidths(const QString &line) {
-    const PoemRecord record = recordOf(line);
+    const Poem record = recordOf(line);
     const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(record)));
     const readingpage::Page page(record, plain, {}, QString());
     QTextDocument document;

@@ -2,8 +2,8 @@
 // lists and between the poets and their works, the tabs all in sight, and what comes back at
 // the next start (size, place, maximized, splitters, column widths), on any screen.
 #include "app/panesplitter.h"
-#include "service/usersettings.h"
 #include "app/windowgeometry.h"
+#include "service/usersettings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/windowfixture.h"

@@ -10,10 +10,12 @@
 #include "app/firstrun.h"
 #include "app/listtabs.h"
 #include "app/messages.h"
+#include "app/panesplitter.h"
 #include "app/poempane.h"
 #include "app/quicksearchpanel.h"
 #include "app/statusstrip.h"
 #include "app/widgetmaker.h"
+#include "app/windowgeometry.h"
 #include "base/apperror.h"
 #include "base/vendor.h"
 #include "online/onlineservices.h"
@@ -37,6 +39,8 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
     setupCanvas();
     connectParts();
     guarded(nullptr, [this] { loadCatalogue(); });
+    for (PaneSplitter *splitter : m_canvas->findChildren<PaneSplitter *>())
+        windowgeometry::keepSplitter(*splitter);
 }
 
 MainWindow::~MainWindow() {
@@ -81,6 +85,17 @@ void MainWindow::setupCanvas() {
                       clientSize);
     m_poem = new PoemPane(m_canvas, m_reader);
     m_anchors->attach(m_poem, {288, 96, 515, 464}, Anchors::All, clientSize);
+    // The gap between the lists and the poem is a splitter: the lists keep their width as
+    // the window grows until the user gives them more; the poem keeps some room.
+    auto *splitter =
+        new PaneSplitter(m_canvas, "paneSplitter", *m_anchors, Qt::Horizontal, {281, 96, 7, 464},
+                         Anchors::Left | Anchors::Top | Anchors::Bottom, clientSize);
+    splitter->addPane(m_lists, Anchors::Right);
+    splitter->addPane(m_poem, Anchors::Left);
+    splitter->setRoom([canvas = m_canvas] {
+        constexpr int leastPoemWidth = 300;
+        return std::pair{0, std::max(0, canvas->width() - 292 - leastPoemWidth)};
+    });
     m_status = new StatusStrip(m_canvas, m_reader);
     m_anchors->attach(m_status, {0, 565, 807, 20}, Anchors::Left | Anchors::Right | Anchors::Bottom,
                       clientSize);
@@ -243,14 +258,14 @@ void MainWindow::announceNewerVersion() {
 }
 
 void MainWindow::fitOnScreen(const QRect &available) {
-    const QMargins frame(8, 31, 8, 8); // a usual title bar and border, before the window has one
-    if (available.contains(geometry().marginsAdded(frame)))
-        return;
-    const QSize room(available.width() - frame.left() - frame.right(),
-                     available.height() - frame.top() - frame.bottom());
-    setMinimumSize(minimumSize().boundedTo(room));
-    resize(size().boundedTo(room));
-    move(available.topLeft() + QPoint(frame.left(), frame.top()));
+    const QRect fitted = windowgeometry::fitInto(geometry(), available, windowgeometry::usualFrame);
+    setMinimumSize(minimumSize().boundedTo(fitted.size()));
+    setGeometry(fitted);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    windowgeometry::saveWindow(*this);
+    QWidget::closeEvent(event);
 }
 
 namespace {

@@ -46,6 +46,8 @@ class MainWindow : public QWidget {
 
   protected:
     void showEvent(QShowEvent *event) override;
+    // The size and place the window closes with come back at the next start.
+    void closeEvent(QCloseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
   private:

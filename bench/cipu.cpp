@@ -9,6 +9,7 @@
 #include "pinyin/cipufit.h"
 #include "service/catalogue.h"
 #include "service/reader.h"
+#include "service/tuneworks.h"
 #include "view/poemtext.h"
 #include "view/readingpage.h"
 
@@ -203,6 +204,17 @@ int main(int argc, char **argv) {
                 pageTimes[pageTimes.size() * 99 / 100], fillTimes[fillTimes.size() / 2],
                 fillTimes[fillTimes.size() * 99 / 100], pageTimes.back() + fillTimes.back(),
                 firstPage);
+
+    // 本调作品: the catalogue's ci of a few tunes, and the time the list takes to find.
+    for (const char16_t *name : {u"念奴娇", u"浣溪沙", u"水调歌头", u"浪淘沙令", u"雨霖铃"}) {
+        const cipu::Tune *tune = tables.tuneNamed(QString::fromUtf16(name));
+        QElapsedTimer one;
+        one.start();
+        const std::vector<qint64> ids =
+            tuneworks::find(catalogue.indexConnection(), catalogue.contentConnection(), *tune);
+        std::printf("本调作品 %s: %zu ci, found in %.1f ms\n", qPrintable(tune->name()), ids.size(),
+                    one.nsecsElapsed() / 1e6);
+    }
 
     if (famousList.isEmpty())
         return 0;

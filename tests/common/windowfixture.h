@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainwindow.h"
+#include "app/windowgeometry.h"
 #include "tests/common/fixture.h"
 
 #include <QDir>
@@ -28,6 +29,15 @@ class WindowFixture : public QObject {
     // came up. The window it replaces is closed only after the new one is made.
     [[nodiscard]] bool openWindow() {
         w = std::make_unique<MainWindow>();
+        w->show();
+        return QTest::qWaitForWindowExposed(w.get());
+    }
+
+    // The same, placed as the program places its window at the start: where the user left
+    // it, on a screen it fits.
+    [[nodiscard]] bool openWindowAsTheProgramDoes() {
+        w = std::make_unique<MainWindow>();
+        windowgeometry::restoreWindow(*w);
         w->show();
         return QTest::qWaitForWindowExposed(w.get());
     }

@@ -88,13 +88,15 @@ CipuWindow::CipuWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     showPatterns(-1);
 }
 
-void CipuWindow::showTune(const QString &name) {
+void CipuWindow::showTune(const QString &name, int pattern) {
     const cipu::Tune *tune = cipu::builtIn().tuneNamed(name);
     if (!tune)
         return;
     const int index = int(tune - cipu::builtIn().tunes.data());
     m_filter->clear();
     chooseRow(m_model->rowOf(index));
+    if (pattern >= 0)
+        m_patterns->scrollToAnchor(tunepage::anchorOf(pattern));
 }
 
 QString CipuWindow::shownTune() const {

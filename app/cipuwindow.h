@@ -19,8 +19,9 @@ class CipuWindow : public QWidget {
   public:
     explicit CipuWindow(QWidget *parent = nullptr);
 
-    // Shows a tune (by any of its names): the filter is cleared, its row chosen.
-    void showTune(const QString &name);
+    // Shows a tune (by any of its names): the filter is cleared, its row chosen; and the
+    // pattern at that place among the tune's, where one is given (from 0).
+    void showTune(const QString &name, int pattern = -1);
     // The tune shown, by its usual name; empty for none.
     QString shownTune() const;
 

@@ -139,15 +139,16 @@ void MainWindow::connectParts() {
         if (page && page == m_favourites)
             guardedCall([this] { refreshFavourites(); });
     });
-    connect(m_poem, &PoemPane::cipuRequested, this,
-            [this](const QString &tune) { guardedCall([this, tune] { showCipuWindow(tune); }); });
+    connect(m_poem, &PoemPane::cipuRequested, this, [this](const QString &tune, int pattern) {
+        guardedCall([this, tune, pattern] { showCipuWindow(tune, pattern); });
+    });
     auto *findShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(findShortcut, &QShortcut::activated, m_quickSearch, &QuickSearchPanel::focusBox);
     if (m_reader.favouritesPageUsed())
         showFavouritesPage(false);
 }
 
-void MainWindow::showCipuWindow(const QString &tune) {
+void MainWindow::showCipuWindow(const QString &tune, int pattern) {
     if (!m_cipu) {
         m_cipu = new CipuWindow(this);
         // 本调作品 lists the tune's ci in this window's result list, in sight.
@@ -158,7 +159,7 @@ void MainWindow::showCipuWindow(const QString &tune) {
         });
     }
     if (!tune.isEmpty())
-        m_cipu->showTune(tune);
+        m_cipu->showTune(tune, pattern);
     m_cipu->show();
     m_cipu->raise();
     m_cipu->activateWindow();

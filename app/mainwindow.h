@@ -63,7 +63,7 @@ class MainWindow : public QWidget {
     void showFavouritesPage(bool toFront);
     void refreshFavourites();
     // 词谱: the window of tunes, at a tune where one is given.
-    void showCipuWindow(const QString &tune);
+    void showCipuWindow(const QString &tune, int pattern);
     // Runs a handler through the error guard.
     template <typename Handler> auto guard(Handler handler) {
         return [this, handler](auto &&...args) { guardedCall([&] { (this->*handler)(args...); }); };

@@ -95,7 +95,7 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     m_readingAction->setChecked(userSettings().value(readingModeKey, false).toBool());
     addAction(m_readingAction);
     QAction *cipu = item("cipuAction", QStringLiteral("词谱…"));
-    connect(cipu, &QAction::triggered, this, [this] { emit cipuRequested(shownTune()); });
+    connect(cipu, &QAction::triggered, this, [this] { emit cipuRequested(shownTune(), -1); });
     connect(m_readingAction, &QAction::triggered, this, [this](bool on) {
         QSettings settings = userSettings();
         if (on)
@@ -259,11 +259,11 @@ bool PoemPane::eventFilter(QObject *watched, QEvent *event) {
     // A ci's legend links to its tune in the 词谱 window.
     if (watched == m_view->viewport() && m_reading && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QString tune =
-            readingpage::Page::tuneOfLink(m_view->anchorAt(mouse->position().toPoint()));
+        const QString href = m_view->anchorAt(mouse->position().toPoint());
+        const QString tune = readingpage::Page::tuneOfLink(href);
         if (mouse->button() == Qt::LeftButton && !tune.isEmpty() &&
             !m_view->textCursor().hasSelection())
-            emit cipuRequested(tune);
+            emit cipuRequested(tune, readingpage::Page::patternOfLink(href));
     }
     if (watched == m_view->viewport() && m_reading && event->type() == QEvent::MouseMove) {
         const auto *mouse = static_cast<QMouseEvent *>(event);

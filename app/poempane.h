@@ -68,7 +68,7 @@ class PoemPane : public QGroupBox {
     // The reading mode was turned on or off by the user.
     void readingModeChanged(bool on);
     // 词谱…, or a click on a ci's legend: the 词谱 window, at the tune (none: empty).
-    void cipuRequested(const QString &tune);
+    void cipuRequested(const QString &tune, int pattern);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

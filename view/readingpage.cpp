@@ -489,6 +489,11 @@ Page::Page(const Poem &poem, const QString &plainText, const Tones &tones, const
         const cipureading::Reading ci = cipureading::mark(poem.title, bodyLines);
         m_ciLegend = ci.legend;
         m_ciTune = ci.tune;
+        if (ci.fit.kind == cipu::Fit::Kind::Matched) {
+            const std::vector<int> &of = ci.fit.tune->patterns;
+            const int index = int(ci.fit.pattern - cipu::builtIn().patterns.data());
+            m_ciPattern = int(std::find(of.begin(), of.end(), index) - of.begin());
+        }
         m_signs = ci.fit.kind == cipu::Fit::Kind::Matched;
         if (m_signs)
             m_ciLegend += cipureading::signLegend();
@@ -607,7 +612,7 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
                 QTextCharFormat ci = f.legend;
                 if (!m_ciTune.isEmpty()) {
                     ci.setAnchor(true);
-                    ci.setAnchorHref(tuneLink(m_ciTune));
+                    ci.setAnchorHref(tuneLink(m_ciTune, m_ciPattern));
                 }
                 cursor.insertText(m_ciLegend, ci);
             }
@@ -638,12 +643,19 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
     return all;
 }
 
-QString Page::tuneLink(const QString &tune) {
-    return QStringLiteral("cipu:") + tune;
+QString Page::tuneLink(const QString &tune, int pattern) {
+    return QStringLiteral("cipu:") + tune +
+           (pattern >= 0 ? QStringLiteral("#") + QString::number(pattern) : QString());
 }
 
 QString Page::tuneOfLink(const QString &href) {
-    return href.startsWith(QStringLiteral("cipu:")) ? href.mid(5) : QString();
+    return href.startsWith(QStringLiteral("cipu:")) ? href.mid(5).section(u'#', 0, 0) : QString();
+}
+
+int Page::patternOfLink(const QString &href) {
+    bool ok = false;
+    const int pattern = href.section(u'#', 1, 1).toInt(&ok);
+    return href.startsWith(QStringLiteral("cipu:")) && ok && pattern >= 0 ? pattern : -1;
 }
 
 QString selectedText(const QTextCursor &selection) {

@@ -55,12 +55,14 @@ class Page {
     const QString &plainText() const { return m_plainText; }
     // Each line of title and text with its readings, for screen readers.
     const QString &accessible() const { return m_accessible; }
-    // The link of a ci's legend to its tune ("cipu:" and the tune's name), and the tune of a
-    // link; empty for none.
     // The tune a ci was found to be of; empty for none and for other works.
     const QString &ciTune() const { return m_ciTune; }
-    static QString tuneLink(const QString &tune);
+    // The link of a ci's legend to its tune and pattern ("cipu:念奴娇#1": the tune's name and
+    // the pattern's place among the tune's, from 0), the tune of a link (empty for none) and
+    // its pattern (-1 for none).
+    static QString tuneLink(const QString &tune, int pattern);
     static QString tuneOfLink(const QString &href);
+    static int patternOfLink(const QString &href);
 
     // The widest the text runs, in characters of the view's font: a wider view keeps the
     // text to this measure, in its middle.
@@ -97,6 +99,7 @@ class Page {
     QString m_legend;
     // A ci's line of the legend (view/cipureading), a link to its tune where one was found.
     QString m_ciLegend, m_ciTune;
+    int m_ciPattern = -1; // the pattern's place among its tune's
     bool m_signs = false; // the lines show a pattern's signs under the tones
     std::vector<Piece> m_pieces;
     std::vector<bool> m_red;

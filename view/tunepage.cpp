@@ -52,15 +52,24 @@ std::vector<Sentence> sentencesOf(const cipu::Pattern &p) {
     return out;
 }
 
+QString anchorOf(int pattern) {
+    return QStringLiteral("pattern") + QString::number(pattern);
+}
+
 QString html(const cipu::Tune &tune, const cipu::Tables &tables) {
     QString page = QStringLiteral("<h3>%1</h3>").arg(tune.name().toHtmlEscaped());
     if (tune.names.size() > 1)
         page +=
             QStringLiteral("<p>又名：%1</p>").arg(tune.names.mid(1).join(u'、').toHtmlEscaped());
-    for (int k : tune.patterns) {
-        const cipu::Pattern &p = tables.patterns[size_t(k)];
+    for (size_t place = 0; place < tune.patterns.size(); ++place) {
+        const cipu::Pattern &p = tables.patterns[size_t(tune.patterns[place])];
+        const bool several = std::count_if(tune.patterns.begin(), tune.patterns.end(), [&](int k) {
+                                 return tables.patterns[size_t(k)].book == p.book;
+                             }) > 1;
+        const QString number = several ? QStringLiteral("（第%1体）").arg(p.number) : QString();
         page +=
-            QStringLiteral("<p><b>%1</b></p>").arg(cipu::patternTitle(p, tables).toHtmlEscaped());
+            QStringLiteral("<p><a name=\"%1\"></a><b>%2%3</b></p>")
+                .arg(anchorOf(int(place)), cipu::patternTitle(p, tables).toHtmlEscaped(), number);
         page += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
         for (const Sentence &s : sentencesOf(p)) {
             QString signs;

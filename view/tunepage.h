@@ -19,8 +19,12 @@ struct Sentence {
 };
 std::vector<Sentence> sentencesOf(const cipu::Pattern &pattern);
 
+// The anchor of the page at the tune's pattern of that place (from 0).
+QString anchorOf(int pattern);
+
 // The page: the tune's names and kind, then each pattern of 钦定词谱 and of 唐宋词格律 with
-// its title and its sentences. HTML for a QTextBrowser.
+// its title (and its place among the book's forms of the tune, where there are several)
+// and its sentences. HTML for a QTextBrowser.
 QString html(const cipu::Tune &tune, const cipu::Tables &tables = cipu::builtIn());
 
 } // namespace tunepage

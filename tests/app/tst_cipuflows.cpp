@@ -7,8 +7,10 @@
 #include "tests/common/windowfixture.h"
 #include "view/readingpage.h"
 
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -107,6 +109,12 @@ void TestCipuFlows::theLegendOpensTheTune() {
     const QPoint point = view->cursorRect(cursor).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
     QCOMPARE(cipuWindow(*w)->shownTune(), QStringLiteral("水调歌头"));
+    // At the ci's own pattern: 苏轼's form, not the first of the tune's.
+    const int pattern = readingpage::Page::patternOfLink(href);
+    QVERIFY(pattern > 0);
+    QVERIFY(
+        Controls::find<QTextBrowser>(cipuWindow(*w), "patternView")->verticalScrollBar()->value() >
+        0);
 }
 
 void TestCipuFlows::tuneWorksListsTheTunesCi() {

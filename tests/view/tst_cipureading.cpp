@@ -100,6 +100,8 @@ class TestCipuReading : public QObject {
     void aCiWithoutAPatternSaysSoInOneLine_data();
     void aCiWithoutAPatternSaysSoInOneLine();
     void otherWorksAreAsBefore();
+    void links_data();
+    void links();
 };
 
 void TestCipuReading::signsUnderACi() {
@@ -117,6 +119,7 @@ void TestCipuReading::signsUnderACi() {
              qPrintable(page.legend));
     QVERIFY(page.legend.contains(QStringLiteral("绿字为谱")));
     QCOMPARE(readingpage::Page::tuneOfLink(page.legendLink), QStringLiteral("如梦令"));
+    QVERIFY(readingpage::Page::patternOfLink(page.legendLink) >= 0);
 }
 
 void TestCipuReading::departuresAreMarked() {
@@ -166,6 +169,28 @@ void TestCipuReading::otherWorksAreAsBefore() {
     const Shown page = shown(QStringLiteral("如梦令"), QStringLiteral("杂言"), ruMengLing);
     QCOMPARE(page.signRows, 0);
     QVERIFY(!page.legend.contains(QStringLiteral("词谱")));
+}
+
+void TestCipuReading::links_data() {
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("tune");
+    QTest::addColumn<int>("pattern");
+    QTest::newRow("tune and pattern") << readingpage::Page::tuneLink("念奴娇", 3) << "念奴娇" << 3;
+    QTest::newRow("tune alone") << readingpage::Page::tuneLink("念奴娇", -1) << "念奴娇" << -1;
+    QTest::newRow("not a number") << "cipu:念奴娇#x"
+                                  << "念奴娇" << -1;
+    QTest::newRow("negative") << "cipu:念奴娇#-2"
+                              << "念奴娇" << -1;
+    QTest::newRow("another link") << "http://example.com/#2"
+                                  << "" << -1;
+}
+
+void TestCipuReading::links() {
+    QFETCH(QString, href);
+    QFETCH(QString, tune);
+    QFETCH(int, pattern);
+    QCOMPARE(readingpage::Page::tuneOfLink(href), tune);
+    QCOMPARE(readingpage::Page::patternOfLink(href), pattern);
 }
 
 QTEST_MAIN(TestCipuReading)

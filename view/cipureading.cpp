@@ -1,5 +1,6 @@
 #include "view/cipureading.h"
 
+#include "base/apperror.h"
 #include "catalogue/tonetables.h"
 #include "view/readingpage.h"
 
@@ -46,8 +47,14 @@ Reading mark(const QString &title, const std::vector<std::vector<readingpage::Ce
         if (!verse.cutAfter.empty())
             verse.cutAfter.back() = true;
     }
-    const cipu::Tune *tune = cipu::tuneOfTitle(title);
-    reading.fit = cipu::fit(tune, verse, tones);
+    try {
+        const cipu::Tune *tune = cipu::tuneOfTitle(title);
+        reading.fit = cipu::fit(tune, verse, tones);
+    } catch (const AppError &error) {
+        // The tables built in cannot be read: the page is shown without its pattern.
+        reading.legend = QStringLiteral("词谱：无法读取词谱（%1）。").arg(error.message());
+        return reading;
+    }
     reading.tune = reading.fit.tune ? reading.fit.tune->name() : QString();
     reading.legend = cipu::summary(reading.fit, verse);
     if (reading.fit.kind != cipu::Fit::Kind::Matched)

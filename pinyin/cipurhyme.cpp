@@ -16,8 +16,9 @@ std::vector<RhymePlace> rhymePlaces(const Fit &fit, const Verse &verse, const Rh
         QHash<int, int> count;
         QList<int> order; // the groups in the order their first characters come
         for (int position : set) {
-            of.push_back(position < verse.length() ? groups(verse.characters[position])
-                                                   : QList<int>());
+            of.push_back(position < verse.length()
+                             ? groups(verse.characters[position], p.signs[position])
+                             : QList<int>());
             for (int g : of.back()) {
                 if (!count.contains(g))
                     order.append(g);

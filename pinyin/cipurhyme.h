@@ -11,9 +11,9 @@
 // (词林正韵, 19 部) its characters belong to.
 namespace cipu {
 
-// The 部 a character can rhyme in (one for each of its readings); empty where the book has
-// not the character.
-using RhymeGroups = std::function<QList<int>(QChar)>;
+// The 部 a character can rhyme in at a place whose sign is given (平, 仄 or 中): one for
+// each of its readings of that tone; empty where the book has not the character.
+using RhymeGroups = std::function<QList<int>(QChar character, QChar sign)>;
 
 struct RhymePlace {
     int position = 0; // in the verse

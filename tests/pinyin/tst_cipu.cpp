@@ -405,7 +405,7 @@ void TestCipu::rhymePlaces() {
     // 如梦令 rhymes at 骤 酒 旧 否 否 瘦, all of 词林正韵's 第十二部; 红 is of 第一部.
     const QHash<QChar, QList<int>> book{{u'骤', {12}}, {u'酒', {12}}, {u'旧', {12}},
                                         {u'否', {12}}, {u'瘦', {12}}, {u'红', {1}}};
-    const cipu::RhymeGroups groups = [&](QChar c) { return book.value(c); };
+    const cipu::RhymeGroups groups = [&](QChar c, QChar) { return book.value(c); };
     const auto placesOf = [&](const QString &text) {
         const cipu::Verse verse = cipu::verseOf(text);
         return cipu::rhymePlaces(cipu::fit(&tune(QStringLiteral("如梦令")), verse, {}), verse,

@@ -2,6 +2,7 @@
 // marked, and the legend naming tune, book and pattern, or saying why there is none.
 #include "catalogue/tonetables.h"
 #include "pinyin/cipufit.h"
+#include "tests/common/famousci.h"
 #include "view/poemtext.h"
 #include "view/readingpage.h"
 
@@ -100,6 +101,8 @@ class TestCipuReading : public QObject {
     void aCiWithoutAPatternSaysSoInOneLine_data();
     void aCiWithoutAPatternSaysSoInOneLine();
     void otherWorksAreAsBefore();
+    void famousCiShowTheirPattern_data();
+    void famousCiShowTheirPattern();
     void links_data();
     void links();
 };
@@ -169,6 +172,23 @@ void TestCipuReading::otherWorksAreAsBefore() {
     const Shown page = shown(QStringLiteral("如梦令"), QStringLiteral("杂言"), ruMengLing);
     QCOMPARE(page.signRows, 0);
     QVERIFY(!page.legend.contains(QStringLiteral("词谱")));
+}
+
+void TestCipuReading::famousCiShowTheirPattern_data() {
+    addFamousCiRows();
+}
+
+void TestCipuReading::famousCiShowTheirPattern() {
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, tune);
+    QFETCH(int, length);
+    const Shown page = shown(title, QStringLiteral("词"), text);
+    QCOMPARE(page.characters.size(), length);
+    QVERIFY2(page.legend.contains(u' ' + tune + u' '), qPrintable(page.legend));
+    QVERIFY2(page.legend.contains(cipu::chineseNumber(length) + QStringLiteral("字。")),
+             qPrintable(page.legend));
+    QCOMPARE(readingpage::Page::tuneOfLink(page.legendLink), tune);
 }
 
 void TestCipuReading::links_data() {

@@ -114,7 +114,7 @@ int main(int argc, char **argv) {
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return 1;
-    Catalogue &catalogue = w.catalogue();
+    Catalogue &catalogue = catalogueOf(w);
     sqlite3 *index = catalogue.indexConnection().handle();
     sqlite3 *content = catalogue.contentConnection().handle();
     const Controls c(w);
@@ -475,7 +475,7 @@ int main(int argc, char **argv) {
         longest.setSql("select id from sici order by length(nr) + length(zs) + length(yw) + "
                        "length(jx) desc limit 1");
         longest.open();
-        const Poem full = *w.reader().poem(longest.fieldByName("id").toLongLong());
+        const Poem full = *readerOf(w).poem(longest.fieldByName("id").toLongLong());
         const QString pdf = QDir::current().filePath(QStringLiteral("bench.pdf"));
         const Stats printing = measure(runs, [&] { poemprint::writePdf(full, pdf); });
         const card::Text text = card::textOf(full.title, full.author, full.dynasty, full.text);
@@ -490,7 +490,7 @@ int main(int argc, char **argv) {
             printing.median, printing.min, printing.max,
             static_cast<long long>(QFileInfo(pdf).size()), drawing.median, drawing.min,
             drawing.max);
-        const Poem quatrain = *w.reader().poem(id.toLongLong());
+        const Poem quatrain = *readerOf(w).poem(id.toLongLong());
         const card::Text small =
             card::textOf(quatrain.title, quatrain.author, quatrain.dynasty, quatrain.text);
         const Stats smallCard = measure(runs, [&] { card::render(small, false); });

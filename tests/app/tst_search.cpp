@@ -43,7 +43,7 @@ QString title(const DataGrid *grid, int c) {
 }
 
 QStringList ids(MainWindow &w, const char *sql) {
-    Query query(w.catalogue().indexConnection());
+    Query query(catalogueOf(w).indexConnection());
     query.setSql(sql);
     query.open();
     QStringList out;
@@ -144,7 +144,7 @@ void TestSearch::init() {
 }
 
 void TestSearch::cleanup() {
-    w.reset();
+    closeWindow();
 }
 
 void TestSearch::quickSearch_data() {
@@ -244,7 +244,7 @@ void TestSearch::contentSearchStagesHits() {
     QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(title(ui(*w).resultGrid, 1), QStringLiteral("作品"));
     QCOMPARE(ui(*w).poemPane->highlightTerm(), fixture::gbk("明月"));
-    QCOMPARE(sqlite3_get_autocommit(w->catalogue().indexConnection().handle()), 1);
+    QCOMPARE(sqlite3_get_autocommit(catalogueOf(*w).indexConnection().handle()), 1);
 
     // A second search replaces what was staged.
     ui(*w).quickSearchBox->setText(QStringLiteral("春风"));
@@ -313,14 +313,14 @@ void TestSearch::contentSearchWithoutHitsKeepsEverything() {
 }
 
 void TestSearch::databaseErrorIsShownAndWindowGoesOn() {
-    w->catalogue().indexConnection().execute("drop table temp.tmpid");
-    w->catalogue().indexConnection().execute("drop table main.tmpid");
+    catalogueOf(*w).indexConnection().execute("drop table temp.tmpid");
+    catalogueOf(*w).indexConnection().execute("drop table main.tmpid");
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }),
              QStringList{"墨澜吟苑|no such table: tmpid."});
     // The failed staging step left no transaction open.
-    QCOMPARE(sqlite3_get_autocommit(w->catalogue().indexConnection().handle()), 1);
+    QCOMPARE(sqlite3_get_autocommit(catalogueOf(*w).indexConnection().handle()), 1);
     // A failing statement leaves the result list empty; the next search works.
     ui(*w).byTitle->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("'; drop table sici; --"));
@@ -347,7 +347,7 @@ void TestSearch::contentSearchLeavesCatalogueFilesUnchanged() {
 void TestSearch::twoWindowsSearchContentAtOnce() {
     // A second copy of the reader on the same catalogue, its lists partly read.
     MainWindow second;
-    QVERIFY(second.catalogue().list(Catalogue::List::AllWorks).isActive());
+    QVERIFY(catalogueOf(second).list(Catalogue::List::AllWorks).isActive());
     ui(*w).byContent->setChecked(true);
     ui(second).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
@@ -412,12 +412,12 @@ void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex() {
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("春风"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), boxesWhileLocked);
-    QCOMPARE(sqlite3_get_autocommit(w->catalogue().indexConnection().handle()), 1);
+    QCOMPARE(sqlite3_get_autocommit(catalogueOf(*w).indexConnection().handle()), 1);
 
     QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
     QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"5", "21"}));
-    QCOMPARE(sqlite3_get_autocommit(w->catalogue().indexConnection().handle()), 1);
+    QCOMPARE(sqlite3_get_autocommit(catalogueOf(*w).indexConnection().handle()), 1);
 }
 
 void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt() {
@@ -435,7 +435,7 @@ void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt() {
         file.write(QByteArray(16, '\x5a'));
     }
     // As on the full catalogue, browse-all is partly read: its statement stays pending.
-    Query &allWorks = w->catalogue().list(Catalogue::List::AllWorks);
+    Query &allWorks = catalogueOf(*w).list(Catalogue::List::AllWorks);
     allWorks.close();
     allWorks.setSql("select a.id, a.tm from sici a, sici b");
     allWorks.open();
@@ -484,7 +484,7 @@ void TestSearch::gridsReadRowsUntilTheViewIsFull() {
     ui(*w).quickSearchBox->setText(QStringLiteral("静夜"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
     QVERIFY(ui(*w).resultGrid->isColumnHidden(0));
-    Query &results = w->catalogue().list(Catalogue::List::Results);
+    Query &results = catalogueOf(*w).list(Catalogue::List::Results);
     const auto showResults = [&results](const QByteArray &sql) {
         results.close();
         results.setSql(sql);
@@ -514,7 +514,7 @@ void TestSearch::gridsReadRowsUntilTheViewIsFull() {
     // taller than the first block of rows fills.
     QVERIFY(!ui(*w).allWorksGrid->isVisible());
     ui(*w).allWorksGrid->resize(ui(*w).allWorksGrid->width(), 1200);
-    Query &allWorks = w->catalogue().list(Catalogue::List::AllWorks);
+    Query &allWorks = catalogueOf(*w).list(Catalogue::List::AllWorks);
     allWorks.close();
     allWorks.setSql(numbers(400));
     allWorks.open();

@@ -292,7 +292,7 @@ void Soak::fail(const QString &why) {
 }
 
 QString Soak::catalogueText(const char *column) {
-    Query q(m_window->catalogue().indexConnection());
+    Query q(catalogueOf(*m_window).indexConnection());
     q.setSql(QByteArray("select ") + column +
              " from sici where id = " + QByteArray::number(1 + below(int(m_maxWorkId))));
     q.open();
@@ -541,7 +541,7 @@ void Soak::check(const QString &what, double ms) {
                 fail(QStringLiteral("the bytes of %1 changed").arg(path));
         }
     }
-    Catalogue &catalogue = m_window->catalogue();
+    Catalogue &catalogue = catalogueOf(*m_window);
     for (Connection *connection : {&catalogue.indexConnection(), &catalogue.contentConnection()}) {
         if (connection->handle() && !sqlite3_get_autocommit(connection->handle()))
             fail(QStringLiteral("a transaction is left open on %1").arg(connection->fileName()));
@@ -610,7 +610,7 @@ int Soak::run() {
         return 1;
     }
     {
-        Query q(m_window->catalogue().indexConnection());
+        Query q(catalogueOf(*m_window).indexConnection());
         q.setSql("select max(id) from sici");
         q.open();
         m_maxWorkId = std::max<qint64>(1, q.value(0, 0).toLongLong());

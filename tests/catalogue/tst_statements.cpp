@@ -1,14 +1,15 @@
 #include "base/gbk.h"
 #include "catalogue/connection.h"
+#include "catalogue/contentstatements.h"
+#include "catalogue/indexstatements.h"
 #include "catalogue/query.h"
 #include "catalogue/sqltext.h"
-#include "search/searchstatements.h"
 #include "tests/common/fixture.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
-using searchsql::AdvancedConditions;
+using indexsql::AdvancedConditions;
 
 class TestStatements : public QObject {
     Q_OBJECT
@@ -25,57 +26,71 @@ void TestStatements::statements_data() {
     QTest::addColumn<QByteArray>("built");
     QTest::addColumn<QString>("expected");
     const QString works = "select id,tm as 作品,zz as 作者 from sici";
-    QTest::newRow("title") << searchsql::titleSearch(fixture::gbk("明月"))
+    QTest::newRow("title") << indexsql::titleSearch(fixture::gbk("明月"))
                            << works + " where tm like '%明月%'";
     QTest::newRow("title with quote")
-        << searchsql::titleSearch("O'Hara") << works + " where tm like '%O''Hara%'";
+        << indexsql::titleSearch("O'Hara") << works + " where tm like '%O''Hara%'";
     QTest::newRow("title percent alone")
-        << searchsql::titleSearch("%") << works + " where tm like '%%%'";
+        << indexsql::titleSearch("%") << works + " where tm like '%%%'";
     QTest::newRow("title underscore, backslash")
-        << searchsql::titleSearch("a_\\") << works + " where tm like '%a_\\%'";
-    QTest::newRow("author") << searchsql::authorSearch(fixture::gbk("李'白"))
+        << indexsql::titleSearch("a_\\") << works + " where tm like '%a_\\%'";
+    QTest::newRow("author") << indexsql::authorSearch(fixture::gbk("李'白"))
                             << works + " where zz like '%李''白%'";
     // Whole GBK characters: the titles from the prefix up to the prefix with its last byte
     // one higher (静夜 is BE B2 D2 B9, so up to BE B2 D2 BA), in id order.
     QTest::newRow("title filter of characters is a range")
-        << searchsql::titleFilter(fixture::gbk("静夜"))
+        << indexsql::titleFilter(fixture::gbk("静夜"))
         << works + " where id in (select id from sici where tm >= '静夜' and tm < '" +
                gbk::decode("\xBE\xB2\xD2\xBA") + "') order by id";
     QTest::newRow("title filter with a letter")
-        << searchsql::titleFilter(fixture::gbk("O明")) << works + " where tm like 'O明%'";
+        << indexsql::titleFilter(fixture::gbk("O明")) << works + " where tm like 'O明%'";
     QTest::newRow("title filter with a wildcard")
-        << searchsql::titleFilter(fixture::gbk("明_")) << works + " where tm like '明_%'";
+        << indexsql::titleFilter(fixture::gbk("明_")) << works + " where tm like '明_%'";
     QTest::newRow("title filter with a quote")
-        << searchsql::titleFilter(fixture::gbk("明'"))
+        << indexsql::titleFilter(fixture::gbk("明'"))
         << works +
                " where id in (select id from sici where tm >= '明''' and tm < '明(') order by id";
-    QTest::newRow("content hits") << searchsql::contentHits(fixture::gbk("春风"))
+    QTest::newRow("content hits") << contentsql::contentHits(fixture::gbk("春风"))
                                   << "select id from sici where nr like '%春风%'";
-    QTest::newRow("empty staging") << searchsql::emptyStaging() << "delete from tmpid;";
-    QTest::newRow("stage an id") << searchsql::stageHit("123")
+    QTest::newRow("empty staging") << indexsql::emptyStaging() << "delete from tmpid;";
+    QTest::newRow("stage an id") << indexsql::stageHit("123")
                                  << "replace INTO tmpid(id) VALUES (123);";
     QTest::newRow("stage a stored non-number")
-        << searchsql::stageHit("1);drop table sici;--")
+        << indexsql::stageHit("1);drop table sici;--")
         << "replace INTO tmpid(id) VALUES ('1);drop table sici;--');";
-    QTest::newRow("content result") << searchsql::contentResult()
+    QTest::newRow("content result") << indexsql::contentResult()
                                     << "select sici.id as id,sici.tm as 作品,sici.zz as 作者 from "
                                        "sici ,tmpid where tmpid.id=sici.id";
     QTest::newRow("display request")
-        << searchsql::displayRequest("123") << "SELECT * FROM sici where id='123' limit 1";
+        << indexsql::displayRequest("123") << "SELECT * FROM sici where id='123' limit 1";
     QTest::newRow("display request, quote")
-        << searchsql::displayRequest("1'") << "SELECT * FROM sici where id='1''' limit 1";
-    QTest::newRow("poet row") << searchsql::poetRow(fixture::gbk("孟'浩然"))
+        << indexsql::displayRequest("1'") << "SELECT * FROM sici where id='1''' limit 1";
+    // The content file is asked the same; the view shows this text where it has no row.
+    QTest::newRow("content request")
+        << contentsql::displayRequest("123") << "SELECT * FROM sici where id='123' limit 1";
+    QTest::newRow("content request, quote")
+        << contentsql::displayRequest("1'") << "SELECT * FROM sici where id='1''' limit 1";
+    QTest::newRow("the works' texts") << contentsql::texts() << "select nr from sici";
+    QTest::newRow("titles and authors")
+        << indexsql::titlesAndAuthors() << "select tm, zz from sici";
+    QTest::newRow("first result list")
+        << indexsql::firstResultList() << "select id,tm as 作品 from sici order by id";
+    QTest::newRow("poets of 唐 at the start")
+        << indexsql::tangPoets() << "select zz as 作者 from poet where nd like '%唐%'";
+    QTest::newRow("works of 李白 at the start")
+        << indexsql::liBaiWorks() << "select id,tm as 作品 from sici where zz ='李白'";
+    QTest::newRow("poet row") << indexsql::poetRow(fixture::gbk("孟'浩然"))
                               << "select * from poet where zz='孟''浩然'";
-    QTest::newRow("poets of 唐") << searchsql::dynastyPoets(fixture::gbk("唐"))
+    QTest::newRow("poets of 唐") << indexsql::dynastyPoets(fixture::gbk("唐"))
                                  << "select zz as \"唐作者\" from poet where nd like '%唐%'";
-    QTest::newRow("poets of 五代") << searchsql::dynastyPoets(fixture::gbk("五代"))
+    QTest::newRow("poets of 五代") << indexsql::dynastyPoets(fixture::gbk("五代"))
                                    << "select zz as \"五代作者\" from poet where nd like '%五%'";
-    QTest::newRow("poets of 魏晋") << searchsql::dynastyPoets(fixture::gbk("魏晋"))
+    QTest::newRow("poets of 魏晋") << indexsql::dynastyPoets(fixture::gbk("魏晋"))
                                    << "select zz as \"魏晋作者\" from poet where nd like '%晋%'";
-    QTest::newRow("works of a poet") << searchsql::poetWorks(fixture::gbk("李白"))
+    QTest::newRow("works of a poet") << indexsql::poetWorks(fixture::gbk("李白"))
                                      << "select id,tm as \"李白作品\" from sici where zz ='李白'";
     QTest::newRow("works, quotes in name")
-        << searchsql::poetWorks(fixture::gbk("a\"b'c"))
+        << indexsql::poetWorks(fixture::gbk("a\"b'c"))
         << "select id,tm as \"a\"\"b'c作品\" from sici where zz ='a\"b''c'";
 }
 
@@ -138,7 +153,7 @@ void TestStatements::advanced() {
     const AdvancedConditions conditions{fixture::gbk(dynasty), fixture::gbk(genre),
                                         fixture::gbk(category), fixture::gbk(author),
                                         fixture::gbk(title)};
-    QCOMPARE(gbk::decode(searchsql::advancedSearch(conditions)), expected);
+    QCOMPARE(gbk::decode(indexsql::advancedSearch(conditions)), expected);
 }
 
 // The title filter against the plain like over every title, on generated titles of
@@ -183,7 +198,7 @@ void TestStatements::titleFilterFindsWhatTheLikeFinds() {
     int ranges = 0;
     for (int i = 0; i < 600; ++i) {
         const QByteArray prefix = text(3);
-        const QByteArray built = searchsql::titleFilter(prefix);
+        const QByteArray built = indexsql::titleFilter(prefix);
         ranges += built.contains(" tm >= ");
         const QByteArray plain = gbk::encode(QStringLiteral(
                                      "select id,tm as 作品,zz as 作者 from sici where tm like ")) +

@@ -1,13 +1,12 @@
-#include "search/searchstatements.h"
+#include "catalogue/indexstatements.h"
 
 #include "base/ascii.h"
 #include "base/gbk.h"
 #include "base/wordlists.h"
 #include "catalogue/schema.h"
 #include "catalogue/sqltext.h"
-#include "catalogue/statements.h"
 
-namespace searchsql {
+namespace indexsql {
 
 namespace {
 
@@ -16,7 +15,7 @@ QByteArray contains(const QByteArray &text) {
 }
 
 // The tables and columns of the statements (catalogue/schema.h).
-const QByteArray works = schema::index::works.name; // the content file's works have its name too
+const QByteArray works = schema::index::works.name;
 const QByteArray poets = schema::index::poets.name;
 const QByteArray staging = schema::index::staging.name;
 const QByteArray idColumn = schema::id;
@@ -25,14 +24,47 @@ const QByteArray authorColumn = schema::author;
 const QByteArray dynastyColumn = schema::dynasty;
 const QByteArray genreColumn = schema::genre;
 const QByteArray categoryColumn = schema::category;
-const QByteArray textColumn = schema::text;
+
+QByteArray words(const char16_t *text) {
+    return gbk::encode(text);
+}
 
 const QByteArray &worksColumns() {
-    static const QByteArray columns = statements::browseAll();
+    static const QByteArray columns = browseAll();
     return columns;
 }
 
 } // namespace
+
+QList<QByteArray> openingStatements() {
+    return {"PRAGMA temp_store = MEMORY", "CREATE TEMP TABLE " + stagingTable()};
+}
+
+QByteArray stagingTable() {
+    return schema::definition(schema::index::staging);
+}
+
+QByteArray browseAll() {
+    return "select " + idColumn + ',' + titleColumn + " as " + words(u"作品") + ',' + authorColumn +
+           " as " + words(u"作者") + " from " + works;
+}
+
+// In id order, said outright: id and tm alone are all in the index on tm, which SQLite
+// would otherwise read instead of the table, in title order.
+QByteArray firstResultList() {
+    return "select " + idColumn + ',' + titleColumn + " as " + words(u"作品") + " from " + works +
+           " order by " + idColumn;
+}
+
+QByteArray tangPoets() {
+    return "select " + authorColumn + " as " + words(u"作者") + " from " + poets + " where " +
+           dynastyColumn + " like '%" + words(u"唐") + "%'";
+}
+
+QByteArray liBaiWorks() {
+    return "select " + idColumn + ',' + titleColumn + " as " + words(u"作品") + " from " + works +
+           " where " + authorColumn + " ='" + words(u"李白") + "'";
+}
 
 QByteArray dynastyFilterText(const QByteArray &dynasty) {
     return gbk::encode(wordlists::dynastyFilterText(gbk::decode(dynasty)));
@@ -96,11 +128,6 @@ QByteArray titleFilter(const QByteArray &prefix) {
            " where " + titleColumn + " >= " + sqltext::literal(prefix) +
            (end.isEmpty() ? QByteArray() : " and " + titleColumn + " < " + sqltext::literal(end)) +
            ") order by " + idColumn;
-}
-
-QByteArray contentHits(const QByteArray &text) {
-    return "select " + idColumn + " from " + schema::content::works.name + " where " + textColumn +
-           " like " + contains(text);
 }
 
 QByteArray emptyStaging() {
@@ -171,4 +198,8 @@ QByteArray worksTitled(const QByteArray &title, const QByteArray &author) {
            " order by " + idColumn;
 }
 
-} // namespace searchsql
+QByteArray titlesAndAuthors() {
+    return "select " + titleColumn + ", " + authorColumn + " from " + works;
+}
+
+} // namespace indexsql

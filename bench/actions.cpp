@@ -11,7 +11,9 @@
 #include "search/simplifiedinput.h"
 #include "service/catalogue.h"
 #include "service/listmodel.h"
+#include "settings.h"
 #include "tests/common/controls.h"
+#include "tests/common/sqliteseam.h"
 #include "userdata/exchange.h"
 #include "userdata/userstore.h"
 #include "view/look.h"
@@ -110,13 +112,21 @@ int main(int argc, char **argv) {
         return 1;
     const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 11;
 
+    sqliteseam::watch();
     MainWindow w;
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return 1;
     Catalogue &catalogue = catalogueOf(w);
-    sqlite3 *index = catalogue.indexConnection().handle();
-    sqlite3 *content = catalogue.contentConnection().handle();
+    // The bare statements run on the window's own connections; the rest of what the
+    // benchmark reads, on connections of its own to the same files.
+    sqlite3 *index = sqliteseam::oldestTo(QStringLiteral("sici.idb"));
+    sqlite3 *content = sqliteseam::oldestTo(QStringLiteral("sici.dbf"));
+    Connection ownIndex(QStringLiteral("sici.idb"));
+    ownIndex.setEncryptionKey(QByteArray(settings::catalogueKey));
+    ownIndex.open();
+    Connection ownContent(QStringLiteral("sici.dbf"));
+    ownContent.open();
     const Controls c(w);
     const auto settle = [] { QCoreApplication::processEvents(); };
 
@@ -256,9 +266,8 @@ int main(int argc, char **argv) {
                 fresh.fold(QStringLiteral("靜夜思"));
         });
         // The characters the catalogue holds, read once at the first fold that changes one.
-        const Stats characters = measure(runs, [&] {
-            readCatalogueCharacters(catalogue.indexConnection(), catalogue.contentConnection());
-        });
+        const Stats characters =
+            measure(runs, [&] { readCatalogueCharacters(ownIndex, ownContent); });
         std::printf(
             "\nfolding to simplified characters: the converter made on first use %.1f ms; "
             "then one fold of 靜夜思 %.3f ms (median of %d × 100); the catalogue's characters "
@@ -270,7 +279,7 @@ int main(int argc, char **argv) {
                 "(min–max) | ratio | within 1.5 × bare + 5 ms |\n");
     std::printf("|---|---|---|---|---|\n");
     const QByteArray id = [&] {
-        Query q(catalogue.indexConnection());
+        Query q(ownIndex);
         q.setSql(indexsql::titleFilter(gbk::encode(u"静夜思")));
         q.open();
         return q.fieldByName("id");
@@ -323,7 +332,7 @@ int main(int argc, char **argv) {
                measure(runs, bareDisplay));
         // A long poem: 白居易's 长恨歌, 120 lines.
         const QByteArray longId = [&] {
-            Query q(catalogue.indexConnection());
+            Query q(ownIndex);
             q.setSql(indexsql::titleFilter(gbk::encode(u"长恨歌")));
             q.open();
             return q.fieldByName("id");
@@ -418,7 +427,7 @@ int main(int argc, char **argv) {
     {
         const int entries = 100000;
         QList<UserStore::Entry> history;
-        Query works(catalogue.indexConnection());
+        Query works(ownIndex);
         works.setSql("select id, tm, zz from sici order by id limit " +
                      QByteArray::number(entries));
         works.open();
@@ -471,7 +480,7 @@ int main(int argc, char **argv) {
 
     // On paper and as a picture: the work with the most text (poem and sections), and 静夜思.
     {
-        Query longest(catalogue.contentConnection());
+        Query longest(ownContent);
         longest.setSql("select id from sici order by length(nr) + length(zs) + length(yw) + "
                        "length(jx) desc limit 1");
         longest.open();

@@ -91,10 +91,6 @@ class Catalogue {
     QByteArray workTones(const QByteArray &id);
     const QHash<QChar, char> &characterTones();
 
-    // For tests and benchmarks that run statements beside the window's.
-    Connection &indexConnection() { return m_index; }
-    Connection &contentConnection() { return m_content; }
-
   private:
     Outcome showResults(const QByteArray &sql);
     // Rewrites the staging table with the hits, in the order given, in one transaction.

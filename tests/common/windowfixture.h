@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "service/usersettings.h"
 #include "tests/common/fixture.h"
+#include "tests/common/sqliteseam.h"
 
 #include <QDir>
 #include <QObject>
@@ -44,6 +45,7 @@ class WindowFixture : public QObject {
     // Makes w a new window on the catalogue of the current folder, shown, and says whether it
     // came up. The window it replaces is closed only after the new one is made.
     [[nodiscard]] bool openWindow() {
+        sqliteseam::watch();
         w = std::make_unique<MainWindow>();
         w->show();
         return QTest::qWaitForWindowExposed(w.get());

@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "base/gbk.h"
 #include "bench/workcopy.h"
+#include "catalogue/contentstatements.h"
 #include "catalogue/indexstatements.h"
 #include "search/cataloguecharacters.h"
 #include "search/simplifiedinput.h"

@@ -5,11 +5,13 @@
 //   QT_QPA_PLATFORM=offscreen sici-bench-cipu CATALOGUE_DIR [FAMOUS_LIST]
 // FAMOUS_LIST: one ci a line, "title<TAB>author" (bench/cipu/famous.txt).
 #include "base/gbk.h"
+#include "catalogue/connection.h"
 #include "catalogue/tonetables.h"
 #include "pinyin/cipufit.h"
 #include "service/catalogue.h"
 #include "service/reader.h"
 #include "service/tuneworks.h"
+#include "settings.h"
 #include "view/poemtext.h"
 #include "view/readingpage.h"
 
@@ -31,11 +33,11 @@ struct Ci {
     QString title, author, text;
 };
 
-std::vector<Ci> catalogueCi(Catalogue &catalogue) {
+std::vector<Ci> catalogueCi(Connection &index, Connection &content) {
     std::vector<Ci> out;
     sqlite3_stmt *stmt = nullptr;
     const QByteArray sql = "select id, tm, zz from sici where tc = '" + gbk::encode(u"词") + "'";
-    sqlite3_prepare_v2(catalogue.indexConnection().handle(), sql.constData(), -1, &stmt, nullptr);
+    sqlite3_prepare_v2(index.handle(), sql.constData(), -1, &stmt, nullptr);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         const auto text = [&](int column) {
             return gbk::decode(
@@ -45,8 +47,7 @@ std::vector<Ci> catalogueCi(Catalogue &catalogue) {
         out.push_back({sqlite3_column_int64(stmt, 0), text(1), text(2), QString()});
     }
     sqlite3_finalize(stmt);
-    sqlite3_prepare_v2(catalogue.contentConnection().handle(), "select nr from sici where id = ?",
-                       -1, &stmt, nullptr);
+    sqlite3_prepare_v2(content.handle(), "select nr from sici where id = ?", -1, &stmt, nullptr);
     for (Ci &ci : out) {
         sqlite3_bind_int64(stmt, 1, ci.id);
         if (sqlite3_step(stmt) == SQLITE_ROW)
@@ -113,7 +114,13 @@ int main(int argc, char **argv) {
     catalogue.openContent();
     catalogue.openIndex();
     const QHash<QChar, char> &characterTones = catalogue.characterTones();
-    const std::vector<Ci> all = catalogueCi(catalogue);
+    // Connections of this benchmark's own beside the reader's, for the statements it runs.
+    Connection index(QStringLiteral("sici.idb"));
+    index.setEncryptionKey(QByteArray(settings::catalogueKey));
+    index.open();
+    Connection content(QStringLiteral("sici.dbf"));
+    content.open();
+    const std::vector<Ci> all = catalogueCi(index, content);
 
     int tuned = 0, matched = 0, near = 0, exactCuts = 0, byAlias = 0;
     std::map<QString, int> noTune, noPattern;
@@ -210,8 +217,7 @@ int main(int argc, char **argv) {
         const cipu::Tune *tune = tables.tuneNamed(QString::fromUtf16(name));
         QElapsedTimer one;
         one.start();
-        const std::vector<qint64> ids =
-            tuneworks::find(catalogue.indexConnection(), catalogue.contentConnection(), *tune);
+        const std::vector<qint64> ids = tuneworks::find(index, content, *tune);
         std::printf("本调作品 %s: %zu ci, found in %.1f ms\n", qPrintable(tune->name()), ids.size(),
                     one.nsecsElapsed() / 1e6);
     }

@@ -176,7 +176,7 @@ Catalogue::Outcome Catalogue::tuneWorks(const QString &tune) {
     if (ids.empty())
         return {};
     stageHits(ids);
-    return showResults(searchsql::contentResult());
+    return showResults(indexsql::contentResult());
 }
 
 void Catalogue::listDynastyPoets(const QString &dynasty) {

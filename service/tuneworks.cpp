@@ -1,9 +1,10 @@
 #include "service/tuneworks.h"
 
 #include "base/gbk.h"
+#include "catalogue/contentstatements.h"
+#include "catalogue/indexstatements.h"
 #include "catalogue/query.h"
 #include "catalogue/schema.h"
-#include "catalogue/sqltext.h"
 #include "pinyin/cipufit.h"
 
 #include <algorithm>
@@ -12,16 +13,10 @@ namespace tuneworks {
 
 namespace {
 
-QByteArray column(const char *name) {
-    return QByteArray(name);
-}
-
 // The text of a work, from the content file.
 QString textOf(Connection &content, qint64 id) {
     Query query(content);
-    query.setSql("select " + column(schema::text) + " from " +
-                 QByteArray(schema::content::works.name) + " where " + column(schema::id) + " = " +
-                 QByteArray::number(id));
+    query.setSql(contentsql::displayRequest(QByteArray::number(id)));
     query.open();
     return query.eof() ? QString() : gbk::decode(query.fieldByName(schema::text));
 }
@@ -32,9 +27,7 @@ std::vector<qint64> find(Connection &index, Connection &content, const cipu::Tun
                          const cipu::Tables &tables) {
     Query ci(index);
     ci.setForwardOnly(true);
-    ci.setSql("select " + column(schema::id) + ", " + column(schema::title) + " from " +
-              QByteArray(schema::index::works.name) + " where " + column(schema::genre) + " = " +
-              sqltext::literal(gbk::encode(u"词")) + " order by " + column(schema::id));
+    ci.setSql(indexsql::titlesOfGenre(gbk::encode(u"词")));
     ci.open();
     std::vector<qint64> found;
     std::vector<std::pair<qint64, const cipu::Tune *>> kin;

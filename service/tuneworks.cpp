@@ -29,20 +29,23 @@ std::vector<qint64> find(Connection &index, Connection &content, const cipu::Tun
     ci.setForwardOnly(true);
     ci.setSql(indexsql::titlesOfGenre(gbk::encode(u"词")));
     ci.open();
+    // A tune with kin: a ci named by it or by its kin is its where its length says so.
+    const bool hasKin =
+        std::any_of(tables.tunes.begin(), tables.tunes.end(),
+                    [&](const cipu::Tune &t) { return &t != &tune && cipu::kinNames(t, tune); });
     std::vector<qint64> found;
-    std::vector<std::pair<qint64, const cipu::Tune *>> kin;
+    std::vector<std::pair<qint64, const cipu::Tune *>> byLength;
     for (; !ci.eof(); ci.next()) {
         const qint64 id = ci.fieldByName(schema::id).toLongLong();
         const cipu::Tune *named =
             cipu::tuneOfTitle(gbk::decode(ci.fieldByName(schema::title)), tables);
-        if (named == &tune)
+        if (named == &tune && !hasKin)
             found.push_back(id);
-        else if (named && cipu::kinNames(*named, tune))
-            kin.emplace_back(id, named);
+        else if (named && (named == &tune || cipu::kinNames(*named, tune)))
+            byLength.emplace_back(id, named);
     }
     ci.close();
-    // A ci whose title names the kin tune is this tune's where its length says so.
-    for (const auto &[id, named] : kin) {
+    for (const auto &[id, named] : byLength) {
         const cipu::Fit fit = cipu::fit(named, cipu::verseOf(textOf(content, id)), {}, tables);
         if (fit.tune == &tune)
             found.push_back(id);

@@ -83,6 +83,7 @@ int main(int argc, char *argv[]) {
         window.show();
         ok = QTest::qWaitForWindowExposed(&window) && ok;
         ok = showTitle(window, QStringLiteral("将进酒")) && ok;
+        showPageQuietly(window, 1);
         ok = save(window, out + QStringLiteral("/reading-by-clause.png")) && ok;
     }
     return ok ? 0 : 1;

@@ -209,7 +209,8 @@ void MainWindow::toggleFavourite() {
 void MainWindow::showFavouritesPage(bool toFront) {
     if (!m_favourites) {
         m_favourites = new FavouritesPage(nullptr, m_reader);
-        m_lists->addPage(m_favourites, QStringLiteral("收藏"));
+        m_lists->addPage(m_favourites, QStringLiteral("收藏"),
+                         [page = m_favourites](int growth) { page->setWidthGrowth(growth); });
         // Its controls follow 浏览全部's in the tab order.
         qsizetype at = m_tabChain.indexOf(m_lists->tabStops().constLast()) + 1;
         for (QWidget *stop : m_favourites->tabStops())

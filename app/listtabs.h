@@ -5,6 +5,7 @@
 class Anchors;
 class DataGrid;
 class PlaceholderBox;
+class QAction;
 class QListWidget;
 class QTabWidget;
 class Reader;
@@ -44,6 +45,8 @@ class ListTabs : public QGroupBox {
     void pageShown(QWidget *page);
 
   private:
+    // The popup menus of the result list and of the poet's works: 按热度排序.
+    void addOrderMenus();
     void chooseWork(DataGrid *grid);
     void chooseDynasty();
 
@@ -53,5 +56,6 @@ class ListTabs : public QGroupBox {
     PlaceholderBox *m_titleFilter;
     QListWidget *m_dynasties;
     DataGrid *m_results, *m_poets, *m_poetWorks, *m_allWorks;
+    QAction *m_fameOrder = nullptr;
     bool m_programChangesPage = false;
 };

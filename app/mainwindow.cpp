@@ -166,6 +166,8 @@ void MainWindow::guardedCall(const std::function<void()> &handler) {
 
 void MainWindow::setAboutDialog(AboutDialog *dialog) {
     m_aboutDialog = dialog;
+    if (dialog && m_reader.workCount() > 0)
+        dialog->setWorkCount(m_reader.workCount());
 }
 
 void MainWindow::setOnlineServices(OnlineServices *services) {
@@ -177,6 +179,10 @@ void MainWindow::setOnlineServices(OnlineServices *services) {
 
 void MainWindow::loadCatalogue() {
     m_reader.openIndex();
+    // The caption counts the works of the catalogue read: "墨澜吟苑  (104862首诗词)" for
+    // the default one.
+    if (m_reader.workCount() > 0)
+        setWindowTitle(QStringLiteral("墨澜吟苑  (%1首诗词)").arg(m_reader.workCount()));
     // A marker that cannot be written is said after the window is set up: the rest of the
     // start does not depend on it.
     std::exception_ptr offerFailed;

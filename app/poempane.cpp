@@ -4,6 +4,7 @@
 #include "app/errorguard.h"
 #include "app/messages.h"
 #include "app/poemoutput.h"
+#include "app/poemview.h"
 #include "app/widgetmaker.h"
 #include "service/reader.h"
 #include "service/usersettings.h"
@@ -42,7 +43,8 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     setObjectName(QStringLiteral("GroupBox2"));
     setTitle(QStringLiteral("墨澜吟苑"));
     resize(515, 464); // the size its controls are placed in; Anchors keeps them there as it grows
-    m_view = makeNamed<QTextEdit>(this, "rc");
+    m_poemView = makeNamed<PoemView>(this, "rc");
+    m_view = m_poemView;
     m_view->setReadOnly(true);
     m_view->setLineWrapMode(QTextEdit::WidgetWidth);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -147,6 +149,8 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
         showText(poem.contentRequest);
     });
     connect(&m_reader, &Reader::poemShown, this, &PoemPane::showPoem);
+    connect(m_poemView, &PoemView::otherTextChosen, this,
+            [this](qint64 id) { guarded(window(), [&] { m_reader.showWork(id); }); });
     connect(&m_reader, &Reader::shownFavouriteChanged, this, [this](bool favourite) {
         setFavouriteState(true, favourite);
         const QStringList folders = m_reader.shownFavouriteFolders();
@@ -189,6 +193,7 @@ void PoemPane::showPoem(const Poem &poem) {
     markHighlightTerm();
     if (poem.hasContent && readingMode())
         showReadingMode();
+    m_poemView->showOtherTexts(poem.otherTexts);
 }
 
 void PoemPane::showReadingMode() {
@@ -198,6 +203,7 @@ void PoemPane::showReadingMode() {
     if (!readingMode()) {
         showText(poemtext::normalise(poemtext::compose(*poem)));
         markHighlightTerm();
+        m_poemView->showOtherTexts(poem->otherTexts);
         return;
     }
     if (!m_reader.hasTones()) {
@@ -278,6 +284,7 @@ void PoemPane::setHeading(const QString &heading) {
 
 void PoemPane::showText(const QString &text) {
     leaveReading();
+    m_poemView->showOtherTexts({});
     m_view->clear();
     m_view->setCurrentCharFormat(QTextCharFormat());
     m_view->setPlainText(poemtext::forView(text));
@@ -293,11 +300,13 @@ void PoemPane::markHighlightTerm() {
 
 void PoemPane::clearText() {
     leaveReading();
+    m_poemView->showOtherTexts({});
     m_view->clear();
 }
 
 void PoemPane::showReadme(const QString &path) {
     leaveReading();
+    m_poemView->showOtherTexts({});
     m_view->clear();
     loadReadme(*m_view, path);
 }

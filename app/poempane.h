@@ -10,6 +10,7 @@
 class Anchors;
 class QAction;
 class QMenu;
+class PoemView;
 class QTextEdit;
 class Reader;
 
@@ -84,6 +85,7 @@ class PoemPane : public QGroupBox {
     Reader &m_reader;
     Anchors *m_anchors;
     QTextEdit *m_view;
+    PoemView *m_poemView; // the same view, with its 另见 line
     QMenu *m_menu;
     QAction *m_favouriteAction;
     QAction *m_favouriteFolders;    // the folders that hold the shown poem

@@ -51,6 +51,19 @@ class Reader : public QObject {
     void listDynastyPoets(const QString &dynasty);
     void listPoetWorks(const QString &poet);
 
+    // 按热度排序, kept in the user's settings, off until the user turns it on: the results
+    // of quick and advanced search and a poet's works most famous first, ties by id. Set,
+    // the lists open now are listed again in the new order (resultsReordered,
+    // poetWorksOpened).
+    bool fameOrder() const;
+    void setFameOrder(bool on);
+
+    // How many works the catalogue holds, counted when the index opened.
+    qint64 workCount() const { return m_workCount; }
+    // The first line of a work's text, for a list's tooltip; empty where there is none or
+    // it cannot be read.
+    QString firstLine(qint64 id);
+
     // The search term every poem shown is marked with: content, author and title searches
     // set it. As the search sent it to the catalogue, and as the view marks it.
     const QByteArray &highlightTerm() const { return m_highlightTerm; }
@@ -153,6 +166,8 @@ class Reader : public QObject {
     void startListsOpened();
     // The result list was reopened; found: it has rows.
     void resultsOpened(bool found);
+    // The result list was listed again in another order; its page stays where it is.
+    void resultsReordered();
     void poetsOpened();
     void poetWorksOpened();
     // A work's heading was read; its content is read next.
@@ -170,6 +185,9 @@ class Reader : public QObject {
     void said(const QString &message);
 
   private:
+    // The other texts of a work with their first lines, at most a few.
+    QList<Poem::OtherText> otherTextsOf(qint64 id, const QByteArray &title,
+                                        const QByteArray &author);
     // The search term of typed text; a folding problem is said once, here.
     QByteArray searchTerm(const QString &typed);
     void resultsOf(bool listed, bool found, bool warnWhenEmpty);
@@ -183,6 +201,7 @@ class Reader : public QObject {
     bool m_historyFailureSaid = false;
     bool m_noReadingsSaid = false;
     QByteArray m_highlightTerm;
+    qint64 m_workCount = 0;
     std::optional<Poem> m_shown;
     std::optional<qint64> m_favouriteFolder;
     // The folder favourites go to: the one set, where it is still there, else 我的收藏.

@@ -187,10 +187,12 @@ bool DataGrid::findTyped(const QString &typed) {
     int found = -1;
     for (int row = first; found < 0; ++row) {
         if (row >= m_model->rowCount()) {
+            // Not among the rows read: the rest are read at once, as Ctrl+End reads them
+            // (block by block, each announced to the view, takes several times as long).
             if (!m_model->canFetchMore({}))
                 break;
             const int before = m_model->rowCount();
-            m_model->fetchMore({});
+            m_model->fetchAll();
             if (m_model->rowCount() == before)
                 break; // a read error ends the result; the model has reported it
         }

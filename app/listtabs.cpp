@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QTabWidget>
 
@@ -192,6 +193,29 @@ ListTabs::ListTabs(QWidget *parent, Reader &reader)
     connect(&m_reader, &Reader::resultsOpened, this, &ListTabs::resultsOpened);
     connect(&m_reader, &Reader::poetsOpened, this, &ListTabs::poetsOpened);
     connect(&m_reader, &Reader::poetWorksOpened, this, &ListTabs::poetWorksOpened);
+    connect(&m_reader, &Reader::resultsReordered, this,
+            [this] { apply(m_results, resultColumns); });
+    addOrderMenus();
+}
+
+void ListTabs::addOrderMenus() {
+    // One action in both menus: the order is the user's, for every list it applies to.
+    m_fameOrder = new QAction(QStringLiteral("按热度排序"), this);
+    m_fameOrder->setObjectName(QStringLiteral("fameOrderAction"));
+    m_fameOrder->setCheckable(true);
+    m_fameOrder->setChecked(m_reader.fameOrder());
+    connect(m_fameOrder, &QAction::triggered, this,
+            [this](bool on) { guarded(window(), [&] { m_reader.setFameOrder(on); }); });
+    for (const auto &[grid, name] :
+         {std::pair{m_results, "resultsMenu"}, std::pair{m_poetWorks, "poetWorksMenu"}}) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(name));
+        menu->addAction(m_fameOrder);
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [grid, menu](const QPoint &pos) {
+            menu->popup(grid->viewport()->mapToGlobal(pos));
+        });
+    }
 }
 
 void ListTabs::chooseWork(DataGrid *grid) {

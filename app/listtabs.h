@@ -9,6 +9,7 @@ class DataGrid;
 class PaneSplitter;
 class PlaceholderBox;
 class PoetFilter;
+class QAction;
 class QListWidget;
 class QTabWidget;
 class Reader;
@@ -58,6 +59,8 @@ class ListTabs : public QGroupBox {
   private:
     // Gives a grid its list's column settings, for the width now.
     void apply(DataGrid *grid, const Columns &columns);
+    // The popup menus of the result list and of the poet's works: 按热度排序.
+    void addOrderMenus();
     void chooseWork(DataGrid *grid);
     void chooseDynasty();
 
@@ -69,6 +72,7 @@ class ListTabs : public QGroupBox {
     DataGrid *m_results, *m_poets, *m_poetWorks, *m_allWorks;
     PaneSplitter *m_poetSplitter = nullptr;
     PoetFilter *m_poetFilter = nullptr;
+    QAction *m_fameOrder = nullptr;
     bool m_programChangesPage = false;
     int m_growth = 0;
     QSet<DataGrid *> m_laidOut; // the grids whose lists gave them their widths

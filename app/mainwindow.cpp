@@ -187,6 +187,8 @@ void MainWindow::guardedCall(const std::function<void()> &handler) {
 
 void MainWindow::setAboutDialog(AboutDialog *dialog) {
     m_aboutDialog = dialog;
+    if (dialog && m_reader.workCount() > 0)
+        dialog->setWorkCount(m_reader.workCount());
 }
 
 void MainWindow::setOnlineServices(OnlineServices *services) {
@@ -198,6 +200,10 @@ void MainWindow::setOnlineServices(OnlineServices *services) {
 
 void MainWindow::loadCatalogue() {
     m_reader.openIndex();
+    // The caption counts the works of the catalogue read: "墨澜吟苑  (104862首诗词)" for
+    // the default one.
+    if (m_reader.workCount() > 0)
+        setWindowTitle(QStringLiteral("墨澜吟苑  (%1首诗词)").arg(m_reader.workCount()));
     // A marker that cannot be written is said after the window is set up: the rest of the
     // start does not depend on it.
     std::exception_ptr offerFailed;
@@ -230,7 +236,8 @@ void MainWindow::toggleFavourite() {
 void MainWindow::showFavouritesPage(bool toFront) {
     if (!m_favourites) {
         m_favourites = new FavouritesPage(nullptr, m_reader);
-        m_lists->addPage(m_favourites, QStringLiteral("收藏"));
+        m_lists->addPage(m_favourites, QStringLiteral("收藏"),
+                         [page = m_favourites](int growth) { page->setWidthGrowth(growth); });
         // Its controls follow 浏览全部's in the tab order.
         qsizetype at = m_tabChain.indexOf(m_lists->tabStops().constLast()) + 1;
         for (QWidget *stop : m_favourites->tabStops())

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -388,6 +389,23 @@ int main(int argc, char **argv) {
     std::printf("\nCtrl+End in 浏览全部 to row %d: median %.1f ms (%.1f–%.1f), of which %.1f ms "
                 "reopening the list\n",
                 reached, toTheEnd.median, toTheEnd.min, toTheEnd.max, reopen.median);
+    // Typing a title in 浏览全部 that no work has: every row is read and looked at; from a
+    // list opened afresh each run.
+    {
+        const Stats typedMiss = measure(runs, [&] {
+            allWorks.close();
+            allWorks.open();
+            settle();
+            c.allWorksGrid->setFocus();
+            QInputMethodEvent typed(QString(), {});
+            typed.setCommitString(QStringLiteral("𠀀𠀀"));
+            QApplication::sendEvent(c.allWorksGrid, &typed);
+            settle();
+        });
+        std::printf("typing a title no work has in 浏览全部 (every row read): median %.1f ms "
+                    "(%.1f–%.1f)\n",
+                    typedMiss.median, typedMiss.min, typedMiss.max);
+    }
 
     // The user's own data: a store of 10,000 favourites and 1,000 poems read, then a
     // favourite added to it (Ctrl+D on the poem shown) and the 收藏 page brought to the front.

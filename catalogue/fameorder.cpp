@@ -49,15 +49,18 @@ bool FameOrder::available() {
 void FameOrder::sort(std::vector<qint64> &ids) {
     if (!available())
         return;
-    const auto fame = [this](qint64 id) {
-        return id >= 0 && static_cast<std::size_t>(id) < m_fame.size()
-                   ? m_fame[static_cast<std::size_t>(id)]
-                   : 0;
-    };
-    std::sort(ids.begin(), ids.end(), [&fame](qint64 a, qint64 b) {
-        const int fa = fame(a), fb = fame(b);
-        return fa != fb ? fa > fb : a < b;
-    });
+    // Each id with its figure beside it, sorted as one key: no look-up while sorting.
+    std::vector<std::pair<int, qint64>> keyed;
+    keyed.reserve(ids.size());
+    for (const qint64 id : ids) {
+        const int fame = id >= 0 && static_cast<std::size_t>(id) < m_fame.size()
+                             ? m_fame[static_cast<std::size_t>(id)]
+                             : 0;
+        keyed.emplace_back(-fame, id); // most famous first, then by id
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        ids[i] = keyed[i].second;
 }
 
 void FameOrder::reset() {

@@ -107,14 +107,18 @@ void forgetState(void *clientData) {
     delete static_cast<std::shared_ptr<HitList::State> *>(clientData);
 }
 
-bool hasTable(sqlite3 *db) {
+// Whether temp.hits is the list's own table on this handle. Anything else of that name
+// stays, and making the list's table fails with the library's reason.
+bool hasOwnTable(sqlite3 *db) {
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "select 1 from sqlite_temp_master where name = 'hits'", -1, &stmt,
+    if (sqlite3_prepare_v2(db, "select sql from sqlite_temp_master where name = 'hits'", -1, &stmt,
                            nullptr) != SQLITE_OK)
         return false;
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    const bool own = sqlite3_step(stmt) == SQLITE_ROW &&
+                     QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
+                         .endsWith(QByteArray(QByteArray("USING ") + moduleName));
     sqlite3_finalize(stmt);
-    return found;
+    return own;
 }
 
 } // namespace
@@ -129,7 +133,7 @@ HitList::~HitList() = default;
 void HitList::install() {
     m_connection.open();
     sqlite3 *db = m_connection.handle();
-    if (hasTable(db))
+    if (hasOwnTable(db))
         return;
     if (sqlite3_create_module_v2(db, moduleName, &hitListModule,
                                  new std::shared_ptr<State>(m_state), forgetState) != SQLITE_OK)

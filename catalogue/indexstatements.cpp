@@ -3,6 +3,7 @@
 #include "base/ascii.h"
 #include "base/gbk.h"
 #include "base/wordlists.h"
+#include "catalogue/hitlist.h"
 #include "catalogue/schema.h"
 #include "catalogue/sqltext.h"
 
@@ -153,6 +154,41 @@ QByteArray contentResult() {
            " as " + gbk::encode(u"作品") + ',' + of(works, authorColumn) + " as " +
            gbk::encode(u"作者") + " from " + works + " ," + staging + " where " +
            of(staging, idColumn) + '=' + of(works, idColumn);
+}
+
+QByteArray hitsResult() {
+    const auto of = [](const QByteArray &table, const QByteArray &column) -> QByteArray {
+        return table + '.' + column;
+    };
+    const QByteArray hits = HitList::table;
+    // CROSS JOIN keeps the order of the tables as written: the list is read in its order and
+    // each work found by its id, with no sort.
+    return "select " + of(works, idColumn) + " as " + idColumn + ',' + of(works, titleColumn) +
+           " as " + gbk::encode(u"作品") + ',' + of(works, authorColumn) + " as " +
+           gbk::encode(u"作者") + " from temp." + hits + " cross join " + works + " where " +
+           of(works, idColumn) + '=' + of(hits, idColumn);
+}
+
+QByteArray inFameOrder(const QByteArray &list) {
+    const QByteArray fame = schema::index::fame.name;
+    const QByteArray rank = QByteArray(fame) + '.' + schema::fame;
+    return "select listed.* from (" + list + ") listed left join " + fame + " on " + fame + '.' +
+           idColumn + " = listed." + idColumn + " order by coalesce(" + rank +
+           ", 0) desc, listed." + idColumn;
+}
+
+QByteArray workCount(bool hasFame) {
+    return "select count(*) from " + (hasFame ? QByteArray(schema::index::fame.name) : works);
+}
+
+QByteArray tableExists(const char *name) {
+    return "select 1 from sqlite_master where type = 'table' and name = " + sqltext::literal(name);
+}
+
+QByteArray otherTexts(const QByteArray &title, const QByteArray &author, qint64 id) {
+    return "select " + idColumn + " from " + works + " where " + titleColumn + " = " +
+           sqltext::literal(title) + " and " + authorColumn + " = " + sqltext::literal(author) +
+           " and " + idColumn + " <> " + QByteArray::number(id) + " order by " + idColumn;
 }
 
 QByteArray advancedSearch(const AdvancedConditions &c) {

@@ -35,6 +35,18 @@ QByteArray stageHit(const QByteArray &id);
 QByteArray stageHitById(); // replace INTO tmpid(id) VALUES (?);
 // The works staged, with the columns of every list of works.
 QByteArray contentResult();
+// The rows of the works in the hit list temp.hits (catalogue/hitlist.h), in its order.
+QByteArray hitsResult();
+// The same rows as a list of works (a column id), most famous first, ties by id: the order
+// 按热度排序 gives (the fame table, catalogue/schema.h). SQLite sorts the matches.
+QByteArray inFameOrder(const QByteArray &works);
+// How many works the catalogue holds: a row of the fame table a work where it has one
+// (a smaller table to count), else of the works.
+QByteArray workCount(bool hasFame);
+// A row where the index file has a table of this name.
+QByteArray tableExists(const char *name);
+// The other works with this title and author, by id.
+QByteArray otherTexts(const QByteArray &title, const QByteArray &author, qint64 id);
 
 struct AdvancedConditions {
     QByteArray dynasty, genre, category, author, title; // empty: not set

@@ -67,7 +67,8 @@ void Catalogue::openIndex() {
 
 void Catalogue::openStartLists() {
     reopen(m_poets, indexsql::tangPoets());
-    reopen(m_poetWorks, indexsql::liBaiWorks());
+    m_poetWorksSql = indexsql::liBaiWorks();
+    reopen(m_poetWorks, ordered(m_poetWorksSql));
 }
 
 Query &Catalogue::list(List which) {
@@ -108,16 +109,39 @@ std::optional<QString> Catalogue::takeFoldProblem() {
 }
 
 Catalogue::Outcome Catalogue::showResults(const QByteArray &sql) {
+    m_listResults = nullptr; // the title filter's results keep the order of the ids
     reopen(m_results, sql);
     return {true, m_results.recordCount() > 0};
 }
 
+// Whether the table is there, without reading it: the figures are read at the first
+// content search in fame order.
+bool Catalogue::hasFame() {
+    if (!m_hasFame) {
+        Query table(m_index);
+        table.setSql(indexsql::tableExists(schema::index::fame.name));
+        table.open();
+        m_hasFame = table.recordCount() > 0;
+    }
+    return *m_hasFame;
+}
+
+QByteArray Catalogue::ordered(const QByteArray &sql) {
+    return m_fameOrder && hasFame() ? indexsql::inFameOrder(sql) : sql;
+}
+
+Catalogue::Outcome Catalogue::showOrderedResults(const QByteArray &sql) {
+    reopen(m_results, ordered(sql));
+    m_listResults = [this, sql] { return showOrderedResults(sql); };
+    return {true, m_results.recordCount() > 0};
+}
+
 Catalogue::Outcome Catalogue::titleSearch(const QByteArray &term) {
-    return showResults(indexsql::titleSearch(term));
+    return showOrderedResults(indexsql::titleSearch(term));
 }
 
 Catalogue::Outcome Catalogue::authorSearch(const QByteArray &term) {
-    return showResults(indexsql::authorSearch(term));
+    return showOrderedResults(indexsql::authorSearch(term));
 }
 
 Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
@@ -135,34 +159,25 @@ Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
     }
     if (found->empty())
         return {};
-    stageHits(*found);
-    return showResults(indexsql::contentResult());
+    m_contentHits = std::move(*found);
+    return showHits();
 }
 
-// One transaction and one prepared insert for all the hits: one commit instead of one per
-// id. If a step fails, what was staged so far is still committed; either way the
-// connection ends outside any transaction, so the next search starts clean.
-void Catalogue::stageHits(const std::vector<qint64> &ids) {
-    m_staging.close();
-    m_index.execute("BEGIN");
-    try {
-        m_staging.setSql(indexsql::emptyStaging());
-        m_staging.execute();
-        m_index.executeForEach(indexsql::stageHitById(), ids);
-    } catch (...) {
-        try {
-            m_index.commit();
-        } catch (...) {
-        }
-        m_staging.close();
-        throw;
-    }
-    m_index.commit();
-    m_staging.close();
+// The hits go to the list whole, not a statement a hit: the grid's first rows are read at
+// once, however many hits there are. In fame order the ids are sorted, never the rows.
+Catalogue::Outcome Catalogue::showHits() {
+    m_results.close(); // a statement still reading the last hits ends before they go
+    std::vector<qint64> hits = m_contentHits;
+    if (m_fameOrder)
+        m_fame.sort(hits);
+    m_hits.set(std::move(hits));
+    reopen(m_results, indexsql::hitsResult());
+    m_listResults = [this] { return showHits(); };
+    return {true, m_results.recordCount() > 0};
 }
 
 Catalogue::Outcome Catalogue::advancedSearch(const indexsql::AdvancedConditions &conditions) {
-    return showResults(indexsql::advancedSearch(conditions));
+    return showOrderedResults(indexsql::advancedSearch(conditions));
 }
 
 Catalogue::Outcome Catalogue::filterTitles(const QByteArray &prefix) {
@@ -175,8 +190,9 @@ Catalogue::Outcome Catalogue::tuneWorks(const QString &tune) {
         found ? tuneworks::find(m_index, m_content, *found) : std::vector<qint64>();
     if (ids.empty())
         return {};
-    stageHits(ids);
-    return showResults(indexsql::contentResult());
+    // Listed as the content search lists its hits, in the order chosen (按热度排序).
+    m_contentHits = ids;
+    return showHits();
 }
 
 void Catalogue::listDynastyPoets(const QString &dynasty) {
@@ -184,7 +200,48 @@ void Catalogue::listDynastyPoets(const QString &dynasty) {
 }
 
 void Catalogue::listPoetWorks(const QByteArray &poet) {
-    reopen(m_poetWorks, indexsql::poetWorks(poet));
+    m_poetWorksSql = indexsql::poetWorks(poet);
+    reopen(m_poetWorks, ordered(m_poetWorksSql));
+}
+
+Catalogue::Reordered Catalogue::reorder() {
+    Reordered done;
+    if (m_listResults) {
+        const std::function<Outcome()> again = m_listResults; // it sets m_listResults anew
+        again();
+        done.results = true;
+    }
+    if (!m_poetWorksSql.isEmpty()) {
+        reopen(m_poetWorks, ordered(m_poetWorksSql));
+        done.poetWorks = true;
+    }
+    return done;
+}
+
+qint64 Catalogue::workCount() {
+    Query count(m_index);
+    count.setSql(indexsql::workCount(hasFame()));
+    count.open();
+    return count.recordCount() > 0 ? count.value(0, 0).toLongLong() : 0;
+}
+
+QByteArray Catalogue::firstLine(qint64 id) {
+    Query content(m_content);
+    content.setSql(contentsql::displayRequest(QByteArray::number(id)));
+    content.open();
+    return content.recordCount() > 0 ? firstLineOf(content.fieldByName(schema::text))
+                                     : QByteArray();
+}
+
+std::vector<qint64> Catalogue::otherTexts(const QByteArray &title, const QByteArray &author,
+                                          qint64 id) {
+    Query same(m_index);
+    same.setSql(indexsql::otherTexts(title, author, id));
+    same.open();
+    std::vector<qint64> ids;
+    for (; !same.eof(); same.next())
+        ids.push_back(same.fieldByName(schema::id).toLongLong());
+    return ids;
 }
 
 std::optional<Catalogue::Heading> Catalogue::heading(const QByteArray &id) {

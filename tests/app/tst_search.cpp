@@ -242,17 +242,16 @@ void TestSearch::contentSearchStagesHits() {
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
-    QCOMPARE(ids(indexOf(), "select id from tmpid order by rowid"),
-             (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(ids(indexOf(), "select id from temp.hits"), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(title(ui(*w).resultGrid, 1), QStringLiteral("作品"));
     QCOMPARE(ui(*w).poemPane->highlightTerm(), fixture::gbk("明月"));
     QCOMPARE(sqlite3_get_autocommit(indexOf()), 1);
 
-    // A second search replaces what was staged.
+    // A second search replaces the list of hits.
     ui(*w).quickSearchBox->setText(QStringLiteral("春风"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
-    QCOMPARE(ids(indexOf(), "select id from tmpid order by rowid"), (QStringList{"5", "21"}));
+    QCOMPARE(ids(indexOf(), "select id from temp.hits"), (QStringList{"5", "21"}));
 }
 
 // Ten copies of the fixture: 明月 is in five texts of each, 50 hits, two blocks of 25 and
@@ -268,7 +267,7 @@ void TestSearch::contentSearchStagesEveryBlockOfHits() {
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
-    QCOMPARE(ids(indexOf(), "select id from tmpid order by rowid"), expected);
+    QCOMPARE(ids(indexOf(), "select id from temp.hits"), expected);
     ui(*w).resultGrid->setFocus();
     QTest::keyClick(ui(*w).resultGrid, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(column(ui(*w).resultGrid, 0), expected);
@@ -296,7 +295,7 @@ void TestSearch::contentSearchTheIndexCannotAnswer() {
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(term);
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
-    QCOMPARE(ids(indexOf(), "select id from tmpid order by rowid"), expected);
+    QCOMPARE(ids(indexOf(), "select id from temp.hits"), expected);
     ui(*w).resultGrid->setFocus();
     QTest::keyClick(ui(*w).resultGrid, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(column(ui(*w).resultGrid, 0), expected);
@@ -309,22 +308,21 @@ void TestSearch::contentSearchWithoutHitsKeepsEverything() {
     ui(*w).quickSearchBox->setText(QStringLiteral("没有的词"));
     const QStringList boxes = fixture::answerBoxes([&] { ui(*w).findButton->click(); });
     QCOMPARE(boxes, QStringList{"警告|没有检索结果,请检查输入内容是否有误?"});
-    QCOMPARE(ids(indexOf(), "select id from tmpid order by rowid"),
-             (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(ids(indexOf(), "select id from temp.hits"), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 5);
     QCOMPARE(ui(*w).poemPane->highlightTerm(), fixture::gbk("没有的词")); // set even without hits
 }
 
 void TestSearch::databaseErrorIsShownAndWindowGoesOn() {
-    QCOMPARE(sqlite3_exec(indexOf(), "drop table temp.tmpid", nullptr, nullptr, nullptr),
-             SQLITE_OK);
-    QCOMPARE(sqlite3_exec(indexOf(), "drop table main.tmpid", nullptr, nullptr, nullptr),
-             SQLITE_OK);
+    // Another table where the hits go: the search fails and says so.
+    QCOMPARE(
+        sqlite3_exec(indexOf(), "create temp table hits(id integer)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }),
-             QStringList{"墨澜吟苑|no such table: tmpid."});
-    // The failed staging step left no transaction open.
+             QStringList{"墨澜吟苑|table hits already exists."});
+    // The failed step left no transaction open.
     QCOMPARE(sqlite3_get_autocommit(indexOf()), 1);
     // A failing statement leaves the result list empty; the next search works.
     ui(*w).byTitle->setChecked(true);
@@ -361,11 +359,10 @@ void TestSearch::twoWindowsSearchContentAtOnce() {
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
     QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(column(ui(second).resultGrid, 0), (QStringList{"5", "21"}));
-    // Each has its own staging table: a search in one leaves the other's as it was.
+    // Each has its own list of hits: a search in one leaves the other's as it was.
     QCOMPARE(fixture::answerBoxes([&] { ui(second).findButton->click(); }), QStringList{});
-    QCOMPARE(ids(indexOf(), "select id from tmpid order by rowid"),
-             (QStringList{"1", "5", "7", "8", "21"}));
-    QCOMPARE(ids(indexOf(1), "select id from tmpid order by rowid"), (QStringList{"5", "21"}));
+    QCOMPARE(ids(indexOf(), "select id from temp.hits"), (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(ids(indexOf(1), "select id from temp.hits"), (QStringList{"5", "21"}));
 }
 
 void TestSearch::contentSearchInReadOnlyCatalogue() {

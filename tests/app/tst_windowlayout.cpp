@@ -196,11 +196,16 @@ void TestWindowLayout::theSplitterGivesTheListsTheWidth() {
     w->resize(1400, 800);
     QCoreApplication::processEvents();
     QCOMPARE(control(*w, "GroupBox1")->width(), chosen);
+    // The 收藏 page, added now, takes the width too.
+    openFavouritesPage();
+    QCoreApplication::processEvents();
+    QCOMPARE(control(*w, "favouritesGrid")->width(), 233 + chosen - 273);
+    QCOMPARE(control(*w, "historyGrid")->width(), 233 + chosen - 273);
     // Narrower than the design it does not go.
     drag(splitter(*w, "paneSplitter"), -5000);
     QCOMPARE(control(*w, "GroupBox1")->width(), 273);
     QCOMPARE(ui(*w).allWorksGrid->columnWidth(1), 155);
-    openFavouritesPage();
+    QCOMPARE(control(*w, "favouritesGrid")->width(), 233);
     QVERIFY(everyTabInSight(ui(*w).listTabs));
 }
 

@@ -4,10 +4,12 @@
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
 #include "pinyin/cipu.h"
+#include "service/catalogue.h"
 #include "service/tuneworks.h"
 #include "settings.h"
 #include "tests/common/fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,6 +33,11 @@ const char tuneCi[] = R"([
  {"author": "佚名", "rhythmic": "失调名",
   "paragraphs": ["春风又绿江南岸。"]}
 ])";
+// 苏轼's 念奴娇 is far better known than his 酹江月.
+const char tuneRank[] = R"([
+ {"author": "苏轼", "rhythmic": "念奴娇", "baidu": 99999, "so360": 99999, "bing": 99999},
+ {"author": "苏轼", "rhythmic": "酹江月・念奴娇", "baidu": 5, "so360": 5, "bing": 5}
+])";
 const char tunePoem[] = R"([
  {"author": "李白", "title": "念奴娇", "paragraphs": ["床前明月光，疑是地上霜。"]}
 ])";
@@ -48,6 +55,7 @@ class TestTuneWorks : public QObject {
     void initTestCase();
     void tuneWorks_data();
     void tuneWorks();
+    void inFameOrder();
 
   private:
     QTemporaryDir m_catalogue;
@@ -60,6 +68,7 @@ void TestTuneWorks::initTestCase() {
                 {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."), data.path()}) == 0);
     QVERIFY(writeFile(data.filePath("songci/ci.song.1000.json"), tuneCi));
     QVERIFY(writeFile(data.filePath("quantangshi/poet.tang.2000.json"), tunePoem));
+    QVERIFY(writeFile(data.filePath("rank/ci/ci.song.rank.1000.json"), tuneRank));
     QProcess build;
     build.start(QStringLiteral(SICI_BUILD_PATH), {data.path(), m_catalogue.path()});
     QVERIFY(build.waitForFinished(60000) && build.exitCode() == 0);
@@ -94,6 +103,35 @@ void TestTuneWorks::tuneWorks() {
         found.append(gbk::decode(title.fieldByName("tm")));
     }
     QCOMPARE(found, titles);
+}
+
+void TestTuneWorks::inFameOrder() {
+    // The catalogue lists them as the content search lists its hits: by id, or with
+    // 按热度排序 most famous first.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(m_catalogue.path());
+    Catalogue catalogue;
+    catalogue.openContent();
+    catalogue.openIndex();
+    const auto listed = [&] {
+        QStringList titles;
+        Query &results = catalogue.list(Catalogue::List::Results);
+        while (!results.allRowsRead())
+            results.fetchBlock();
+        for (int row = 0; row < results.recordCount(); ++row)
+            titles.append(gbk::decode(results.value(row, 1)));
+        return titles;
+    };
+    QVERIFY(catalogue.tuneWorks(QStringLiteral("念奴娇")).found);
+    QCOMPARE(listed(), (QStringList{"酹江月·念奴娇·凭高眺远", "念奴娇·大江东去"}));
+    QVERIFY(catalogue.hasFame());
+    catalogue.setFameOrder(true);
+    catalogue.reorder();
+    QCOMPARE(listed(), (QStringList{"念奴娇·大江东去", "酹江月·念奴娇·凭高眺远"}));
+    QVERIFY(catalogue.tuneWorks(QStringLiteral("念奴娇")).found);
+    QCOMPARE(listed(), (QStringList{"念奴娇·大江东去", "酹江月·念奴娇·凭高眺远"}));
+    QVERIFY(!catalogue.tuneWorks(QStringLiteral("雨霖铃")).listed);
+    QDir::setCurrent(before);
 }
 
 QTEST_GUILESS_MAIN(TestTuneWorks)

@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "base/ascii.h"
 #include "base/gbk.h"
+#include "pinyin/analysisjson.h"
 #include "service/catalogue.h"
 #include "view/poemprint.h"
 #include "view/sharecard.h"
@@ -22,10 +23,53 @@ int fail(const QString &message) {
 } // namespace
 
 bool isExport(int argc, char **argv) {
-    return argc >= 2 && (qstrcmp(argv[1], "--pdf") == 0 || qstrcmp(argv[1], "--card") == 0);
+    return argc >= 2 && (qstrcmp(argv[1], "--pdf") == 0 || qstrcmp(argv[1], "--card") == 0 ||
+                         qstrcmp(argv[1], "--analyse") == 0);
 }
 
+namespace {
+
+// molan --analyse ID: the reading mode's analysis of the work as one JSON object.
+int runAnalyse(const QStringList &arguments) {
+    if (arguments.size() != 2)
+        return fail(QStringLiteral("usage: molan --analyse ID"));
+    const QByteArray id = arguments[1].toLatin1();
+    if (!ascii::isDigits(id) || id.size() > 18)
+        return fail(
+            QStringLiteral("\"%1\" is not the id of a work (a whole number)").arg(arguments[1]));
+    try {
+        Catalogue catalogue;
+        catalogue.openContent();
+        catalogue.openIndex();
+        const std::optional<Catalogue::Heading> heading = catalogue.heading(id);
+        if (!heading)
+            return fail(QStringLiteral("no work with id %1 in the catalogue in %2")
+                            .arg(arguments[1], QDir::currentPath()));
+        const PoemRecord record =
+            catalogue.record(*heading).value_or(Catalogue::recordOf(*heading));
+        const bool tones = catalogue.hasTones();
+        const std::vector<analysis::InputLine> lines = analysis::linesOf(
+            gbk::decode(record.nr), tones ? catalogue.workTones(id) : QByteArray(),
+            tones ? &catalogue.characterTones() : nullptr);
+        const analysis::Analysis result =
+            analysis::analyse({id.toLongLong(), gbk::decode(record.tm).trimmed(),
+                               gbk::decode(record.zz).trimmed(), gbk::decode(record.tc).trimmed()},
+                              lines);
+        const QByteArray json = analysisjson::ofWork(result).text() + '\n';
+        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+        if (std::fflush(stdout) != 0)
+            return fail(QStringLiteral("cannot write the analysis"));
+        return 0;
+    } catch (const AppError &error) {
+        return fail(QStringLiteral("%1 (run it in a catalogue folder)").arg(error.message()));
+    }
+}
+
+} // namespace
+
 int runExport(const QStringList &arguments) {
+    if (arguments.value(0) == QLatin1String("--analyse"))
+        return runAnalyse(arguments);
     const bool pdf = arguments.value(0) == QLatin1String("--pdf");
     const bool horizontal = arguments.size() == 4 && arguments[3] == QLatin1String("--horizontal");
     if (arguments.size() != 3 && !(!pdf && horizontal))

@@ -79,8 +79,42 @@ Rhymes regulated(const std::vector<LineEnd> &ends, const RhymeBook &book) {
     // Found where most of the rhyme places share it, the first line counted with the even
     // ones: in a quatrain one even line outside the group leaves it known by the first.
     const int shared = bestCount + (inGroup(readings[0], best) ? 1 : 0);
-    if (best == 0 || shared * 2 <= evenLines + 1)
-        return out;
+    if (best == 0 || shared * 2 <= evenLines + 1) {
+        // Neighbouring groups mixed (东 and 冬, 庚 and 青 in early verse): the group is the
+        // commonest of the 词林正韵 section most even lines share, and the others 出韵.
+        std::map<std::pair<int, bool>, int> sections;
+        for (int i = 1; i < n; i += 2) {
+            QSet<std::pair<int, bool>> own;
+            for (const Reading &r : readings[size_t(i)])
+                own.insert({r.section, r.tone == BookTone::Level});
+            for (const auto &key : own)
+                ++sections[key];
+        }
+        std::pair<int, bool> section{0, false};
+        int sectionCount = 0;
+        for (const auto &[key, count] : sections)
+            if (count > sectionCount || (count == sectionCount && key.second && !section.second)) {
+                section = key;
+                sectionCount = count;
+            }
+        if (sectionCount * 2 <= evenLines)
+            return out;
+        best = 0;
+        bestCount = 0;
+        for (const auto &[g, count] : counts) {
+            const bool level = RhymeBook::toneOfGroup(g) == BookTone::Level;
+            bool inSection = false;
+            for (int i = 1; i < n && !inSection; i += 2)
+                for (const Reading &r : readings[size_t(i)])
+                    inSection = inSection || (r.group == g && r.section == section.first);
+            if (inSection && level == section.second && better(g, count)) {
+                best = g;
+                bestCount = count;
+            }
+        }
+        if (best == 0)
+            return out;
+    }
     out.group = best;
     int groupSection = 0;
     for (int i = 1; i < n && groupSection == 0; i += 2)

@@ -105,8 +105,15 @@ void readAsThePatternsWant(std::vector<Line> &lines, const std::vector<InputLine
             const bool level = c.tone == Class::Level;
             c.tone = level ? Class::Oblique : Class::Level;
             c.reading = level ? cand.oblique : cand.level;
-            const std::size_t now = tonepattern::check(patternTones(lines)).size();
-            if (now < marks) {
+            // Taken only where it leaves the character's line clean: a reading that trades
+            // one break for another (花间 jiàn for a 孤平 in place of a 三平尾) is no better.
+            const std::vector<tonepattern::Mark> after = tonepattern::check(patternTones(lines));
+            const std::size_t now = after.size();
+            const bool lineClean =
+                std::none_of(after.cbegin(), after.cend(), [&](const tonepattern::Mark &m) {
+                    return std::size_t(m.line) == cand.line;
+                });
+            if (now < marks && lineClean) {
                 marks = now;
                 better = true;
             } else {

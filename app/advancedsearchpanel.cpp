@@ -1,9 +1,11 @@
 #include "app/advancedsearchpanel.h"
 
 #include "app/anchors.h"
+#include "app/errorguard.h"
 #include "app/placeholderbox.h"
 #include "app/widgetmaker.h"
 #include "base/wordlists.h"
+#include "service/reader.h"
 #include "view/look.h"
 
 #include <QComboBox>
@@ -34,8 +36,8 @@ QString AdvancedSearchPanel::hint() {
     return QStringLiteral("包含字");
 }
 
-AdvancedSearchPanel::AdvancedSearchPanel(QWidget *parent)
-    : QGroupBox(parent), m_anchors(new Anchors(this)) {
+AdvancedSearchPanel::AdvancedSearchPanel(QWidget *parent, Reader &reader)
+    : QGroupBox(parent), m_reader(reader), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("GroupBox4"));
     setTitle(QStringLiteral("高级搜索"));
     const QSize box{417, 81};
@@ -69,6 +71,12 @@ AdvancedSearchPanel::AdvancedSearchPanel(QWidget *parent)
     m_anchors->attach(m_search, {328, 24, 73, 41}, topLeft, box);
 
     connect(m_search, &QToolButton::clicked, this, &AdvancedSearchPanel::searchRequested);
+    connect(this, &AdvancedSearchPanel::searchRequested, this, [this] {
+        guarded(window(), [this] {
+            const Choices c = choices();
+            m_reader.advancedSearch({c.dynasty, c.genre, c.category, c.author, c.title}, hint());
+        });
+    });
     connect(m_author, &QLineEdit::returnPressed, m_search, &QToolButton::click);
     connect(m_title, &QLineEdit::returnPressed, m_search, &QToolButton::click);
 }

@@ -6,12 +6,13 @@ class Anchors;
 class PlaceholderBox;
 class QComboBox;
 class QToolButton;
+class Reader;
 
 // 高级搜索: dynasty, genre and category lists, the author and title boxes, the search button.
 class AdvancedSearchPanel : public QGroupBox {
     Q_OBJECT
   public:
-    explicit AdvancedSearchPanel(QWidget *parent);
+    AdvancedSearchPanel(QWidget *parent, Reader &reader);
 
     // What the user chose: a list at its first item gives an empty word; a box gives what
     // was typed in it.
@@ -29,6 +30,7 @@ class AdvancedSearchPanel : public QGroupBox {
     void searchRequested();
 
   private:
+    Reader &m_reader;
     Anchors *m_anchors;
     QComboBox *m_dynasty, *m_genre, *m_category;
     PlaceholderBox *m_author, *m_title;

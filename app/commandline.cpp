@@ -2,9 +2,8 @@
 
 #include "base/apperror.h"
 #include "base/ascii.h"
-#include "base/gbk.h"
 #include "pinyin/analysisjson.h"
-#include "service/catalogue.h"
+#include "service/reader.h"
 #include "view/poemprint.h"
 #include "view/sharecard.h"
 
@@ -38,23 +37,17 @@ int runAnalyse(const QStringList &arguments) {
         return fail(
             QStringLiteral("\"%1\" is not the id of a work (a whole number)").arg(arguments[1]));
     try {
-        Catalogue catalogue;
-        catalogue.openContent();
-        catalogue.openIndex();
-        const std::optional<Catalogue::Heading> heading = catalogue.heading(id);
-        if (!heading)
+        Reader reader;
+        reader.openIndex();
+        const std::optional<Poem> poem = reader.poem(id.toLongLong());
+        if (!poem)
             return fail(QStringLiteral("no work with id %1 in the catalogue in %2")
                             .arg(arguments[1], QDir::currentPath()));
-        const PoemRecord record =
-            catalogue.record(*heading).value_or(Catalogue::recordOf(*heading));
-        const bool tones = catalogue.hasTones();
+        const std::optional<Reader::Tones> tones = reader.tonesOf(*poem);
         const std::vector<analysis::InputLine> lines = analysis::linesOf(
-            gbk::decode(record.nr), tones ? catalogue.workTones(id) : QByteArray(),
-            tones ? &catalogue.characterTones() : nullptr);
+            poem->text, tones ? tones->work : QByteArray(), tones ? tones->characters : nullptr);
         const analysis::Analysis result =
-            analysis::analyse({id.toLongLong(), gbk::decode(record.tm).trimmed(),
-                               gbk::decode(record.zz).trimmed(), gbk::decode(record.tc).trimmed()},
-                              lines);
+            analysis::analyse({poem->id, poem->title, poem->author, poem->genre}, lines);
         const QByteArray json = analysisjson::ofWork(result).text() + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         if (std::fflush(stdout) != 0)
@@ -81,23 +74,19 @@ int runExport(const QStringList &arguments) {
             QStringLiteral("\"%1\" is not the id of a work (a whole number)").arg(arguments[1]));
     const QString file = arguments[2];
     try {
-        Catalogue catalogue;
-        catalogue.openContent();
-        catalogue.openIndex();
-        const std::optional<Catalogue::Heading> heading = catalogue.heading(id);
-        if (!heading)
+        Reader reader;
+        reader.openIndex();
+        const std::optional<Poem> poem = reader.poem(id.toLongLong());
+        if (!poem)
             return fail(QStringLiteral("no work with id %1 in the catalogue in %2")
                             .arg(arguments[1], QDir::currentPath()));
-        const PoemRecord record =
-            catalogue.record(*heading).value_or(Catalogue::recordOf(*heading));
         if (pdf) {
-            const QString error = poemprint::writePdf(record, file);
+            const QString error = poemprint::writePdf(*poem, file);
             if (!error.isEmpty())
                 return fail(QStringLiteral("cannot write %1: %2").arg(file, error));
             return 0;
         }
-        const card::Text text = card::textOf(gbk::decode(record.tm), gbk::decode(record.zz),
-                                             gbk::decode(record.nd), gbk::decode(record.nr));
+        const card::Text text = card::textOf(poem->title, poem->author, poem->dynasty, poem->text);
         const QString error = card::savePng(card::render(text, horizontal), file);
         if (!error.isEmpty())
             return fail(QStringLiteral("cannot write %1: %2").arg(file, error));

@@ -1,6 +1,6 @@
 #include "app/datagrid.h"
 
-#include "catalogue/querymodel.h"
+#include "service/listmodel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,7 +27,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent) {
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
 }
 
-void DataGrid::setQueryModel(QueryModel *model) {
+void DataGrid::setListModel(ListModel *model) {
     m_model = model;
     setModel(model);
     // Every opening rebuilds the columns: widths and hidden flags start afresh.
@@ -74,10 +74,10 @@ void DataGrid::fillViewport() {
     }
 }
 
-QByteArray DataGrid::currentKey() const {
+QString DataGrid::currentKey() const {
     if (!m_model || !currentIndex().isValid())
         return {};
-    return m_model->rawValue(currentIndex().row(), 0);
+    return m_model->keyAt(currentIndex().row());
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event) {

@@ -3,19 +3,19 @@
 #include <QBasicTimer>
 #include <QTableView>
 
-class QueryModel;
+class ListModel;
 
-// The read-only grid of a query slot: a title row, lines between cells, whole-row
+// The read-only grid of one of the service's lists: a title row, lines between cells, whole-row
 // selection, no row indicator, no editing, columns the user cannot resize or move.
 class DataGrid : public QTableView {
     Q_OBJECT
   public:
     explicit DataGrid(QWidget *parent = nullptr);
 
-    void setQueryModel(QueryModel *model);
-    QueryModel *queryModel() const { return m_model; }
-    // Column 0's value at the current row, as catalogue text; empty without rows.
-    QByteArray currentKey() const;
+    void setListModel(ListModel *model);
+    ListModel *listModel() const { return m_model; }
+    // Column 0's value at the current row (a work's id, a poet's name); empty without rows.
+    QString currentKey() const;
 
   signals:
     // A primary-button click on a data cell, or Enter or Space on the current row; the
@@ -40,6 +40,6 @@ class DataGrid : public QTableView {
 
     QBasicTimer m_fillTimer;
 
-    QueryModel *m_model = nullptr;
+    ListModel *m_model = nullptr;
     QPersistentModelIndex m_pressed;
 };

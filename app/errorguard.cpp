@@ -5,15 +5,6 @@
 
 #include <exception>
 
-QString withFullStop(const QString &message) {
-    if (!message.isEmpty()) {
-        const QChar last = message.back();
-        if (last == QLatin1Char('.') || last.unicode() < u'.')
-            return message;
-    }
-    return message + QLatin1Char('.');
-}
-
 void showErrorBox(QWidget *parent, const QString &message) {
     messages::show(parent, QMessageBox::Critical, messages::applicationTitle(),
                    withFullStop(message), QMessageBox::Ok);

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "base/apperror.h" // withFullStop
+
 #include <QString>
 #include <functional>
 
 class QWidget;
-
-// The text as the stop box shows it: a full stop is added unless the text already ends
-// in "." or in a character whose code is below that of ".".
-QString withFullStop(const QString &message);
 
 // The stop box for an error no handler caught: stop icon, one "确定" button, caption 墨澜吟苑.
 void showErrorBox(QWidget *parent, const QString &message);

@@ -6,12 +6,19 @@
 #include "app/listgrid.h"
 #include "app/messages.h"
 #include "app/widgetmaker.h"
-#include "userdata/userstore.h"
+#include "base/apperror.h"
+#include "service/reader.h"
 #include "view/look.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <memory>
 
 namespace {
 
@@ -32,7 +39,7 @@ QString askName(QWidget *parent, const QString &label, const QString &text = {})
                              .trimmed();
     if (!ok)
         return {};
-    if (const QString problem = UserStore::folderNameProblem(name); !problem.isEmpty()) {
+    if (const QString problem = Reader::folderNameProblem(name); !problem.isEmpty()) {
         messages::warning(parent, QStringLiteral("收藏夹名字%1，没有改动。").arg(problem));
         return {};
     }
@@ -41,8 +48,8 @@ QString askName(QWidget *parent, const QString &label, const QString &text = {})
 
 } // namespace
 
-FavouritesPage::FavouritesPage(QWidget *parent, UserStore &store)
-    : QWidget(parent), m_store(store), m_anchors(new Anchors(this)) {
+FavouritesPage::FavouritesPage(QWidget *parent, Reader &reader)
+    : QWidget(parent), m_reader(reader), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("favouritesPage"));
     setAccessibleName(QStringLiteral("收藏"));
     resize(pageSize);
@@ -81,16 +88,40 @@ FavouritesPage::FavouritesPage(QWidget *parent, UserStore &store)
             [this](const QPoint &pos) { m_menu->popup(m_folders->viewport()->mapToGlobal(pos)); });
     connect(m_folders, &QListWidget::currentRowChanged, this,
             [this] { guarded(window(), [this] { listChosenFolder(); }); });
+    connect(this, &FavouritesPage::exportRequested, this,
+            [this] { guarded(window(), [this] { exportUserData(); }); });
+    connect(this, &FavouritesPage::importRequested, this,
+            [this] { guarded(window(), [this] { importUserData(); }); });
+
+    connect(this, &FavouritesPage::workChosen, this,
+            [this](qint64 id) { guarded(window(), [&] { m_reader.showWork(id); }); });
+
+    // What the reader changes elsewhere shows here while the page is in front.
+    connect(&m_reader, &Reader::favouritesChanged, this, [this] {
+        if (isVisible())
+            refreshFolders();
+    });
+    connect(&m_reader, &Reader::historyChanged, this, [this] {
+        if (isVisible())
+            poemOpened();
+    });
+}
+
+void FavouritesPage::changedHere() {
+    emit changed();
+    m_reader.checkShownFavourite();
 }
 
 DataGrid *FavouritesPage::addGrid(const char *name, const char *sourceName, bool history,
                                   const QString &accessible) {
-    DataGrid *grid =
-        makeListGrid(this, name, history ? m_store.historyList() : m_store.favouritesList(),
-                     sourceName, this, 13, 13, accessible);
+    DataGrid *grid = makeListGrid(
+        this, name,
+        m_reader.listModel(history ? Reader::List::History : Reader::List::Favourites, this),
+        sourceName, 13, 13, accessible);
     connect(grid, &DataGrid::cellClicked, this, [this, grid, history] {
-        const QByteArray id = grid->currentKey();
-        if (id.isEmpty())
+        bool isId = false;
+        const qint64 id = grid->currentKey().toLongLong(&isId);
+        if (!isId)
             return;
         m_historyInUse = history;
         emit workChosen(id);
@@ -110,18 +141,18 @@ void FavouritesPage::poemOpened() {
 }
 
 void FavouritesPage::listHistory() {
-    m_store.listHistory();
+    m_reader.listHistory();
     setColumns(m_history);
 }
 
 void FavouritesPage::refreshFolders() {
     const qint64 chosen =
         m_folders->currentItem() ? m_folders->currentItem()->data(Qt::UserRole).toLongLong() : 0;
-    const QList<UserStore::Folder> folders = m_store.folders();
+    const QList<Reader::Folder> folders = m_reader.folders();
     {
         const QSignalBlocker quiet(m_folders);
         m_folders->clear();
-        for (const UserStore::Folder &folder : folders) {
+        for (const Reader::Folder &folder : folders) {
             auto *entry = new QListWidgetItem(
                 QStringLiteral("%1 (%2)").arg(folder.name).arg(folder.poems), m_folders);
             entry->setData(Qt::UserRole, folder.id);
@@ -137,11 +168,11 @@ void FavouritesPage::refreshFolders() {
 
 qint64 FavouritesPage::chosenFolder() {
     const QListWidgetItem *item = m_folders->currentItem();
-    return item ? item->data(Qt::UserRole).toLongLong() : m_store.defaultFolder();
+    return item ? item->data(Qt::UserRole).toLongLong() : m_reader.defaultFolder();
 }
 
 void FavouritesPage::listChosenFolder() {
-    m_store.listFavourites(chosenFolder());
+    m_reader.listFavourites(chosenFolder());
     setColumns(m_favourites);
 }
 
@@ -149,13 +180,13 @@ void FavouritesPage::makeFolder() {
     const QString name = askName(window(), QStringLiteral("新收藏夹的名字："));
     if (name.isEmpty())
         return;
-    const qint64 id = m_store.addFolder(name);
+    const qint64 id = m_reader.addFolder(name);
     refresh();
     for (int row = 0; row < m_folders->count(); ++row) {
         if (m_folders->item(row)->data(Qt::UserRole).toLongLong() == id)
             m_folders->setCurrentRow(row);
     }
-    emit changed();
+    changedHere();
 }
 
 void FavouritesPage::renameFolder() {
@@ -166,9 +197,9 @@ void FavouritesPage::renameFolder() {
                                  item->data(Qt::UserRole + 1).toString());
     if (name.isEmpty())
         return;
-    m_store.renameFolder(item->data(Qt::UserRole).toLongLong(), name);
+    m_reader.renameFolder(item->data(Qt::UserRole).toLongLong(), name);
     refresh();
-    emit changed();
+    changedHere();
 }
 
 void FavouritesPage::deleteFolder() {
@@ -177,21 +208,72 @@ void FavouritesPage::deleteFolder() {
         return;
     const qint64 id = item->data(Qt::UserRole).toLongLong();
     const QString name = item->data(Qt::UserRole + 1).toString();
-    const bool empty = m_store.favouritesList().recordCount() == 0;
+    const bool empty = m_reader.listedFolderEmpty();
     if (!empty && !messages::confirm(
                       window(), QStringLiteral("收藏夹“%1”中还有作品，确定要删除它吗？").arg(name)))
         return;
-    m_store.deleteFolder(id);
+    m_reader.deleteFolder(id);
     refresh();
-    emit changed();
+    changedHere();
 }
 
 void FavouritesPage::clearHistory() {
     if (!messages::confirm(window(), QStringLiteral("确定要清除全部阅读记录吗？")))
         return;
-    m_store.clearHistory();
+    m_reader.clearHistory();
     refresh();
-    emit changed();
+    changedHere();
+}
+
+void FavouritesPage::exportUserData() {
+    if (!m_reader.userDataAvailable())
+        return;
+    const QString path =
+        QFileDialog::getSaveFileName(window(), QStringLiteral("导出收藏与阅读记录"),
+                                     QDir::home().filePath(QStringLiteral("墨澜吟苑收藏.json")),
+                                     QStringLiteral("JSON (*.json)"));
+    if (path.isEmpty())
+        return;
+    messages::information(window(), m_reader.exportUserData(path));
+}
+
+void FavouritesPage::importUserData() {
+    if (!m_reader.userDataAvailable())
+        return;
+    const QString path =
+        QFileDialog::getOpenFileName(window(), QStringLiteral("导入收藏与阅读记录"),
+                                     QDir::homePath(), QStringLiteral("JSON (*.json)"));
+    if (path.isEmpty())
+        return;
+    QString report;
+    try {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        // The poems are looked for in the catalogue with progress over the window where that
+        // takes more than a moment.
+        std::unique_ptr<QProgressDialog> progress;
+        Reader::ImportProgress told;
+        told.start = [this, &progress](int total) {
+            progress = std::make_unique<QProgressDialog>(QStringLiteral("正在导入收藏与阅读记录…"),
+                                                         QString(), 0, total, window());
+            progress->setObjectName(QStringLiteral("importProgress"));
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(500);
+        };
+        told.step = [&progress](int looked) { progress->setValue(looked); };
+        told.finish = [&progress] { progress.reset(); };
+        report = m_reader.importUserData(path, told);
+    } catch (const AppError &error) {
+        // Its own box, not the stop box, whose full stop would follow the message's own.
+        const QString &message = error.message();
+        messages::error(window(), message.endsWith(u'。')
+                                      ? message
+                                      : message + QStringLiteral("\n没有导入任何内容。"));
+        return;
+    }
+    if (m_reader.userDataAvailable())
+        refresh();
+    messages::information(window(), report);
 }
 
 QList<QWidget *> FavouritesPage::tabStops() const {

@@ -6,14 +6,15 @@ class Anchors;
 class DataGrid;
 class QListWidget;
 class QMenu;
-class UserStore;
+class Reader;
 
 // The 收藏 page of the lists: the user's folders of favourites, the chosen folder's poems
-// and the reading history. Both lists are read lazily, like the catalogue's.
+// and the reading history, as the reader keeps them. Both lists are read lazily, like the
+// catalogue's. The page exports and imports them too.
 class FavouritesPage : public QWidget {
     Q_OBJECT
   public:
-    FavouritesPage(QWidget *parent, UserStore &store);
+    FavouritesPage(QWidget *parent, Reader &reader);
 
     // Reads the folders and both lists afresh: another copy of the reader may have changed
     // them. Throws AppError where the store cannot be read.
@@ -30,7 +31,7 @@ class FavouritesPage : public QWidget {
     QList<QWidget *> tabStops() const;
 
   signals:
-    void workChosen(const QByteArray &id);
+    void workChosen(qint64 id);
     void exportRequested();
     void importRequested();
     // The store changed here (a folder made, renamed or deleted, the history cleared).
@@ -45,8 +46,12 @@ class FavouritesPage : public QWidget {
     void renameFolder();
     void deleteFolder();
     void clearHistory();
+    void exportUserData();
+    void importUserData();
+    // Says that the store changed here, to the window and the reader.
+    void changedHere();
 
-    UserStore &m_store;
+    Reader &m_reader;
     Anchors *m_anchors;
     QListWidget *m_folders;
     DataGrid *m_favourites, *m_history;

@@ -2,10 +2,10 @@
 #include "app/firstrun.h"
 
 #include "app/messages.h"
-#include "app/usersettings.h"
 #include "base/apperror.h"
 #include "desktop/appicon.h"
 #include "desktop/shortcut.h"
+#include "service/usersettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

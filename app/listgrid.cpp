@@ -3,18 +3,17 @@
 #include "app/datagrid.h"
 #include "app/errorguard.h"
 #include "app/widgetmaker.h"
-#include "catalogue/querymodel.h"
+#include "service/listmodel.h"
 #include "view/look.h"
 
 #include <QHeaderView>
 
-DataGrid *makeListGrid(QWidget *page, const char *name, Query &list, const char *sourceName,
-                       QObject *owner, int dataPx, int titlePx, const QString &accessibleName) {
+DataGrid *makeListGrid(QWidget *page, const char *name, ListModel *source, const char *sourceName,
+                       int dataPx, int titlePx, const QString &accessibleName) {
     auto *grid = makeNamed<DataGrid>(page, name);
-    auto *source = new QueryModel(list, owner);
     source->setObjectName(QLatin1String(sourceName));
     source->errorSink = [grid](const QString &message) { showErrorBox(grid->window(), message); };
-    grid->setQueryModel(source);
+    grid->setListModel(source);
     grid->setFont(look::sansSerif(dataPx));
     grid->horizontalHeader()->setFont(look::sansSerif(titlePx));
     grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 4);

@@ -2,12 +2,12 @@
 
 #include "app/anchors.h"
 #include "app/datagrid.h"
+#include "app/errorguard.h"
 #include "app/listgrid.h"
 #include "app/placeholderbox.h"
 #include "app/widgetmaker.h"
 #include "base/wordlists.h"
-#include "catalogue/querymodel.h"
-#include "service/catalogue.h"
+#include "service/reader.h"
 #include "view/look.h"
 
 #include <QApplication>
@@ -41,8 +41,8 @@ void apply(DataGrid *grid, const Columns &columns) {
 
 } // namespace
 
-ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
-    : QGroupBox(parent), m_anchors(new Anchors(this)) {
+ListTabs::ListTabs(QWidget *parent, Reader &reader)
+    : QGroupBox(parent), m_reader(reader), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("GroupBox1"));
     resize(273, 464); // the size its controls are placed in; Anchors keeps them there as it grows
     m_tabs = makeNamed<QTabWidget>(this, "PageControl1");
@@ -60,8 +60,9 @@ ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
     m_titleFilter = new PlaceholderBox(resultsPage, "Edit1", QStringLiteral("请输入作品名称"),
                                        QStringLiteral("按作品名称筛选"));
     m_anchors->attach(m_titleFilter, {8, 4, 233, 24}, topLeft, pageSize);
-    m_results = makeListGrid(resultsPage, "DBGridEh4", catalogue.list(Catalogue::List::Results),
-                             "DataSource4", this, 16, 11, QStringLiteral("检索结果列表"));
+    m_results =
+        makeListGrid(resultsPage, "DBGridEh4", reader.listModel(Reader::List::Results, this),
+                     "DataSource4", 16, 11, QStringLiteral("检索结果列表"));
     m_anchors->attach(m_results, {8, 31, 233, 377}, topLeft | Anchors::Bottom, pageSize);
 
     m_dynasties = makeNamed<QListWidget>(dynastyPage, "ListBox1");
@@ -71,15 +72,17 @@ ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
     m_dynasties->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; padding: 0px; }"));
     m_dynasties->setAccessibleName(QStringLiteral("朝代列表"));
     m_anchors->attach(m_dynasties, {0, 4, 57, 404}, topLeft | Anchors::Bottom, pageSize);
-    m_poets = makeListGrid(dynastyPage, "DBGridEh2", catalogue.list(Catalogue::List::Poets),
-                           "DataSource2", this, 13, 13, QStringLiteral("作者列表"));
+    m_poets = makeListGrid(dynastyPage, "DBGridEh2", reader.listModel(Reader::List::Poets, this),
+                           "DataSource2", 13, 13, QStringLiteral("作者列表"));
     m_anchors->attach(m_poets, {64, 4, 177, 201}, topLeft, pageSize);
-    m_poetWorks = makeListGrid(dynastyPage, "DBGridEh3", catalogue.list(Catalogue::List::PoetWorks),
-                               "DataSource3", this, 13, 13, QStringLiteral("作者作品列表"));
+    m_poetWorks =
+        makeListGrid(dynastyPage, "DBGridEh3", reader.listModel(Reader::List::PoetWorks, this),
+                     "DataSource3", 13, 13, QStringLiteral("作者作品列表"));
     m_anchors->attach(m_poetWorks, {64, 208, 177, 198}, topLeft | Anchors::Bottom, pageSize);
 
-    m_allWorks = makeListGrid(allWorksPage, "DBGridEh1", catalogue.list(Catalogue::List::AllWorks),
-                              "DataSource1", this, 16, 13, QStringLiteral("全部作品列表"));
+    m_allWorks =
+        makeListGrid(allWorksPage, "DBGridEh1", reader.listModel(Reader::List::AllWorks, this),
+                     "DataSource1", 16, 13, QStringLiteral("全部作品列表"));
     m_anchors->attach(m_allWorks, {8, 4, 233, 401}, Anchors::All, pageSize);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
@@ -102,11 +105,29 @@ ListTabs::ListTabs(QWidget *parent, Catalogue &catalogue)
         if (QApplication::mouseButtons() == Qt::NoButton && item && item->isSelected())
             chooseDynasty();
     });
+
+    // What the user picks here, the reader lists; what the reader lists, the grids show.
+    const auto ask = [this](const auto &request) {
+        return
+            [this, request](const auto &...args) { guarded(window(), [&] { request(args...); }); };
+    };
+    connect(this, &ListTabs::dynastyChosen, this,
+            ask([this](const QString &dynasty) { m_reader.listDynastyPoets(dynasty); }));
+    connect(this, &ListTabs::poetChosen, this,
+            ask([this](const QString &poet) { m_reader.listPoetWorks(poet); }));
+    connect(this, &ListTabs::titleFilterChanged, this,
+            ask([this](const QString &typed) { m_reader.filterTitles(typed); }));
+    connect(this, &ListTabs::workChosen, this, ask([this](qint64 id) { m_reader.showWork(id); }));
+    connect(&m_reader, &Reader::startListsOpened, this, &ListTabs::startListsOpened);
+    connect(&m_reader, &Reader::resultsOpened, this, &ListTabs::resultsOpened);
+    connect(&m_reader, &Reader::poetsOpened, this, &ListTabs::poetsOpened);
+    connect(&m_reader, &Reader::poetWorksOpened, this, &ListTabs::poetWorksOpened);
 }
 
 void ListTabs::chooseWork(DataGrid *grid) {
-    const QByteArray id = grid->currentKey();
-    if (!id.isEmpty())
+    bool isId = false;
+    const qint64 id = grid->currentKey().toLongLong(&isId);
+    if (isId)
         emit workChosen(id);
 }
 

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "app/quicksearchpanel.h"
-#include "service/catalogue.h"
-#include "userdata/userstore.h"
+#include "service/reader.h"
 
 #include <memory>
-#include <optional>
 
 #include <QWidget>
 
@@ -16,12 +13,14 @@ class Anchors;
 class ListTabs;
 class OnlineServices;
 class PoemPane;
+class QuickSearchPanel;
 class StatusStrip;
 
 // The main window: quick search, advanced search, the tabs of lists, the poem pane and the
-// status strip, each a part of its own (docs/ARCHITECTURE.md), connected here to the
-// catalogue. Constructing it opens the content database (an error there is not caught: the
-// program cannot run without it), then the index and the first lists.
+// status strip, each a part of its own (docs/ARCHITECTURE.md), over the reader they all ask.
+// The window only composes the parts and connects them. Constructing it opens the content
+// database (an error there is not caught: the program cannot run without it), then the
+// index and the first lists.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
@@ -39,9 +38,10 @@ class MainWindow : public QWidget {
     void setAboutDialog(AboutDialog *dialog);
     void setOnlineServices(OnlineServices *services);
 
-    // The catalogue the window shows. Tests and benchmarks run their own statements beside
-    // the window's on its connections.
-    Catalogue &catalogue() { return m_catalogue; }
+    // The reader the window shows. Tests and benchmarks run their own statements beside the
+    // window's on its catalogue's connections.
+    Reader &reader() { return m_reader; }
+    Catalogue &catalogue() { return m_reader.catalogue(); }
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -52,45 +52,20 @@ class MainWindow : public QWidget {
     void connectParts();
     void loadCatalogue();
 
-    void runQuickSearch(QuickSearchPanel::By by, const QString &typed);
-    void runAdvancedSearch();
-    void filterTitles(const QString &typed);
-    void showResults(const Catalogue::Outcome &outcome, bool warnWhenEmpty);
-    void showWork(const QByteArray &id);
     void openTickerAddress();
     void announceNewerVersion();
+    void showProblem(Reader::Severity severity, const QString &message);
 
-    // The user's own data: opened at its first use, so the start does not wait for it.
-    // Nothing where it cannot be had; the reason is said once and reading goes on.
-    UserStore *userStore();
-    // Runs a change of the user's data; a failure is said (history: once a run).
-    void saveUserData(const std::function<void(UserStore &)> &change, bool quietAfterFirst);
     void toggleFavourite();
     void showFavouritesPage(bool toFront);
     void refreshFavourites();
-    void exportUserData();
-    void importUserData();
-    void printPoem();
-    void exportPdf();
-    void shareCard();
-    // The shown poem in the reading mode, or back in the plain view, as the mode now is.
-    void showReadingMode();
-    // The search term of typed text; a folding problem is said once, here.
-    QByteArray searchTerm(const QString &typed);
     // Runs a handler through the error guard.
     template <typename Handler> auto guard(Handler handler) {
         return [this, handler](auto &&...args) { guardedCall([&] { (this->*handler)(args...); }); };
     }
     void guardedCall(const std::function<void()> &handler);
 
-    Catalogue m_catalogue;
-    UserStore m_userData{UserStore::defaultPath()};
-    bool m_userDataFailed = false;
-    bool m_historyFailureSaid = false;
-    std::optional<KeptPoem> m_shownPoem;
-    std::optional<PoemRecord> m_shownRecord;    // what printing and sharing show
-    std::optional<QByteArray> m_shownContentId; // the work shown with its content, if one is
-    bool m_noReadingsSaid = false;
+    Reader m_reader;
     FavouritesPage *m_favourites = nullptr;
     Anchors *m_anchors = nullptr;
     QWidget *m_canvas = nullptr;

@@ -1,10 +1,12 @@
 #include "app/poempane.h"
 
 #include "app/anchors.h"
+#include "app/errorguard.h"
 #include "app/messages.h"
-#include "app/usersettings.h"
+#include "app/poemoutput.h"
 #include "app/widgetmaker.h"
-#include "base/gbk.h"
+#include "service/reader.h"
+#include "service/usersettings.h"
 #include "view/highlight.h"
 #include "view/look.h"
 #include "view/poemtext.h"
@@ -35,7 +37,8 @@ struct WaitCursor {
 
 } // namespace
 
-PoemPane::PoemPane(QWidget *parent) : QGroupBox(parent), m_anchors(new Anchors(this)) {
+PoemPane::PoemPane(QWidget *parent, Reader &reader)
+    : QGroupBox(parent), m_reader(reader), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("GroupBox2"));
     setTitle(QStringLiteral("墨澜吟苑"));
     resize(515, 464); // the size its controls are placed in; Anchors keeps them there as it grows
@@ -127,6 +130,75 @@ PoemPane::PoemPane(QWidget *parent) : QGroupBox(parent), m_anchors(new Anchors(t
     connect(lookUp, &QAction::triggered, this, [this] { emit lookUpRequested(selectedText()); });
     connect(copyPoem, &QAction::triggered, this, &PoemPane::copyWholePoem);
     connect(about, &QAction::triggered, this, &PoemPane::aboutRequested);
+
+    // The poem the reader shows, and what this pane does with it.
+    const auto guard = [this](void (PoemPane::*handler)()) {
+        return [this, handler] { guarded(window(), [this, handler] { (this->*handler)(); }); };
+    };
+    connect(&m_reader, &Reader::poemOpening, this, [this](const Poem &poem) {
+        setHeading(headingOf(poem));
+        // The content request's own text stays in the view where the content file has no
+        // row for the work (or cannot be read): it tells a damaged catalogue from an empty
+        // poem.
+        showText(poem.contentRequest);
+    });
+    connect(&m_reader, &Reader::poemShown, this, &PoemPane::showPoem);
+    connect(&m_reader, &Reader::shownFavouriteChanged, this,
+            [this](bool favourite) { setFavouriteState(true, favourite); });
+    connect(this, &PoemPane::readingModeChanged, this, guard(&PoemPane::showReadingMode));
+    connect(this, &PoemPane::printRequested, this, [this] {
+        guarded(window(), [this] {
+            if (const Poem *poem = m_reader.shownPoem())
+                poemoutput::print(window(), *poem);
+        });
+    });
+    connect(this, &PoemPane::pdfRequested, this, [this] {
+        guarded(window(), [this] {
+            if (const Poem *poem = m_reader.shownPoem())
+                poemoutput::exportPdf(window(), *poem);
+        });
+    });
+    connect(this, &PoemPane::cardRequested, this, [this] {
+        guarded(window(), [this] {
+            if (const Poem *poem = m_reader.shownPoem())
+                poemoutput::shareCard(window(), *poem);
+        });
+    });
+}
+
+const QByteArray &PoemPane::highlightTerm() const {
+    return m_reader.highlightTerm();
+}
+
+void PoemPane::setHighlightTerm(const QByteArray &term) {
+    m_reader.setHighlightTerm(term);
+}
+
+void PoemPane::showPoem(const Poem &poem) {
+    if (poem.hasContent)
+        showText(poemtext::normalise(poemtext::compose(poem)));
+    markHighlightTerm();
+    if (poem.hasContent && readingMode())
+        showReadingMode();
+}
+
+void PoemPane::showReadingMode() {
+    const Poem *poem = m_reader.shownPoem();
+    if (!poem || !poem->hasContent)
+        return;
+    if (!readingMode()) {
+        showText(poemtext::normalise(poemtext::compose(*poem)));
+        markHighlightTerm();
+        return;
+    }
+    if (!m_reader.hasTones()) {
+        // A catalogue built before the readings were: the mode stays off.
+        refuseReadingMode();
+        m_reader.readingModeRefused();
+        return;
+    }
+    const std::optional<Reader::Tones> tones = m_reader.shownTones();
+    showReading(*poem, {tones ? tones->work : QByteArray(), tones ? tones->characters : nullptr});
 }
 
 // The selection as plain text, its paragraph breaks as line breaks; in the reading mode
@@ -195,7 +267,7 @@ void PoemPane::setHeading(const QString &heading) {
     setTitle(heading);
 }
 
-void PoemPane::showText(const QByteArray &text) {
+void PoemPane::showText(const QString &text) {
     leaveReading();
     m_view->clear();
     m_view->setCurrentCharFormat(QTextCharFormat());
@@ -203,10 +275,10 @@ void PoemPane::showText(const QByteArray &text) {
 }
 
 void PoemPane::markHighlightTerm() {
-    if (m_highlightTerm.isEmpty())
+    if (m_reader.highlightTerm().isEmpty())
         return;
     const WaitCursor wait;
-    const QString term = gbk::decode(m_highlightTerm);
+    const QString term = m_reader.markedTerm();
     markOccurrences(*m_view, term, term);
 }
 
@@ -233,9 +305,9 @@ void PoemPane::refuseReadingMode() {
     m_readingAction->setChecked(false);
 }
 
-void PoemPane::showReading(const PoemRecord &record, const readingpage::Tones &tones) {
-    m_reading.emplace(Reading{
-        readingpage::Page(record, m_view->toPlainText(), tones, gbk::decode(m_highlightTerm)), {}});
+void PoemPane::showReading(const Poem &poem, const readingpage::Tones &tones) {
+    m_reading.emplace(
+        Reading{readingpage::Page(poem, m_view->toPlainText(), tones, m_reader.markedTerm()), {}});
     buildReading();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/poemrecord.h"
+#include "service/poem.h"
 #include "view/readingpage.h"
 
 #include <QByteArray>
@@ -11,21 +11,25 @@ class Anchors;
 class QAction;
 class QMenu;
 class QTextEdit;
+class Reader;
 
 // The poem: its heading in the frame, its text in the view, the search term marked in red,
-// and the view's popup menu.
+// and the view's popup menu. It shows the poems the reader shows, and prints, exports and
+// shares the one shown.
 class PoemPane : public QGroupBox {
     Q_OBJECT
   public:
-    explicit PoemPane(QWidget *parent);
+    PoemPane(QWidget *parent, Reader &reader);
 
-    // The term marked in every poem shown; content, author and title searches set it.
-    const QByteArray &highlightTerm() const { return m_highlightTerm; }
-    void setHighlightTerm(const QByteArray &term) { m_highlightTerm = term; }
+    // The term marked in every poem shown, the reader's; content, author and title searches
+    // set it.
+    const QByteArray &highlightTerm() const;
+    void setHighlightTerm(const QByteArray &term);
 
     void setHeading(const QString &heading);
-    // Catalogue text as the view shows it; nothing of the last text's marks carries over.
-    void showText(const QByteArray &text);
+    // Text as the view shows it (one line break for CR LF and lone CRs); nothing of the last
+    // text's marks carries over.
+    void showText(const QString &text);
     // Marks the highlight term, if there is one, in the text shown.
     void markHighlightTerm();
     void clearText();
@@ -46,8 +50,8 @@ class PoemPane : public QGroupBox {
     bool readingMode() const;
     // Turns the mode off without touching the kept choice: the catalogue has no readings.
     void refuseReadingMode();
-    // Shows the record in the reading mode over the plain text the view holds now.
-    void showReading(const PoemRecord &record, const readingpage::Tones &tones);
+    // Shows the poem in the reading mode over the plain text the view holds now.
+    void showReading(const Poem &poem, const readingpage::Tones &tones);
 
   signals:
     // 查诗词: the selection is to be searched for.
@@ -73,13 +77,16 @@ class PoemPane : public QGroupBox {
     int readingWidth() const;
     void buildReading();
     void leaveReading();
+    void showPoem(const Poem &poem);
+    // The shown poem in the reading mode, or back in the plain view, as the mode now is.
+    void showReadingMode();
 
+    Reader &m_reader;
     Anchors *m_anchors;
     QTextEdit *m_view;
     QMenu *m_menu;
     QAction *m_favouriteAction;
     QList<QAction *> m_poemActions; // they act on the poem shown
-    QByteArray m_highlightTerm;
     QAction *m_readingAction;
     // What the reading mode shows, kept so that a new width or size can lay it out again.
     struct Reading {

@@ -1,7 +1,9 @@
 #include "app/quicksearchpanel.h"
 
 #include "app/anchors.h"
+#include "app/errorguard.h"
 #include "app/widgetmaker.h"
+#include "service/reader.h"
 #include "view/look.h"
 
 #include <QLabel>
@@ -9,8 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-QuickSearchPanel::QuickSearchPanel(QWidget *parent)
-    : QGroupBox(parent), m_anchors(new Anchors(this)) {
+QuickSearchPanel::QuickSearchPanel(QWidget *parent, Reader &reader)
+    : QGroupBox(parent), m_reader(reader), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("GroupBox3"));
     setTitle(QStringLiteral("快速检索"));
     const QSize box{369, 81};
@@ -50,6 +52,14 @@ QuickSearchPanel::QuickSearchPanel(QWidget *parent)
             [this] { emit searchRequested(chosen(), m_box->text()); });
     // Enter in the box clicks the find button, exactly as a mouse click would.
     connect(m_box, &QLineEdit::returnPressed, m_find, &QPushButton::click);
+    connect(this, &QuickSearchPanel::searchRequested, this, &QuickSearchPanel::search);
+}
+
+void QuickSearchPanel::search(By by, const QString &typed) {
+    const Reader::SearchBy in = by == By::Title    ? Reader::SearchBy::Title
+                                : by == By::Author ? Reader::SearchBy::Author
+                                                   : Reader::SearchBy::Content;
+    guarded(window(), [&] { m_reader.quickSearch(in, typed); });
 }
 
 QuickSearchPanel::By QuickSearchPanel::chosen() const {

@@ -3,12 +3,16 @@
 #include "app/anchors.h"
 #include "app/widgetmaker.h"
 #include "base/vendor.h"
+#include "service/reader.h"
 #include "view/look.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 
-StatusStrip::StatusStrip(QWidget *parent) : QFrame(parent), m_anchors(new Anchors(this)) {
+StatusStrip::StatusStrip(QWidget *parent, Reader &reader)
+    : QFrame(parent), m_anchors(new Anchors(this)) {
+    connect(&reader, &Reader::poemShown, this,
+            [this](const Poem &poem) { showWork(headingOf(poem)); });
     setObjectName(QStringLiteral("Panel1"));
     setFrameShape(QFrame::NoFrame);
     const QSize strip{807, 20};

@@ -4,12 +4,14 @@
 
 class Anchors;
 class QLabel;
+class Reader;
 
-// The strip along the bottom: the work last shown, the link ticker and the home-page link.
+// The strip along the bottom: the work the reader showed last, the link ticker and the
+// home-page link.
 class StatusStrip : public QFrame {
     Q_OBJECT
   public:
-    explicit StatusStrip(QWidget *parent);
+    StatusStrip(QWidget *parent, Reader &reader);
 
     // The work shown, "作者 : 标题". Its colour changes at every work, so that showing the
     // same work again is seen to have happened.

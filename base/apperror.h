@@ -14,3 +14,14 @@ class AppError : public std::runtime_error {
   private:
     QString m_message;
 };
+
+// The text as a message box shows it: a full stop is added unless the text already ends
+// in "." or in a character whose code is below that of ".".
+inline QString withFullStop(const QString &message) {
+    if (!message.isEmpty()) {
+        const QChar last = message.back();
+        if (last == QLatin1Char('.') || last.unicode() < u'.')
+            return message;
+    }
+    return message + QLatin1Char('.');
+}

@@ -6,10 +6,11 @@
 #include "app/mainwindow.h"
 #include "base/gbk.h"
 #include "bench/workcopy.h"
-#include "catalogue/querymodel.h"
 #include "search/cataloguecharacters.h"
 #include "search/searchstatements.h"
 #include "search/simplifiedinput.h"
+#include "service/catalogue.h"
+#include "service/listmodel.h"
 #include "tests/common/controls.h"
 #include "userdata/exchange.h"
 #include "userdata/userstore.h"
@@ -196,7 +197,7 @@ int main(int argc, char **argv) {
                        QTest::mouseClick(dynasties->viewport(), Qt::LeftButton, {},
                                          dynasties->visualItemRect(dynasties->item(5)).center());
                        settle();
-                       auto *poets = c.poetGrid->queryModel();
+                       auto *poets = c.poetGrid->listModel();
                        int row = 0;
                        while (true) {
                            while (row < poets->rowCount() &&
@@ -229,8 +230,8 @@ int main(int argc, char **argv) {
     // The rows the list read for the last keystroke: a result that does not fill the list
     // is read whole, so a catalogue with more matching titles shows and paints more rows.
     const auto rowsRead = [&c]() -> QByteArray {
-        return QByteArray::number(c.resultGrid->queryModel()->rowCount()) +
-               (c.resultGrid->queryModel()->canFetchMore({}) ? " rows read of more" : " rows");
+        return QByteArray::number(c.resultGrid->listModel()->rowCount()) +
+               (c.resultGrid->listModel()->canFetchMore({}) ? " rows read of more" : " rows");
     };
     const Stats fewRows = measure(runs, keystroke(QStringLiteral("静"), QStringLiteral("静夜")));
     report("title-filter keystroke 静夜 (one change of the text; " + rowsRead() + ")", fewRows,
@@ -278,7 +279,7 @@ int main(int argc, char **argv) {
     showPageQuietly(w, 2);
     int workRow = 0;
     {
-        QueryModel *works = c.allWorksGrid->queryModel();
+        ListModel *works = c.allWorksGrid->listModel();
         works->fetchAll();
         while (workRow < works->rowCount() && works->rawValue(workRow, 0) != id)
             ++workRow;
@@ -328,7 +329,7 @@ int main(int argc, char **argv) {
             return q.fieldByName("id");
         }();
         int longRow = 0;
-        QueryModel *works = c.allWorksGrid->queryModel();
+        ListModel *works = c.allWorksGrid->listModel();
         while (longRow < works->rowCount() && works->rawValue(longRow, 0) != longId)
             ++longRow;
         if (longRow < works->rowCount()) {
@@ -474,28 +475,24 @@ int main(int argc, char **argv) {
         longest.setSql("select id from sici order by length(nr) + length(zs) + length(yw) + "
                        "length(jx) desc limit 1");
         longest.open();
-        const std::optional<Catalogue::Heading> heading =
-            catalogue.heading(longest.fieldByName("id"));
-        const PoemRecord full = *catalogue.record(*heading);
+        const Poem full = *w.reader().poem(longest.fieldByName("id").toLongLong());
         const QString pdf = QDir::current().filePath(QStringLiteral("bench.pdf"));
         const Stats printing = measure(runs, [&] { poemprint::writePdf(full, pdf); });
-        const card::Text text = card::textOf(gbk::decode(full.tm), gbk::decode(full.zz),
-                                             gbk::decode(full.nd), gbk::decode(full.nr));
+        const card::Text text = card::textOf(full.title, full.author, full.dynasty, full.text);
         const Stats drawing = measure(runs, [&] { card::render(text, false); });
-        std::printf("\nthe work with the most text (%s, %lld bytes): a PDF of it with all its "
-                    "sections median %.1f ms (%.1f–%.1f), %lld bytes; its card median %.1f ms "
-                    "(%.1f–%.1f)\n",
-                    gbk::decode(full.tm).toUtf8().constData(),
-                    static_cast<long long>(full.nr.size() + full.zs.size() + full.yw.size() +
-                                           full.jx.size()),
-                    printing.median, printing.min, printing.max,
-                    static_cast<long long>(QFileInfo(pdf).size()), drawing.median, drawing.min,
-                    drawing.max);
-        const std::optional<Catalogue::Heading> quatrainHeading = catalogue.heading(id);
-        const std::optional<PoemRecord> quatrain = catalogue.record(*quatrainHeading);
+        std::printf(
+            "\nthe work with the most text (%s, %lld bytes): a PDF of it with all its "
+            "sections median %.1f ms (%.1f–%.1f), %lld bytes; its card median %.1f ms "
+            "(%.1f–%.1f)\n",
+            full.title.toUtf8().constData(),
+            static_cast<long long>(
+                gbk::encode(full.text + full.notes + full.translation + full.appreciation).size()),
+            printing.median, printing.min, printing.max,
+            static_cast<long long>(QFileInfo(pdf).size()), drawing.median, drawing.min,
+            drawing.max);
+        const Poem quatrain = *w.reader().poem(id.toLongLong());
         const card::Text small =
-            card::textOf(gbk::decode(quatrainHeading->tm), gbk::decode(quatrainHeading->zz),
-                         gbk::decode(quatrainHeading->nd), gbk::decode(quatrain->nr));
+            card::textOf(quatrain.title, quatrain.author, quatrain.dynasty, quatrain.text);
         const Stats smallCard = measure(runs, [&] { card::render(small, false); });
         std::printf("the card of 静夜思: median %.1f ms (%.1f–%.1f)\n", smallCard.median,
                     smallCard.min, smallCard.max);

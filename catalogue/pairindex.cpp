@@ -3,6 +3,7 @@
 #include "base/gbk.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
+#include "catalogue/schema.h"
 #include "catalogue/sqltext.h"
 
 #include <algorithm>
@@ -13,8 +14,9 @@ namespace pairindex {
 namespace {
 
 std::vector<qint64> idsOfPair(Connection &content, quint32 pair) {
-    return decodeIds(firstValue(content, QByteArray("select ids from ") + table +
-                                             " where pair = " + QByteArray::number(pair)));
+    return decodeIds(firstValue(content, QByteArray("select ") + schema::pairIds + " from " +
+                                             schema::content::pairs.name + " where " +
+                                             schema::pair + " = " + QByteArray::number(pair)));
 }
 
 } // namespace
@@ -107,7 +109,7 @@ std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &t
     if (!canAnswer(term))
         return std::nullopt;
     content.open();
-    if (!hasTable(content, table))
+    if (!hasTable(content, schema::content::pairs.name))
         return std::nullopt;
     // The works that hold every pair of the term. For two characters the term is its one
     // pair, so these are exactly the works that hold it; for more, the pairs may stand
@@ -135,12 +137,14 @@ std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &t
         list += (list.isEmpty() ? "" : ",") + QByteArray::number(id);
     Query verify(content);
     verify.setForwardOnly(true);
-    verify.setSql("select id from sici where id in (" + list + ") and nr like " +
-                  sqltext::literal('%' + term + '%') + " order by id");
+    const QByteArray id = schema::id;
+    verify.setSql("select " + id + " from " + schema::content::works.name + " where " + id +
+                  " in (" + list + ") and " + schema::text + " like " +
+                  sqltext::literal('%' + term + '%') + " order by " + id);
     verify.open();
     std::vector<qint64> found;
     for (; !verify.eof(); verify.next())
-        found.push_back(verify.fieldByName("id").toLongLong());
+        found.push_back(verify.fieldByName(id).toLongLong());
     return found;
 }
 

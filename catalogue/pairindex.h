@@ -14,10 +14,9 @@ class Connection;
 // every text.
 namespace pairindex {
 
-// The table the builder writes into the content database: pair INTEGER PRIMARY KEY (the
-// two characters' GBK codes, first << 16 | second), ids BLOB (ascending ids, each the
-// difference to the one before as a base-128 varint).
-inline constexpr char table[] = "nr_pairs";
+// The table the builder writes into the content database is schema::content::pairs: a pair
+// is the two characters' GBK codes, first << 16 | second; its ids are ascending, each the
+// difference to the one before as a base-128 varint.
 
 // The pair keys of a text, in order, with repeats.
 std::vector<quint32> pairsOf(const QByteArray &text);

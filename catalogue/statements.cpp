@@ -1,29 +1,45 @@
 #include "catalogue/statements.h"
 
 #include "base/gbk.h"
+#include "catalogue/schema.h"
 
 namespace statements {
 
+namespace {
+
+const QByteArray works = schema::index::works.name;
+
+QByteArray words(const char16_t *text) {
+    return gbk::encode(text);
+}
+
+} // namespace
+
 QByteArray browseAll() {
-    return gbk::encode(QStringLiteral("select id,tm as 作品,zz as 作者 from sici"));
+    return QByteArray("select ") + schema::id + ',' + schema::title + " as " + words(u"作品") +
+           ',' + schema::author + " as " + words(u"作者") + " from " + works;
 }
 
 // In id order, said outright: id and tm alone are all in the index on tm, which SQLite
 // would otherwise read instead of the table, in title order.
 QByteArray firstResultList() {
-    return gbk::encode(QStringLiteral("select id,tm as 作品 from sici order by id"));
+    return QByteArray("select ") + schema::id + ',' + schema::title + " as " + words(u"作品") +
+           " from " + works + " order by " + schema::id;
 }
 
 QByteArray tangPoets() {
-    return gbk::encode(QStringLiteral("select zz as 作者 from poet where nd like '%唐%'"));
+    return QByteArray("select ") + schema::author + " as " + words(u"作者") + " from " +
+           schema::index::poets.name + " where " + schema::dynasty + " like '%" + words(u"唐") +
+           "%'";
 }
 
 QByteArray liBaiWorks() {
-    return gbk::encode(QStringLiteral("select id,tm as 作品 from sici where zz ='李白'"));
+    return QByteArray("select ") + schema::id + ',' + schema::title + " as " + words(u"作品") +
+           " from " + works + " where " + schema::author + " ='" + words(u"李白") + "'";
 }
 
 QByteArray stagingTable() {
-    return "tmpid(id INTEGER PRIMARY KEY)";
+    return schema::definition(schema::index::staging);
 }
 
 QList<QByteArray> indexOpeningStatements() {

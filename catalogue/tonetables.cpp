@@ -2,6 +2,7 @@
 
 #include "base/gbk.h"
 #include "catalogue/query.h"
+#include "catalogue/schema.h"
 
 #include <QHash>
 #include <algorithm>
@@ -65,23 +66,26 @@ agreedTones(const std::vector<std::pair<const QByteArray *, const QByteArray *>>
 }
 
 bool present(Connection &content) {
-    return hasTable(content, worksTable) && hasTable(content, charactersTable);
+    return hasTable(content, schema::content::tones.name) &&
+           hasTable(content, schema::content::characterTones.name);
 }
 
 QByteArray workTones(Connection &content, qint64 id) {
-    return firstValue(content, QByteArray("select sl from ") + worksTable +
-                                   " where id = " + QByteArray::number(id));
+    return firstValue(content, QByteArray("select ") + schema::workTones + " from " +
+                                   schema::content::tones.name + " where " + schema::id + " = " +
+                                   QByteArray::number(id));
 }
 
 QHash<QChar, char> characterTones(Connection &content) {
     QHash<QChar, char> tones;
     Query query(content);
     query.setForwardOnly(true);
-    query.setSql(QByteArray("select zi, sd from ") + charactersTable);
+    query.setSql(QByteArray("select ") + schema::character + ", " + schema::characterTone +
+                 " from " + schema::content::characterTones.name);
     query.open();
     for (; !query.eof(); query.next()) {
-        const QString zi = gbk::decode(query.fieldByName("zi"));
-        const QByteArray sd = query.fieldByName("sd");
+        const QString zi = gbk::decode(query.fieldByName(schema::character));
+        const QByteArray sd = query.fieldByName(schema::characterTone);
         if (zi.size() == 1 && sd.size() == 1)
             tones.insert(zi.front(), sd.front());
     }

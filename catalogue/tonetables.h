@@ -17,8 +17,7 @@ inline constexpr char level = '1';
 inline constexpr char oblique = '2';
 inline constexpr char unmarked = '0';
 
-inline constexpr const char *worksTable = "strains";   // id INTEGER PRIMARY KEY, sl TEXT
-inline constexpr const char *charactersTable = "tone"; // zi TEXT PRIMARY KEY, sd TEXT
+// The tables are schema::content::tones and schema::content::characterTones.
 
 // Whether a character of a text carries a tone: the Han characters do, punctuation not.
 bool carriesTone(QChar c);

@@ -1,6 +1,6 @@
-// Composing a poem for the view. Input: the nine values of a record separated by 0x00.
-// Made valid GBK first (as catalogue text is), the view text must equal what the same
-// replacements give on the decoded text: no byte of a double-byte character is changed.
+// Composing a poem for the view. Input: the ten values of a poem separated by 0x00, as GBK.
+// Decoded as the reader decodes catalogue text, the normalised text must equal what the
+// replacements give done one character at a time, and the view never grows it.
 #include "base/gbk.h"
 #include "view/poemtext.h"
 
@@ -29,19 +29,30 @@ QString normalisedOnCharacters(const QString &composed) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QList<QByteArray> fields =
         QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)).split('\0');
-    QList<QByteArray> values;
+    QList<QString> values;
     for (const QByteArray &field : fields)
-        values.append(gbk::encode(gbk::decode(field))); // valid GBK, as the catalogue holds
+        values.append(gbk::decode(field));
     while (values.size() < 10)
-        values.append(QByteArray());
-    PoemRecord record{values[0], values[1], values[2], values[3], values[4],           values[5],
-                      values[6], values[7], values[8], values[9], !values[9].isEmpty()};
-    const QByteArray composed = poemtext::compose(record);
-    const QByteArray normalised = poemtext::normalise(composed);
-    if (gbk::decode(normalised) != normalisedOnCharacters(gbk::decode(composed)))
+        values.append(QString());
+    Poem poem;
+    poem.title = values[0];
+    poem.author = values[1];
+    poem.dynasty = values[2];
+    poem.genre = values[3];
+    poem.category = values[4];
+    poem.text = values[5];
+    poem.notes = values[6];
+    poem.translation = values[7];
+    poem.appreciation = values[8];
+    poem.biography = values[9];
+    poem.hasContent = true;
+    poem.hasPoet = !values[9].isEmpty();
+    const QString composed = poemtext::compose(poem);
+    const QString normalised = poemtext::normalise(composed);
+    if (normalised != normalisedOnCharacters(composed))
         __builtin_trap();
     // The view splits lines at CR LF, CR runs and lone CRs; it never grows the text.
-    if (poemtext::forView(normalised).size() > gbk::decode(normalised).size())
+    if (poemtext::forView(normalised).size() > normalised.size())
         __builtin_trap();
     return 0;
 }

@@ -86,18 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (joined != text)
         __builtin_trap();
 
-    PoemRecord record;
-    record.tm = fields[0];
-    record.zz = "zz";
-    record.nd = "nd";
-    record.tc = fields[2];
-    record.nr = fields[1];
-    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(record)));
+    Poem poem;
+    poem.title = gbk::decode(fields[0]);
+    poem.author = QStringLiteral("zz");
+    poem.dynasty = QStringLiteral("nd");
+    poem.genre = gbk::decode(fields[2]);
+    poem.text = text;
+    poem.hasContent = true;
+    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
     QByteArray tones = fields[4];
     for (char &t : tones)
         t = char('0' + static_cast<unsigned char>(t) % 3);
     const QHash<QChar, char> characters{{QChar(u'月'), '2'}, {QChar(u'明'), '1'}};
-    const readingpage::Page page(record, plain, {tones, &characters}, gbk::decode(fields[3]));
+    const readingpage::Page page(poem, plain, {tones, &characters}, gbk::decode(fields[3]));
     QTextDocument document;
     QFont font;
     font.setPixelSize(16);
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The poem's lines as the view shows them, those with a Han character: each is shown
     // with readings.
     QStringList poemLines;
-    for (const QString &line : poemtext::forView(poemtext::normalise(record.nr)).split(u'\n')) {
+    for (const QString &line : poemtext::forView(poemtext::normalise(poem.text)).split(u'\n')) {
         if (hasHan(line))
             poemLines.append(bare(line));
     }

@@ -104,3 +104,7 @@ void OnlineServices::rotateTicker() {
     emit tickerCaptionChanged(tickerCaption);
     ++tickerIndex;
 }
+
+QString OnlineServices::tickerAddress() const {
+    return gbk::decode(m_tickerUrl);
+}

@@ -39,6 +39,8 @@ class OnlineServices : public QObject {
     const QString &site() const { return m_vendorSite; }
     // The address of the caption shown; the vendor site until the first caption.
     const QByteArray &tickerUrl() const { return m_tickerUrl; }
+    // The same address as text, to open.
+    QString tickerAddress() const;
 
     void resetTicker();
     // Starts the fetch; its result arrives later, and fetchFinished() says it has.

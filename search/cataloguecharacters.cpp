@@ -3,6 +3,7 @@
 #include "base/gbk.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
+#include "catalogue/schema.h"
 
 namespace {
 
@@ -37,7 +38,11 @@ bool CatalogueCharacters::holds(char32_t c) const {
 
 CatalogueCharacters readCatalogueCharacters(Connection &index, Connection &content) {
     CatalogueCharacters characters;
-    addAll(index, "select tm, zz from sici", characters);
-    addAll(content, "select nr from sici", characters);
+    addAll(index,
+           QByteArray("select ") + schema::title + ", " + schema::author + " from " +
+               schema::index::works.name,
+           characters);
+    addAll(content, QByteArray("select ") + schema::text + " from " + schema::content::works.name,
+           characters);
     return characters;
 }

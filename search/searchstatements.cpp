@@ -3,6 +3,7 @@
 #include "base/ascii.h"
 #include "base/gbk.h"
 #include "base/wordlists.h"
+#include "catalogue/schema.h"
 #include "catalogue/sqltext.h"
 #include "catalogue/statements.h"
 
@@ -13,6 +14,18 @@ namespace {
 QByteArray contains(const QByteArray &text) {
     return sqltext::literal('%' + text + '%');
 }
+
+// The tables and columns of the statements (catalogue/schema.h).
+const QByteArray works = schema::index::works.name; // the content file's works have its name too
+const QByteArray poets = schema::index::poets.name;
+const QByteArray staging = schema::index::staging.name;
+const QByteArray idColumn = schema::id;
+const QByteArray titleColumn = schema::title;
+const QByteArray authorColumn = schema::author;
+const QByteArray dynastyColumn = schema::dynasty;
+const QByteArray genreColumn = schema::genre;
+const QByteArray categoryColumn = schema::category;
+const QByteArray textColumn = schema::text;
 
 const QByteArray &worksColumns() {
     static const QByteArray columns = statements::browseAll();
@@ -26,11 +39,11 @@ QByteArray dynastyFilterText(const QByteArray &dynasty) {
 }
 
 QByteArray titleSearch(const QByteArray &text) {
-    return worksColumns() + " where tm like " + contains(text);
+    return worksColumns() + " where " + titleColumn + " like " + contains(text);
 }
 
 QByteArray authorSearch(const QByteArray &text) {
-    return worksColumns() + " where zz like " + contains(text);
+    return worksColumns() + " where " + authorColumn + " like " + contains(text);
 }
 
 namespace {
@@ -70,7 +83,7 @@ QByteArray pastPrefix(QByteArray prefix) {
 
 QByteArray titleFilter(const QByteArray &prefix) {
     if (!isPlainPrefix(prefix))
-        return worksColumns() + " where tm like " + sqltext::literal(prefix + '%');
+        return worksColumns() + " where " + titleColumn + " like " + sqltext::literal(prefix + '%');
     // The same rows in the same order (the table's, by id) as the like above, found through
     // the catalogue's index on tm instead of by reading every title: text compares byte by
     // byte, so the titles that start with the prefix are the range [prefix, pastPrefix).
@@ -79,73 +92,83 @@ QByteArray titleFilter(const QByteArray &prefix) {
     // share costs its index entries, not a read and a sort of every row. A catalogue without
     // the index gives the same rows by a scan.
     const QByteArray end = pastPrefix(prefix);
-    return worksColumns() +
-           " where id in (select id from sici where tm >= " + sqltext::literal(prefix) +
-           (end.isEmpty() ? QByteArray() : " and tm < " + sqltext::literal(end)) + ") order by id";
+    return worksColumns() + " where " + idColumn + " in (select " + idColumn + " from " + works +
+           " where " + titleColumn + " >= " + sqltext::literal(prefix) +
+           (end.isEmpty() ? QByteArray() : " and " + titleColumn + " < " + sqltext::literal(end)) +
+           ") order by " + idColumn;
 }
 
 QByteArray contentHits(const QByteArray &text) {
-    return "select id from sici where nr like " + contains(text);
+    return "select " + idColumn + " from " + schema::content::works.name + " where " + textColumn +
+           " like " + contains(text);
 }
 
 QByteArray emptyStaging() {
-    return "delete from tmpid;";
+    return "delete from " + staging + ';';
 }
 
 QByteArray stageHit(const QByteArray &id) {
     // Ids are the catalogue's whole numbers; anything else goes in as a literal so that
     // no stored value can change what the statement does.
-    return "replace INTO tmpid(id) VALUES (" + (ascii::isDigits(id) ? id : sqltext::literal(id)) +
-           ");";
+    return "replace INTO " + staging + '(' + idColumn + ") VALUES (" +
+           (ascii::isDigits(id) ? id : sqltext::literal(id)) + ");";
 }
 
 QByteArray stageHitById() {
-    return "replace INTO tmpid(id) VALUES (?);";
+    return "replace INTO " + staging + '(' + idColumn + ") VALUES (?);";
 }
 
 QByteArray contentResult() {
-    return gbk::encode(
-        u"select sici.id as id,sici.tm as 作品,sici.zz as 作者 from sici ,tmpid where "
-        u"tmpid.id=sici.id");
+    const auto of = [](const QByteArray &table, const QByteArray &column) -> QByteArray {
+        return table + '.' + column;
+    };
+    return "select " + of(works, idColumn) + " as " + idColumn + ',' + of(works, titleColumn) +
+           " as " + gbk::encode(u"作品") + ',' + of(works, authorColumn) + " as " +
+           gbk::encode(u"作者") + " from " + works + " ," + staging + " where " +
+           of(staging, idColumn) + '=' + of(works, idColumn);
 }
 
 QByteArray advancedSearch(const AdvancedConditions &c) {
     QByteArray sql = worksColumns() + " where 1=1";
     if (!c.genre.isEmpty())
-        sql += " and tc like " + sqltext::literal(c.genre + '%');
+        sql += " and " + genreColumn + " like " + sqltext::literal(c.genre + '%');
     if (!c.category.isEmpty())
-        sql += " and lb =" + sqltext::literal(c.category);
+        sql += " and " + categoryColumn + " =" + sqltext::literal(c.category);
     if (!c.dynasty.isEmpty())
-        sql += " and nd like " + contains(dynastyFilterText(c.dynasty));
+        sql += " and " + dynastyColumn + " like " + contains(dynastyFilterText(c.dynasty));
     if (!c.author.isEmpty())
-        sql += " and zz like " + contains(c.author);
+        sql += " and " + authorColumn + " like " + contains(c.author);
     if (!c.title.isEmpty())
-        sql += " and tm like " + contains(c.title);
+        sql += " and " + titleColumn + " like " + contains(c.title);
     return sql;
 }
 
 QByteArray dynastyPoets(const QByteArray &dynasty) {
-    return "select zz as " + sqltext::identifier(dynasty + gbk::encode(u"作者")) +
-           " from poet where nd like " + contains(dynastyFilterText(dynasty));
+    return "select " + authorColumn + " as " + sqltext::identifier(dynasty + gbk::encode(u"作者")) +
+           " from " + poets + " where " + dynastyColumn + " like " +
+           contains(dynastyFilterText(dynasty));
 }
 
 QByteArray poetWorks(const QByteArray &poet) {
-    return "select id,tm as " + sqltext::identifier(poet + gbk::encode(u"作品")) +
-           " from sici where zz =" + sqltext::literal(poet);
+    return "select " + idColumn + ',' + titleColumn + " as " +
+           sqltext::identifier(poet + gbk::encode(u"作品")) + " from " + works + " where " +
+           authorColumn + " =" + sqltext::literal(poet);
 }
 
 QByteArray displayRequest(const QByteArray &id) {
     // sqltext::literal gives exactly '123' for an id of digits.
-    return "SELECT * FROM sici where id=" + sqltext::literal(id) + " limit 1";
+    return "SELECT * FROM " + works + " where " + idColumn + '=' + sqltext::literal(id) +
+           " limit 1";
 }
 
 QByteArray poetRow(const QByteArray &author) {
-    return "select * from poet where zz=" + sqltext::literal(author);
+    return "select * from " + poets + " where " + authorColumn + '=' + sqltext::literal(author);
 }
 
 QByteArray worksTitled(const QByteArray &title, const QByteArray &author) {
-    return "select id from sici where tm = " + sqltext::literal(title) +
-           " and zz = " + sqltext::literal(author) + " order by id";
+    return "select " + idColumn + " from " + works + " where " + titleColumn + " = " +
+           sqltext::literal(title) + " and " + authorColumn + " = " + sqltext::literal(author) +
+           " order by " + idColumn;
 }
 
 } // namespace searchsql

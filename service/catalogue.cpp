@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "base/gbk.h"
 #include "catalogue/pairindex.h"
+#include "catalogue/schema.h"
 #include "catalogue/statements.h"
 #include "catalogue/tonetables.h"
 #include "settings.h"
@@ -128,7 +129,7 @@ Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
         hits.open();
         found.emplace();
         for (; !hits.eof(); hits.next())
-            found->push_back(hits.fieldByName("id").toLongLong());
+            found->push_back(hits.fieldByName(schema::id).toLongLong());
     }
     if (found->empty())
         return {};
@@ -181,12 +182,12 @@ std::optional<Catalogue::Heading> Catalogue::heading(const QByteArray &id) {
     if (index.recordCount() <= 0)
         return std::nullopt;
     Heading heading;
-    heading.id = index.fieldByName("id");
-    heading.tm = index.fieldByName("tm");
-    heading.zz = index.fieldByName("zz");
-    heading.nd = index.fieldByName("nd");
-    heading.tc = index.fieldByName("tc");
-    heading.lb = index.fieldByName("lb");
+    heading.id = index.fieldByName(schema::id);
+    heading.tm = index.fieldByName(schema::title);
+    heading.zz = index.fieldByName(schema::author);
+    heading.nd = index.fieldByName(schema::dynasty);
+    heading.tc = index.fieldByName(schema::genre);
+    heading.lb = index.fieldByName(schema::category);
     heading.contentRequest = searchsql::displayRequest(heading.id);
     return heading;
 }
@@ -213,12 +214,12 @@ std::optional<PoemRecord> Catalogue::record(const Heading &heading) {
     poet.open();
     if (poet.recordCount() > 0) {
         record.hasPoet = true;
-        record.js = poet.fieldByName("js");
+        record.js = poet.fieldByName(schema::biography);
     }
-    record.nr = content.fieldByName("nr");
-    record.zs = content.fieldByName("zs");
-    record.yw = content.fieldByName("yw");
-    record.jx = content.fieldByName("jx");
+    record.nr = content.fieldByName(schema::text);
+    record.zs = content.fieldByName(schema::notes);
+    record.yw = content.fieldByName(schema::translation);
+    record.jx = content.fieldByName(schema::appreciation);
     return record;
 }
 
@@ -258,13 +259,14 @@ std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray 
     same.open();
     std::optional<qint64> first;
     for (; !same.eof(); same.next()) {
-        const qint64 candidate = same.fieldByName("id").toLongLong();
+        const qint64 candidate = same.fieldByName(schema::id).toLongLong();
         if (!first)
             first = candidate;
         Query content(m_content);
         content.setSql(searchsql::displayRequest(QByteArray::number(candidate)));
         content.open();
-        if (content.recordCount() > 0 && firstLineOf(content.fieldByName("nr")) == firstLine)
+        if (content.recordCount() > 0 &&
+            firstLineOf(content.fieldByName(schema::text)) == firstLine)
             return candidate;
     }
     return first;

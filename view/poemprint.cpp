@@ -1,6 +1,5 @@
 #include "view/poemprint.h"
 
-#include "base/gbk.h"
 #include "base/savefile.h"
 #include "view/poemtext.h"
 
@@ -21,14 +20,14 @@ QFont serif(int points, bool bold = false) {
     return font;
 }
 
-// Catalogue text as lines: CR LF and lone CRs are line breaks; the ends trimmed.
-QString text(const QByteArray &value) {
-    return poemtext::forView(gbk::trimmed(value)).trimmed();
+// A value as lines: CR LF and lone CRs are line breaks; the ends trimmed.
+QString text(const QString &value) {
+    return poemtext::forView(poemtext::trimmed(value)).trimmed();
 }
 
 } // namespace
 
-std::unique_ptr<QTextDocument> document(const PoemRecord &r) {
+std::unique_ptr<QTextDocument> document(const Poem &r) {
     auto doc = std::make_unique<QTextDocument>();
     doc->setDefaultFont(serif(12));
     QTextCursor cursor(doc.get());
@@ -46,15 +45,15 @@ std::unique_ptr<QTextDocument> document(const PoemRecord &r) {
     body.setFont(serif(11));
 
     cursor.setBlockFormat(centred);
-    cursor.insertText(text(r.tm), title);
+    cursor.insertText(text(r.title), title);
     cursor.insertBlock(centred);
-    const QString dynasty = text(r.nd);
+    const QString dynasty = text(r.dynasty);
     cursor.insertText(
-        text(r.zz) + (dynasty.isEmpty() ? QString() : QStringLiteral(" · ") + dynasty), byline);
+        text(r.author) + (dynasty.isEmpty() ? QString() : QStringLiteral(" · ") + dynasty), byline);
     cursor.insertBlock(centred);
     // The poem's lines as the view shows them. The reading mode (pinyin and tones above the
     // characters) is to be printed here too once the view has it.
-    for (const QString &line : text(r.nr).split(u'\n')) {
+    for (const QString &line : text(r.text).split(u'\n')) {
         QTextBlockFormat spaced = centred;
         spaced.setTopMargin(4);
         cursor.insertBlock(spaced);
@@ -62,8 +61,11 @@ std::unique_ptr<QTextDocument> document(const PoemRecord &r) {
     }
     const struct {
         const char16_t *name;
-        const QByteArray &value;
-    } sections[] = {{u"注释", r.zs}, {u"译文", r.yw}, {u"赏析", r.jx}, {u"作者小传", r.js}};
+        const QString &value;
+    } sections[] = {{u"注释", r.notes},
+                    {u"译文", r.translation},
+                    {u"赏析", r.appreciation},
+                    {u"作者小传", r.biography}};
     for (const auto &section : sections) {
         if (poemtext::isBlank(section.value))
             continue;
@@ -86,7 +88,7 @@ void print(QTextDocument &document, QPagedPaintDevice *device) {
     document.print(device);
 }
 
-QString writePdf(const PoemRecord &record, const QString &path) {
+QString writePdf(const Poem &poem, const QString &path) {
     // The whole document in memory first (a poem's PDF is small): the writer reports no
     // failed write, so the file is then written in one step whose every part is checked.
     QByteArray bytes;
@@ -96,9 +98,9 @@ QString writePdf(const PoemRecord &record, const QString &path) {
         QPdfWriter pdf(&buffer);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(300);
-        pdf.setTitle(gbk::decode(record.tm));
+        pdf.setTitle(poem.title);
         pdf.setCreator(QStringLiteral("墨澜吟苑"));
-        const std::unique_ptr<QTextDocument> doc = document(record);
+        const std::unique_ptr<QTextDocument> doc = document(poem);
         print(*doc, &pdf);
     }
     return savefile::replace(path, bytes);

@@ -1,74 +1,67 @@
 #include "view/poemtext.h"
 
-#include "base/gbk.h"
-
 #include <QRegularExpression>
 
 namespace poemtext {
 
 namespace {
 
-const QByteArray crlf("\r\n");
+const QString crlf = QStringLiteral("\r\n");
+
+bool isSpaceOrControl(QChar c) {
+    return c.unicode() <= 0x20;
+}
 
 } // namespace
 
-bool isBlank(const QByteArray &value) {
-    return gbk::trimmed(value).isEmpty();
+QString trimmed(const QString &value) {
+    qsizetype from = 0;
+    qsizetype to = value.size();
+    while (from < to && isSpaceOrControl(value[from]))
+        ++from;
+    while (to > from && isSpaceOrControl(value[to - 1]))
+        --to;
+    return value.sliced(from, to - from);
 }
 
-QByteArray compose(const PoemRecord &r) {
-    QByteArray text;
-    text += gbk::encode(u"【标题】：") + r.tm + crlf;
-    text += gbk::encode(u"【作者】：") + r.zz + crlf;
-    text += gbk::encode(u"【朝代】：") + r.nd + crlf;
-    if (!isBlank(r.tc))
-        text += gbk::encode(u"【体裁】：") + r.tc + crlf;
-    if (!isBlank(r.lb))
-        text += gbk::encode(u"【类别】：") + r.lb + crlf;
+bool isBlank(const QString &value) {
+    return trimmed(value).isEmpty();
+}
+
+QString compose(const Poem &p) {
+    QString text;
+    text += QStringLiteral("【标题】：") + p.title + crlf;
+    text += QStringLiteral("【作者】：") + p.author + crlf;
+    text += QStringLiteral("【朝代】：") + p.dynasty + crlf;
+    if (!isBlank(p.genre))
+        text += QStringLiteral("【体裁】：") + p.genre + crlf;
+    if (!isBlank(p.category))
+        text += QStringLiteral("【类别】：") + p.category + crlf;
     text += crlf;
-    text += r.nr + crlf;
-    if (!isBlank(r.zs))
-        text += crlf + gbk::encode(u"【注释】") + crlf + r.zs + crlf;
-    if (!isBlank(r.yw))
-        text += crlf + gbk::encode(u"【译文】") + crlf + r.yw + crlf;
-    if (!isBlank(r.jx))
-        text += crlf + gbk::encode(u"【赏析】") + crlf + r.jx + crlf;
-    if (r.hasPoet && !isBlank(r.js))
-        text += crlf + gbk::encode(u"【作者小传】") + r.js + crlf;
+    text += p.text + crlf;
+    if (!isBlank(p.notes))
+        text += crlf + QStringLiteral("【注释】") + crlf + p.notes + crlf;
+    if (!isBlank(p.translation))
+        text += crlf + QStringLiteral("【译文】") + crlf + p.translation + crlf;
+    if (!isBlank(p.appreciation))
+        text += crlf + QStringLiteral("【赏析】") + crlf + p.appreciation + crlf;
+    if (p.hasPoet && !isBlank(p.biography))
+        text += crlf + QStringLiteral("【作者小传】") + p.biography + crlf;
     return text;
 }
 
-QByteArray replaceAll(const QByteArray &text, const QByteArray &from, const QByteArray &to) {
-    if (from.isEmpty())
-        return text;
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 8);
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    while (i < size) {
-        if (QByteArrayView(text).sliced(i).startsWith(from)) {
-            out += to;
-            i += from.size();
-            continue;
-        }
-        const qsizetype length = gbk::charLength(text.constData(), size, i);
-        out.append(text.constData() + i, length);
-        i += length;
-    }
-    return out;
+QString normalise(const QString &composed) {
+    QString text = composed;
+    text.replace(QChar(0x201C), QLatin1Char('"'));
+    text.replace(QChar(0x201D), QLatin1Char('"'));
+    text.replace(QChar(0x2014), QStringLiteral("- "));
+    text.replace(QLatin1Char('\n'), crlf);
+    return trimmed(text);
 }
 
-QByteArray normalise(const QByteArray &composed) {
-    QByteArray text = replaceAll(composed, "\xA1\xB0", "\"");
-    text = replaceAll(text, "\xA1\xB1", "\"");
-    text = replaceAll(text, "\xA1\xAA", "- ");
-    text = replaceAll(text, "\n", "\r\n");
-    return gbk::trimmed(text);
-}
-
-QString forView(const QByteArray &text) {
+QString forView(const QString &text) {
     static const QRegularExpression lineBreak(QStringLiteral("\r+\n|\r"));
-    return gbk::decode(text).replace(lineBreak, QStringLiteral("\n"));
+    return QString(text).replace(lineBreak, QStringLiteral("\n"));
 }
 
 } // namespace poemtext

@@ -1,27 +1,24 @@
 #pragma once
 
-#include "catalogue/poemrecord.h"
+#include "service/poem.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace poemtext {
 
-// A value is blank when only bytes 0x00 to 0x20 are left after trimming.
-bool isBlank(const QByteArray &value);
+// The text without the characters U+0000 to U+0020 at either end.
+QString trimmed(const QString &value);
+// A value is blank when only characters U+0000 to U+0020 are left after trimming.
+bool isBlank(const QString &value);
 
 // The labelled text: title, author, dynasty, optional genre and category, an empty line,
 // the poem, then notes, translation, appreciation and biography where not blank.
-QByteArray compose(const PoemRecord &record);
-
-// Replaces every occurrence of `from` that begins on a GBK character boundary, scanning
-// once from the left; the inserted text is not scanned again.
-QByteArray replaceAll(const QByteArray &text, const QByteArray &from, const QByteArray &to);
+QString compose(const Poem &poem);
 
 // Curly double quotes to '"', "—" to "- ", LF to CR LF, then both ends trimmed.
-QByteArray normalise(const QByteArray &composed);
+QString normalise(const QString &composed);
 
 // The text as the view shows it: each run of CRs before an LF, and a lone CR, is one line break.
-QString forView(const QByteArray &text);
+QString forView(const QString &text);
 
 } // namespace poemtext

@@ -1,6 +1,5 @@
 #include "view/readingpage.h"
 
-#include "base/gbk.h"
 #include "catalogue/tonetables.h"
 #include "pinyin/annotator.h"
 #include "pinyin/tonepattern.h"
@@ -169,8 +168,9 @@ std::vector<Cell> lineCells(const QString &plain, qsizetype from, qsizetype to,
 // composed text normalised (curly quotes, dashes, CRs and LFs, the blanks at its ends:
 // poemtext::normalise and forView), so they are counted on the same normalised text; a
 // character either side keeps the part's own ends from being trimmed.
-qsizetype shownBreaks(const QByteArray &part) {
-    return poemtext::forView(poemtext::normalise('|' + part + '|')).count(QLatin1Char('\n'));
+qsizetype shownBreaks(const QString &part) {
+    return poemtext::forView(poemtext::normalise(QLatin1Char('|') + part + QLatin1Char('|')))
+        .count(QLatin1Char('\n'));
 }
 
 // The lines of the view's text that hold the poem, counted, never searched for: the
@@ -180,15 +180,15 @@ struct LineRange {
     bool holds(qsizetype line) const { return line >= first && line < first + count; }
 };
 
-LineRange poemLinesOf(const PoemRecord &record) {
-    PoemRecord header = record;
-    header.nr.clear();
-    header.zs.clear();
-    header.yw.clear();
-    header.jx.clear();
-    header.js.clear();
+LineRange poemLinesOf(const Poem &poem) {
+    Poem header = poem;
+    header.text.clear();
+    header.notes.clear();
+    header.translation.clear();
+    header.appreciation.clear();
+    header.biography.clear();
     // Composed alone, the header ends with the empty poem's line break.
-    return {shownBreaks(poemtext::compose(header)) - 1, shownBreaks(record.nr) + 1};
+    return {shownBreaks(poemtext::compose(header)) - 1, shownBreaks(poem.text) + 1};
 }
 
 // A paragraph of the plain text, its marks red.
@@ -347,12 +347,11 @@ void markFaults(const std::vector<std::vector<Cell> *> &lines) {
 
 } // namespace
 
-Page::Page(const PoemRecord &record, const QString &plainText, const Tones &tones,
-           const QString &term)
+Page::Page(const Poem &poem, const QString &plainText, const Tones &tones, const QString &term)
     : m_plainText(plainText), m_red(redPositions(plainText, term)) {
     // The lines of the plain text; the title is the first, the poem's text the lines that
-    // hold nr as the plain view shows it.
-    const LineRange poemLines = poemLinesOf(record);
+    // hold the poem's text as the plain view shows it.
+    const LineRange poemLines = poemLinesOf(poem);
     qsizetype hanIndex = 0;
     bool anyTone = false;
     std::vector<std::vector<Cell> *> bodyLines;
@@ -382,7 +381,7 @@ Page::Page(const PoemRecord &record, const QString &plainText, const Tones &tone
         if (piece.kind == Piece::Line)
             bodyLines.push_back(&piece.cells);
     }
-    const bool regulated = tonepattern::isRegulated(gbk::decode(record.tc).trimmed());
+    const bool regulated = tonepattern::isRegulated(poem.genre.trimmed());
     if (regulated)
         markFaults(bodyLines);
     // The legend follows the poem's last line.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/poemrecord.h"
+#include "service/poem.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -25,7 +25,7 @@ namespace readingpage {
 inline constexpr int continuationProperty = QTextFormat::UserProperty + 3;
 
 struct Tones {
-    QByteArray work;                        // the work's own, one per Han character of nr
+    QByteArray work;                        // the work's own, one per Han character of the text
     const QHash<QChar, char> *characters{}; // the tones each character's works agree on
 };
 
@@ -41,10 +41,9 @@ struct Cell {
 
 class Page {
   public:
-    // Reads and checks the poem. plainText is the plain view's text of the record; term,
+    // Reads and checks the poem. plainText is the plain view's text of the poem; term,
     // where not empty, is marked red as the plain view marks it.
-    Page(const PoemRecord &record, const QString &plainText, const Tones &tones,
-         const QString &term);
+    Page(const Poem &poem, const QString &plainText, const Tones &tones, const QString &term);
 
     // The text of the plain view, which the copy commands copy.
     const QString &plainText() const { return m_plainText; }

@@ -1,8 +1,8 @@
 // Favourites, history, the 收藏 page, export and import, and the settings the user makes,
 // through the window.
 #include "app/mainwindow.h"
-#include "app/usersettings.h"
 #include "base/gbk.h"
+#include "service/usersettings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/smalldisk.h"

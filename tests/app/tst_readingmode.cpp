@@ -1,7 +1,7 @@
 // The reading mode of the poem view: pinyin over the title and the text, the tones of verse
 // under them and the places where regulated verse breaks its patterns, through the window.
 #include "app/mainwindow.h"
-#include "app/usersettings.h"
+#include "service/usersettings.h"
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
@@ -135,7 +135,7 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
 void clickTitle(const QWidget &window, const QString &title) {
     showPageQuietly(window, 2);
     DataGrid *grid = ui(window).allWorksGrid;
-    QueryModel *works = grid->queryModel();
+    ListModel *works = grid->listModel();
     works->fetchAll();
     for (int row = 0; row < works->rowCount(); ++row) {
         if (works->rawValue(row, 1) == fixture::gbk(title)) {
@@ -154,13 +154,14 @@ QFont pageFont() {
 
 // A page of the reading mode laid out on its own, for lines the fixture has no work for.
 QList<ShownLine> pageLines(const QString &text, const QByteArray &tones, int width) {
-    PoemRecord record;
-    record.tm = fixture::gbk("题");
-    record.zz = fixture::gbk("佚名");
-    record.nd = fixture::gbk("唐");
-    record.nr = fixture::gbk(text);
-    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(record)));
-    const readingpage::Page page(record, plain, {tones, nullptr}, QString());
+    Poem poem;
+    poem.title = "题";
+    poem.author = "佚名";
+    poem.dynasty = "唐";
+    poem.text = text;
+    poem.hasContent = true;
+    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
+    const readingpage::Page page(poem, plain, {tones, nullptr}, QString());
     QTextDocument document;
     page.fill(document, width, pageFont());
     return shownLines(&document);
@@ -259,7 +260,7 @@ void TestReadingMode::theSearchTermStaysRed() {
     QTest::mouseClick(ui(*w).findButton, Qt::LeftButton);
     readingAction(*w)->trigger();
     for (int row = 0; row < ui(*w).resultGrid->model()->rowCount(); ++row) {
-        if (ui(*w).resultGrid->queryModel()->rawValue(row, 0) == "1")
+        if (ui(*w).resultGrid->listModel()->rawValue(row, 0) == "1")
             clickRow(ui(*w).resultGrid, row);
     }
     QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("李白 : 静夜思"));

@@ -2,7 +2,8 @@
 #include "app/mainwindow.h"
 #include "base/gbk.h"
 #include "catalogue/pairindex.h"
-#include "catalogue/querymodel.h"
+#include "service/catalogue.h"
+#include "service/listmodel.h"
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
@@ -668,17 +669,18 @@ void TestSearch::showingAPoem() {
     showPageQuietly(*w, 0);
     ui(*w).resultGrid->setFocus();
     clickRow(ui(*w).resultGrid, 4, 1); // id 5: quotes, dashes, LF, blank notes, no biography
-    PoemRecord record;
-    record.tm = fixture::gbk("O'Hara 的“明月”");
-    record.zz = fixture::gbk("无名'氏");
-    record.nd = fixture::gbk("唐");
-    record.tc = fixture::gbk("杂言");
-    record.lb = fixture::gbk("记景");
-    record.nr = fixture::gbk("春风又绿江南岸，\n明月何时照我还。\r\n人闲桂花落——夜静春山空。\r\n月"
-                             "出惊山鸟，时鸣春涧中。");
-    record.zs = "  ";
+    Poem poem;
+    poem.title = "O'Hara 的“明月”";
+    poem.author = "无名'氏";
+    poem.dynasty = "唐";
+    poem.genre = "杂言";
+    poem.category = "记景";
+    poem.text = "春风又绿江南岸，\n明月何时照我还。\r\n人闲桂花落——夜静春山空。\r\n月"
+                "出惊山鸟，时鸣春涧中。";
+    poem.notes = "  ";
+    poem.hasContent = true;
     QCOMPARE(ui(*w).poemView->toPlainText(),
-             poemtext::forView(poemtext::normalise(poemtext::compose(record))));
+             poemtext::forView(poemtext::normalise(poemtext::compose(poem))));
     QVERIFY(ui(*w).poemView->toPlainText().startsWith(
         "【标题】：O'Hara 的\"明月\"\n【作者】：无名'氏\n"));
     QVERIFY(ui(*w).poemView->toPlainText().contains("人闲桂花落- - 夜静"));

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "base/gbk.h"
 #include "search/simplifiedinput.h"
+#include "service/catalogue.h"
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"

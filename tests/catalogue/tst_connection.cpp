@@ -2,7 +2,7 @@
 #include "base/gbk.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
-#include "catalogue/querymodel.h"
+#include "service/listmodel.h"
 #include "settings.h"
 #include "tests/common/fixture.h"
 
@@ -192,7 +192,7 @@ void TestConnection::rowsAreReadInBlocks() {
 void TestConnection::modelAnnouncesOnlyRowsRead() {
     Connection connection(QStringLiteral(":memory:"));
     Query query(connection);
-    QueryModel model(query);
+    ListModel model(query);
     query.setSql(numbers100);
     query.open();
     QCOMPARE(model.rowCount(), 25);
@@ -226,7 +226,7 @@ void TestConnection::valuesOfEveryLengthReadBack() {
     const int rows = 3 * Query::blockSize + 4;
     Connection connection(QStringLiteral(":memory:"));
     Query query(connection);
-    QueryModel model(query);
+    ListModel model(query);
     QByteArray numberCases = "case i % " + QByteArray::number(numbers.size()) + " ";
     for (int c = 0; c < numbers.size(); ++c)
         numberCases += "when " + QByteArray::number(c) + " then " + numbers[c] + " ";

@@ -3,6 +3,7 @@
 #include "catalogue/connection.h"
 #include "catalogue/pairindex.h"
 #include "catalogue/query.h"
+#include "catalogue/schema.h"
 #include "catalogue/sqltext.h"
 #include "tests/common/fixture.h"
 
@@ -31,10 +32,10 @@ void fill(Connection &db, const QList<QByteArray> &texts) {
                    sqltext::literal(texts[i]) + ")");
         pointers.push_back(&texts[i]);
     }
-    db.execute(QByteArray("create table ") + pairindex::table +
+    db.execute(QByteArray("create table ") + schema::content::pairs.name +
                "(pair integer primary key, ids blob)");
     for (const auto &[pair, ids] : pairindex::tableRows(pointers))
-        db.execute(QByteArray("insert into ") + pairindex::table + " values(" +
+        db.execute(QByteArray("insert into ") + schema::content::pairs.name + " values(" +
                    QByteArray::number(pair) + ", x'" + ids.toHex() + "')");
 }
 

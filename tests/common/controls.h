@@ -2,7 +2,7 @@
 
 #include "app/datagrid.h"
 #include "app/poempane.h"
-#include "catalogue/querymodel.h"
+#include "service/listmodel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -118,7 +118,7 @@ inline void clickRow(DataGrid *grid, int row, int col = 1) {
 inline void clickWork(const QWidget &window, const QByteArray &id) {
     showPageQuietly(window, 2);
     DataGrid *grid = ui(window).allWorksGrid;
-    QueryModel *works = grid->queryModel();
+    ListModel *works = grid->listModel();
     works->fetchAll();
     for (int row = 0; row < works->rowCount(); ++row) {
         if (works->rawValue(row, 0) == id) {

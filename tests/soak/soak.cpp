@@ -17,6 +17,7 @@
 #include "base/gbk.h"
 #include "bench/workcopy.h"
 #include "online/onlineservices.h"
+#include "service/catalogue.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/httpserver.h"
@@ -355,7 +356,7 @@ QString Soak::browse() {
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
         return QStringLiteral("浏览全部: Ctrl+End");
     }
-    QueryModel *model = grid->queryModel();
+    ListModel *model = grid->listModel();
     const int target = below(model->rowCount() + 200);
     while (model->rowCount() <= target && model->canFetchMore({}))
         model->fetchMore({});

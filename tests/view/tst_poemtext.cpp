@@ -12,18 +12,19 @@
 
 namespace {
 
-PoemRecord fullRecord() {
-    PoemRecord r;
-    r.tm = fixture::gbk("静夜思");
-    r.zz = fixture::gbk("李白");
-    r.nd = fixture::gbk("唐");
-    r.tc = fixture::gbk("五绝");
-    r.lb = fixture::gbk("思乡");
-    r.nr = fixture::gbk("床前明月光，\r\n疑是地上霜。");
-    r.zs = fixture::gbk(" 注 ");
-    r.yw = fixture::gbk("译");
-    r.jx = fixture::gbk("赏");
-    r.js = fixture::gbk("\n传");
+Poem fullPoem() {
+    Poem r;
+    r.title = "静夜思";
+    r.author = "李白";
+    r.dynasty = "唐";
+    r.genre = "五绝";
+    r.category = "思乡";
+    r.text = "床前明月光，\r\n疑是地上霜。";
+    r.notes = " 注 ";
+    r.translation = "译";
+    r.appreciation = "赏";
+    r.biography = "\n传";
+    r.hasContent = true;
     r.hasPoet = true;
     return r;
 }
@@ -80,34 +81,34 @@ void TestPoemText::compose_data() {
 void TestPoemText::compose() {
     QFETCH(int, variant);
     QFETCH(QString, expected);
-    PoemRecord r = fullRecord();
+    Poem r = fullPoem();
     switch (variant) {
     case 1:
-        r.tc = " \t";
-        r.lb.clear();
-        r.zs = "\r\n";
-        r.yw = "\x01";
-        r.jx.clear();
-        r.js = "  ";
+        r.genre = " \t";
+        r.category.clear();
+        r.notes = "\r\n";
+        r.translation = "\x01";
+        r.appreciation.clear();
+        r.biography = "  ";
         break;
     case 2:
         r.hasPoet = false;
         break;
     case 3:
-        r = PoemRecord();
+        r = Poem();
         break;
     case 4:
-        r.tc = fixture::gbk("　");
-        r.lb.clear();
-        r.zs.clear();
-        r.yw.clear();
-        r.jx.clear();
+        r.genre = "　";
+        r.category.clear();
+        r.notes.clear();
+        r.translation.clear();
+        r.appreciation.clear();
         r.hasPoet = false;
         break;
     default:
         break;
     }
-    QCOMPARE(gbk::decode(poemtext::compose(r)), expected);
+    QCOMPARE(poemtext::compose(r), expected);
 }
 
 void TestPoemText::replacements_data() {
@@ -128,19 +129,18 @@ void TestPoemText::replacements_data() {
 void TestPoemText::replacements() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, expected);
-    QCOMPARE(poemtext::normalise(text), expected);
+    // The catalogue's text as the reader hands it up: decoded.
+    QCOMPARE(poemtext::normalise(gbk::decode(text)), gbk::decode(expected));
 }
 
 void TestPoemText::normaliseTrimsBothEnds() {
-    PoemRecord r = fullRecord();
-    r.js = fixture::gbk("传 \r\n");
-    const QByteArray text = poemtext::normalise(poemtext::compose(r));
-    QVERIFY(text.startsWith(fixture::gbk("【标题】：静夜思\r\r\n")));
-    QVERIFY(
-        text.endsWith(fixture::gbk("【作者小传】传"))); // the biography starts on the label's line
-    QVERIFY(text.contains(
-        fixture::gbk("床前明月光，\r\r\n疑是"))); // a stored CR LF reaches the view as CR CR LF
-    QCOMPARE(poemtext::normalise(" \r\n\t"), QByteArray());
+    Poem r = fullPoem();
+    r.biography = "传 \r\n";
+    const QString text = poemtext::normalise(poemtext::compose(r));
+    QVERIFY(text.startsWith("【标题】：静夜思\r\r\n"));
+    QVERIFY(text.endsWith("【作者小传】传"));         // the biography starts on the label's line
+    QVERIFY(text.contains("床前明月光，\r\r\n疑是")); // a stored CR LF reaches the view as CR CR LF
+    QCOMPARE(poemtext::normalise(" \r\n\t"), QString());
 }
 
 void TestPoemText::viewShowsOneBreakPerLine() {

@@ -3,7 +3,7 @@
 #include "base/apperror.h"
 #include "catalogue/opendatabase.h"
 #include "catalogue/pairindex.h"
-#include "catalogue/statements.h"
+#include "catalogue/schema.h"
 #include "catalogue/tonetables.h"
 
 #include <QDir>
@@ -65,12 +65,11 @@ void bindText(sqlite3_stmt *stmt, int index, const QByteArray &value) {
 void writeIndex(const QString &path, const QByteArray &key, const std::vector<CatalogueWork> &works,
                 const std::vector<CataloguePoet> &poets) {
     Database db(path, key);
-    db.exec(
-        "BEGIN;"
-        "CREATE TABLE sici(id INTEGER PRIMARY KEY, tm TEXT, zz TEXT, nd TEXT, tc TEXT, lb TEXT);"
-        "CREATE TABLE poet(zz TEXT, nd TEXT, js TEXT);");
-    db.exec(QByteArray("CREATE TABLE " + statements::stagingTable() + ";").constData());
-    db.insert("INSERT INTO sici(id, tm, zz, nd, tc, lb) VALUES (?, ?, ?, ?, ?, ?)", works.size(),
+    db.exec(QByteArray("BEGIN;" + schema::create(schema::index::works) +
+                       schema::create(schema::index::poets) +
+                       schema::create(schema::index::staging))
+                .constData());
+    db.insert(schema::insert(schema::index::works).constData(), works.size(),
               [&works](std::size_t i, sqlite3_stmt *stmt) {
                   const CatalogueWork &w = works[i];
                   sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
@@ -80,7 +79,7 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
                   bindText(stmt, 5, w.tc);
                   bindText(stmt, 6, w.lb);
               });
-    db.insert("INSERT INTO poet(zz, nd, js) VALUES (?, ?, ?)", poets.size(),
+    db.insert(schema::insert(schema::index::poets).constData(), poets.size(),
               [&poets](std::size_t i, sqlite3_stmt *stmt) {
                   bindText(stmt, 1, poets[i].zz);
                   bindText(stmt, 2, poets[i].nd);
@@ -89,9 +88,11 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
     // Side structures for the reader's lookups; the tables stay as they are. The title
     // filter finds the titles that start with what is typed through sici_tm, the display
     // finds a work's poet through poet_zz.
-    db.exec("CREATE INDEX sici_tm ON sici(tm);"
-            "CREATE INDEX poet_zz ON poet(zz);"
-            "COMMIT;");
+    db.exec(QByteArray(QByteArray("CREATE INDEX ") + schema::index::titleIndex + " ON " +
+                       schema::index::works.name + '(' + schema::title + ");" + "CREATE INDEX " +
+                       schema::index::poetIndex + " ON " + schema::index::poets.name + '(' +
+                       schema::author + ");" + "COMMIT;")
+                .constData());
 }
 
 // For every pair of neighbouring double-byte characters in the texts, the works that hold
@@ -102,24 +103,20 @@ void writePairIndex(Database &db, const std::vector<CatalogueWork> &works) {
     for (const CatalogueWork &work : works)
         texts.push_back(&work.nr);
     const std::vector<std::pair<quint32, QByteArray>> rows = pairindex::tableRows(texts);
-    const QByteArray create =
-        QByteArray("CREATE TABLE ") + pairindex::table + "(pair INTEGER PRIMARY KEY, ids BLOB);";
-    const QByteArray insert =
-        QByteArray("INSERT INTO ") + pairindex::table + "(pair, ids) VALUES (?, ?)";
-    db.exec(create.constData());
-    db.insert(insert.constData(), rows.size(), [&rows](std::size_t i, sqlite3_stmt *stmt) {
-        sqlite3_bind_int64(stmt, 1, rows[i].first);
-        sqlite3_bind_blob(stmt, 2, rows[i].second.constData(),
-                          static_cast<int>(rows[i].second.size()), SQLITE_TRANSIENT);
-    });
+    db.exec(schema::create(schema::content::pairs).constData());
+    db.insert(schema::insert(schema::content::pairs).constData(), rows.size(),
+              [&rows](std::size_t i, sqlite3_stmt *stmt) {
+                  sqlite3_bind_int64(stmt, 1, rows[i].first);
+                  sqlite3_bind_blob(stmt, 2, rows[i].second.constData(),
+                                    static_cast<int>(rows[i].second.size()), SQLITE_TRANSIENT);
+              });
 }
 
 // The tones of the works that have them, and of each character the tones agree on.
 void writeTones(Database &db, const std::vector<CatalogueWork> &works) {
-    const QByteArray create = QByteArray("CREATE TABLE ") + tonetables::worksTable +
-                              "(id INTEGER PRIMARY KEY, sl TEXT);" + "CREATE TABLE " +
-                              tonetables::charactersTable + "(zi TEXT PRIMARY KEY, sd TEXT);";
-    db.exec(create.constData());
+    db.exec(QByteArray(schema::create(schema::content::tones) +
+                       schema::create(schema::content::characterTones))
+                .constData());
     std::vector<std::size_t> marked;
     std::vector<std::pair<const QByteArray *, const QByteArray *>> pairs;
     for (std::size_t i = 0; i < works.size(); ++i) {
@@ -128,16 +125,13 @@ void writeTones(Database &db, const std::vector<CatalogueWork> &works) {
         marked.push_back(i);
         pairs.emplace_back(&works[i].nr, &works[i].sl);
     }
-    const QByteArray insertWork =
-        QByteArray("INSERT INTO ") + tonetables::worksTable + "(id, sl) VALUES (?, ?)";
-    db.insert(insertWork.constData(), marked.size(), [&](std::size_t k, sqlite3_stmt *stmt) {
-        sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(marked[k] + 1));
-        bindText(stmt, 2, works[marked[k]].sl);
-    });
+    db.insert(schema::insert(schema::content::tones).constData(), marked.size(),
+              [&](std::size_t k, sqlite3_stmt *stmt) {
+                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(marked[k] + 1));
+                  bindText(stmt, 2, works[marked[k]].sl);
+              });
     const auto agreed = tonetables::agreedTones(pairs);
-    const QByteArray insertCharacter =
-        QByteArray("INSERT INTO ") + tonetables::charactersTable + "(zi, sd) VALUES (?, ?)";
-    db.insert(insertCharacter.constData(), agreed.size(),
+    db.insert(schema::insert(schema::content::characterTones).constData(), agreed.size(),
               [&agreed](std::size_t k, sqlite3_stmt *stmt) {
                   bindText(stmt, 1, agreed[k].first);
                   bindText(stmt, 2, QByteArray(1, agreed[k].second));
@@ -146,9 +140,8 @@ void writeTones(Database &db, const std::vector<CatalogueWork> &works) {
 
 void writeContent(const QString &path, const std::vector<CatalogueWork> &works) {
     Database db(path, {});
-    db.exec("BEGIN;"
-            "CREATE TABLE sici(id INTEGER PRIMARY KEY, nr TEXT, zs TEXT, yw TEXT, jx TEXT);");
-    db.insert("INSERT INTO sici(id, nr, zs, yw, jx) VALUES (?, ?, ?, ?, ?)", works.size(),
+    db.exec(QByteArray("BEGIN;" + schema::create(schema::content::works)).constData());
+    db.insert(schema::insert(schema::content::works).constData(), works.size(),
               [&works](std::size_t i, sqlite3_stmt *stmt) {
                   const CatalogueWork &w = works[i];
                   sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));

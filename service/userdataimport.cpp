@@ -1,4 +1,4 @@
-#include "app/userdataimport.h"
+#include "service/userdataimport.h"
 
 #include "base/apperror.h"
 #include "base/gbk.h"
@@ -9,27 +9,25 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProgressDialog>
 #include <QSet>
 #include <QStringList>
 
 namespace {
 
-// Each poem looked for in the catalogue, with progress over the window where that takes
-// more than a moment.
-importing::Resolved findPoems(QWidget *window, Catalogue &catalogue,
-                              const QList<UserStore::Entry> &entries) {
-    QProgressDialog progress(QStringLiteral("正在导入收藏与阅读记录…"), QString(), 0,
-                             static_cast<int>(entries.size()), window);
-    progress.setObjectName(QStringLiteral("importProgress"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
+// Each poem looked for in the catalogue, the progress told now and then.
+importing::Resolved findPoems(Catalogue &catalogue, const QList<UserStore::Entry> &entries,
+                              const userdataimport::Progress &progress) {
+    if (progress.start)
+        progress.start(static_cast<int>(entries.size()));
     int looked = 0;
-    return importing::resolve(entries, [&](const KeptPoem &poem) {
-        if (looked++ % 256 == 0)
-            progress.setValue(looked);
+    importing::Resolved resolved = importing::resolve(entries, [&](const KeptPoem &poem) {
+        if (looked++ % 256 == 0 && progress.step)
+            progress.step(looked);
         return catalogue.find(poem.title, poem.author, poem.firstLine, poem.id);
     });
+    if (progress.finish)
+        progress.finish();
+    return resolved;
 }
 
 QString reportOf(const QList<UserStore::Entry> &entries, const importing::Resolved &resolved,
@@ -68,8 +66,9 @@ QString reportOf(const QList<UserStore::Entry> &entries, const importing::Resolv
 
 } // namespace
 
-QString importUserData(QWidget *window, Catalogue &catalogue, UserStore &store,
-                       const QString &path) {
+namespace userdataimport {
+
+QString run(Catalogue &catalogue, UserStore &store, const QString &path, const Progress &progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("无法读取 %1：%2，没有导入任何内容。")
@@ -78,7 +77,7 @@ QString importUserData(QWidget *window, Catalogue &catalogue, UserStore &store,
         throw AppError(QStringLiteral("%1 太大，不是墨澜吟苑导出的文件，没有导入任何内容。")
                            .arg(QDir::toNativeSeparators(path)));
     const exchange::Contents contents = exchange::fromJson(file.readAll());
-    const importing::Resolved resolved = findPoems(window, catalogue, contents.entries);
+    const importing::Resolved resolved = findPoems(catalogue, contents.entries, progress);
     UserStore::Merged merged;
     try {
         merged = store.merge(resolved.entries, contents.folders);
@@ -89,3 +88,5 @@ QString importUserData(QWidget *window, Catalogue &catalogue, UserStore &store,
     }
     return reportOf(contents.entries, resolved, merged);
 }
+
+} // namespace userdataimport

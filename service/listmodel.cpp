@@ -1,11 +1,10 @@
-#include "catalogue/querymodel.h"
+#include "service/listmodel.h"
 
 #include "base/apperror.h"
 #include "base/gbk.h"
 #include "catalogue/query.h"
 
-QueryModel::QueryModel(Query &query, QObject *parent)
-    : QAbstractTableModel(parent), m_query(query) {
+ListModel::ListModel(Query &query, QObject *parent) : QAbstractTableModel(parent), m_query(query) {
     m_query.aboutToReset = [this] { beginResetModel(); };
     m_query.didReset = [this] {
         m_rowsShown = m_query.recordCount();
@@ -14,44 +13,48 @@ QueryModel::QueryModel(Query &query, QObject *parent)
     m_rowsShown = m_query.recordCount();
 }
 
-QueryModel::~QueryModel() {
+ListModel::~ListModel() {
     m_query.aboutToReset = nullptr;
     m_query.didReset = nullptr;
 }
 
-int QueryModel::rowCount(const QModelIndex &parent) const {
+int ListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : m_rowsShown;
 }
 
-int QueryModel::columnCount(const QModelIndex &parent) const {
+int ListModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : m_query.columnCount();
 }
 
-QByteArray QueryModel::rawValue(int row, int column) const {
+QByteArray ListModel::rawValue(int row, int column) const {
     if (row < 0 || row >= m_rowsShown || column < 0 || column >= m_query.columnCount())
         return {};
     return m_query.value(row, column);
 }
 
-QVariant QueryModel::data(const QModelIndex &index, int role) const {
+QString ListModel::keyAt(int row) const {
+    return gbk::decode(rawValue(row, 0));
+}
+
+QVariant ListModel::data(const QModelIndex &index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
     return gbk::decode(rawValue(index.row(), index.column()));
 }
 
-QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
         section >= m_query.columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     return gbk::decode(m_query.columnNames().at(section));
 }
 
-bool QueryModel::canFetchMore(const QModelIndex &parent) const {
+bool ListModel::canFetchMore(const QModelIndex &parent) const {
     return !parent.isValid() && m_query.isActive() &&
            (m_rowsShown < m_query.recordCount() || !m_query.allRowsRead());
 }
 
-void QueryModel::fetchAll() {
+void ListModel::fetchAll() {
     if (canFetchMore({}))
         readAndAnnounce([this] {
             while (!m_query.allRowsRead() && m_query.fetchBlock() > 0) {
@@ -59,7 +62,7 @@ void QueryModel::fetchAll() {
         });
 }
 
-void QueryModel::fetchMore(const QModelIndex &parent) {
+void ListModel::fetchMore(const QModelIndex &parent) {
     if (!canFetchMore(parent))
         return;
     readAndAnnounce([this] {
@@ -68,7 +71,7 @@ void QueryModel::fetchMore(const QModelIndex &parent) {
     });
 }
 
-void QueryModel::readAndAnnounce(const std::function<void()> &read) {
+void ListModel::readAndAnnounce(const std::function<void()> &read) {
     try {
         read();
     } catch (const AppError &error) {

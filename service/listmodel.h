@@ -5,13 +5,14 @@
 
 class Query;
 
-// Shows a Query in a view. Rows are announced only once read, a block at a time, when
-// the view scrolls towards them; a large result is never read whole up front.
-class QueryModel : public QAbstractTableModel {
+// One of the lists the service keeps open (a query), as a grid shows it. Rows are announced
+// only once read, a block at a time, when the view scrolls towards them; a large result is
+// never read whole up front. Made by the service, which owns the query.
+class ListModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    explicit QueryModel(Query &query, QObject *parent = nullptr);
-    ~QueryModel() override;
+    explicit ListModel(Query &query, QObject *parent = nullptr);
+    ~ListModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -24,6 +25,8 @@ class QueryModel : public QAbstractTableModel {
 
     // The value of a column at a row as catalogue text; empty outside the result.
     QByteArray rawValue(int row, int column) const;
+    // Column 0 at a row (a work's id, a poet's name) as text; empty outside the result.
+    QString keyAt(int row) const;
 
     // Where a read error during scrolling goes (no exception may cross the event loop).
     std::function<void(const QString &)> errorSink;

@@ -1,4 +1,4 @@
-#include "app/usersettings.h"
+#include "service/usersettings.h"
 
 #include "base/appid.h"
 

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <span>
+
+// The tables and columns of the two catalogue files: the builder makes them from these
+// definitions, and the reader's statements name them through them. A column's name is the
+// catalogue's own short one; what it holds is said beside it.
+namespace schema {
+
+struct Column {
+    const char *name;
+    const char *type; // as it stands in CREATE TABLE
+};
+
+struct Table {
+    const char *name;
+    std::span<const Column> columns;
+};
+
+// Column names, in the files' own words.
+inline constexpr char id[] = "id";            // a work's number, the same in both files
+inline constexpr char title[] = "tm";         // 标题
+inline constexpr char author[] = "zz";        // 作者
+inline constexpr char dynasty[] = "nd";       // 朝代
+inline constexpr char genre[] = "tc";         // 体裁
+inline constexpr char category[] = "lb";      // 类别
+inline constexpr char biography[] = "js";     // a poet's 小传
+inline constexpr char text[] = "nr";          // the poem
+inline constexpr char notes[] = "zs";         // 注释
+inline constexpr char translation[] = "yw";   // 译文
+inline constexpr char appreciation[] = "jx";  // 赏析
+inline constexpr char pair[] = "pair";        // two neighbouring characters as one number
+inline constexpr char pairIds[] = "ids";      // the works that hold the pair
+inline constexpr char workTones[] = "sl";     // a work's tones, one per Han character
+inline constexpr char character[] = "zi";     // one character
+inline constexpr char characterTone[] = "sd"; // the tone its works agree on
+
+// sici.idb, the index, keyed: every work's heading, the poets, the staging table of the
+// content search.
+namespace index {
+inline constexpr Column workColumns[] = {
+    {id, "INTEGER PRIMARY KEY"}, {title, "TEXT"}, {author, "TEXT"},
+    {dynasty, "TEXT"},           {genre, "TEXT"}, {category, "TEXT"}};
+inline constexpr Table works{"sici", workColumns};
+inline constexpr Column poetColumns[] = {{author, "TEXT"}, {dynasty, "TEXT"}, {biography, "TEXT"}};
+inline constexpr Table poets{"poet", poetColumns};
+inline constexpr Column stagingColumns[] = {{id, "INTEGER PRIMARY KEY"}};
+inline constexpr Table staging{"tmpid", stagingColumns};
+// The title filter's range over titles, and the display's look-up of a poet.
+inline constexpr char titleIndex[] = "sici_tm";
+inline constexpr char poetIndex[] = "poet_zz";
+} // namespace index
+
+// sici.dbf, the content: every work's text and sections, the index of character pairs, and
+// the tones of verse.
+namespace content {
+inline constexpr Column workColumns[] = {{id, "INTEGER PRIMARY KEY"},
+                                         {text, "TEXT"},
+                                         {notes, "TEXT"},
+                                         {translation, "TEXT"},
+                                         {appreciation, "TEXT"}};
+inline constexpr Table works{"sici", workColumns};
+inline constexpr Column pairColumns[] = {{pair, "INTEGER PRIMARY KEY"}, {pairIds, "BLOB"}};
+inline constexpr Table pairs{"nr_pairs", pairColumns};
+inline constexpr Column workToneColumns[] = {{id, "INTEGER PRIMARY KEY"}, {workTones, "TEXT"}};
+inline constexpr Table tones{"strains", workToneColumns};
+inline constexpr Column characterToneColumns[] = {{character, "TEXT PRIMARY KEY"},
+                                                  {characterTone, "TEXT"}};
+inline constexpr Table characterTones{"tone", characterToneColumns};
+} // namespace content
+
+// "name(column TYPE, …)", as CREATE TABLE and CREATE TEMP TABLE take it.
+QByteArray definition(const Table &table);
+// "CREATE TABLE name(column TYPE, …);"
+QByteArray create(const Table &table);
+// "INSERT INTO name(column, …) VALUES (?, …)", every column bound in order.
+QByteArray insert(const Table &table);
+
+} // namespace schema

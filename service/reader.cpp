@@ -1,0 +1,388 @@
+#include "service/reader.h"
+
+#include "base/apperror.h"
+#include "base/gbk.h"
+#include "base/savefile.h"
+#include "service/catalogue.h"
+#include "service/listmodel.h"
+#include "service/userdataimport.h"
+#include "service/usersettings.h"
+#include "userdata/exchange.h"
+#include "userdata/userstore.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace {
+
+const QString noResults = QStringLiteral("没有检索结果,请检查输入内容是否有误?");
+// Set once the user first used the 收藏 page: from then on it is there at every start.
+const QString favouritesPageShown = QStringLiteral("favouritesPageShown");
+
+Poem poemOf(const Catalogue::Heading &heading) {
+    Poem poem;
+    poem.id = heading.id.toLongLong();
+    poem.title = gbk::decode(heading.tm);
+    poem.author = gbk::decode(heading.zz);
+    poem.dynasty = gbk::decode(heading.nd);
+    poem.genre = gbk::decode(heading.tc);
+    poem.category = gbk::decode(heading.lb);
+    poem.contentRequest = gbk::decode(heading.contentRequest);
+    return poem;
+}
+
+void addContent(Poem &poem, const PoemRecord &record) {
+    poem.hasContent = true;
+    poem.text = gbk::decode(record.nr);
+    poem.notes = gbk::decode(record.zs);
+    poem.translation = gbk::decode(record.yw);
+    poem.appreciation = gbk::decode(record.jx);
+    poem.hasPoet = record.hasPoet;
+    poem.biography = gbk::decode(record.js);
+}
+
+} // namespace
+
+struct Reader::Kept {
+    KeptPoem poem;
+};
+
+Reader::Reader(QObject *parent)
+    : QObject(parent), m_catalogue(std::make_unique<Catalogue>()),
+      m_userData(std::make_unique<UserStore>(UserStore::defaultPath())) {
+    m_catalogue->openContent();
+}
+
+Reader::~Reader() = default;
+
+void Reader::openIndex() {
+    m_catalogue->openIndex();
+}
+
+void Reader::openStartLists() {
+    m_catalogue->openStartLists();
+    emit startListsOpened();
+}
+
+ListModel *Reader::listModel(List which, QObject *owner) {
+    switch (which) {
+    case List::AllWorks:
+        return new ListModel(m_catalogue->list(Catalogue::List::AllWorks), owner);
+    case List::Poets:
+        return new ListModel(m_catalogue->list(Catalogue::List::Poets), owner);
+    case List::PoetWorks:
+        return new ListModel(m_catalogue->list(Catalogue::List::PoetWorks), owner);
+    case List::Results:
+        return new ListModel(m_catalogue->list(Catalogue::List::Results), owner);
+    case List::Favourites:
+        return new ListModel(m_userData->favouritesList(), owner);
+    case List::History:
+        break;
+    }
+    return new ListModel(m_userData->historyList(), owner);
+}
+
+QByteArray Reader::searchTerm(const QString &typed) {
+    const QByteArray term = m_catalogue->searchTerm(typed);
+    if (const std::optional<QString> problem = m_catalogue->takeFoldProblem()) {
+        emit this->problem(
+            Severity::Error,
+            QStringLiteral("无法加载繁体转简体的数据（%1），繁体字将按原样查找。").arg(*problem));
+    }
+    return term;
+}
+
+QString Reader::markedTerm() const {
+    return gbk::decode(m_highlightTerm);
+}
+
+void Reader::resultsOf(bool listed, bool found, bool warnWhenEmpty) {
+    if (listed)
+        emit resultsOpened(found);
+    if (!found && warnWhenEmpty)
+        emit problem(Severity::Warning, noResults);
+}
+
+void Reader::quickSearch(SearchBy by, const QString &typed) {
+    const QByteArray text = searchTerm(typed);
+    if (text.isEmpty()) {
+        emit problem(Severity::Warning, QStringLiteral("请输入要查询的内容?"));
+        return;
+    }
+    Catalogue::Outcome outcome;
+    switch (by) {
+    case SearchBy::Title:
+        m_highlightTerm.clear();
+        outcome = m_catalogue->titleSearch(text);
+        break;
+    case SearchBy::Author:
+        m_highlightTerm.clear();
+        outcome = m_catalogue->authorSearch(text);
+        break;
+    case SearchBy::Content:
+        // Two characters at least: two bytes each in catalogue text.
+        if (text.size() < 4) {
+            emit problem(Severity::Warning, QStringLiteral("查内容至少要输入两个汉字！"));
+            return;
+        }
+        m_highlightTerm = text;
+        outcome = m_catalogue->contentSearch(text);
+        break;
+    }
+    resultsOf(outcome.listed, outcome.found, true);
+}
+
+void Reader::advancedSearch(const Conditions &choices, const QString &hintText) {
+    searchsql::AdvancedConditions conditions;
+    conditions.dynasty = gbk::encode(choices.dynasty);
+    conditions.genre = gbk::encode(choices.genre);
+    conditions.category = gbk::encode(choices.category);
+    // A box that still shows its hint, even with spaces around it, sets no condition.
+    const QByteArray hint = gbk::encode(hintText);
+    const QByteArray author = searchTerm(choices.author);
+    if (!author.isEmpty() && author != hint) {
+        m_highlightTerm = author;
+        conditions.author = author;
+    }
+    const QByteArray title = searchTerm(choices.title);
+    if (!title.isEmpty() && title != hint) {
+        m_highlightTerm = title;
+        conditions.title = title;
+    }
+    if (conditions.dynasty.isEmpty() && conditions.genre.isEmpty() &&
+        conditions.category.isEmpty() && conditions.author.isEmpty() &&
+        conditions.title.isEmpty()) {
+        emit problem(Severity::Warning, QStringLiteral("请设置要搜索的内容?"));
+        return;
+    }
+    const Catalogue::Outcome outcome = m_catalogue->advancedSearch(conditions);
+    resultsOf(outcome.listed, outcome.found, true);
+}
+
+void Reader::filterTitles(const QString &typed) {
+    const QByteArray text = searchTerm(typed);
+    m_highlightTerm.clear();
+    // Typing a letter or a digit alone lists nothing: the filter waits for a character.
+    if (!gbk::hasDoubleByteChar(text))
+        return;
+    const Catalogue::Outcome outcome = m_catalogue->filterTitles(text);
+    resultsOf(outcome.listed, outcome.found, false);
+}
+
+void Reader::listDynastyPoets(const QString &dynasty) {
+    m_catalogue->listDynastyPoets(dynasty);
+    emit poetsOpened();
+}
+
+void Reader::listPoetWorks(const QString &poet) {
+    m_catalogue->listPoetWorks(gbk::encode(poet));
+    emit poetWorksOpened();
+}
+
+std::optional<Poem> Reader::poem(qint64 id) {
+    const std::optional<Catalogue::Heading> heading = m_catalogue->heading(QByteArray::number(id));
+    if (!heading)
+        return std::nullopt;
+    Poem poem = poemOf(*heading);
+    if (const std::optional<PoemRecord> record = m_catalogue->record(*heading))
+        addContent(poem, *record);
+    return poem;
+}
+
+void Reader::showWork(qint64 id) {
+    const std::optional<Catalogue::Heading> heading = m_catalogue->heading(QByteArray::number(id));
+    if (!heading)
+        return;
+    Poem poem = poemOf(*heading);
+    emit poemOpening(poem);
+    const std::optional<PoemRecord> record = m_catalogue->record(*heading);
+    if (record)
+        addContent(poem, *record);
+    m_shown = poem;
+    m_kept = std::make_unique<Kept>(
+        Kept{KeptPoem{heading->id.toLongLong(), heading->tm, heading->zz, heading->nd,
+                      record ? Catalogue::firstLineOf(record->nr) : QByteArray()}});
+    emit poemShown(*m_shown);
+    saveUserData([this](UserStore &store) { store.recordOpened(m_kept->poem); }, true);
+    UserStore *store = userStore();
+    emit shownFavouriteChanged(store && store->isFavourite(m_kept->poem.id));
+    if (store)
+        emit historyChanged();
+}
+
+bool Reader::hasTones() {
+    return m_catalogue->hasTones();
+}
+
+std::optional<Reader::Tones> Reader::shownTones() {
+    if (!m_shown)
+        return std::nullopt;
+    return tonesOf(*m_shown);
+}
+
+std::optional<Reader::Tones> Reader::tonesOf(const Poem &poem) {
+    if (!poem.hasContent || !m_catalogue->hasTones())
+        return std::nullopt;
+    return Tones{m_catalogue->workTones(QByteArray::number(poem.id)),
+                 &m_catalogue->characterTones()};
+}
+
+void Reader::readingModeRefused() {
+    // A catalogue built before the readings were: said once a run.
+    if (std::exchange(m_noReadingsSaid, true))
+        return;
+    emit problem(Severity::Information,
+                 QStringLiteral("这个诗词库没有读音数据（由较早的程序生成），"
+                                "不能显示拼音。用新版的 sici-build "
+                                "重新生成诗词库后即可显示。"));
+}
+
+UserStore *Reader::userStore() {
+    if (m_userDataFailed)
+        return nullptr;
+    if (!m_userData->isOpen()) {
+        try {
+            m_userData->open();
+        } catch (const AppError &error) {
+            m_userDataFailed = true;
+            // A damaged file may have been set aside before the new one failed: where it is
+            // must be said, or it looks lost.
+            const QString aside =
+                m_userData->movedAside().isEmpty()
+                    ? QString()
+                    : QStringLiteral("原来的文件已损坏，已原样保存为 %1。\n")
+                          .arg(QDir::toNativeSeparators(m_userData->movedAside()));
+            emit problem(Severity::Error,
+                         QStringLiteral("无法打开收藏与阅读记录（%1）：%2\n%3阅读不受影响，"
+                                        "但这次运行中的收藏与阅读记录不会保存。")
+                             .arg(QDir::toNativeSeparators(m_userData->path()),
+                                  withFullStop(error.message()), aside));
+            return nullptr;
+        }
+        if (!m_userData->movedAside().isEmpty())
+            emit problem(Severity::Warning,
+                         QStringLiteral("收藏与阅读记录的文件已损坏，已原样保存为 %1，"
+                                        "并新建了一个空的。")
+                             .arg(QDir::toNativeSeparators(m_userData->movedAside())));
+    }
+    return m_userData.get();
+}
+
+bool Reader::userDataAvailable() {
+    return userStore() != nullptr;
+}
+
+void Reader::saveUserData(const std::function<void(UserStore &)> &change, bool quietAfterFirst) {
+    UserStore *store = userStore();
+    if (!store)
+        return;
+    try {
+        change(*store);
+    } catch (const AppError &error) {
+        if (quietAfterFirst && std::exchange(m_historyFailureSaid, true))
+            return;
+        emit problem(Severity::Error,
+                     QStringLiteral("未能保存到收藏与阅读记录：%1\n之前保存的内容没有改变。")
+                         .arg(withFullStop(error.message())));
+    }
+}
+
+bool Reader::isShownFavourite() {
+    UserStore *store = m_kept ? userStore() : nullptr;
+    return store && store->isFavourite(m_kept->poem.id);
+}
+
+void Reader::checkShownFavourite() {
+    if (m_kept && userStore())
+        emit shownFavouriteChanged(m_userData->isFavourite(m_kept->poem.id));
+}
+
+void Reader::toggleFavourite(std::optional<qint64> folder) {
+    if (!m_kept)
+        return;
+    UserStore *store = userStore();
+    if (!store)
+        return;
+    const bool was = store->isFavourite(m_kept->poem.id);
+    saveUserData(
+        [this, was, folder](UserStore &s) {
+            if (was)
+                s.removeFavourite(m_kept->poem.id);
+            else
+                s.addFavourite(folder ? *folder : s.defaultFolder(), m_kept->poem);
+        },
+        false);
+    emit shownFavouriteChanged(store->isFavourite(m_kept->poem.id));
+    emit favouritesChanged();
+}
+
+QList<Reader::Folder> Reader::folders() {
+    QList<Folder> folders;
+    for (const UserStore::Folder &folder : m_userData->folders())
+        folders.append(Folder{folder.id, folder.name, folder.poems});
+    return folders;
+}
+
+qint64 Reader::defaultFolder() {
+    return m_userData->defaultFolder();
+}
+
+QString Reader::folderNameProblem(const QString &name) {
+    return UserStore::folderNameProblem(name);
+}
+
+qint64 Reader::addFolder(const QString &name) {
+    return m_userData->addFolder(name);
+}
+
+void Reader::renameFolder(qint64 folder, const QString &name) {
+    m_userData->renameFolder(folder, name);
+}
+
+void Reader::deleteFolder(qint64 folder) {
+    m_userData->deleteFolder(folder);
+}
+
+bool Reader::listedFolderEmpty() {
+    return m_userData->favouritesList().recordCount() == 0;
+}
+
+void Reader::clearHistory() {
+    m_userData->clearHistory();
+}
+
+void Reader::listFavourites(qint64 folder) {
+    m_userData->listFavourites(folder);
+}
+
+void Reader::listHistory() {
+    m_userData->listHistory();
+}
+
+QString Reader::exportUserData(const QString &path) {
+    const QList<UserStore::Entry> entries = m_userData->entries();
+    const QString error =
+        savefile::replace(path, exchange::toJson(entries, m_userData->folderNames()));
+    if (!error.isEmpty())
+        throw AppError(
+            QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error));
+    const auto favourites = std::count_if(entries.cbegin(), entries.cend(),
+                                          [](const auto &e) { return !e.folder.isEmpty(); });
+    return QStringLiteral("已导出 %1 条收藏、%2 条阅读记录到 %3。")
+        .arg(favourites)
+        .arg(entries.size() - favourites)
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString Reader::importUserData(const QString &path, const ImportProgress &progress) {
+    return userdataimport::run(*m_catalogue, *m_userData, path,
+                               {progress.start, progress.step, progress.finish});
+}
+
+bool Reader::favouritesPageUsed() const {
+    return userSettings().value(favouritesPageShown).toBool();
+}
+
+void Reader::setFavouritesPageUsed() {
+    userSettings().setValue(favouritesPageShown, true);
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "service/poem.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Catalogue;
+class ListModel;
+class UserStore;
+
+// The reader below the window: it owns the catalogue, the user's favourites and history, and
+// the poem shown, and does what the window's parts ask of them. It has no widgets; it says
+// what happened through its signals, and the parts show it. Every request may throw AppError
+// (a damaged catalogue, a full disk); the part that asked shows it in the stop box.
+class Reader : public QObject {
+    Q_OBJECT
+  public:
+    // Opens the content file sici.dbf of the current folder: without it there is nothing to
+    // read, and the error is thrown.
+    explicit Reader(QObject *parent = nullptr);
+    ~Reader() override;
+
+    // The index sici.idb with the catalogue's key, then the first result list and all works.
+    void openIndex();
+    // The lists the dynasty page starts with: the poets of 唐 and the works of 李白.
+    void openStartLists();
+
+    // The lists the window's grids show; each stays open between requests. The model shows
+    // the list, owned by owner.
+    enum class List { AllWorks, Poets, PoetWorks, Results, Favourites, History };
+    ListModel *listModel(List which, QObject *owner);
+
+    // Searches. Each fills the result list (resultsOpened) or says why it did not
+    // (problem); the quick and advanced searches warn where nothing is found.
+    enum class SearchBy { Title, Author, Content };
+    void quickSearch(SearchBy by, const QString &typed);
+    struct Conditions {
+        QString dynasty, genre, category, author, title; // empty: no condition
+    };
+    // A box that still shows its hint (hint, with spaces around it or not) sets no condition.
+    void advancedSearch(const Conditions &conditions, const QString &hint);
+    // The works whose title starts with the typed text, once it holds a Chinese character.
+    void filterTitles(const QString &typed);
+    void listDynastyPoets(const QString &dynasty);
+    void listPoetWorks(const QString &poet);
+
+    // The search term every poem shown is marked with: content, author and title searches
+    // set it. As the search sent it to the catalogue, and as the view marks it.
+    const QByteArray &highlightTerm() const { return m_highlightTerm; }
+    void setHighlightTerm(const QByteArray &term) { m_highlightTerm = term; }
+    QString markedTerm() const;
+
+    // Shows a work: poemOpening with its heading, then poemShown with the rest; it goes into
+    // the history. An id the catalogue lacks changes nothing.
+    void showWork(qint64 id);
+    // A work as the catalogue has it, without showing it.
+    std::optional<Poem> poem(qint64 id);
+    // The poem shown last; nothing before the first.
+    const Poem *shownPoem() const { return m_shown ? &*m_shown : nullptr; }
+
+    // The tones of verse the reading mode shows: the shown work's own, and the tones each
+    // character's works agree on. Nothing where no poem with content is shown, or where the
+    // catalogue was built before the tones were.
+    struct Tones {
+        QByteArray work;
+        const QHash<QChar, char> *characters = nullptr;
+    };
+    std::optional<Tones> shownTones();
+    // The same for any work (molan --analyse).
+    std::optional<Tones> tonesOf(const Poem &poem);
+    // Whether the catalogue keeps tones; where it does not, the reading mode is refused,
+    // and readingModeRefused() says why once a run.
+    bool hasTones();
+    void readingModeRefused();
+
+    // The user's favourites and history, opened at the first use. False where they cannot
+    // be had: the reason is said once (problem) and reading goes on.
+    bool userDataAvailable();
+    bool isShownFavourite();
+    // Says again whether the shown poem is a favourite (shownFavouriteChanged), where a poem
+    // is shown and the store can be had: a folder's removal may have changed it.
+    void checkShownFavourite();
+    // Adds the shown poem to the folder (the default folder where none is given), or takes
+    // it out of every folder where it is in one.
+    void toggleFavourite(std::optional<qint64> folder);
+
+    struct Folder {
+        qint64 id = 0;
+        QString name;
+        int poems = 0;
+    };
+    // Every folder by name, 我的收藏 first; 我的收藏 is made when there is none.
+    QList<Folder> folders();
+    qint64 defaultFolder();
+    // What is wrong with a folder's name, in words that follow "收藏夹名字"; empty where
+    // nothing is.
+    static QString folderNameProblem(const QString &name);
+    qint64 addFolder(const QString &name);
+    void renameFolder(qint64 folder, const QString &name);
+    void deleteFolder(qint64 folder);
+    // Whether the folder listed last holds no poem.
+    bool listedFolderEmpty();
+    void clearHistory();
+    void listFavourites(qint64 folder);
+    void listHistory();
+
+    // Writes every favourite, folder and history entry to the file (docs/USERDATA.md);
+    // returns what was written, in words for the user.
+    QString exportUserData(const QString &path);
+    // How far an import's search of the catalogue has come: told the number of entries at
+    // the start, the number looked for now and then, and the end of the search.
+    struct ImportProgress {
+        std::function<void(int total)> start;
+        std::function<void(int looked)> step;
+        std::function<void()> finish;
+    };
+    // Merges an exported file: each poem is looked for in this catalogue, what is new is
+    // added. Returns the report for the user; throws AppError with a message that ends in
+    // its full stop where nothing was imported.
+    QString importUserData(const QString &path, const ImportProgress &progress);
+
+    // The user's own settings, kept between runs.
+    bool favouritesPageUsed() const;
+    void setFavouritesPageUsed();
+
+    // The catalogue the reader shows, for tests and benchmarks that run their own
+    // statements beside it.
+    Catalogue &catalogue() { return *m_catalogue; }
+
+    enum class Severity { Information, Warning, Error };
+
+  signals:
+    void startListsOpened();
+    // The result list was reopened; found: it has rows.
+    void resultsOpened(bool found);
+    void poetsOpened();
+    void poetWorksOpened();
+    // A work's heading was read; its content is read next.
+    void poemOpening(const Poem &poem);
+    void poemShown(const Poem &poem);
+    // Whether the shown poem is a favourite, after it was shown or the favourites changed.
+    void shownFavouriteChanged(bool favourite);
+    // A favourite was added or removed.
+    void favouritesChanged();
+    // A poem went into the history.
+    void historyChanged();
+    // Something the user is to be told.
+    void problem(Reader::Severity severity, const QString &message);
+
+  private:
+    // The search term of typed text; a folding problem is said once, here.
+    QByteArray searchTerm(const QString &typed);
+    void resultsOf(bool listed, bool found, bool warnWhenEmpty);
+    UserStore *userStore();
+    // Runs a change of the user's data; a failure is said (history: once a run).
+    void saveUserData(const std::function<void(UserStore &)> &change, bool quietAfterFirst);
+
+    std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<UserStore> m_userData;
+    bool m_userDataFailed = false;
+    bool m_historyFailureSaid = false;
+    bool m_noReadingsSaid = false;
+    QByteArray m_highlightTerm;
+    std::optional<Poem> m_shown;
+    struct Kept;
+    std::unique_ptr<Kept> m_kept; // the shown poem as the user's data keeps it
+};

@@ -1,0 +1,252 @@
+// The reader's flows without a window: searches, showing a work, favourites, history,
+// export and import, told through the reader's signals, on the fixture catalogue.
+#include "base/apperror.h"
+#include "service/listmodel.h"
+#include "service/reader.h"
+#include "tests/common/fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+Q_DECLARE_METATYPE(Reader::Severity)
+
+namespace {
+
+// One column of a list as the grid would show it, every row read.
+QStringList column(ListModel &model, int c) {
+    model.fetchAll();
+    QStringList values;
+    for (int row = 0; row < model.rowCount(); ++row)
+        values.append(model.data(model.index(row, c)).toString());
+    return values;
+}
+
+// What the reader said, each as "severity|text" (警告, 错误, 提示 as the boxes' captions).
+QStringList said(const QSignalSpy &problems) {
+    QStringList texts;
+    for (const QList<QVariant> &args : problems) {
+        const auto severity = args.at(0).value<Reader::Severity>();
+        texts.append((severity == Reader::Severity::Warning ? QStringLiteral("警告|")
+                      : severity == Reader::Severity::Error ? QStringLiteral("错误|")
+                                                            : QStringLiteral("提示|")) +
+                     args.at(1).toString());
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestReader : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+    void quickSearch_data();
+    void quickSearch();
+    void advancedSearchWithoutConditionsSaysSo();
+    void showingAWorkTellsItsHeadingThenThePoem();
+    void aWorkTheCatalogueLacksChangesNothing();
+    void favouritesAndHistoryFollowTheShownPoem();
+    void exportedDataImportsIntoAnotherStore();
+
+  private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Reader> m_reader;
+};
+
+void TestReader::init() {
+    qRegisterMetaType<Reader::Severity>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    fixture::copyCatalogue(m_dir->path());
+    QDir::setCurrent(m_dir->path());
+    // A user of their own for each case.
+    qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
+    m_reader = std::make_unique<Reader>();
+    m_reader->openIndex();
+    m_reader->openStartLists();
+}
+
+void TestReader::cleanup() {
+    m_reader.reset();
+    QDir::setCurrent(QDir::tempPath());
+    m_dir.reset();
+}
+
+void TestReader::quickSearch_data() {
+    QTest::addColumn<int>("by");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QStringList>("titles");
+    const QString noResults = "警告|没有检索结果,请检查输入内容是否有误?";
+    const int title = int(Reader::SearchBy::Title);
+    const int author = int(Reader::SearchBy::Author);
+    const int content = int(Reader::SearchBy::Content);
+    QTest::newRow("blank") << title << "  \t "
+                           << "警告|请输入要查询的内容?" << QStringList{};
+    QTest::newRow("title") << title << " 明月 "
+                           << "" << QStringList{"O'Hara 的“明月”", "水调歌头·明月几时有"};
+    QTest::newRow("title without hits") << title << "不存在" << noResults << QStringList{};
+    QTest::newRow("author") << author << "王昌"
+                            << "" << QStringList{"出塞"};
+    QTest::newRow("content too short") << content << "白"
+                                       << "警告|查内容至少要输入两个汉字！" << QStringList{};
+    QTest::newRow("content, three ASCII") << content << "abc"
+                                          << "警告|查内容至少要输入两个汉字！" << QStringList{};
+    QTest::newRow("content") << content << "春风"
+                             << "" << QStringList{"O'Hara 的“明月”", "泊船瓜洲"};
+}
+
+void TestReader::quickSearch() {
+    QFETCH(int, by);
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    QFETCH(QStringList, titles);
+    const std::unique_ptr<ListModel> results(m_reader->listModel(Reader::List::Results, nullptr));
+    QSignalSpy opened(m_reader.get(), &Reader::resultsOpened);
+    QSignalSpy problems(m_reader.get(), &Reader::problem);
+    m_reader->quickSearch(Reader::SearchBy(by), typed);
+    QCOMPARE(said(problems), problem.isEmpty() ? QStringList{} : QStringList{problem});
+    if (problem.isEmpty()) {
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).toBool(), true);
+        QCOMPARE(column(*results, 1), titles);
+    } else if (problem.contains("没有检索结果")) {
+        QCOMPARE(opened.size(), 1); // reopened, empty
+        QCOMPARE(opened.at(0).at(0).toBool(), false);
+        QCOMPARE(results->rowCount(), 0);
+    } else {
+        QCOMPARE(opened.size(), 0); // nothing searched
+    }
+    // A content search marks its term in every poem shown; the others mark nothing.
+    QCOMPARE(m_reader->markedTerm(), by == int(Reader::SearchBy::Content) && problem.isEmpty()
+                                         ? typed.trimmed()
+                                         : QString());
+}
+
+void TestReader::advancedSearchWithoutConditionsSaysSo() {
+    QSignalSpy opened(m_reader.get(), &Reader::resultsOpened);
+    QSignalSpy problems(m_reader.get(), &Reader::problem);
+    // Boxes that still show their hint are no condition.
+    m_reader->advancedSearch({{}, {}, {}, QStringLiteral(" 包含字 "), QStringLiteral("包含字")},
+                             QStringLiteral("包含字"));
+    QCOMPARE(said(problems), QStringList{"警告|请设置要搜索的内容?"});
+    QCOMPARE(opened.size(), 0);
+    m_reader->advancedSearch({{}, {}, {}, QStringLiteral("杜甫"), {}}, QStringLiteral("包含字"));
+    QCOMPARE(opened.size(), 1);
+    const std::unique_ptr<ListModel> results(m_reader->listModel(Reader::List::Results, nullptr));
+    QCOMPARE(column(*results, 1), QStringList{"登高"});
+    QCOMPARE(m_reader->markedTerm(), QStringLiteral("杜甫"));
+}
+
+void TestReader::showingAWorkTellsItsHeadingThenThePoem() {
+    QStringList order;
+    connect(m_reader.get(), &Reader::poemOpening, this, [&](const Poem &poem) {
+        order.append("opening " + headingOf(poem) + (poem.hasContent ? " with text" : ""));
+    });
+    connect(m_reader.get(), &Reader::poemShown, this, [&](const Poem &poem) {
+        order.append("shown " + headingOf(poem) + (poem.hasContent ? " with text" : ""));
+    });
+    QSignalSpy history(m_reader.get(), &Reader::historyChanged);
+    QSignalSpy favourite(m_reader.get(), &Reader::shownFavouriteChanged);
+    QVERIFY(!m_reader->shownPoem());
+    m_reader->showWork(1);
+    QCOMPARE(order, (QStringList{"opening 李白 : 静夜思", "shown 李白 : 静夜思 with text"}));
+    const Poem *poem = m_reader->shownPoem();
+    QVERIFY(poem);
+    QCOMPARE(poem->id, 1);
+    QCOMPARE(poem->dynasty, QStringLiteral("唐"));
+    QVERIFY(poem->text.contains(QStringLiteral("床前明月光")));
+    QVERIFY(poem->hasPoet);
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(favourite.size(), 1);
+    QCOMPARE(favourite.at(0).at(0).toBool(), false);
+    // The same work as the command line reads it, without showing it.
+    const std::optional<Poem> read = m_reader->poem(1);
+    QVERIFY(read);
+    QCOMPARE(read->text, poem->text);
+    QCOMPARE(history.size(), 1);
+}
+
+void TestReader::aWorkTheCatalogueLacksChangesNothing() {
+    m_reader->showWork(1);
+    QSignalSpy opening(m_reader.get(), &Reader::poemOpening);
+    QSignalSpy shown(m_reader.get(), &Reader::poemShown);
+    QSignalSpy history(m_reader.get(), &Reader::historyChanged);
+    m_reader->showWork(999999);
+    QCOMPARE(opening.size(), 0);
+    QCOMPARE(shown.size(), 0);
+    QCOMPARE(history.size(), 0);
+    QCOMPARE(m_reader->shownPoem()->id, 1);
+    QVERIFY(!m_reader->poem(999999));
+}
+
+void TestReader::favouritesAndHistoryFollowTheShownPoem() {
+    const std::unique_ptr<ListModel> favourites(
+        m_reader->listModel(Reader::List::Favourites, nullptr));
+    const std::unique_ptr<ListModel> history(m_reader->listModel(Reader::List::History, nullptr));
+    QSignalSpy changed(m_reader.get(), &Reader::favouritesChanged);
+    QSignalSpy favourite(m_reader.get(), &Reader::shownFavouriteChanged);
+    m_reader->toggleFavourite(std::nullopt); // nothing shown: nothing to add
+    QCOMPARE(changed.size(), 0);
+    for (const qint64 id : {3, 1, 2})
+        m_reader->showWork(id);
+    favourite.clear();
+    m_reader->toggleFavourite(std::nullopt);
+    QCOMPARE(favourite.size(), 1);
+    QCOMPARE(favourite.at(0).at(0).toBool(), true);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(m_reader->isShownFavourite());
+    const QList<Reader::Folder> folders = m_reader->folders();
+    QCOMPARE(folders.size(), 1);
+    QCOMPARE(folders[0].name, QStringLiteral("我的收藏"));
+    QCOMPARE(folders[0].poems, 1);
+    m_reader->listFavourites(folders[0].id);
+    QCOMPARE(column(*favourites, 0), QStringList{"2"});
+    m_reader->listHistory();
+    QCOMPARE(column(*history, 0), (QStringList{"2", "1", "3"})); // newest first
+    m_reader->toggleFavourite(std::nullopt);                     // out again
+    QCOMPARE(favourite.last().at(0).toBool(), false);
+    QVERIFY(!m_reader->isShownFavourite());
+    m_reader->clearHistory();
+    m_reader->listHistory();
+    QCOMPARE(history->rowCount(), 0);
+}
+
+void TestReader::exportedDataImportsIntoAnotherStore() {
+    m_reader->showWork(3);
+    m_reader->toggleFavourite(std::nullopt);
+    m_reader->showWork(1);
+    const QString file = m_dir->filePath(QStringLiteral("export.json"));
+    QCOMPARE(
+        m_reader->exportUserData(file),
+        QStringLiteral("已导出 1 条收藏、2 条阅读记录到 %1。").arg(QDir::toNativeSeparators(file)));
+
+    // Another user imports it.
+    m_reader.reset();
+    qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("other")).toUtf8());
+    m_reader = std::make_unique<Reader>();
+    m_reader->openIndex();
+    QVERIFY(m_reader->userDataAvailable());
+    int total = -1;
+    bool finished = false;
+    const QString report = m_reader->importUserData(
+        file, {[&](int entries) { total = entries; }, [](int) {}, [&] { finished = true; }});
+    QCOMPARE(report, QStringLiteral("新增 1 条收藏、2 条阅读记录。"));
+    QCOMPARE(total, 3);
+    QVERIFY(finished);
+    const std::unique_ptr<ListModel> history(m_reader->listModel(Reader::List::History, nullptr));
+    m_reader->listHistory();
+    QCOMPARE(column(*history, 0), (QStringList{"1", "3"}));
+    // Nothing new the second time.
+    QCOMPARE(m_reader->importUserData(file, {}),
+             QStringLiteral("新增 0 条收藏、0 条阅读记录，另有 1 条收藏、2 条阅读记录原已存在。"));
+    // A file that is not there: nothing imported, said in one sentence.
+    QVERIFY_THROWS_EXCEPTION(AppError, m_reader->importUserData(m_dir->filePath("none.json"), {}));
+}
+
+QTEST_GUILESS_MAIN(TestReader)
+#include "tst_reader.moc"

@@ -85,7 +85,8 @@ std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines) {
 }
 
 QString legend(bool withMarks) {
-    const QString tones = QStringLiteral("平仄：平＝平声，仄＝仄声，不标＝可平可仄或不详。");
+    const QString tones = QStringLiteral(
+        "平仄：平＝平声，仄＝仄声，中＝可平可仄，不标＝不详；入＝入声字（今读或平，古属仄声）。");
     if (!withMarks)
         return tones;
     return tones + QStringLiteral("橙色处不合格律：二四六不相间、对句不对、失粘、孤平、三平尾。");

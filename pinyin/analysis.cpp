@@ -235,6 +235,48 @@ std::vector<std::pair<qsizetype, qsizetype>> notesOf(QStringView line) {
     return notes;
 }
 
+std::vector<rhyme::LineEnd> lineEndsOf(const QString &text) {
+    // The verse lines as linesOf cuts them: any character that is not Han ends one, and the
+    // punctuation up to the next Han character goes with it.
+    std::vector<rhyme::LineEnd> ends;
+    std::vector<QString> punctuation;
+    bool open = false, attach = false;
+    const auto take = [&](QStringView piece, bool note) {
+        for (const char32_t c : pinyin::codePoints(piece)) {
+            if (note)
+                continue;
+            const QString character = QString::fromUcs4(&c, 1);
+            if (!isHan(character)) {
+                if (attach && !character.trimmed().isEmpty())
+                    punctuation.back() += character;
+                open = false;
+                continue;
+            }
+            if (!open) {
+                ends.push_back({});
+                punctuation.emplace_back();
+                open = true;
+            }
+            ends.back().character = c;
+            attach = true;
+        }
+    };
+    for (QStringView row : QStringView(text).tokenize(u'\n')) {
+        open = false;
+        attach = false;
+        qsizetype at = 0;
+        for (const auto &[from, to] : notesOf(row)) {
+            take(row.sliced(at, from - at), false);
+            take(row.sliced(from, to - from), true);
+            at = to;
+        }
+        take(row.sliced(at), false);
+    }
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        ends[i].sentenceEnd = isSentenceEnd(punctuation[i]) || i + 1 == ends.size();
+    return ends;
+}
+
 std::vector<InputLine> linesOf(const QString &text, const QByteArray &workTones,
                                const QHash<QChar, char> *characterTones) {
     std::vector<InputLine> lines;

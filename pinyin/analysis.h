@@ -84,6 +84,10 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &lines);
 std::vector<InputLine> linesOf(const QString &text, const QByteArray &workTones,
                                const QHash<QChar, char> *characterTones);
 
+// The last character of each verse line of a poem's text (notes left out), and whether
+// sentence punctuation follows it: what the rhymes are found from, without readings.
+std::vector<rhyme::LineEnd> lineEndsOf(const QString &text);
+
 // The notes inside a line of text, each [from, to): a text in parentheses, full-width or
 // half-width, from an opening one to the closing one that matches it, any notes inside it
 // included; an opening one left open to the line's end starts no note.

@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "base/gbk.h"
 #include "catalogue/pairindex.h"
+#include "catalogue/rhymetables.h"
 #include "catalogue/schema.h"
 #include "catalogue/statements.h"
 #include "catalogue/tonetables.h"
@@ -135,6 +136,28 @@ Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
         return {};
     stageHits(*found);
     return showResults(searchsql::contentResult());
+}
+
+Catalogue::Outcome Catalogue::rhymeSearch(int group) {
+    if (!hasRhymes())
+        return {};
+    const std::vector<qint64> found = rhymetables::worksRhymedIn(m_content, group);
+    if (found.empty())
+        return {};
+    stageHits(found);
+    return showResults(searchsql::contentResult());
+}
+
+bool Catalogue::hasRhymes() {
+    if (!m_hasRhymes)
+        m_hasRhymes = rhymetables::present(m_content);
+    return *m_hasRhymes;
+}
+
+const QHash<char32_t, int> &Catalogue::rhymeUses() {
+    if (!m_rhymeUses)
+        m_rhymeUses = hasRhymes() ? rhymetables::uses(m_content) : QHash<char32_t, int>();
+    return *m_rhymeUses;
 }
 
 // One transaction and one prepared insert for all the hits: one commit instead of one per

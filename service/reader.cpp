@@ -169,6 +169,22 @@ void Reader::filterTitles(const QString &typed) {
     resultsOf(outcome.listed, outcome.found, false);
 }
 
+void Reader::rhymeSearch(int group) {
+    m_highlightTerm.clear();
+    if (!m_catalogue->hasRhymes()) {
+        emit problem(Severity::Information,
+                     QStringLiteral("这个诗词库没有韵部数据（由较早的程序生成），不能列出同韵的诗。"
+                                    "用新版的 sici-build 重新生成诗词库后即可。"));
+        return;
+    }
+    const Catalogue::Outcome outcome = m_catalogue->rhymeSearch(group);
+    resultsOf(outcome.listed, outcome.found, true);
+}
+
+const QHash<char32_t, int> &Reader::rhymeUses() {
+    return m_catalogue->rhymeUses();
+}
+
 void Reader::listDynastyPoets(const QString &dynasty) {
     m_catalogue->listDynastyPoets(dynasty);
     emit poetsOpened();

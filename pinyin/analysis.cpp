@@ -53,12 +53,44 @@ char32_t codeOf(const QString &character) {
 void settleAtRhyme(Char &c, bool levelRhyme) {
     if (c.tone != Class::Either)
         return;
+    c.settled = true;
     c.tone = levelRhyme ? Class::Level : Class::Oblique;
     if (levelRhyme) {
         const QString level = versetone::SenseTable::standard().levelReading(codeOf(c.character));
         if (!level.isEmpty())
             c.reading = level;
     }
+}
+
+std::vector<std::vector<tonepattern::Tone>> patternTones(const std::vector<Line> &lines);
+
+// The first line need not rhyme: a character of either tone at its end (思 "thoughts" or
+// "to think") rhymes only where the line keeps the patterns better so. Where it would break
+// more, it is read in the other tone and the line does not rhyme.
+void settleTheFirstLine(Analysis &work, const std::vector<InputLine> &input, bool obliqueRhyme) {
+    if (work.lines.empty() || !work.lines[0].rhyme || work.lines[0].chars.empty())
+        return;
+    Char &end = work.lines[0].chars.back();
+    if (!end.settled)
+        return;
+    const auto marksOfFirstLine = [&] {
+        int n = 0;
+        for (const tonepattern::Mark &m :
+             tonepattern::check(patternTones(work.lines), obliqueRhyme))
+            n += m.line == 0;
+        return n;
+    };
+    const int asRhyme = marksOfFirstLine();
+    const Char kept = end;
+    end.tone = Class::Either;
+    if (marksOfFirstLine() < asRhyme) {
+        end.reading = input[0].chars.back().reading; // as read before the rhyme set it
+        end.settled = false;
+        work.lines[0].rhyme.reset();
+        work.firstLineRhymes = false;
+        return;
+    }
+    end = kept;
 }
 
 std::vector<std::vector<tonepattern::Tone>> patternTones(const std::vector<Line> &lines) {
@@ -74,7 +106,8 @@ std::vector<std::vector<tonepattern::Tone>> patternTones(const std::vector<Line>
 // A character of two senses read by itself (no word decides it) takes its other reading,
 // and with it its other tone, where that keeps the patterns better: 为 wèi "for" where the
 // line wants an oblique tone. The rhyme characters stay as the rhyme has them.
-void readAsThePatternsWant(std::vector<Line> &lines, const std::vector<InputLine> &input) {
+void readAsThePatternsWant(std::vector<Line> &lines, const std::vector<InputLine> &input,
+                           bool obliqueRhyme) {
     const versetone::SenseTable &senses = versetone::SenseTable::standard();
     struct Candidate {
         std::size_t line, position;
@@ -96,7 +129,7 @@ void readAsThePatternsWant(std::vector<Line> &lines, const std::vector<InputLine
         }
     if (candidates.empty())
         return;
-    std::size_t marks = tonepattern::check(patternTones(lines)).size();
+    std::size_t marks = tonepattern::check(patternTones(lines), obliqueRhyme).size();
     for (bool better = true; better && marks > 0;) {
         better = false;
         for (const Candidate &cand : candidates) {
@@ -107,7 +140,8 @@ void readAsThePatternsWant(std::vector<Line> &lines, const std::vector<InputLine
             c.reading = level ? cand.oblique : cand.level;
             // Taken only where it leaves the character's line clean: a reading that trades
             // one break for another (花间 jiàn for a 孤平 in place of a 三平尾) is no better.
-            const std::vector<tonepattern::Mark> after = tonepattern::check(patternTones(lines));
+            const std::vector<tonepattern::Mark> after =
+                tonepattern::check(patternTones(lines), obliqueRhyme);
             const std::size_t now = after.size();
             const bool lineClean =
                 std::none_of(after.cbegin(), after.cend(), [&](const tonepattern::Mark &m) {
@@ -183,14 +217,17 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
 
     // The patterns, where the genre is one that keeps them.
     if (tonepattern::isRegulated(work.genre)) {
-        readAsThePatternsWant(out.lines, input);
+        const bool obliqueRhyme =
+            rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));
+        settleTheFirstLine(out, input, obliqueRhyme);
+        readAsThePatternsWant(out.lines, input, obliqueRhyme);
         const std::vector<std::vector<tonepattern::Tone>> tones = patternTones(out.lines);
         const std::size_t count = tones.size();
         const std::size_t length = count ? tones.front().size() : 0;
         out.checked = (count == 4 || count == 8) && (length == 5 || length == 7) &&
                       std::all_of(tones.cbegin(), tones.cend(),
                                   [length](const auto &l) { return l.size() == length; });
-        for (const tonepattern::Mark &m : tonepattern::check(tones)) {
+        for (const tonepattern::Mark &m : tonepattern::check(tones, obliqueRhyme)) {
             out.lines[size_t(m.line)].chars[size_t(m.position)].breaks = ruleName(m.fault);
             ++out.breaks;
         }

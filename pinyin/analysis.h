@@ -37,6 +37,7 @@ struct Char {
     versetone::Class tone = versetone::Class::Unknown;
     bool entering = false;
     QString breaks; // the rule it breaks: 二四六, 对, 粘, 孤平, 三平尾; empty for none
+    bool settled = false; // of either tone, its tone set by the rhyme it ends
 };
 
 struct LineRhyme {

@@ -28,7 +28,7 @@ bool isRegulated(const QString &genre) {
     return genre == u"五绝" || genre == u"七绝" || genre == u"五律" || genre == u"七律";
 }
 
-std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines) {
+std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines, bool obliqueRhyme) {
     std::vector<Mark> marks;
     if (!rightShape(lines))
         return marks;
@@ -49,8 +49,11 @@ std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines) {
         // in the place of 平平平仄仄 (仄仄平平平仄仄): its 3rd and 4th characters (5th and
         // 6th) change places, so its 4th (6th) is level like its 2nd (4th). An unknown tone
         // where the form has an oblique one proves nothing against it.
-        const bool specialForm = i % 2 == 0 && at(1) == Tone::Level && at(3) == Tone::Level &&
-                                 at(2) != Tone::Level && at(4) != Tone::Level;
+        // It stands where 平平平仄仄 does: in the first line of a couplet, or in the second
+        // where the poem rhymes in an oblique tone.
+        const bool specialForm = (i % 2 == 0) != obliqueRhyme && at(1) == Tone::Level &&
+                                 at(3) == Tone::Level && at(2) != Tone::Level &&
+                                 at(4) != Tone::Level;
         for (int p = 3; p < length - 1; p += 2) {
             if (specialForm && p == s + 3)
                 continue;

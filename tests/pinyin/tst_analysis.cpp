@@ -84,6 +84,8 @@ class TestAnalysis : public QObject {
     void anEvenLineOutsideTheGroupIsOutOfGroup();
     void ciRhymesBySectionAndChanges();
     void theSpecialFormIsNoBreak();
+    void theSpecialFormInAPoemRhymedOblique();
+    void aFirstLineOfEitherToneRhymesOnlyWhereThePatternsLetIt();
     void jsonHasTheNamesInOrder();
 };
 
@@ -332,6 +334,34 @@ void TestAnalysis::theSpecialFormIsNoBreak() {
     const Analysis a = analysed(QStringLiteral("五律"), guoGuRen);
     for (const analysis::Char &c : a.lines[0].chars)
         QVERIFY2(c.breaks.isEmpty(), qPrintable(c.character));
+}
+
+void TestAnalysis::theSpecialFormInAPoemRhymedOblique() {
+    // 王维 孟城坳 rhymes 柳 有 in 二十五有 (上声): its 4th line 空悲昔人有 (平平仄平仄) takes
+    // the place of 平平平仄仄 and is the accepted form.
+    const Analysis a =
+        analysed(QStringLiteral("五绝"),
+                 QStringLiteral("新家孟城口，古木余衰柳。\n来者复为谁？空悲昔人有。"));
+    QCOMPARE(a.rhymeGroup, QStringLiteral("二十五有"));
+    for (const analysis::Char &c : a.lines[3].chars)
+        QVERIFY2(c.breaks.isEmpty(), qPrintable(c.character));
+}
+
+void TestAnalysis::aFirstLineOfEitherToneRhymesOnlyWhereThePatternsLetIt() {
+    // 杜甫 鹦鹉: 含愁思 is "sorrowful thoughts", 思 去声: the first line does not rhyme and
+    // ends in no 三平尾; the poem rhymes in 四支 (离 知 枝 奇).
+    const Analysis a =
+        analysed(QStringLiteral("五律"),
+                 QStringLiteral("鹦鹉含愁思，聪明忆别离。\n翠衿浑短尽，红觜漫多知。\n"
+                                "未有开笼日，空残旧宿枝。\n世人怜复损，何用羽毛奇。"));
+    QCOMPARE(a.rhymeGroup, QStringLiteral("四支"));
+    QVERIFY(!a.firstLineRhymes);
+    QVERIFY(!a.lines[0].rhyme);
+    for (const analysis::Char &c : a.lines[0].chars)
+        QVERIFY2(c.breaks.isEmpty(), qPrintable(c.character));
+    // Where the first line keeps the patterns as a rhyme, it rhymes (锦瑟's 弦 is no either
+    // tone; 月夜's 看 is the second line's and rhymes).
+    QVERIFY(analysed(QStringLiteral("七律"), jinSe).firstLineRhymes);
 }
 
 void TestAnalysis::jsonHasTheNamesInOrder() {

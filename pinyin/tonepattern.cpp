@@ -49,9 +49,9 @@ std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines, bool obliqu
         // in the place of 平平平仄仄 (仄仄平平平仄仄): its 3rd and 4th characters (5th and
         // 6th) change places, so its 4th (6th) is level like its 2nd (4th). An unknown tone
         // where the form has an oblique one proves nothing against it.
-        // It stands where 平平平仄仄 does: in the first line of a couplet, or in the second
-        // where the poem rhymes in an oblique tone.
-        const bool specialForm = (i % 2 == 0) != obliqueRhyme && at(1) == Tone::Level &&
+        // It stands where 平平平仄仄 does: in the first line of a couplet; where the poem
+        // rhymes in an oblique tone, in either line (its second lines end oblique).
+        const bool specialForm = (i % 2 == 0 || obliqueRhyme) && at(1) == Tone::Level &&
                                  at(3) == Tone::Level && at(2) != Tone::Level &&
                                  at(4) != Tone::Level;
         for (int p = 3; p < length - 1; p += 2) {

@@ -13,6 +13,7 @@ class QMenu;
 class PoemView;
 class QTextEdit;
 class Reader;
+class RhymeDictionary;
 
 // The poem: its heading in the frame, its text in the view, the search term marked in red,
 // and the view's popup menu. It shows the poems the reader shows, and prints, exports and
@@ -75,6 +76,8 @@ class PoemPane : public QGroupBox {
   private:
     QString selectedText() const;
     void copyWholePoem();
+    void lookUpRhyme();
+    QString characterAt(const QPoint &pos) const;
     int readingWidth() const;
     void buildReading();
     void leaveReading();
@@ -97,4 +100,7 @@ class PoemPane : public QGroupBox {
         std::vector<int> rowBreaks;
     };
     std::optional<Reading> m_reading;
+    // 查韵: the character the popup menu was opened on, and the window, made at its first use.
+    QString m_menuCharacter;
+    RhymeDictionary *m_rhymeDictionary = nullptr;
 };

@@ -229,6 +229,22 @@ void Reader::filterTitles(const QString &typed) {
     resultsOf(outcome.listed, outcome.found, false);
 }
 
+void Reader::rhymeSearch(int group) {
+    m_highlightTerm.clear();
+    if (!m_catalogue->hasRhymes()) {
+        emit problem(Severity::Information,
+                     QStringLiteral("这个诗词库没有韵部数据（由较早的程序生成），不能列出同韵的诗。"
+                                    "用新版的 sici-build 重新生成诗词库后即可。"));
+        return;
+    }
+    const Catalogue::Outcome outcome = m_catalogue->rhymeSearch(group);
+    resultsOf(outcome.listed, outcome.found, true);
+}
+
+const QHash<char32_t, int> &Reader::rhymeUses() {
+    return m_catalogue->rhymeUses();
+}
+
 void Reader::listDynastyPoets(const QString &dynasty) {
     m_catalogue->listDynastyPoets(dynasty);
     emit poetsOpened();
@@ -276,9 +292,15 @@ bool Reader::hasTones() {
 }
 
 std::optional<Reader::Tones> Reader::shownTones() {
-    if (!m_shown || !m_shown->hasContent || !m_catalogue->hasTones())
+    if (!m_shown)
         return std::nullopt;
-    return Tones{m_catalogue->workTones(QByteArray::number(m_shown->id)),
+    return tonesOf(*m_shown);
+}
+
+std::optional<Reader::Tones> Reader::tonesOf(const Poem &poem) {
+    if (!poem.hasContent || !m_catalogue->hasTones())
+        return std::nullopt;
+    return Tones{m_catalogue->workTones(QByteArray::number(poem.id)),
                  &m_catalogue->characterTones()};
 }
 

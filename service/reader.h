@@ -48,6 +48,12 @@ class Reader : public QObject {
     void advancedSearch(const Conditions &conditions, const QString &hint);
     // The works whose title starts with the typed text, once it holds a Chinese character.
     void filterTitles(const QString &typed);
+    // 同韵的诗: the regulated poems rhymed in a 平水韵 group (1-106) into the result list;
+    // says so where there are none, or the catalogue was built before it kept rhymes.
+    void rhymeSearch(int group);
+    // How many regulated poems of the catalogue rhyme on each character; empty for a
+    // catalogue built before it kept rhymes.
+    const QHash<char32_t, int> &rhymeUses();
     void listDynastyPoets(const QString &dynasty);
     void listPoetWorks(const QString &poet);
 
@@ -86,6 +92,8 @@ class Reader : public QObject {
         const QHash<QChar, char> *characters = nullptr;
     };
     std::optional<Tones> shownTones();
+    // The same for any work (molan --analyse).
+    std::optional<Tones> tonesOf(const Poem &poem);
     // Whether the catalogue keeps tones; where it does not, the reading mode is refused,
     // and readingModeRefused() says why once a run.
     bool hasTones();

@@ -36,7 +36,11 @@ struct Cell {
     char tone = '0'; // as catalogue/tonetables.h keeps it
     bool red = false;
     bool fault = false;
-    bool note = false; // in a note inside a line of the poem: shown as text, never read
+    bool note = false;     // in a note inside a line of the poem: shown as text, never read
+    bool alone = false;    // its reading is its own, no word's (view/readingmarks)
+    bool either = false;   // 可平可仄: shown 中, never a break
+    bool entering = false; // 入声, marked under its tone
+    QString rhyme;         // under a rhyming line end: its group (and 借邻韵, 出韵, 换韵)
 };
 
 class Page {

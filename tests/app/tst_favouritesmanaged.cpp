@@ -154,6 +154,11 @@ void TestFavouritesManaged::ctrlDSaysWhatItDidAndWhere() {
     clickWork(*w, "2");
     QCOMPARE(Controls::find<QLabel>(w.get(), "statusNote")->text(), QString());
     QVERIFY(!folders->isVisible());
+    // The chosen folder deleted by another copy of the reader: 我的收藏 takes the poem.
+    UserStore(UserStore::defaultPath()).deleteFolder(folderNamed(QStringLiteral("宋词")));
+    pressKeys(*w, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(note(*w), QStringLiteral("已收藏到「我的收藏」"));
+    QCOMPARE(worksIn(QStringLiteral("我的收藏")), (QList<qint64>{1, 2}));
 }
 
 // The favourites list from the keyboard: arrows choose, Shift extends, Enter opens, Delete

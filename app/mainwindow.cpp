@@ -34,7 +34,8 @@ constexpr QSize clientSize{807, 585};
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent), m_reader(*new Reader(this)) {
+    m_reader.setObjectName(QStringLiteral("reader"));
     setupCanvas();
     connectParts();
     guarded(nullptr, [this] { loadCatalogue(); });
@@ -43,7 +44,8 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
 }
 
 MainWindow::~MainWindow() {
-    // The lists' models refer to the reader's lists; they go first.
+    // The lists' models refer to the reader's lists; they go first. The reader, the window's
+    // first child, goes next, before the parts, which only follow it.
     delete m_lists;
 }
 

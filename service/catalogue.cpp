@@ -2,9 +2,10 @@
 
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "catalogue/contentstatements.h"
+#include "catalogue/indexstatements.h"
 #include "catalogue/pairindex.h"
 #include "catalogue/schema.h"
-#include "catalogue/statements.h"
 #include "catalogue/tonetables.h"
 #include "settings.h"
 
@@ -38,17 +39,17 @@ void reopen(Query &slot, const QByteArray &sql) {
 } // namespace
 
 Catalogue::Catalogue() {
-    m_allWorks.setSql(statements::browseAll());
-    m_results.setSql(statements::firstResultList());
+    m_allWorks.setSql(indexsql::browseAll());
+    m_results.setSql(indexsql::firstResultList());
     m_index.setCacheWholeFile(true);
-    for (const QByteArray &sql : statements::indexOpeningStatements())
+    for (const QByteArray &sql : indexsql::openingStatements())
         m_index.addOpeningStatement(sql);
     // The content database is read into SQLite's own page cache, not through a memory map:
     // a mapped file that shrinks under the reader (a copy over it, a sync tool) kills the
     // process with SIGBUS, where a read only fails with an error. The cache is bounded: a
     // search that reads every text (one the index of character pairs cannot answer) reads
     // it again from the system's file cache rather than keep the whole file in the program.
-    for (const QByteArray &sql : statements::contentOpeningStatements())
+    for (const QByteArray &sql : contentsql::openingStatements())
         m_content.addOpeningStatement(sql);
 }
 
@@ -64,8 +65,8 @@ void Catalogue::openIndex() {
 }
 
 void Catalogue::openStartLists() {
-    reopen(m_poets, statements::tangPoets());
-    reopen(m_poetWorks, statements::liBaiWorks());
+    reopen(m_poets, indexsql::tangPoets());
+    reopen(m_poetWorks, indexsql::liBaiWorks());
 }
 
 Query &Catalogue::list(List which) {
@@ -111,11 +112,11 @@ Catalogue::Outcome Catalogue::showResults(const QByteArray &sql) {
 }
 
 Catalogue::Outcome Catalogue::titleSearch(const QByteArray &term) {
-    return showResults(searchsql::titleSearch(term));
+    return showResults(indexsql::titleSearch(term));
 }
 
 Catalogue::Outcome Catalogue::authorSearch(const QByteArray &term) {
-    return showResults(searchsql::authorSearch(term));
+    return showResults(indexsql::authorSearch(term));
 }
 
 Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
@@ -125,7 +126,7 @@ Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
     if (!found) {
         Query hits(m_content);
         hits.setForwardOnly(true); // every work may be a hit; only the block read is kept
-        hits.setSql(searchsql::contentHits(term));
+        hits.setSql(contentsql::contentHits(term));
         hits.open();
         found.emplace();
         for (; !hits.eof(); hits.next())
@@ -134,7 +135,7 @@ Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
     if (found->empty())
         return {};
     stageHits(*found);
-    return showResults(searchsql::contentResult());
+    return showResults(indexsql::contentResult());
 }
 
 // One transaction and one prepared insert for all the hits: one commit instead of one per
@@ -144,9 +145,9 @@ void Catalogue::stageHits(const std::vector<qint64> &ids) {
     m_staging.close();
     m_index.execute("BEGIN");
     try {
-        m_staging.setSql(searchsql::emptyStaging());
+        m_staging.setSql(indexsql::emptyStaging());
         m_staging.execute();
-        m_index.executeForEach(searchsql::stageHitById(), ids);
+        m_index.executeForEach(indexsql::stageHitById(), ids);
     } catch (...) {
         try {
             m_index.commit();
@@ -159,25 +160,25 @@ void Catalogue::stageHits(const std::vector<qint64> &ids) {
     m_staging.close();
 }
 
-Catalogue::Outcome Catalogue::advancedSearch(const searchsql::AdvancedConditions &conditions) {
-    return showResults(searchsql::advancedSearch(conditions));
+Catalogue::Outcome Catalogue::advancedSearch(const indexsql::AdvancedConditions &conditions) {
+    return showResults(indexsql::advancedSearch(conditions));
 }
 
 Catalogue::Outcome Catalogue::filterTitles(const QByteArray &prefix) {
-    return showResults(searchsql::titleFilter(prefix));
+    return showResults(indexsql::titleFilter(prefix));
 }
 
 void Catalogue::listDynastyPoets(const QString &dynasty) {
-    reopen(m_poets, searchsql::dynastyPoets(gbk::encode(dynasty)));
+    reopen(m_poets, indexsql::dynastyPoets(gbk::encode(dynasty)));
 }
 
 void Catalogue::listPoetWorks(const QByteArray &poet) {
-    reopen(m_poetWorks, searchsql::poetWorks(poet));
+    reopen(m_poetWorks, indexsql::poetWorks(poet));
 }
 
 std::optional<Catalogue::Heading> Catalogue::heading(const QByteArray &id) {
     Query index(m_index);
-    index.setSql(searchsql::displayRequest(id));
+    index.setSql(indexsql::displayRequest(id));
     index.open();
     if (index.recordCount() <= 0)
         return std::nullopt;
@@ -188,7 +189,7 @@ std::optional<Catalogue::Heading> Catalogue::heading(const QByteArray &id) {
     heading.nd = index.fieldByName(schema::dynasty);
     heading.tc = index.fieldByName(schema::genre);
     heading.lb = index.fieldByName(schema::category);
-    heading.contentRequest = searchsql::displayRequest(heading.id);
+    heading.contentRequest = contentsql::displayRequest(heading.id);
     return heading;
 }
 
@@ -210,7 +211,7 @@ std::optional<PoemRecord> Catalogue::record(const Heading &heading) {
         return std::nullopt;
     PoemRecord record = recordOf(heading);
     Query poet(m_index);
-    poet.setSql(searchsql::poetRow(record.zz));
+    poet.setSql(indexsql::poetRow(record.zz));
     poet.open();
     if (poet.recordCount() > 0) {
         record.hasPoet = true;
@@ -255,7 +256,7 @@ std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray 
         atId && atId->tm == title && atId->zz == author)
         return id;
     Query same(m_index);
-    same.setSql(searchsql::worksTitled(title, author));
+    same.setSql(indexsql::worksTitled(title, author));
     same.open();
     std::optional<qint64> first;
     for (; !same.eof(); same.next()) {
@@ -263,7 +264,7 @@ std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray 
         if (!first)
             first = candidate;
         Query content(m_content);
-        content.setSql(searchsql::displayRequest(QByteArray::number(candidate)));
+        content.setSql(contentsql::displayRequest(QByteArray::number(candidate)));
         content.open();
         if (content.recordCount() > 0 &&
             firstLineOf(content.fieldByName(schema::text)) == firstLine)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "catalogue/connection.h"
+#include "catalogue/indexstatements.h"
 #include "catalogue/poemrecord.h"
 #include "catalogue/query.h"
 #include "search/cataloguecharacters.h"
-#include "search/searchstatements.h"
 #include "search/simplifiedinput.h"
 
 #include <QByteArray>
@@ -55,7 +55,7 @@ class Catalogue {
     // The works whose text holds the term, in id order. Where nothing matches, the result
     // list is left as it was.
     Outcome contentSearch(const QByteArray &term);
-    Outcome advancedSearch(const searchsql::AdvancedConditions &conditions);
+    Outcome advancedSearch(const indexsql::AdvancedConditions &conditions);
     // The works whose title starts with the prefix.
     Outcome filterTitles(const QByteArray &prefix);
 
@@ -90,10 +90,6 @@ class Catalogue {
     bool hasTones();
     QByteArray workTones(const QByteArray &id);
     const QHash<QChar, char> &characterTones();
-
-    // For tests and benchmarks that run statements beside the window's.
-    Connection &indexConnection() { return m_index; }
-    Connection &contentConnection() { return m_content; }
 
   private:
     Outcome showResults(const QByteArray &sql);

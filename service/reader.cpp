@@ -133,7 +133,7 @@ void Reader::quickSearch(SearchBy by, const QString &typed) {
 }
 
 void Reader::advancedSearch(const Conditions &choices, const QString &hintText) {
-    searchsql::AdvancedConditions conditions;
+    indexsql::AdvancedConditions conditions;
     conditions.dynasty = gbk::encode(choices.dynasty);
     conditions.genre = gbk::encode(choices.genre);
     conditions.category = gbk::encode(choices.category);

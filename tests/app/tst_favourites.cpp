@@ -69,17 +69,12 @@ class TestFavourites : public WindowFixture {
 };
 
 void TestFavourites::init() {
-    makeCatalogueFolder();
-    // A user of their own for each case: data and settings.
-    qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
-    QSettings settings = userSettings();
-    settings.remove(QStringLiteral("favouritesPageShown"));
-    settings.remove(QStringLiteral("poemTextPixels"));
+    makeCatalogueFolder(); // a user of their own for each case: data and settings
     QVERIFY(openWindow());
 }
 
 void TestFavourites::cleanup() {
-    w.reset();
+    closeWindow();
 }
 
 void TestFavourites::aNewUserSeesTheDesignedWindow() {

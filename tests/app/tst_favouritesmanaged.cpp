@@ -185,6 +185,16 @@ void TestFavouritesManaged::keysOnTheFavourites() {
     QCOMPARE(worksIn(QStringLiteral("我的收藏")), QList<qint64>{kept});
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(f.folders->item(0)->text(), QStringLiteral("我的收藏 (1)"));
+    // Ctrl and a click choose one more row; they do not open it.
+    favourite("1");
+    ui(*w).listTabs->setCurrentWidget(f.page);
+    QCOMPARE(grid->model()->rowCount(), 2);
+    const QString shown = ui(*w).poemGroup->title();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      grid->visualRect(grid->model()->index(1, 1)).center());
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 2);
+    QCOMPARE(ui(*w).poemGroup->title(), shown);
     // Ctrl+A and Delete: the folder empties.
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);

@@ -380,13 +380,21 @@ void Reader::toggleFavourite(std::optional<qint64> folder) {
     UserStore *store = userStore();
     if (!store)
         return;
-    const qint64 target = folder ? *folder : favouriteFolder(*store);
+    qint64 target = folder ? *folder : favouriteFolder(*store);
     QString name;
-    for (const UserStore::Folder &f : store->folders()) {
+    const QList<UserStore::Folder> folders = store->folders();
+    for (const UserStore::Folder &f : folders) {
         if (f.id == target)
             name = f.name;
     }
-    const bool was = inFavouriteFolder(*store, m_kept->poem.id);
+    if (name.isEmpty()) {
+        // Deleted by another copy of the reader since it was chosen: 我的收藏 takes it.
+        target = folders.first().id;
+        name = folders.first().name;
+    }
+    bool was = false;
+    for (const UserStore::Folder &holding : store->foldersHolding(m_kept->poem.id))
+        was = was || holding.id == target;
     bool done = false;
     saveUserData(
         [this, was, target, &done](UserStore &s) {
@@ -397,7 +405,7 @@ void Reader::toggleFavourite(std::optional<qint64> folder) {
             done = true;
         },
         false);
-    if (done && !name.isEmpty())
+    if (done)
         emit said(was ? QStringLiteral("已从「%1」取消收藏").arg(name)
                       : QStringLiteral("已收藏到「%1」").arg(name));
     emit shownFavouriteChanged(inFavouriteFolder(*store, m_kept->poem.id));

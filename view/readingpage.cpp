@@ -526,7 +526,10 @@ Page::Measure Page::measureOf(int width, const QFont &font) {
     const int measure = maxMeasureInCharacters * textPixels;
     if (width <= measure)
         return {width, 0};
-    return {measure, (width - measure) / 2};
+    // The margin in steps of 8 pixels: a window or splitter dragged wider lays a long poem
+    // out again every few pixels, not at every one.
+    constexpr int step = 8;
+    return {measure, (width - measure) / 2 / step * step};
 }
 
 std::vector<int> Page::rowBreaks(int width, const QFont &font) const {

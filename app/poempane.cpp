@@ -77,6 +77,10 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     m_favouriteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     m_favouriteAction->setEnabled(false);
     addAction(m_favouriteAction); // so that Ctrl+D works anywhere in the window
+    // A poem may be in several folders: the menu says which.
+    m_favouriteFolders = item("favouriteFoldersNote", QString());
+    m_favouriteFolders->setEnabled(false);
+    m_favouriteFolders->setVisible(false);
     QAction *favouritesPage = item("favouritesPageAction", QStringLiteral("收藏与阅读记录"));
     connect(m_favouriteAction, &QAction::triggered, this, &PoemPane::favouriteToggleRequested);
     m_menu->addSeparator()->setObjectName(QStringLiteral("shareSeparator"));
@@ -147,8 +151,13 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     connect(&m_reader, &Reader::poemShown, this, &PoemPane::showPoem);
     connect(m_poemView, &PoemView::otherTextChosen, this,
             [this](qint64 id) { guarded(window(), [&] { m_reader.showWork(id); }); });
-    connect(&m_reader, &Reader::shownFavouriteChanged, this,
-            [this](bool favourite) { setFavouriteState(true, favourite); });
+    connect(&m_reader, &Reader::shownFavouriteChanged, this, [this](bool favourite) {
+        setFavouriteState(true, favourite);
+        const QStringList folders = m_reader.shownFavouriteFolders();
+        m_favouriteFolders->setText(QStringLiteral("已收藏于：") +
+                                    folders.join(QStringLiteral("、")));
+        m_favouriteFolders->setVisible(!folders.isEmpty());
+    });
     connect(this, &PoemPane::readingModeChanged, this, guard(&PoemPane::showReadingMode));
     connect(this, &PoemPane::printRequested, this, [this] {
         guarded(window(), [this] {

@@ -88,6 +88,7 @@ class PoemPane : public QGroupBox {
     PoemView *m_poemView; // the same view, with its 另见 line
     QMenu *m_menu;
     QAction *m_favouriteAction;
+    QAction *m_favouriteFolders;    // the folders that hold the shown poem
     QList<QAction *> m_poemActions; // they act on the poem shown
     QAction *m_readingAction;
     // What the reading mode shows, kept so that a new width or size can lay it out again.

@@ -2,9 +2,10 @@
 
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "catalogue/contentstatements.h"
+#include "catalogue/indexstatements.h"
 #include "catalogue/pairindex.h"
 #include "catalogue/schema.h"
-#include "catalogue/statements.h"
 #include "catalogue/tonetables.h"
 #include "settings.h"
 
@@ -38,17 +39,17 @@ void reopen(Query &slot, const QByteArray &sql) {
 } // namespace
 
 Catalogue::Catalogue() {
-    m_allWorks.setSql(statements::browseAll());
-    m_results.setSql(statements::firstResultList());
+    m_allWorks.setSql(indexsql::browseAll());
+    m_results.setSql(indexsql::firstResultList());
     m_index.setCacheWholeFile(true);
-    for (const QByteArray &sql : statements::indexOpeningStatements())
+    for (const QByteArray &sql : indexsql::openingStatements())
         m_index.addOpeningStatement(sql);
     // The content database is read into SQLite's own page cache, not through a memory map:
     // a mapped file that shrinks under the reader (a copy over it, a sync tool) kills the
     // process with SIGBUS, where a read only fails with an error. The cache is bounded: a
     // search that reads every text (one the index of character pairs cannot answer) reads
     // it again from the system's file cache rather than keep the whole file in the program.
-    for (const QByteArray &sql : statements::contentOpeningStatements())
+    for (const QByteArray &sql : contentsql::openingStatements())
         m_content.addOpeningStatement(sql);
 }
 
@@ -64,8 +65,8 @@ void Catalogue::openIndex() {
 }
 
 void Catalogue::openStartLists() {
-    reopen(m_poets, statements::tangPoets());
-    m_poetWorksSql = statements::liBaiWorks();
+    reopen(m_poets, indexsql::tangPoets());
+    m_poetWorksSql = indexsql::liBaiWorks();
     reopen(m_poetWorks, ordered(m_poetWorksSql));
 }
 
@@ -117,7 +118,7 @@ Catalogue::Outcome Catalogue::showResults(const QByteArray &sql) {
 bool Catalogue::hasFame() {
     if (!m_hasFame) {
         Query table(m_index);
-        table.setSql(searchsql::tableExists(schema::index::fame.name));
+        table.setSql(indexsql::tableExists(schema::index::fame.name));
         table.open();
         m_hasFame = table.recordCount() > 0;
     }
@@ -125,7 +126,7 @@ bool Catalogue::hasFame() {
 }
 
 QByteArray Catalogue::ordered(const QByteArray &sql) {
-    return m_fameOrder && hasFame() ? searchsql::inFameOrder(sql) : sql;
+    return m_fameOrder && hasFame() ? indexsql::inFameOrder(sql) : sql;
 }
 
 Catalogue::Outcome Catalogue::showOrderedResults(const QByteArray &sql) {
@@ -135,11 +136,11 @@ Catalogue::Outcome Catalogue::showOrderedResults(const QByteArray &sql) {
 }
 
 Catalogue::Outcome Catalogue::titleSearch(const QByteArray &term) {
-    return showOrderedResults(searchsql::titleSearch(term));
+    return showOrderedResults(indexsql::titleSearch(term));
 }
 
 Catalogue::Outcome Catalogue::authorSearch(const QByteArray &term) {
-    return showOrderedResults(searchsql::authorSearch(term));
+    return showOrderedResults(indexsql::authorSearch(term));
 }
 
 Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
@@ -149,7 +150,7 @@ Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
     if (!found) {
         Query hits(m_content);
         hits.setForwardOnly(true); // every work may be a hit; only the block read is kept
-        hits.setSql(searchsql::contentHits(term));
+        hits.setSql(contentsql::contentHits(term));
         hits.open();
         found.emplace();
         for (; !hits.eof(); hits.next())
@@ -169,25 +170,25 @@ Catalogue::Outcome Catalogue::showHits() {
     if (m_fameOrder)
         m_fame.sort(hits);
     m_hits.set(std::move(hits));
-    reopen(m_results, searchsql::hitsResult());
+    reopen(m_results, indexsql::hitsResult());
     m_listResults = [this] { return showHits(); };
     return {true, m_results.recordCount() > 0};
 }
 
-Catalogue::Outcome Catalogue::advancedSearch(const searchsql::AdvancedConditions &conditions) {
-    return showOrderedResults(searchsql::advancedSearch(conditions));
+Catalogue::Outcome Catalogue::advancedSearch(const indexsql::AdvancedConditions &conditions) {
+    return showOrderedResults(indexsql::advancedSearch(conditions));
 }
 
 Catalogue::Outcome Catalogue::filterTitles(const QByteArray &prefix) {
-    return showResults(searchsql::titleFilter(prefix));
+    return showResults(indexsql::titleFilter(prefix));
 }
 
 void Catalogue::listDynastyPoets(const QString &dynasty) {
-    reopen(m_poets, searchsql::dynastyPoets(gbk::encode(dynasty)));
+    reopen(m_poets, indexsql::dynastyPoets(gbk::encode(dynasty)));
 }
 
 void Catalogue::listPoetWorks(const QByteArray &poet) {
-    m_poetWorksSql = searchsql::poetWorks(poet);
+    m_poetWorksSql = indexsql::poetWorks(poet);
     reopen(m_poetWorks, ordered(m_poetWorksSql));
 }
 
@@ -207,14 +208,14 @@ Catalogue::Reordered Catalogue::reorder() {
 
 qint64 Catalogue::workCount() {
     Query count(m_index);
-    count.setSql(searchsql::workCount(hasFame()));
+    count.setSql(indexsql::workCount(hasFame()));
     count.open();
     return count.recordCount() > 0 ? count.value(0, 0).toLongLong() : 0;
 }
 
 QByteArray Catalogue::firstLine(qint64 id) {
     Query content(m_content);
-    content.setSql(searchsql::displayRequest(QByteArray::number(id)));
+    content.setSql(contentsql::displayRequest(QByteArray::number(id)));
     content.open();
     return content.recordCount() > 0 ? firstLineOf(content.fieldByName(schema::text))
                                      : QByteArray();
@@ -223,7 +224,7 @@ QByteArray Catalogue::firstLine(qint64 id) {
 std::vector<qint64> Catalogue::otherTexts(const QByteArray &title, const QByteArray &author,
                                           qint64 id) {
     Query same(m_index);
-    same.setSql(searchsql::otherTexts(title, author, id));
+    same.setSql(indexsql::otherTexts(title, author, id));
     same.open();
     std::vector<qint64> ids;
     for (; !same.eof(); same.next())
@@ -233,7 +234,7 @@ std::vector<qint64> Catalogue::otherTexts(const QByteArray &title, const QByteAr
 
 std::optional<Catalogue::Heading> Catalogue::heading(const QByteArray &id) {
     Query index(m_index);
-    index.setSql(searchsql::displayRequest(id));
+    index.setSql(indexsql::displayRequest(id));
     index.open();
     if (index.recordCount() <= 0)
         return std::nullopt;
@@ -244,7 +245,7 @@ std::optional<Catalogue::Heading> Catalogue::heading(const QByteArray &id) {
     heading.nd = index.fieldByName(schema::dynasty);
     heading.tc = index.fieldByName(schema::genre);
     heading.lb = index.fieldByName(schema::category);
-    heading.contentRequest = searchsql::displayRequest(heading.id);
+    heading.contentRequest = contentsql::displayRequest(heading.id);
     return heading;
 }
 
@@ -266,7 +267,7 @@ std::optional<PoemRecord> Catalogue::record(const Heading &heading) {
         return std::nullopt;
     PoemRecord record = recordOf(heading);
     Query poet(m_index);
-    poet.setSql(searchsql::poetRow(record.zz));
+    poet.setSql(indexsql::poetRow(record.zz));
     poet.open();
     if (poet.recordCount() > 0) {
         record.hasPoet = true;
@@ -311,7 +312,7 @@ std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray 
         atId && atId->tm == title && atId->zz == author)
         return id;
     Query same(m_index);
-    same.setSql(searchsql::worksTitled(title, author));
+    same.setSql(indexsql::worksTitled(title, author));
     same.open();
     std::optional<qint64> first;
     for (; !same.eof(); same.next()) {
@@ -319,7 +320,7 @@ std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray 
         if (!first)
             first = candidate;
         Query content(m_content);
-        content.setSql(searchsql::displayRequest(QByteArray::number(candidate)));
+        content.setSql(contentsql::displayRequest(QByteArray::number(candidate)));
         content.open();
         if (content.recordCount() > 0 &&
             firstLineOf(content.fieldByName(schema::text)) == firstLine)

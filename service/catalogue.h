@@ -3,10 +3,10 @@
 #include "catalogue/connection.h"
 #include "catalogue/fameorder.h"
 #include "catalogue/hitlist.h"
+#include "catalogue/indexstatements.h"
 #include "catalogue/poemrecord.h"
 #include "catalogue/query.h"
 #include "search/cataloguecharacters.h"
-#include "search/searchstatements.h"
 #include "search/simplifiedinput.h"
 
 #include <QByteArray>
@@ -58,7 +58,7 @@ class Catalogue {
     // The works whose text holds the term, in id order. Where nothing matches, the result
     // list is left as it was.
     Outcome contentSearch(const QByteArray &term);
-    Outcome advancedSearch(const searchsql::AdvancedConditions &conditions);
+    Outcome advancedSearch(const indexsql::AdvancedConditions &conditions);
     // The works whose title starts with the prefix.
     Outcome filterTitles(const QByteArray &prefix);
 
@@ -114,10 +114,6 @@ class Catalogue {
     bool hasTones();
     QByteArray workTones(const QByteArray &id);
     const QHash<QChar, char> &characterTones();
-
-    // For tests and benchmarks that run statements beside the window's.
-    Connection &indexConnection() { return m_index; }
-    Connection &contentConnection() { return m_content; }
 
   private:
     Outcome showResults(const QByteArray &sql);

@@ -193,7 +193,7 @@ void Reader::quickSearch(SearchBy by, const QString &typed) {
 }
 
 void Reader::advancedSearch(const Conditions &choices, const QString &hintText) {
-    searchsql::AdvancedConditions conditions;
+    indexsql::AdvancedConditions conditions;
     conditions.dynasty = gbk::encode(choices.dynasty);
     conditions.genre = gbk::encode(choices.genre);
     conditions.category = gbk::encode(choices.category);
@@ -266,7 +266,7 @@ void Reader::showWork(qint64 id) {
     emit poemShown(*m_shown);
     saveUserData([this](UserStore &store) { store.recordOpened(m_kept->poem); }, true);
     UserStore *store = userStore();
-    emit shownFavouriteChanged(store && store->isFavourite(m_kept->poem.id));
+    emit shownFavouriteChanged(store && inFavouriteFolder(*store, m_kept->poem.id));
     if (store)
         emit historyChanged();
 }
@@ -344,12 +344,12 @@ void Reader::saveUserData(const std::function<void(UserStore &)> &change, bool q
 
 bool Reader::isShownFavourite() {
     UserStore *store = m_kept ? userStore() : nullptr;
-    return store && store->isFavourite(m_kept->poem.id);
+    return store && inFavouriteFolder(*store, m_kept->poem.id);
 }
 
 void Reader::checkShownFavourite() {
     if (m_kept && userStore())
-        emit shownFavouriteChanged(m_userData->isFavourite(m_kept->poem.id));
+        emit shownFavouriteChanged(inFavouriteFolder(*m_userData, m_kept->poem.id));
 }
 
 void Reader::toggleFavourite(std::optional<qint64> folder) {
@@ -358,16 +358,27 @@ void Reader::toggleFavourite(std::optional<qint64> folder) {
     UserStore *store = userStore();
     if (!store)
         return;
-    const bool was = store->isFavourite(m_kept->poem.id);
+    const qint64 target = folder ? *folder : favouriteFolder(*store);
+    QString name;
+    for (const UserStore::Folder &f : store->folders()) {
+        if (f.id == target)
+            name = f.name;
+    }
+    const bool was = inFavouriteFolder(*store, m_kept->poem.id);
+    bool done = false;
     saveUserData(
-        [this, was, folder](UserStore &s) {
+        [this, was, target, &done](UserStore &s) {
             if (was)
-                s.removeFavourite(m_kept->poem.id);
+                s.removeFavourite(target, m_kept->poem.id);
             else
-                s.addFavourite(folder ? *folder : s.defaultFolder(), m_kept->poem);
+                s.addFavourite(target, m_kept->poem);
+            done = true;
         },
         false);
-    emit shownFavouriteChanged(store->isFavourite(m_kept->poem.id));
+    if (done && !name.isEmpty())
+        emit said(was ? QStringLiteral("已从「%1」取消收藏").arg(name)
+                      : QStringLiteral("已收藏到「%1」").arg(name));
+    emit shownFavouriteChanged(inFavouriteFolder(*store, m_kept->poem.id));
     emit favouritesChanged();
 }
 

@@ -4,7 +4,6 @@
 #include "app/qttranslations.h"
 #include "base/apperror.h"
 #include "base/gbk.h"
-#include "catalogue/statements.h"
 #include "service/listmodel.h"
 #include "settings.h"
 #include "tests/common/controls.h"

@@ -108,13 +108,21 @@ int childActions(int runs) {
             c.titleFilterBox->setText(QStringLiteral("静"));
             c.titleFilterBox->blockSignals(false);
         }));
+    // A prefix that fills the list on both catalogues: what the catalogue's size alone costs.
+    say("title-filter keystroke 春日", measure(runs, [&] {
+            c.titleFilterBox->setText(QStringLiteral("春日"));
+            settle();
+            c.titleFilterBox->blockSignals(true);
+            c.titleFilterBox->setText(QStringLiteral("春"));
+            c.titleFilterBox->blockSignals(false);
+        }));
     // A search and its first rows in the grid, as the user sees them.
     say("content search 春风", measure(runs, quick(c.byContent, QStringLiteral("春风"))));
     say("content search 明月", measure(runs, quick(c.byContent, QStringLiteral("明月"))));
     say("title search 明月", measure(runs, quick(c.byTitle, QStringLiteral("明月"))));
     say("author search 李白", measure(runs, quick(c.byAuthor, QStringLiteral("李白"))));
     say("a poet's works: 陆游", measure(runs, [&] {
-            w.reader().listPoetWorks(QStringLiteral("陆游"));
+            readerOf(w).listPoetWorks(QStringLiteral("陆游"));
             settle();
         }));
     // The same searches read to their last row (Ctrl+End): what the statement costs whole,
@@ -153,7 +161,7 @@ int childActions(int runs) {
     say("title search 明月, 按热度排序", measure(runs, quick(c.byTitle, QStringLiteral("明月"))));
     say("author search 李白, 按热度排序", measure(runs, quick(c.byAuthor, QStringLiteral("李白"))));
     say("a poet's works: 陆游, 按热度排序", measure(runs, [&] {
-            w.reader().listPoetWorks(QStringLiteral("陆游"));
+            readerOf(w).listPoetWorks(QStringLiteral("陆游"));
             settle();
         }));
     say("title search 明月, read to its end, 按热度排序",

@@ -1,6 +1,7 @@
 #include "app/aboutdialog.h"
 
 #include "app/browser.h"
+#include "app/licencesdialog.h"
 #include "base/vendor.h"
 #include "view/look.h"
 
@@ -121,6 +122,14 @@ AboutDialog::AboutDialog(QWidget *mainWindow, QString vendorSite)
     homePageLabel->setFont(look::sansSerif(13));
     look::setTextColour(homePageLabel, look::navy);
 
+    // The notices of the tables built in, beside the home page's link.
+    licencesLabel = new QLabel(QStringLiteral("数据许可"), this);
+    licencesLabel->setObjectName(QStringLiteral("licencesLabel"));
+    licencesLabel->setGeometry(104, 432, 73, 16);
+    licencesLabel->setCursor(Qt::PointingHandCursor);
+    licencesLabel->setFont(look::sansSerif(13));
+    look::setTextColour(licencesLabel, look::navy);
+
     backButton = new QPushButton(QStringLiteral("返回"), this);
     backButton->setObjectName(QStringLiteral("Button1"));
     backButton->setGeometry(488, 424, 73, 33);
@@ -180,6 +189,11 @@ bool AboutDialog::eventFilter(QObject *watched, QEvent *event) {
     if ((watched == siteLabel || watched == homePageLabel) && type == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         openHomePage();
+        return false;
+    }
+    if (watched == licencesLabel && type == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        licences::show(this);
         return false;
     }
     const bool rightButton =

@@ -56,6 +56,7 @@ class AboutDialog : public QDialog {
 
     QGroupBox *aboutGroup = nullptr;
     QLabel *descriptionLabel = nullptr, *siteLabel = nullptr, *homePageLabel = nullptr;
+    QLabel *licencesLabel = nullptr; // opens the notices of the tables built in
     PageBrowser *pageView = nullptr;
     QPushButton *backButton = nullptr;
 

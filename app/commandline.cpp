@@ -2,6 +2,7 @@
 
 #include "base/apperror.h"
 #include "base/ascii.h"
+#include "pinyin/analysisjson.h"
 #include "service/reader.h"
 #include "view/poemprint.h"
 #include "view/sharecard.h"
@@ -21,10 +22,47 @@ int fail(const QString &message) {
 } // namespace
 
 bool isExport(int argc, char **argv) {
-    return argc >= 2 && (qstrcmp(argv[1], "--pdf") == 0 || qstrcmp(argv[1], "--card") == 0);
+    return argc >= 2 && (qstrcmp(argv[1], "--pdf") == 0 || qstrcmp(argv[1], "--card") == 0 ||
+                         qstrcmp(argv[1], "--analyse") == 0);
 }
 
+namespace {
+
+// molan --analyse ID: the reading mode's analysis of the work as one JSON object.
+int runAnalyse(const QStringList &arguments) {
+    if (arguments.size() != 2)
+        return fail(QStringLiteral("usage: molan --analyse ID"));
+    const QByteArray id = arguments[1].toLatin1();
+    if (!ascii::isDigits(id) || id.size() > 18)
+        return fail(
+            QStringLiteral("\"%1\" is not the id of a work (a whole number)").arg(arguments[1]));
+    try {
+        Reader reader;
+        reader.openIndex();
+        const std::optional<Poem> poem = reader.poem(id.toLongLong());
+        if (!poem)
+            return fail(QStringLiteral("no work with id %1 in the catalogue in %2")
+                            .arg(arguments[1], QDir::currentPath()));
+        const std::optional<Reader::Tones> tones = reader.tonesOf(*poem);
+        const std::vector<analysis::InputLine> lines = analysis::linesOf(
+            poem->text, tones ? tones->work : QByteArray(), tones ? tones->characters : nullptr);
+        const analysis::Analysis result =
+            analysis::analyse({poem->id, poem->title, poem->author, poem->genre}, lines);
+        const QByteArray json = analysisjson::ofWork(result).text() + '\n';
+        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+        if (std::fflush(stdout) != 0)
+            return fail(QStringLiteral("cannot write the analysis"));
+        return 0;
+    } catch (const AppError &error) {
+        return fail(QStringLiteral("%1 (run it in a catalogue folder)").arg(error.message()));
+    }
+}
+
+} // namespace
+
 int runExport(const QStringList &arguments) {
+    if (arguments.value(0) == QLatin1String("--analyse"))
+        return runAnalyse(arguments);
     const bool pdf = arguments.value(0) == QLatin1String("--pdf");
     const bool horizontal = arguments.size() == 4 && arguments[3] == QLatin1String("--horizontal");
     if (arguments.size() != 3 && !(!pdf && horizontal))

@@ -153,7 +153,10 @@ void DataGrid::mousePressEvent(QMouseEvent *event) {
 void DataGrid::mouseReleaseEvent(QMouseEvent *event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     QTableView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && index.isValid() && index == m_pressed)
+    // Where several rows can be chosen, Ctrl or Shift with the click chooses, not opens.
+    const bool choosing = selectionMode() != QAbstractItemView::SingleSelection &&
+                          (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+    if (event->button() == Qt::LeftButton && index.isValid() && index == m_pressed && !choosing)
         emit cellClicked(index.column());
 }
 

@@ -14,6 +14,8 @@ PaneSplitter::PaneSplitter(QWidget *parent, const char *name, Anchors &anchors,
     setObjectName(QLatin1String(name));
     setCursor(orientation == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor);
     setFocusPolicy(Qt::NoFocus);
+    // At rest the gap looks as the design has it; the handle shows under the pointer.
+    setAttribute(Qt::WA_Hover);
     m_anchors.attach(this, design, anchorEdges, parentDesign);
     parent->installEventFilter(this);
 }
@@ -76,10 +78,13 @@ void PaneSplitter::mouseReleaseEvent(QMouseEvent *event) {
     if (!m_dragging || event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
     m_dragging = false;
+    update();
     emit chosenByUser(m_chosen);
 }
 
 void PaneSplitter::paintEvent(QPaintEvent *) {
+    if (!underMouse() && !m_dragging)
+        return;
     QPainter painter(this);
     QStyleOption option;
     option.initFrom(this);

@@ -1,5 +1,7 @@
 #include "app/poempane.h"
 
+#include "app/rhymedictionary.h"
+
 #include "app/anchors.h"
 #include "app/errorguard.h"
 #include "app/messages.h"
@@ -110,6 +112,10 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
             settings.remove(readingModeKey);
         emit readingModeChanged(on);
     });
+    // 查韵: the rhyme dictionary on the character chosen (app/rhymedictionary).
+    m_menu->addSeparator()->setObjectName(QStringLiteral("rhymeSeparator"));
+    QAction *rhyme = item("rhymeAction", QStringLiteral("查韵"));
+    connect(rhyme, &QAction::triggered, this, &PoemPane::lookUpRhyme);
     m_poemActions = {m_favouriteAction, print, pdf, share};
     for (QAction *action : std::as_const(m_poemActions))
         action->setEnabled(false);
@@ -133,8 +139,10 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     const int kept = userSettings().value(textPixelsKey, defaultTextPixels).toInt();
     if (kept != defaultTextPixels)
         setTextPixels(kept);
-    connect(m_view, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_menu->popup(m_view->viewport()->mapToGlobal(pos)); });
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        m_menuCharacter = characterAt(pos);
+        m_menu->popup(m_view->viewport()->mapToGlobal(pos));
+    });
     connect(copy, &QAction::triggered, this,
             [this] { QApplication::clipboard()->setText(selectedText()); });
     connect(selectAll, &QAction::triggered, m_view, &QTextEdit::selectAll);
@@ -219,6 +227,25 @@ void PoemPane::showReadingMode() {
     }
     const std::optional<Reader::Tones> tones = m_reader.shownTones();
     showReading(*poem, {tones ? tones->work : QByteArray(), tones ? tones->characters : nullptr});
+}
+
+// The character under a point of the view, where it is a character of the text (in the
+// reading mode, not a reading or a mark); empty elsewhere.
+QString PoemPane::characterAt(const QPoint &pos) const {
+    QTextCursor cursor = m_view->cursorForPosition(pos);
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
+    if (m_reading)
+        text = readingpage::selectedText(cursor);
+    return text;
+}
+
+// 查韵: the selection's first character, else the one the menu was opened on.
+void PoemPane::lookUpRhyme() {
+    if (!m_rhymeDictionary)
+        m_rhymeDictionary = new RhymeDictionary(window(), m_reader);
+    const QString selected = selectedText();
+    m_rhymeDictionary->lookUp(selected.isEmpty() ? m_menuCharacter : selected);
 }
 
 // The selection as plain text, its paragraph breaks as line breaks; in the reading mode

@@ -13,6 +13,7 @@ class QMenu;
 class PoemView;
 class QTextEdit;
 class Reader;
+class RhymeDictionary;
 
 // The poem: its heading in the frame, its text in the view, the search term marked in red,
 // and the view's popup menu. It shows the poems the reader shows, and prints, exports and
@@ -79,6 +80,8 @@ class PoemPane : public QGroupBox {
     // The tune of the ci shown, as its reading found it or else its title names it.
     QString shownTune() const;
     void copyWholePoem();
+    void lookUpRhyme();
+    QString characterAt(const QPoint &pos) const;
     int readingWidth() const;
     void buildReading();
     void leaveReading();
@@ -101,4 +104,7 @@ class PoemPane : public QGroupBox {
         std::vector<int> rowBreaks;
     };
     std::optional<Reading> m_reading;
+    // 查韵: the character the popup menu was opened on, and the window, made at its first use.
+    QString m_menuCharacter;
+    RhymeDictionary *m_rhymeDictionary = nullptr;
 };

@@ -44,6 +44,10 @@ bool PoetFilter::eventFilter(QObject *watched, QEvent *event) {
         return QLineEdit::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && isVisible()) {
+            close(); // from the list too
+            return true;
+        }
         const QString text = key->text();
         // Printable text without Ctrl or Alt; Space chooses the row, as a click does.
         const bool typed = !text.isEmpty() && text.front().isPrint() && !text.front().isSpace() &&

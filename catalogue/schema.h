@@ -36,6 +36,8 @@ inline constexpr char workTones[] = "sl";     // a work's tones, one per Han cha
 inline constexpr char character[] = "zi";     // one character
 inline constexpr char characterTone[] = "sd"; // the tone its works agree on
 inline constexpr char fame[] = "rd";          // how well known a work is (docs/CATALOGUE.md)
+inline constexpr char rhymeGroup[] = "yun";   // a 平水韵 group, 1-106 (pinyin/rhymebook.h)
+inline constexpr char rhymeUses[] = "cs";     // how many regulated poems rhyme on a character
 
 // sici.idb, the index, keyed: every work's heading, the poets, the staging table of the
 // content search.
@@ -75,6 +77,14 @@ inline constexpr Table tones{"strains", workToneColumns};
 inline constexpr Column characterToneColumns[] = {{character, "TEXT PRIMARY KEY"},
                                                   {characterTone, "TEXT"}};
 inline constexpr Table characterTones{"tone", characterToneColumns};
+// The rhyme group of each regulated poem whose group is found, and how often each character
+// rhymes in them: the rhyme dictionary's 同韵的诗 and the order of a group's characters. A
+// catalogue built before them has neither.
+inline constexpr Column workRhymeColumns[] = {{id, "INTEGER PRIMARY KEY"}, {rhymeGroup, "INTEGER"}};
+inline constexpr Table workRhymes{"rhyme_group", workRhymeColumns};
+inline constexpr Column rhymeUseColumns[] = {{character, "TEXT PRIMARY KEY"},
+                                             {rhymeUses, "INTEGER"}};
+inline constexpr Table rhymeUses{"rhyme_use", rhymeUseColumns};
 } // namespace content
 
 // "name(column TYPE, …)", as CREATE TABLE and CREATE TEMP TABLE take it.

@@ -123,9 +123,13 @@ std::vector<Syllable> Annotator::annotate(QStringView text) const {
         const Cut &cut = best[size_t(i)];
         for (int k = 0; k < cut.length; ++k) {
             const char32_t c = chars[size_t(i + k)];
-            const QString reading =
-                cut.word ? citationReading(c, cut.word->syllables[k]) : aloneReading(c);
-            out.push_back({slice(i + k, 1).toString(), reading});
+            // The classical table's words are read as written, neutral particles too.
+            const QString reading = !cut.word ? aloneReading(c)
+                                    : cut.word->source == WordReadings::Source::Classical &&
+                                            toneOf(cut.word->syllables[k]) == 0
+                                        ? cut.word->syllables[k]
+                                        : citationReading(c, cut.word->syllables[k]);
+            out.push_back({slice(i + k, 1).toString(), reading, cut.word == nullptr});
         }
         i += cut.length;
     }

@@ -12,6 +12,7 @@ namespace pinyin {
 struct Syllable {
     QString character; // one code point: one or two UTF-16 units
     QString reading;
+    bool alone = false; // read by itself: no word of the tables covers it
 };
 
 // Reads Chinese text as annotations of classical verse print it.

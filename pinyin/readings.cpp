@@ -114,8 +114,11 @@ ReadingTables loadTables(const QString &dictionaryPath, const QString &classical
         const QStringList syllables = fields[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (chars.size() != syllables.size())
             badLine(classicalPath, number, QStringLiteral("one reading per character expected"));
-        for (const QString &s : syllables)
-            if (toneOf(s) == 0)
+        // Only the particles of a word are read in the neutral tone (守著 shǒu zhe); any
+        // other reading without its tone is a slip.
+        for (qsizetype k = 0; k < syllables.size(); ++k)
+            if (toneOf(syllables[k]) == 0 &&
+                (chars.size() == 1 || !QStringView(u"着著得地的了").contains(QChar(chars[k]))))
                 badLine(classicalPath, number, QStringLiteral("a reading without its tone"));
         if (chars.size() == 1)
             tables.classicalDefaults.insert(chars.first(), syllables.first());

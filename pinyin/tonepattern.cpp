@@ -28,7 +28,7 @@ bool isRegulated(const QString &genre) {
     return genre == u"五绝" || genre == u"七绝" || genre == u"五律" || genre == u"七律";
 }
 
-std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines) {
+std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines, bool obliqueRhyme) {
     std::vector<Mark> marks;
     if (!rightShape(lines))
         return marks;
@@ -49,8 +49,11 @@ std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines) {
         // in the place of 平平平仄仄 (仄仄平平平仄仄): its 3rd and 4th characters (5th and
         // 6th) change places, so its 4th (6th) is level like its 2nd (4th). An unknown tone
         // where the form has an oblique one proves nothing against it.
-        const bool specialForm = i % 2 == 0 && at(1) == Tone::Level && at(3) == Tone::Level &&
-                                 at(2) != Tone::Level && at(4) != Tone::Level;
+        // It stands where 平平平仄仄 does: in the first line of a couplet; where the poem
+        // rhymes in an oblique tone, in either line (its second lines end oblique).
+        const bool specialForm = (i % 2 == 0 || obliqueRhyme) && at(1) == Tone::Level &&
+                                 at(3) == Tone::Level && at(2) != Tone::Level &&
+                                 at(4) != Tone::Level;
         for (int p = 3; p < length - 1; p += 2) {
             if (specialForm && p == s + 3)
                 continue;
@@ -85,7 +88,8 @@ std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines) {
 }
 
 QString legend(bool withMarks) {
-    const QString tones = QStringLiteral("平仄：平＝平声，仄＝仄声，不标＝可平可仄或不详。");
+    const QString tones = QStringLiteral(
+        "平仄：平＝平声，仄＝仄声，中＝可平可仄，不标＝不详；入＝入声字（今读或平，古属仄声）。");
     if (!withMarks)
         return tones;
     return tones + QStringLiteral("橙色处不合格律：二四六不相间、对句不对、失粘、孤平、三平尾。");

@@ -30,9 +30,11 @@ bool isRegulated(const QString &genre);
 // unmarked proves nothing: a rule is judged only where the tones it compares are known.
 // A line's pattern is set by its second character, so the couplets and their sticking
 // are judged there; at most one mark for each place, the first rule that finds it. The
-// accepted special form 平平仄平仄 (仄仄平平仄平仄) of a couplet's first line breaks no
-// alternation.
-std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines);
+// accepted special form 平平仄平仄 (仄仄平平仄平仄) of a couplet's first line (its second
+// line in a poem rhymed in an oblique tone) breaks no alternation.
+// obliqueRhyme: the poem rhymes in an oblique tone, so its couplets' second lines end
+// oblique and may take the special form too.
+std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines, bool obliqueRhyme = false);
 
 // The short legend shown with the tones, and with the marks where a poem is checked.
 QString legend(bool withMarks);

@@ -5,6 +5,7 @@
 #include "catalogue/contentstatements.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/pairindex.h"
+#include "catalogue/rhymetables.h"
 #include "catalogue/schema.h"
 #include "catalogue/tonetables.h"
 #include "service/tuneworks.h"
@@ -174,6 +175,28 @@ Catalogue::Outcome Catalogue::showHits() {
     reopen(m_results, indexsql::hitsResult());
     m_listResults = [this] { return showHits(); };
     return {true, m_results.recordCount() > 0};
+}
+
+Catalogue::Outcome Catalogue::rhymeSearch(int group) {
+    if (!hasRhymes())
+        return {};
+    const std::vector<qint64> found = rhymetables::worksRhymedIn(m_content, group);
+    if (found.empty())
+        return {};
+    m_contentHits = found;
+    return showHits();
+}
+
+bool Catalogue::hasRhymes() {
+    if (!m_hasRhymes)
+        m_hasRhymes = rhymetables::present(m_content);
+    return *m_hasRhymes;
+}
+
+const QHash<char32_t, int> &Catalogue::rhymeUses() {
+    if (!m_rhymeUses)
+        m_rhymeUses = hasRhymes() ? rhymetables::uses(m_content) : QHash<char32_t, int>();
+    return *m_rhymeUses;
 }
 
 Catalogue::Outcome Catalogue::advancedSearch(const indexsql::AdvancedConditions &conditions) {

@@ -61,6 +61,10 @@ class Catalogue {
     Outcome advancedSearch(const indexsql::AdvancedConditions &conditions);
     // The works whose title starts with the prefix.
     Outcome filterTitles(const QByteArray &prefix);
+    // The regulated poems rhymed in a 平水韵 group (1-106), in id order; where the catalogue
+    // has none (or no rhyme tables), the result list is left as it was.
+    Outcome rhymeSearch(int group);
+
     // The ci of a tune (tuneworks::find), as the content search lists its hits: by id, or
     // most famous first.
     Outcome tuneWorks(const QString &tune);
@@ -117,6 +121,10 @@ class Catalogue {
     bool hasTones();
     QByteArray workTones(const QByteArray &id);
     const QHash<QChar, char> &characterTones();
+    // The rhyme tables (catalogue/rhymetables.h): whether the catalogue has them, and how
+    // many regulated poems rhyme on each character, read once.
+    bool hasRhymes();
+    const QHash<char32_t, int> &rhymeUses();
 
   private:
     Outcome showResults(const QByteArray &sql);
@@ -145,4 +153,6 @@ class Catalogue {
     std::optional<QString> m_foldProblem;
     std::optional<bool> m_hasTones;
     std::optional<QHash<QChar, char>> m_characterTones;
+    std::optional<bool> m_hasRhymes;
+    std::optional<QHash<char32_t, int>> m_rhymeUses;
 };

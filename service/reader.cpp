@@ -100,9 +100,13 @@ QString Reader::firstLine(qint64 id) {
 QList<Poem::OtherText> Reader::otherTextsOf(qint64 id, const QByteArray &title,
                                             const QByteArray &author) {
     QList<Poem::OtherText> out;
-    const std::vector<qint64> others = m_catalogue->otherTexts(title, author, id);
-    for (std::size_t i = 0; i < others.size() && i < otherTextsShown; ++i)
-        out.append({others[i], gbk::decode(m_catalogue->firstLine(others[i]))});
+    try {
+        const std::vector<qint64> others = m_catalogue->otherTexts(title, author, id);
+        for (std::size_t i = 0; i < others.size() && i < otherTextsShown; ++i)
+            out.append({others[i], gbk::decode(m_catalogue->firstLine(others[i]))});
+    } catch (const AppError &) {
+        return {}; // the poem is shown without the line rather than not at all
+    }
     return out;
 }
 
@@ -229,6 +233,22 @@ void Reader::filterTitles(const QString &typed) {
     resultsOf(outcome.listed, outcome.found, false);
 }
 
+void Reader::rhymeSearch(int group) {
+    m_highlightTerm.clear();
+    if (!m_catalogue->hasRhymes()) {
+        emit problem(Severity::Information,
+                     QStringLiteral("这个诗词库没有韵部数据（由较早的程序生成），不能列出同韵的诗。"
+                                    "用新版的 sici-build 重新生成诗词库后即可。"));
+        return;
+    }
+    const Catalogue::Outcome outcome = m_catalogue->rhymeSearch(group);
+    resultsOf(outcome.listed, outcome.found, true);
+}
+
+const QHash<char32_t, int> &Reader::rhymeUses() {
+    return m_catalogue->rhymeUses();
+}
+
 void Reader::listTuneWorks(const QString &tune) {
     m_highlightTerm.clear();
     const Catalogue::Outcome outcome = m_catalogue->tuneWorks(tune);
@@ -282,9 +302,15 @@ bool Reader::hasTones() {
 }
 
 std::optional<Reader::Tones> Reader::shownTones() {
-    if (!m_shown || !m_shown->hasContent || !m_catalogue->hasTones())
+    if (!m_shown)
         return std::nullopt;
-    return Tones{m_catalogue->workTones(QByteArray::number(m_shown->id)),
+    return tonesOf(*m_shown);
+}
+
+std::optional<Reader::Tones> Reader::tonesOf(const Poem &poem) {
+    if (!poem.hasContent || !m_catalogue->hasTones())
+        return std::nullopt;
+    return Tones{m_catalogue->workTones(QByteArray::number(poem.id)),
                  &m_catalogue->characterTones()};
 }
 
@@ -364,13 +390,21 @@ void Reader::toggleFavourite(std::optional<qint64> folder) {
     UserStore *store = userStore();
     if (!store)
         return;
-    const qint64 target = folder ? *folder : favouriteFolder(*store);
+    qint64 target = folder ? *folder : favouriteFolder(*store);
     QString name;
-    for (const UserStore::Folder &f : store->folders()) {
+    const QList<UserStore::Folder> folders = store->folders();
+    for (const UserStore::Folder &f : folders) {
         if (f.id == target)
             name = f.name;
     }
-    const bool was = inFavouriteFolder(*store, m_kept->poem.id);
+    if (name.isEmpty()) {
+        // Deleted by another copy of the reader since it was chosen: 我的收藏 takes it.
+        target = folders.first().id;
+        name = folders.first().name;
+    }
+    bool was = false;
+    for (const UserStore::Folder &holding : store->foldersHolding(m_kept->poem.id))
+        was = was || holding.id == target;
     bool done = false;
     saveUserData(
         [this, was, target, &done](UserStore &s) {
@@ -381,7 +415,7 @@ void Reader::toggleFavourite(std::optional<qint64> folder) {
             done = true;
         },
         false);
-    if (done && !name.isEmpty())
+    if (done)
         emit said(was ? QStringLiteral("已从「%1」取消收藏").arg(name)
                       : QStringLiteral("已收藏到「%1」").arg(name));
     emit shownFavouriteChanged(inFavouriteFolder(*store, m_kept->poem.id));

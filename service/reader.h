@@ -50,6 +50,12 @@ class Reader : public QObject {
     void filterTitles(const QString &typed);
     // 本调作品: the catalogue's ci of a tune (by any of its names) in the result list.
     void listTuneWorks(const QString &tune);
+    // 同韵的诗: the regulated poems rhymed in a 平水韵 group (1-106) into the result list;
+    // says so where there are none, or the catalogue was built before it kept rhymes.
+    void rhymeSearch(int group);
+    // How many regulated poems of the catalogue rhyme on each character; empty for a
+    // catalogue built before it kept rhymes.
+    const QHash<char32_t, int> &rhymeUses();
     void listDynastyPoets(const QString &dynasty);
     void listPoetWorks(const QString &poet);
 
@@ -88,6 +94,8 @@ class Reader : public QObject {
         const QHash<QChar, char> *characters = nullptr;
     };
     std::optional<Tones> shownTones();
+    // The same for any work (molan --analyse).
+    std::optional<Tones> tonesOf(const Poem &poem);
     // Whether the catalogue keeps tones; where it does not, the reading mode is refused,
     // and readingModeRefused() says why once a run.
     bool hasTones();

@@ -2,6 +2,7 @@
 
 #include "base/apperror.h"
 #include "catalogue/tonetables.h"
+#include "pinyin/rhymebook.h"
 #include "view/readingpage.h"
 
 namespace cipureading {
@@ -66,17 +67,32 @@ Reading mark(const QString &title, const std::vector<std::vector<readingpage::Ce
     }
     for (const cipu::RhymePlace &place : cipu::rhymePlaces(reading.fit, verse, groups)) {
         readingpage::Cell &cell = *cells[size_t(place.position)];
-        cell.rhyme = !place.rhymes   ? readingpage::Cell::Rhyme::Place
-                     : *place.rhymes ? readingpage::Cell::Rhyme::Rhymes
-                                     : readingpage::Cell::Rhyme::Misses;
+        cell.rhymePlace = !place.rhymes   ? readingpage::Cell::RhymePlace::Place
+                          : *place.rhymes ? readingpage::Cell::RhymePlace::Rhymes
+                                          : readingpage::Cell::RhymePlace::Misses;
     }
     // Without a rhyme book every rhyme place is shown, none judged.
     if (!groups) {
         for (size_t i = 0; i < cells.size(); ++i)
             if (pattern.rhymesAt(int(i)))
-                cells[i]->rhyme = readingpage::Cell::Rhyme::Place;
+                cells[i]->rhymePlace = readingpage::Cell::RhymePlace::Place;
     }
     return reading;
+}
+
+cipu::RhymeGroups rhymeBookGroups() {
+    return [](QChar c, QChar sign) {
+        QList<int> sections;
+        for (const rhymebook::Reading &r : rhymebook::RhymeBook::standard().readings(c.unicode())) {
+            // A level place rhymes in a level reading, an oblique one in an oblique reading.
+            const bool level = r.tone == rhymebook::BookTone::Level;
+            if ((sign == cipu::level && !level) || (sign == cipu::oblique && level))
+                continue;
+            if (!sections.contains(r.section))
+                sections.append(r.section);
+        }
+        return sections;
+    };
 }
 
 QString signLegend() {

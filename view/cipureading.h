@@ -32,6 +32,10 @@ inline constexpr char16_t rhymeMark = u'韵';
 Reading mark(const QString &title, const std::vector<std::vector<readingpage::Cell> *> &lines,
              const cipu::RhymeGroups &groups = {});
 
+// The 部 of 词林正韵 a character rhymes in, from the rhyme book built in: those of its
+// readings of the tone its place asks for.
+cipu::RhymeGroups rhymeBookGroups();
+
 // The legend's line about the signs, for a ci with a pattern.
 QString signLegend();
 

@@ -6,6 +6,7 @@
 #include "view/cipureading.h"
 #include "view/highlight.h"
 #include "view/poemtext.h"
+#include "view/readingmarks.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -43,6 +44,9 @@ const QColor toneColour(128, 128, 128);
 const QColor signColour(0, 110, 90); // a ci pattern's signs, apart from the tones above them
 const QColor faultColour(204, 85, 0);
 const QColor faultBackground(255, 224, 178);
+const QColor eitherColour(0, 128, 128);
+const QColor enteringColour(153, 51, 51);
+const QColor rhymeColour(0, 110, 60);
 
 struct Formats {
     QTextCharFormat character, reading, tone, legend;
@@ -96,6 +100,7 @@ std::vector<Cell> cellsOf(const QString &plain, qsizetype offset, qsizetype leng
         at += s.character.size();
         cell.character = std::move(s.character);
         cell.reading = std::move(s.reading);
+        cell.alone = s.alone;
         cells.push_back(std::move(cell));
     }
     return cells;
@@ -328,14 +333,16 @@ void insertSign(QTextCursor at, const Cell &cell, const Formats &f) {
     at.setBlockFormat(centred);
     QTextCharFormat sign = f.tone;
     sign.setForeground(signColour);
+    sign.setProperty(patternSignProperty, true);
     if (cell.departs)
         sign.setForeground(faultColour);
     at.insertText(cell.sign.isNull() ? QStringLiteral(" ") : QString(cell.sign), sign);
-    if (cell.rhyme != Cell::Rhyme::None) {
+    if (cell.rhymePlace != Cell::RhymePlace::None) {
         QTextCharFormat rhyme = f.tone;
         rhyme.setForeground(signColour);
+        rhyme.setProperty(patternSignProperty, true);
         rhyme.setFontWeight(QFont::Bold);
-        if (cell.rhyme == Cell::Rhyme::Misses)
+        if (cell.rhymePlace == Cell::RhymePlace::Misses)
             rhyme.setForeground(faultColour);
         at.insertText(QString(cipureading::rhymeMark), rhyme);
     }
@@ -359,7 +366,16 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
     for (int k = 0; k < count; ++k)
         columnWidths.append(QTextLength(QTextLength::FixedLength, widths.of(cells[k])));
     format.setColumnWidthConstraints(columnWidths);
-    QTextTable *table = cursor.insertTable(signs ? 4 : 3, std::max(1, count + first), format);
+    // Under the tones, a ci's pattern signs (view/cipureading), then a row for the
+    // entering-tone marks and the rhyme, where the row of characters has any
+    // (view/readingmarks).
+    const bool anyRhyme =
+        std::any_of(cells, cells + count, [](const Cell &c) { return !c.rhyme.isEmpty(); });
+    const bool anyEntering =
+        std::any_of(cells, cells + count, [](const Cell &c) { return c.entering; });
+    const int marksRow = signs ? 4 : 3;
+    const int rows = marksRow + (anyEntering || anyRhyme ? 1 : 0);
+    QTextTable *table = cursor.insertTable(rows, std::max(1, count + first), format);
     if (first) {
         QTextCursor c = table->cellAt(1, 0).firstCursorPosition();
         insertText(c, label, QTextCharFormat(), labelRed);
@@ -375,7 +391,7 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
         QTextCursor at = table->cellAt(1, column).firstCursorPosition();
         at.setBlockFormat(centred);
         QTextCharFormat character = f.character;
-        if (cell.fault || cell.departs || cell.rhyme == Cell::Rhyme::Misses)
+        if (cell.fault || cell.departs || cell.rhymePlace == Cell::RhymePlace::Misses)
             character.setBackground(faultBackground);
         insertText(at, cell.character, character, cell.red);
         QTextCursor under = table->cellAt(2, column).firstCursorPosition();
@@ -383,12 +399,34 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
         QTextCharFormat tone = f.tone;
         if (cell.fault)
             tone.setForeground(faultColour);
-        const QString mark = cell.tone == tonetables::level     ? QStringLiteral("平")
+        if (cell.either && !cell.fault)
+            tone.setForeground(eitherColour);
+        const QString mark = cell.either                        ? QStringLiteral("中")
+                             : cell.tone == tonetables::level   ? QStringLiteral("平")
                              : cell.tone == tonetables::oblique ? QStringLiteral("仄")
                                                                 : QStringLiteral(" ");
         under.insertText(mark, tone);
         if (signs)
             insertSign(table->cellAt(3, column).firstCursorPosition(), cell, f);
+        if (rows > marksRow) {
+            QTextCursor marks = table->cellAt(marksRow, column).firstCursorPosition();
+            marks.setBlockFormat(centred);
+            QStringList shown;
+            if (cell.entering)
+                shown.append(QStringLiteral("入"));
+            if (!cell.rhyme.isEmpty())
+                shown.append(cell.rhyme);
+            // Each label on a line of its own in the cell: 入, the group, then 借邻韵, 出韵
+            // or 换韵.
+            const QStringList parts = shown.join(QLatin1Char('\n')).split(QLatin1Char('\n'));
+            for (qsizetype p = 0; p < parts.size(); ++p) {
+                if (p > 0)
+                    marks.insertBlock(centred);
+                QTextCharFormat labelFormat = f.tone;
+                labelFormat.setForeground(p == 0 && cell.entering ? enteringColour : rhymeColour);
+                marks.insertText(parts[p], labelFormat);
+            }
+        }
     }
     cursor = table->lastCursorPosition();
     cursor.movePosition(QTextCursor::NextBlock);
@@ -407,43 +445,6 @@ char toneOf(const Cell &cell, const Tones &tones, qsizetype &hanIndex) {
     if (tones.characters)
         return tones.characters->value(cell.character.front(), tonetables::unmarked);
     return tonetables::unmarked;
-}
-
-tonepattern::Tone patternTone(char t) {
-    if (t == tonetables::level)
-        return tonepattern::Tone::Level;
-    if (t == tonetables::oblique)
-        return tonepattern::Tone::Oblique;
-    return tonepattern::Tone::Unmarked;
-}
-
-// Marks the characters of regulated verse that break its patterns: the verse lines are the
-// runs of Han characters between punctuation and line breaks, the notes left out.
-void markFaults(const std::vector<std::vector<Cell> *> &lines) {
-    std::vector<std::vector<tonepattern::Tone>> verse;
-    std::vector<std::vector<Cell *>> where;
-    for (std::vector<Cell> *line : lines) {
-        bool open = false;
-        for (Cell &cell : *line) {
-            if (cell.note)
-                continue;
-            const bool han =
-                cell.character.size() == 1 && tonetables::carriesTone(cell.character.front());
-            if (!han) {
-                open = false;
-                continue;
-            }
-            if (!open) {
-                verse.emplace_back();
-                where.emplace_back();
-                open = true;
-            }
-            verse.back().push_back(patternTone(cell.tone));
-            where.back().push_back(&cell);
-        }
-    }
-    for (const tonepattern::Mark &m : tonepattern::check(verse))
-        where[size_t(m.line)][size_t(m.position)]->fault = true;
 }
 
 } // namespace
@@ -483,10 +484,16 @@ Page::Page(const Poem &poem, const QString &plainText, const Tones &tones, const
             bodyLines.push_back(&piece.cells);
     }
     const bool regulated = tonepattern::isRegulated(poem.genre.trimmed());
-    if (regulated)
-        markFaults(bodyLines);
+    // The reading of the work: tones from the rhyme book and the readings shown, entering
+    // tones, breaks and rhymes.
+    const analysis::Analysis work = readingmarks::apply(bodyLines, poem.genre);
+    for (const std::vector<Cell> *line : bodyLines)
+        for (const Cell &cell : *line)
+            anyTone = anyTone || cell.tone != tonetables::unmarked || cell.either;
+    // A ci against its tune's pattern, on those tones.
     if (poem.genre.trimmed() == u"词") {
-        const cipureading::Reading ci = cipureading::mark(poem.title, bodyLines);
+        const cipureading::Reading ci =
+            cipureading::mark(poem.title, bodyLines, cipureading::rhymeBookGroups());
         m_ciLegend = ci.legend;
         m_ciTune = ci.tune;
         if (ci.fit.kind == cipu::Fit::Kind::Matched) {
@@ -503,7 +510,7 @@ Page::Page(const Poem &poem, const QString &plainText, const Tones &tones, const
         const auto last = std::find_if(m_pieces.rbegin(), m_pieces.rend(),
                                        [](const Piece &p) { return p.kind == Piece::Line; });
         m_pieces.insert(last.base(), Piece{Piece::Legend, 0, 0, {}});
-        m_legend = anyTone ? tonepattern::legend(regulated) : QString();
+        m_legend = readingmarks::legend(work, regulated);
     }
     for (const Piece &piece : m_pieces) {
         if (piece.kind != Piece::Title && piece.kind != Piece::Line)
@@ -564,7 +571,10 @@ Page::Measure Page::measureOf(int width, const QFont &font) {
     const int measure = maxMeasureInCharacters * textPixels;
     if (width <= measure)
         return {width, 0};
-    return {measure, (width - measure) / 2};
+    // The margin in steps of 8 pixels: a window or splitter dragged wider lays a long poem
+    // out again every few pixels, not at every one.
+    constexpr int step = 8;
+    return {measure, (width - measure) / 2 / step * step};
 }
 
 std::vector<int> Page::rowBreaks(int width, const QFont &font) const {
@@ -656,6 +666,18 @@ int Page::patternOfLink(const QString &href) {
     bool ok = false;
     const int pattern = href.section(u'#', 1, 1).toInt(&ok);
     return href.startsWith(QStringLiteral("cipu:")) && ok && pattern >= 0 ? pattern : -1;
+}
+
+int marksRowOf(const QTextTable &table) {
+    if (table.rows() <= 3)
+        return 3;
+    for (int c = 0; c < table.columns(); ++c) {
+        const QTextBlock block = table.cellAt(3, c).firstCursorPosition().block();
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().boolProperty(patternSignProperty))
+                return 4;
+    }
+    return 3;
 }
 
 QString selectedText(const QTextCursor &selection) {

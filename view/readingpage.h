@@ -11,6 +11,7 @@
 class QFont;
 class QTextCursor;
 class QTextDocument;
+class QTextTable;
 
 // The poem as the reading mode shows it: over each character of the title and the text its
 // pinyin, under it its tone class (平 or 仄, none where either will do or it is unknown);
@@ -23,6 +24,13 @@ namespace readingpage {
 // A line takes one table per row; a table that goes on with the line of the table before
 // it carries this property, true.
 inline constexpr int continuationProperty = QTextFormat::UserProperty + 3;
+// The row of a ci's pattern signs, under the tones, carries this property, true, on the text
+// of its cells.
+inline constexpr int patternSignProperty = QTextFormat::UserProperty + 4;
+
+// The row of a line's table at which the marks under its tones are (entering tones and
+// rhymes), after a ci's row of signs where there is one.
+int marksRowOf(const QTextTable &table);
 
 struct Tones {
     QByteArray work;                        // the work's own, one per Han character of the text
@@ -36,13 +44,17 @@ struct Cell {
     char tone = '0'; // as catalogue/tonetables.h keeps it
     bool red = false;
     bool fault = false;
-    bool note = false; // in a note inside a line of the poem: shown as text, never read
+    bool note = false;     // in a note inside a line of the poem: shown as text, never read
+    bool alone = false;    // its reading is its own, no word's (view/readingmarks)
+    bool either = false;   // 可平可仄: shown 中, never a break
+    bool entering = false; // 入声, marked under its tone
+    QString rhyme;         // under a rhyming line end: its group (and 借邻韵, 出韵, 换韵)
     // In a ci with a pattern (view/cipureading): the pattern's sign (平, 仄 or 中), whether
     // the character's tone departs from it, and whether it is a rhyme place of the pattern
     // and rhymes there.
     QChar sign;
     bool departs = false;
-    enum class Rhyme : char { None, Place, Rhymes, Misses } rhyme = Rhyme::None;
+    enum class RhymePlace : char { None, Place, Rhymes, Misses } rhymePlace = RhymePlace::None;
 };
 
 class Page {

@@ -23,7 +23,8 @@ const QByteArray shuidiao = "8";
 int signRows(QTextDocument *document) {
     int rows = 0;
     for (QTextFrame *frame : document->rootFrame()->childFrames())
-        if (auto *table = qobject_cast<QTextTable *>(frame); table && table->rows() == 4)
+        if (auto *table = qobject_cast<QTextTable *>(frame);
+            table && readingpage::marksRowOf(*table) == 4)
             ++rows;
     return rows;
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -57,6 +58,7 @@ class TestCommands : public QObject {
     void rightButtonFilteredOnlyInsidePage();
     void aboutPageAboveTheLimitIsNotShown();
     void homePageLinks();
+    void licencesShownFromTheAbout();
 
   private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -234,6 +236,31 @@ void TestCommands::homePageLinks() {
     QCOMPARE(m_opened,
              (QStringList{"default http://www.example.com/", "default " + m_server->site() + "/",
                           "default " + m_server->site() + "/"}));
+}
+
+void TestCommands::licencesShownFromTheAbout() {
+    // The MIT notices of the tables built into the program, one click from the About box.
+    QString shown;
+    showAbout(*w, [&shown](AboutDialog *about) {
+        auto *label = about->findChild<QLabel *>(QStringLiteral("licencesLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("数据许可"));
+        QTimer::singleShot(50, [&shown] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->objectName() != QStringLiteral("licencesDialog"))
+                    continue;
+                shown =
+                    top->findChild<QPlainTextEdit *>(QStringLiteral("licencesText"))->toPlainText();
+                top->close();
+            }
+        });
+        QTest::mouseClick(label, Qt::LeftButton);
+        about->close();
+    });
+    QVERIFY(shown.contains(QStringLiteral("Copyright (c) 2026 hulbji")));
+    QVERIFY(shown.contains(QStringLiteral("Copyright (c) 2022-present zh-lx")));
+    QVERIFY(shown.contains(QStringLiteral("Permission is hereby granted")));
+    QVERIFY(shown.contains(QStringLiteral("词谱（钦定词谱、唐宋词格律）")));
 }
 
 QTEST_MAIN(TestCommands)

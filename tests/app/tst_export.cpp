@@ -13,6 +13,9 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -103,6 +106,7 @@ class TestExport : public QObject {
     void smallFileOnAFullDisk();
     void windowCommandsActOnTheShownPoem();
     void pdfFromTheWindow();
+    void analyseFromTheCommandLine();
 
   private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -441,6 +445,45 @@ void TestExport::pdfFromTheWindow() {
                                   QDir::toNativeSeparators(full) + QStringLiteral("：")),
              qPrintable(boxes.join(u'\n')));
     QVERIFY2(isFullDevice(full), "the device is still the device");
+}
+
+void TestExport::analyseFromTheCommandLine() {
+    // Work 1 of the fixture is 静夜思, a 五绝 rhymed in 七阳 (光 霜 乡).
+    const Run run = molan(m_dir->path(), {"--analyse", "1"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out.count(u'\n'), 1); // one object, one line
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(o.value(u"id").toInt(), 1);
+    QCOMPARE(o.value(u"title").toString(), QStringLiteral("静夜思"));
+    QCOMPARE(o.value(u"author").toString(), QStringLiteral("李白"));
+    QCOMPARE(o.value(u"form").toString(), QStringLiteral("五绝"));
+    QCOMPARE(o.value(u"book").toString(), QStringLiteral("平水韵"));
+    QCOMPARE(o.value(u"rhyme_group").toString(), QStringLiteral("七阳"));
+    const QJsonArray lines = o.value(u"lines").toArray();
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0].toObject().value(u"text").toString(), QStringLiteral("床前明月光，"));
+    const QJsonObject yue = lines[0].toObject().value(u"chars").toArray()[3].toObject();
+    QCOMPARE(yue.value(u"char").toString(), QStringLiteral("月"));
+    QCOMPARE(yue.value(u"pinyin").toString(), QStringLiteral("yuè"));
+    QCOMPARE(yue.value(u"tone").toString(), QStringLiteral("仄"));
+    QVERIFY(yue.value(u"entering").toBool());
+    QCOMPARE(lines[1].toObject().value(u"rhyme").toObject().value(u"char").toString(),
+             QStringLiteral("霜"));
+    int breaks = 0;
+    for (const QJsonValue &line : lines)
+        for (const QJsonValue &c : line.toObject().value(u"chars").toArray())
+            breaks += !c.toObject().value(u"break").toString().isEmpty();
+    QCOMPARE(o.value(u"breaks").toInt(), breaks);
+
+    // An id the catalogue lacks: one line on standard error, status 1, nothing on standard
+    // output.
+    const Run unknown = molan(m_dir->path(), {"--analyse", "999999"});
+    QCOMPARE(unknown.status, 1);
+    QCOMPARE(unknown.out, QString());
+    QCOMPARE(unknown.err.split(u'\n', Qt::SkipEmptyParts).filter("molan:").size(), 1);
+    QVERIFY(molan(m_dir->path(), {"--analyse", "x"}).status == 1);
 }
 
 QTEST_MAIN(TestExport)

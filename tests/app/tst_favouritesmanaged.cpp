@@ -154,6 +154,11 @@ void TestFavouritesManaged::ctrlDSaysWhatItDidAndWhere() {
     clickWork(*w, "2");
     QCOMPARE(Controls::find<QLabel>(w.get(), "statusNote")->text(), QString());
     QVERIFY(!folders->isVisible());
+    // The chosen folder deleted by another copy of the reader: 我的收藏 takes the poem.
+    UserStore(UserStore::defaultPath()).deleteFolder(folderNamed(QStringLiteral("宋词")));
+    pressKeys(*w, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(note(*w), QStringLiteral("已收藏到「我的收藏」"));
+    QCOMPARE(worksIn(QStringLiteral("我的收藏")), (QList<qint64>{1, 2}));
 }
 
 // The favourites list from the keyboard: arrows choose, Shift extends, Enter opens, Delete
@@ -180,6 +185,16 @@ void TestFavouritesManaged::keysOnTheFavourites() {
     QCOMPARE(worksIn(QStringLiteral("我的收藏")), QList<qint64>{kept});
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(f.folders->item(0)->text(), QStringLiteral("我的收藏 (1)"));
+    // Ctrl and a click choose one more row; they do not open it.
+    favourite("1");
+    ui(*w).listTabs->setCurrentWidget(f.page);
+    QCOMPARE(grid->model()->rowCount(), 2);
+    const QString shown = ui(*w).poemGroup->title();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      grid->visualRect(grid->model()->index(1, 1)).center());
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 2);
+    QCOMPARE(ui(*w).poemGroup->title(), shown);
     // Ctrl+A and Delete: the folder empties.
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);

@@ -225,9 +225,11 @@ void TestReadingMode::readingsAndTonesOverThePoem() {
     QCOMPARE(lines[1].readings,
              QStringLiteral("chuáng qián míng yuè guāng yí shì dì shàng shuāng"));
     QCOMPARE(lines[2].readings, QStringLiteral("jǔ tóu wàng míng yuè dī tóu sī gù xiāng"));
-    // The work's own tones (the fixture's strains), none on punctuation.
+    // The tones of the rhyme book for the readings shown (the fixture's strains agree),
+    // 中 where verse takes either tone in one sense (望 七阳 and 二十三漾, 思 四支 and 四寘),
+    // none on punctuation.
     QCOMPARE(lines[1].tones, QStringLiteral("平平平仄平_平仄仄仄平_"));
-    QCOMPARE(lines[2].tones, QStringLiteral("仄平仄平仄_平平_仄平_"));
+    QCOMPARE(lines[2].tones, QStringLiteral("仄平中平仄_平平中仄平_"));
     // A 五绝: line 2 has 2nd and 4th oblique (上) and a lone level before the rhyme (疑);
     // line 3 does not stick to line 2 (头), its 仄平仄平仄 the accepted special form of
     // 平平平仄仄 (明 is no break); line 4 does not oppose line 3 (头).
@@ -416,7 +418,7 @@ void TestReadingMode::notesInTheVerseAreNotRead() {
              QStringLiteral("chuáng qián míng yuè guāng yí shì dì shàng shuāng"));
     // The note's characters take their places in the work's tones, but show none.
     QCOMPARE(lines[1].tones, QStringLiteral("平平平仄平_________平仄仄仄平_"));
-    QCOMPARE(lines[2].tones, QStringLiteral("仄平仄平仄_平平_仄平_"));
+    QCOMPARE(lines[2].tones, QStringLiteral("仄平中平仄_平平中仄平_"));
     QCOMPARE(lines[1].faults, QStringLiteral("疑上"));
     QCOMPARE(lines[2].faults, QStringLiteral("头头"));
     QVERIFY(ui(*w).poemView->accessibleDescription().contains(

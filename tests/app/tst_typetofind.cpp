@@ -107,6 +107,11 @@ void TestTypeToFind::typingANameNarrowsThePoetList() {
     QTest::keyClicks(poets, "O");
     QVERIFY(filter->isVisible());
     QCOMPARE(filter->text(), QStringLiteral("O"));
+    // Escape in the list closes it as well.
+    QTest::keyClick(poets, Qt::Key_Escape);
+    QVERIFY(!filter->isVisible());
+    QTest::keyClicks(poets, "O");
+    QVERIFY(filter->isVisible());
     QListWidget *dynasties = ui(*w).dynastyList;
     QTest::mouseClick(dynasties->viewport(), Qt::LeftButton, {},
                       dynasties->visualItemRect(dynasties->item(7)).center());

@@ -27,7 +27,8 @@ for path in \
     "/usr/share/$id/catalogue/sici.idb" \
     "/usr/share/$id/catalogue/sici.dbf" \
     "/usr/share/$id/catalogue/readme.txt" \
-    /usr/share/doc/molanyinyuan/LICENSE.cipu; do
+    /usr/share/doc/molanyinyuan/LICENSE.cipu \
+    /usr/share/doc/molanyinyuan/copyright; do
     grep -qx "$path" "$work/contents" || { echo "check-package: $path is not in the package" >&2; exit 1; }
 done
 
@@ -44,6 +45,11 @@ dpkg-deb -x "$deb" "$work/root"
 # sici-pinyin needs nothing beside it: its reading tables are inside it.
 [ "$(echo 将进酒 | "$work/root/usr/bin/sici-pinyin")" = "qiāng jìn jiǔ" ] ||
     { echo "check-package: the packaged sici-pinyin does not read 将进酒 as qiāng jìn jiǔ" >&2; exit 1; }
+# The notices of the MIT tables built in go with the package.
+for notice in "Copyright: 2026 hulbji" "Copyright: 2022-present zh-lx"; do
+    grep -q "$notice" "$work/root/usr/share/doc/molanyinyuan/copyright" ||
+        { echo "check-package: the copyright file lacks \"$notice\"" >&2; exit 1; }
+done
 [ -x "$work/root/usr/bin/molan-yinyuan" ] || { echo "check-package: the launcher is not executable" >&2; exit 1; }
 grep -qx "Exec=/usr/bin/molan-yinyuan" "$work/root/usr/share/applications/$id.desktop" ||
     { echo "check-package: the menu entry does not start /usr/bin/molan-yinyuan" >&2; exit 1; }

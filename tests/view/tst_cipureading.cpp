@@ -52,7 +52,7 @@ Shown shown(const QString &title, const QString &genre, const QString &text,
         if (!table)
             continue;
         ++out.tables;
-        if (table->rows() != 4)
+        if (readingpage::marksRowOf(*table) != 4)
             continue;
         ++out.signRows;
         for (int c = 0; c < table->columns(); ++c) {

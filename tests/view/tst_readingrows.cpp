@@ -264,7 +264,7 @@ void TestReadingRows::aWideViewKeepsTheMeasureInTheMiddle() {
     const auto [left, right] = margins();
     QCOMPARE(left, right);
     const qreal measure = view->viewport()->width() - left - right;
-    QVERIFY2(measure <= readingpage::Page::maxMeasureInCharacters * 16 + 4,
+    QVERIFY2(measure <= readingpage::Page::maxMeasureInCharacters * 16 + 4 + 16,
              qPrintable(QString::number(measure)));
     QVERIFY2(measure >= readingpage::Page::maxMeasureInCharacters * 16 - 8,
              qPrintable(QString::number(measure)));

@@ -5,6 +5,7 @@
 #include "catalogue/pairindex.h"
 #include "catalogue/schema.h"
 #include "catalogue/tonetables.h"
+#include "tools/builder/rhymetable.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,24 @@ void writeTones(Database &db, const std::vector<CatalogueWork> &works) {
               });
 }
 
+// The rhyme group of each regulated poem, and how often each character rhymes.
+void writeRhymes(Database &db, const std::vector<CatalogueWork> &works) {
+    const rhymetable::Rows rows = rhymetable::rowsOf(works);
+    db.exec(QByteArray(schema::create(schema::content::workRhymes) +
+                       schema::create(schema::content::rhymeUses))
+                .constData());
+    db.insert(schema::insert(schema::content::workRhymes).constData(), rows.groups.size(),
+              [&rows](std::size_t k, sqlite3_stmt *stmt) {
+                  sqlite3_bind_int64(stmt, 1, rows.groups[k].first);
+                  sqlite3_bind_int(stmt, 2, rows.groups[k].second);
+              });
+    db.insert(schema::insert(schema::content::rhymeUses).constData(), rows.uses.size(),
+              [&rows](std::size_t k, sqlite3_stmt *stmt) {
+                  bindText(stmt, 1, rows.uses[k].first);
+                  sqlite3_bind_int(stmt, 2, rows.uses[k].second);
+              });
+}
+
 void writeContent(const QString &path, const std::vector<CatalogueWork> &works,
                   const Writing &writing) {
     Database db(path, {});
@@ -180,6 +199,8 @@ void writeContent(const QString &path, const std::vector<CatalogueWork> &works,
     writePairIndex(db, works);
     announce(writing, "sici.dbf: strains, tone");
     writeTones(db, works);
+    announce(writing, "sici.dbf: rhymes");
+    writeRhymes(db, works);
     db.exec("COMMIT;");
 }
 

@@ -1,0 +1,367 @@
+#include "pinyin/analysis.h"
+
+#include "pinyin/annotator.h"
+#include "pinyin/tonepattern.h"
+
+#include <algorithm>
+
+namespace analysis {
+
+namespace {
+
+using versetone::Class;
+
+bool isSentenceEnd(const QString &punctuation) {
+    for (const QChar c : punctuation)
+        if (c == u'。' || c == u'？' || c == u'！' || c == u'；' || c == u'.' || c == u'?' ||
+            c == u'!' || c == u';')
+            return true;
+    return false;
+}
+
+tonepattern::Tone patternTone(Class c) {
+    if (c == Class::Level)
+        return tonepattern::Tone::Level;
+    if (c == Class::Oblique)
+        return tonepattern::Tone::Oblique;
+    return tonepattern::Tone::Unmarked; // either proves nothing, like unknown
+}
+
+QString ruleName(tonepattern::Fault fault) {
+    switch (fault) {
+    case tonepattern::Fault::Alternation:
+        return QStringLiteral("二四六");
+    case tonepattern::Fault::Opposition:
+        return QStringLiteral("对");
+    case tonepattern::Fault::Adhesion:
+        return QStringLiteral("粘");
+    case tonepattern::Fault::LoneLevel:
+        return QStringLiteral("孤平");
+    case tonepattern::Fault::LevelTail:
+        break;
+    }
+    return QStringLiteral("三平尾");
+}
+
+char32_t codeOf(const QString &character) {
+    const QList<char32_t> c = pinyin::codePoints(character);
+    return c.isEmpty() ? 0 : c.first();
+}
+
+// A character of either tone at a rhyme takes the rhyme's tone, and the reading of that
+// tone where the table gives one (看 kān).
+void settleAtRhyme(Char &c, bool levelRhyme) {
+    if (c.tone != Class::Either)
+        return;
+    c.settled = true;
+    c.tone = levelRhyme ? Class::Level : Class::Oblique;
+    if (levelRhyme) {
+        const QString level = versetone::SenseTable::standard().levelReading(codeOf(c.character));
+        if (!level.isEmpty())
+            c.reading = level;
+    }
+}
+
+std::vector<std::vector<tonepattern::Tone>> patternTones(const std::vector<Line> &lines);
+
+// The first line need not rhyme: a character of either tone at its end (思 "thoughts" or
+// "to think") rhymes only where the line keeps the patterns better so. Where it would break
+// more, it is read in the other tone and the line does not rhyme.
+void settleTheFirstLine(Analysis &work, const std::vector<InputLine> &input, bool obliqueRhyme) {
+    if (work.lines.empty() || !work.lines[0].rhyme || work.lines[0].chars.empty())
+        return;
+    Char &end = work.lines[0].chars.back();
+    if (!end.settled)
+        return;
+    const auto marksOfFirstLine = [&] {
+        int n = 0;
+        for (const tonepattern::Mark &m :
+             tonepattern::check(patternTones(work.lines), obliqueRhyme))
+            n += m.line == 0;
+        return n;
+    };
+    const int asRhyme = marksOfFirstLine();
+    const Char kept = end;
+    end.tone = Class::Either;
+    if (marksOfFirstLine() < asRhyme) {
+        end.reading = input[0].chars.back().reading; // as read before the rhyme set it
+        end.settled = false;
+        work.lines[0].rhyme.reset();
+        work.firstLineRhymes = false;
+        return;
+    }
+    end = kept;
+}
+
+std::vector<std::vector<tonepattern::Tone>> patternTones(const std::vector<Line> &lines) {
+    std::vector<std::vector<tonepattern::Tone>> tones;
+    for (const Line &line : lines) {
+        tones.emplace_back();
+        for (const Char &c : line.chars)
+            tones.back().push_back(patternTone(c.tone));
+    }
+    return tones;
+}
+
+// A character of two senses read by itself (no word decides it) takes its other reading,
+// and with it its other tone, where that keeps the patterns better: 为 wèi "for" where the
+// line wants an oblique tone. The rhyme characters stay as the rhyme has them.
+void readAsThePatternsWant(std::vector<Line> &lines, const std::vector<InputLine> &input,
+                           bool obliqueRhyme) {
+    const versetone::SenseTable &senses = versetone::SenseTable::standard();
+    struct Candidate {
+        std::size_t line, position;
+        QString level, oblique;
+    };
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t k = 0; k < lines[i].chars.size(); ++k) {
+            const Char &c = lines[i].chars[k];
+            if (!input[i].chars[k].alone || (k + 1 == lines[i].chars.size() && lines[i].rhyme))
+                continue;
+            const char32_t code = codeOf(c.character);
+            const QString level = senses.levelReading(code);
+            const QString oblique = senses.obliqueReading(code);
+            if (level.isEmpty() || oblique.isEmpty() ||
+                (c.reading != level && c.reading != oblique))
+                continue;
+            candidates.push_back({i, k, level, oblique});
+        }
+    if (candidates.empty())
+        return;
+    std::size_t marks = tonepattern::check(patternTones(lines), obliqueRhyme).size();
+    for (bool better = true; better && marks > 0;) {
+        better = false;
+        for (const Candidate &cand : candidates) {
+            Char &c = lines[cand.line].chars[cand.position];
+            const Char kept = c;
+            const bool level = c.tone == Class::Level;
+            c.tone = level ? Class::Oblique : Class::Level;
+            c.reading = level ? cand.oblique : cand.level;
+            // Taken only where it leaves the character's line clean: a reading that trades
+            // one break for another (花间 jiàn for a 孤平 in place of a 三平尾) is no better.
+            const std::vector<tonepattern::Mark> after =
+                tonepattern::check(patternTones(lines), obliqueRhyme);
+            const std::size_t now = after.size();
+            const bool lineClean =
+                std::none_of(after.cbegin(), after.cend(), [&](const tonepattern::Mark &m) {
+                    return std::size_t(m.line) == cand.line;
+                });
+            if (now < marks && lineClean) {
+                marks = now;
+                better = true;
+            } else {
+                c = kept;
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool isHan(QStringView character) {
+    return character.size() == 1 && character[0].script() == QChar::Script_Han &&
+           character[0].isLetter();
+}
+
+bool isRegulatedForm(const QString &genre) {
+    return tonepattern::isRegulated(genre) || genre == u"五排" || genre == u"七排";
+}
+
+Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
+    Analysis out;
+    out.id = work.id;
+    out.title = work.title;
+    out.author = work.author;
+    const bool ci = work.genre == u"词";
+    const bool regulated = isRegulatedForm(work.genre);
+    out.form = regulated ? work.genre : QString();
+    out.book = ci ? QStringLiteral("词林正韵") : QStringLiteral("平水韵");
+    std::vector<rhyme::LineEnd> ends;
+    for (const InputLine &in : input) {
+        Line line;
+        for (const InputChar &c : in.chars) {
+            const versetone::VerseTone tone =
+                versetone::toneOf(codeOf(c.character), c.reading, c.dataTone);
+            line.chars.push_back({c.character, c.reading, tone.tone, tone.entering, {}});
+            line.text += c.character;
+        }
+        line.text += in.punctuation;
+        ends.push_back({line.chars.empty() ? 0 : codeOf(line.chars.back().character),
+                        isSentenceEnd(in.punctuation)});
+        out.lines.push_back(std::move(line));
+    }
+    if (!ends.empty())
+        ends.back().sentenceEnd = true;
+
+    const rhyme::Rhymes rhymes = regulated ? rhyme::regulated(ends) : rhyme::unregulated(ends, ci);
+    out.firstLineRhymes = rhymes.firstLineRhymes;
+    if (ci && rhymes.section)
+        out.rhymeGroup = rhymebook::RhymeBook::sectionName(rhymes.section);
+    else if (rhymes.group)
+        out.rhymeGroup = rhymebook::RhymeBook::groupName(rhymes.group);
+    for (std::size_t i = 0; i < out.lines.size(); ++i) {
+        const std::optional<rhyme::LineRhyme> &r = rhymes.lines[i];
+        Line &line = out.lines[i];
+        if (!r || line.chars.empty())
+            continue;
+        line.rhyme = LineRhyme{line.chars.back().character,
+                               ci ? rhymebook::RhymeBook::sectionName(r->section)
+                                  : rhymebook::RhymeBook::groupName(r->group),
+                               r->status, r->change};
+        out.changes += r->change;
+        if (r->status != rhyme::Status::OutOfGroup && r->group)
+            settleAtRhyme(line.chars.back(), rhymebook::RhymeBook::toneOfGroup(r->group) ==
+                                                 rhymebook::BookTone::Level);
+    }
+
+    // The patterns, where the genre is one that keeps them.
+    if (tonepattern::isRegulated(work.genre)) {
+        const bool obliqueRhyme =
+            rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));
+        settleTheFirstLine(out, input, obliqueRhyme);
+        readAsThePatternsWant(out.lines, input, obliqueRhyme);
+        const std::vector<std::vector<tonepattern::Tone>> tones = patternTones(out.lines);
+        const std::size_t count = tones.size();
+        const std::size_t length = count ? tones.front().size() : 0;
+        out.checked = (count == 4 || count == 8) && (length == 5 || length == 7) &&
+                      std::all_of(tones.cbegin(), tones.cend(),
+                                  [length](const auto &l) { return l.size() == length; });
+        for (const tonepattern::Mark &m : tonepattern::check(tones, obliqueRhyme)) {
+            out.lines[size_t(m.line)].chars[size_t(m.position)].breaks = ruleName(m.fault);
+            ++out.breaks;
+        }
+    }
+    return out;
+}
+
+QString Analysis::summary() const {
+    QStringList parts;
+    if (!form.isEmpty())
+        parts.append(form);
+    if (!rhymeGroup.isEmpty())
+        parts.append(book == u"词林正韵" ? book + rhymeGroup : rhymeGroup + QStringLiteral("韵"));
+    if (!form.isEmpty() && !rhymeGroup.isEmpty())
+        parts.append(firstLineRhymes ? QStringLiteral("首句入韵") : QStringLiteral("首句不入韵"));
+    if (changes > 0)
+        parts.append(QStringLiteral("换韵%1次").arg(changes));
+    if (checked)
+        parts.append(breaks == 0 ? QStringLiteral("合律")
+                                 : QStringLiteral("不合律处%1").arg(breaks));
+    return parts.join(QStringLiteral(" · "));
+}
+
+std::vector<std::pair<qsizetype, qsizetype>> notesOf(QStringView line) {
+    const auto opens = [](QChar c) { return c == u'（' || c == u'('; };
+    const auto closes = [](QChar c) { return c == u'）' || c == u')'; };
+    std::vector<std::pair<qsizetype, qsizetype>> matched;
+    std::vector<qsizetype> open;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (opens(line[i])) {
+            open.push_back(i);
+        } else if (closes(line[i]) && !open.empty()) {
+            matched.emplace_back(open.back(), i + 1);
+            open.pop_back();
+        }
+    }
+    std::sort(matched.begin(), matched.end());
+    std::vector<std::pair<qsizetype, qsizetype>> notes;
+    for (const auto &pair : matched)
+        if (notes.empty() || pair.first >= notes.back().second)
+            notes.push_back(pair);
+    return notes;
+}
+
+std::vector<rhyme::LineEnd> lineEndsOf(const QString &text) {
+    // The verse lines as linesOf cuts them: any character that is not Han ends one, and the
+    // punctuation up to the next Han character goes with it.
+    std::vector<rhyme::LineEnd> ends;
+    std::vector<QString> punctuation;
+    bool open = false, attach = false;
+    const auto take = [&](QStringView piece, bool note) {
+        for (const char32_t c : pinyin::codePoints(piece)) {
+            if (note)
+                continue;
+            const QString character = QString::fromUcs4(&c, 1);
+            if (!isHan(character)) {
+                if (attach && !character.trimmed().isEmpty())
+                    punctuation.back() += character;
+                open = false;
+                continue;
+            }
+            if (!open) {
+                ends.push_back({});
+                punctuation.emplace_back();
+                open = true;
+            }
+            ends.back().character = c;
+            attach = true;
+        }
+    };
+    for (QStringView row : QStringView(text).tokenize(u'\n')) {
+        open = false;
+        attach = false;
+        qsizetype at = 0;
+        for (const auto &[from, to] : notesOf(row)) {
+            take(row.sliced(at, from - at), false);
+            take(row.sliced(from, to - from), true);
+            at = to;
+        }
+        take(row.sliced(at), false);
+    }
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        ends[i].sentenceEnd = isSentenceEnd(punctuation[i]) || i + 1 == ends.size();
+    return ends;
+}
+
+std::vector<InputLine> linesOf(const QString &text, const QByteArray &workTones,
+                               const QHash<QChar, char> *characterTones) {
+    std::vector<InputLine> lines;
+    qsizetype hanIndex = 0; // the work's tones count the characters of its notes too
+    bool open = false;      // a verse line is being read
+    bool attach = false;    // punctuation goes with the line before
+    const auto dataToneOf = [&](const QString &character, bool note) {
+        const qsizetype k = hanIndex++;
+        if (note)
+            return '0';
+        if (!workTones.isEmpty())
+            return k < workTones.size() ? workTones.at(k) : '0';
+        if (characterTones)
+            return characterTones->value(character.front(), '0');
+        return '0';
+    };
+    const auto take = [&](QStringView piece, bool note) {
+        for (pinyin::Syllable &s : pinyin::Annotator::standard().annotate(piece)) {
+            const bool han = isHan(s.character);
+            const char tone = han ? dataToneOf(s.character, note) : '0';
+            if (note)
+                continue;
+            if (!han) {
+                if (attach && !s.character.trimmed().isEmpty())
+                    lines.back().punctuation += s.character;
+                open = false;
+                continue;
+            }
+            if (!open) {
+                lines.emplace_back();
+                open = true;
+            }
+            lines.back().chars.push_back({s.character, s.reading, tone, s.alone});
+            attach = true;
+        }
+    };
+    for (QStringView row : QStringView(text).tokenize(u'\n')) {
+        open = false;
+        attach = false;
+        qsizetype at = 0;
+        for (const auto &[from, to] : notesOf(row)) {
+            take(row.sliced(at, from - at), false);
+            take(row.sliced(from, to - from), true);
+            at = to;
+        }
+        take(row.sliced(at), false);
+    }
+    return lines;
+}
+
+} // namespace analysis

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "pinyin/rhyme.h"
+#include "pinyin/versetone.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The reading of a work as the reading mode shows it and `molan --analyse` prints it: its
+// verse lines, each character's reading, tone class, entering tone and the pattern rule it
+// breaks, the rhyme of each line end, and a summary. Pure values: built from the text and
+// the catalogue's tones, used by the page and the command line alike.
+namespace analysis {
+
+// One Han character of a verse line as it comes in: its reading, and the data set's tone
+// ('1', '2' or '0' as catalogue/tonetables.h keeps it; '0' where there is none).
+struct InputChar {
+    QString character;
+    QString reading;
+    char dataTone = '0';
+    bool alone = false; // its reading is the character's own, no word's
+};
+
+// A verse line: the Han characters between two pieces of punctuation (notes left out), and
+// the punctuation that follows them.
+struct InputLine {
+    std::vector<InputChar> chars;
+    QString punctuation;
+};
+
+struct Char {
+    QString character;
+    QString reading;
+    versetone::Class tone = versetone::Class::Unknown;
+    bool entering = false;
+    QString breaks; // the rule it breaks: 二四六, 对, 粘, 孤平, 三平尾; empty for none
+    bool settled = false; // of either tone, its tone set by the rhyme it ends
+};
+
+struct LineRhyme {
+    QString character;
+    QString group; // 七阳; for ci 第二部
+    rhyme::Status status = rhyme::Status::Rhyme;
+    bool change = false; // 换韵
+};
+
+struct Line {
+    QString text; // the characters and the punctuation after them
+    std::vector<Char> chars;
+    std::optional<LineRhyme> rhyme;
+};
+
+struct Work {
+    qint64 id = 0;
+    QString title, author, genre;
+};
+
+struct Analysis {
+    qint64 id = 0;
+    QString title, author;
+    QString form;         // 五绝, 七律 …; empty when not regulated
+    QString book;         // 平水韵 or 词林正韵
+    QString rhymeGroup;   // empty where none is found
+    bool checked = false; // the patterns were checked (four or eight lines of five or seven)
+    bool firstLineRhymes = false;
+    int breaks = 0;  // the characters with a break
+    int changes = 0; // 换韵
+    std::vector<Line> lines;
+
+    // A line for under the poem: 七律 · 十灰韵 · 首句入韵 · 合律 (or 不合律处 3).
+    QString summary() const;
+};
+
+// The genres held to the rhyme of regulated verse: 五绝, 七绝, 五律, 七律, 五排, 七排.
+bool isRegulatedForm(const QString &genre);
+
+Analysis analyse(const Work &work, const std::vector<InputLine> &lines);
+
+// The verse lines of a poem's text: notes in parentheses left out, the readings the
+// annotator gives, the tones from the work's own (one per Han character of the text, notes
+// included) or else the characters' agreed ones.
+std::vector<InputLine> linesOf(const QString &text, const QByteArray &workTones,
+                               const QHash<QChar, char> *characterTones);
+
+// The last character of each verse line of a poem's text (notes left out), and whether
+// sentence punctuation follows it: what the rhymes are found from, without readings.
+std::vector<rhyme::LineEnd> lineEndsOf(const QString &text);
+
+// The notes inside a line of text, each [from, to): a text in parentheses, full-width or
+// half-width, from an opening one to the closing one that matches it, any notes inside it
+// included; an opening one left open to the line's end starts no note.
+std::vector<std::pair<qsizetype, qsizetype>> notesOf(QStringView line);
+
+// Whether a character carries a tone: a Han character (one UTF-16 unit).
+bool isHan(QStringView character);
+
+} // namespace analysis

@@ -1,0 +1,100 @@
+#include "pinyin/analysisjson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace analysisjson {
+
+namespace {
+
+QByteArray textOf(const QJsonValue &value) {
+    // QJsonDocument writes arrays and objects only: a value goes in an array of one.
+    QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.sliced(1, array.size() - 2);
+}
+
+QJsonValue orNull(const QString &text) {
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+} // namespace
+
+Object &Object::add(const QString &name, const QJsonValue &value) {
+    m_fields.emplace_back(name, textOf(value));
+    return *this;
+}
+
+Object &Object::add(const QString &name, const Object &value) {
+    m_fields.emplace_back(name, value.text());
+    return *this;
+}
+
+Object &Object::add(const QString &name, const std::vector<Object> &values) {
+    QByteArray array = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            array += ", ";
+        array += values[i].text();
+    }
+    m_fields.emplace_back(name, array + ']');
+    return *this;
+}
+
+QByteArray Object::text() const {
+    QByteArray out = "{";
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        out += textOf(m_fields[i].first) + ": " + m_fields[i].second;
+    }
+    return out + '}';
+}
+
+Object ofChar(const analysis::Char &c) {
+    Object o;
+    o.add(QStringLiteral("char"), c.character)
+        .add(QStringLiteral("pinyin"), c.reading)
+        .add(QStringLiteral("tone"), versetone::nameOf(c.tone))
+        .add(QStringLiteral("entering"), c.entering)
+        .add(QStringLiteral("break"), c.breaks);
+    return o;
+}
+
+Object ofLine(const analysis::Line &line) {
+    std::vector<Object> chars;
+    for (const analysis::Char &c : line.chars)
+        chars.push_back(ofChar(c));
+    Object o;
+    o.add(QStringLiteral("text"), line.text).add(QStringLiteral("chars"), chars);
+    if (!line.rhyme) {
+        o.add(QStringLiteral("rhyme"), QJsonValue(QJsonValue::Null));
+        return o;
+    }
+    Object r;
+    r.add(QStringLiteral("char"), line.rhyme->character)
+        .add(QStringLiteral("group"), line.rhyme->group)
+        .add(QStringLiteral("status"), rhyme::nameOf(line.rhyme->status))
+        .add(QStringLiteral("change"), line.rhyme->change);
+    o.add(QStringLiteral("rhyme"), r);
+    return o;
+}
+
+Object ofWork(const analysis::Analysis &work) {
+    std::vector<Object> lines;
+    for (const analysis::Line &line : work.lines)
+        lines.push_back(ofLine(line));
+    Object o;
+    o.add(QStringLiteral("id"), QJsonValue(work.id))
+        .add(QStringLiteral("title"), work.title)
+        .add(QStringLiteral("author"), work.author)
+        .add(QStringLiteral("form"), work.form)
+        .add(QStringLiteral("book"), work.book)
+        .add(QStringLiteral("rhyme_group"), orNull(work.rhymeGroup))
+        .add(QStringLiteral("first_line_rhymes"), work.firstLineRhymes)
+        .add(QStringLiteral("breaks"), work.breaks)
+        .add(QStringLiteral("summary"), work.summary())
+        .add(QStringLiteral("lines"), lines);
+    return o;
+}
+
+} // namespace analysisjson

@@ -1,0 +1,218 @@
+#include "pinyin/rhyme.h"
+
+#include <QSet>
+#include <algorithm>
+#include <map>
+
+namespace rhyme {
+
+namespace {
+
+using rhymebook::BookTone;
+using rhymebook::Reading;
+using rhymebook::RhymeBook;
+
+bool inGroup(const QList<Reading> &readings, int group) {
+    return std::any_of(readings.cbegin(), readings.cend(),
+                       [group](const Reading &r) { return r.group == group; });
+}
+
+// The rhymes of old-style verse and ci go by a key: the section, and for verse the class
+// of the tone (level, rising and departing, entering). Ci rhymes 上 and 去 and even 平 of
+// one section together.
+int keyOf(const Reading &r, bool ci) {
+    if (ci)
+        return r.section;
+    const int toneClass = r.tone == BookTone::Level ? 0 : r.tone == BookTone::Entering ? 2 : 1;
+    return r.section * 4 + toneClass;
+}
+
+QSet<int> keysOf(const QList<Reading> &readings, bool ci) {
+    QSet<int> keys;
+    for (const Reading &r : readings)
+        keys.insert(keyOf(r, ci));
+    return keys;
+}
+
+} // namespace
+
+Rhymes regulated(const std::vector<LineEnd> &ends, const RhymeBook &book) {
+    Rhymes out;
+    out.lines.resize(ends.size());
+    const int n = int(ends.size());
+    if (n < 2)
+        return out;
+    std::vector<QList<Reading>> readings;
+    for (const LineEnd &e : ends)
+        readings.push_back(book.readings(e.character));
+    // Each group's count among the even lines; ties go to a level group, then to the one
+    // the first line shares, then to the book's order.
+    std::map<int, int> counts;
+    int evenLines = 0;
+    for (int i = 1; i < n; i += 2) {
+        ++evenLines;
+        QSet<int> groups;
+        for (const Reading &r : readings[size_t(i)])
+            groups.insert(r.group);
+        for (int g : groups)
+            ++counts[g];
+    }
+    int best = 0, bestCount = 0;
+    const auto better = [&](int g, int count) {
+        if (count != bestCount)
+            return count > bestCount;
+        const bool level = RhymeBook::toneOfGroup(g) == BookTone::Level;
+        const bool bestLevel = RhymeBook::toneOfGroup(best) == BookTone::Level;
+        if (level != bestLevel)
+            return level;
+        const bool first = inGroup(readings[0], g);
+        const bool bestFirst = inGroup(readings[0], best);
+        if (first != bestFirst)
+            return first;
+        return g < best;
+    };
+    for (const auto &[g, count] : counts)
+        if (better(g, count)) {
+            best = g;
+            bestCount = count;
+        }
+    // Found where most of the rhyme places share it, the first line counted with the even
+    // ones: in a quatrain one even line outside the group leaves it known by the first.
+    const int shared = bestCount + (inGroup(readings[0], best) ? 1 : 0);
+    if (best == 0 || shared * 2 <= evenLines + 1) {
+        // Neighbouring groups mixed (东 and 冬, 庚 and 青 in early verse): the group is the
+        // commonest of the 词林正韵 section most even lines share, and the others 出韵.
+        std::map<std::pair<int, bool>, int> sections;
+        for (int i = 1; i < n; i += 2) {
+            QSet<std::pair<int, bool>> own;
+            for (const Reading &r : readings[size_t(i)])
+                own.insert({r.section, r.tone == BookTone::Level});
+            for (const auto &key : own)
+                ++sections[key];
+        }
+        std::pair<int, bool> section{0, false};
+        int sectionCount = 0;
+        for (const auto &[key, count] : sections)
+            if (count > sectionCount || (count == sectionCount && key.second && !section.second)) {
+                section = key;
+                sectionCount = count;
+            }
+        if (sectionCount * 2 <= evenLines)
+            return out;
+        best = 0;
+        bestCount = 0;
+        for (const auto &[g, count] : counts) {
+            const bool level = RhymeBook::toneOfGroup(g) == BookTone::Level;
+            bool inSection = false;
+            for (int i = 1; i < n && !inSection; i += 2)
+                for (const Reading &r : readings[size_t(i)])
+                    inSection = inSection || (r.group == g && r.section == section.first);
+            if (inSection && level == section.second && better(g, count)) {
+                best = g;
+                bestCount = count;
+            }
+        }
+        if (best == 0)
+            return out;
+    }
+    out.group = best;
+    int groupSection = 0;
+    for (int i = 1; i < n && groupSection == 0; i += 2)
+        for (const Reading &r : readings[size_t(i)])
+            if (r.group == best)
+                groupSection = r.section;
+    out.section = groupSection;
+    for (int i = 1; i < n; i += 2)
+        out.lines[size_t(i)] = LineRhyme{
+            best, groupSection,
+            inGroup(readings[size_t(i)], best) ? Status::Rhyme : Status::OutOfGroup, false};
+    if (inGroup(readings[0], best)) {
+        out.lines[0] = LineRhyme{best, groupSection, Status::Rhyme, false};
+        out.firstLineRhymes = true;
+    } else if (RhymeBook::toneOfGroup(best) == BookTone::Level) {
+        for (const Reading &r : readings[0])
+            if (r.tone == BookTone::Level && r.section == groupSection) {
+                out.lines[0] = LineRhyme{r.group, r.section, Status::Neighbour, false};
+                out.firstLineRhymes = true;
+                break;
+            }
+    }
+    return out;
+}
+
+Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &book) {
+    Rhymes out;
+    out.lines.resize(ends.size());
+    // The ends before sentence punctuation may rhyme; an end before a comma only where it
+    // rhymes with the end of its sentence: any such end in ci, the first line in verse.
+    std::vector<int> candidates;
+    std::vector<QSet<int>> keys;
+    for (int i = 0; i < int(ends.size()); ++i) {
+        const LineEnd &e = ends[size_t(i)];
+        if (!book.contains(e.character))
+            continue;
+        QSet<int> own = keysOf(book.readings(e.character), ci);
+        if (!e.sentenceEnd) {
+            if (!ci && i != 0)
+                continue;
+            int j = i + 1;
+            while (j < int(ends.size()) && !ends[size_t(j)].sentenceEnd)
+                ++j;
+            if (j == int(ends.size()) ||
+                !own.intersects(keysOf(book.readings(ends[size_t(j)].character), ci)))
+                continue;
+        }
+        candidates.push_back(i);
+        keys.push_back(std::move(own));
+    }
+    QSet<int> current;
+    bool anyRun = false;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        const QSet<int> &own = keys[k];
+        QSet<int> shared = current;
+        shared.intersect(own);
+        bool change = false;
+        if (shared.isEmpty()) {
+            // A new rhyme begins here if the next candidate shares it; else this end does
+            // not rhyme.
+            QSet<int> next = k + 1 < keys.size() ? keys[k + 1] : QSet<int>();
+            next.intersect(own);
+            if (next.isEmpty())
+                continue;
+            shared = next;
+            change = anyRun;
+        }
+        current = shared;
+        anyRun = true;
+        const int at = candidates[k];
+        // The group shown: the character's reading of the rhyme's key.
+        LineRhyme line;
+        line.change = change;
+        for (const Reading &r : book.readings(ends[size_t(at)].character))
+            if (current.contains(keyOf(r, ci))) {
+                line.group = ci ? 0 : r.group;
+                line.section = r.section;
+                break;
+            }
+        out.lines[size_t(at)] = line;
+        if (out.section == 0) {
+            out.section = line.section;
+            out.group = line.group;
+        }
+    }
+    return out;
+}
+
+QString nameOf(Status status) {
+    switch (status) {
+    case Status::Rhyme:
+        return QStringLiteral("韵");
+    case Status::Neighbour:
+        return QStringLiteral("借邻韵");
+    case Status::OutOfGroup:
+        break;
+    }
+    return QStringLiteral("出韵");
+}
+
+} // namespace rhyme

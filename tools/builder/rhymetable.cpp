@@ -1,0 +1,50 @@
+#include "tools/builder/rhymetable.h"
+
+#include "base/gbk.h"
+#include "pinyin/analysis.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace rhymetable {
+
+Rows rowsOf(const std::vector<CatalogueWork> &works) {
+    Rows rows;
+    QHash<char32_t, int> uses;
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        if (!analysis::isRegulatedForm(gbk::decode(works[i].tc).trimmed()))
+            continue;
+        const std::vector<rhyme::LineEnd> ends = analysis::lineEndsOf(gbk::decode(works[i].nr));
+        const rhyme::Rhymes rhymes = rhyme::regulated(ends);
+        if (rhymes.group == 0)
+            continue;
+        rows.groups.emplace_back(qint64(i + 1), rhymes.group);
+        // Each character counted once a poem, where it rhymes in the poem's group.
+        QSet<char32_t> rhyming;
+        for (std::size_t k = 0; k < ends.size(); ++k)
+            if (rhymes.lines[k] && rhymes.lines[k]->status == rhyme::Status::Rhyme)
+                rhyming.insert(ends[k].character);
+        for (const char32_t c : rhyming)
+            ++uses[c];
+    }
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+        const char32_t c = it.key();
+        const QByteArray bytes = gbk::encode(QString::fromUcs4(&c, 1));
+        if (gbk::decode(bytes) == QString::fromUcs4(&c, 1)) // GBK holds it
+            rows.uses.emplace_back(bytes, it.value());
+    }
+    std::sort(rows.uses.begin(), rows.uses.end());
+    // Two characters may fold to the same GBK bytes: one row each, their counts together.
+    std::vector<std::pair<QByteArray, int>> merged;
+    for (const auto &row : rows.uses) {
+        if (!merged.empty() && merged.back().first == row.first)
+            merged.back().second += row.second;
+        else
+            merged.push_back(row);
+    }
+    rows.uses = std::move(merged);
+    return rows;
+}
+
+} // namespace rhymetable

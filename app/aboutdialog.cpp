@@ -146,17 +146,24 @@ AboutDialog::AboutDialog(QWidget *mainWindow, QString vendorSite)
     loadPage();
 }
 
-QString AboutDialog::description() {
+void AboutDialog::setWorkCount(qint64 works) {
+    m_works = works;
+    descriptionLabel->setText(description(m_works));
+}
+
+QString AboutDialog::description(qint64 works) {
     return QStringLiteral(
-        "墨澜吟苑为绿色免费软件，收录诗词104862首,"
-        "包括了先秦至现代五千余位中国著名诗词作家的代表作品。"
-        "每首诗词包括题目、作者、年代、体裁、类别、内容等信息；比较出名的诗词篇目带有详细的注释、译"
-        "文、赏析。"
-        "数据库量大，内容丰富，查找功能方便快捷。墨澜吟苑是一个学习充电的好工具。");
+               "墨澜吟苑为绿色免费软件，收录诗词%1首,"
+               "包括了先秦至现代五千余位中国著名诗词作家的代表作品。"
+               "每首诗词包括题目、作者、年代、体裁、类别、内容等信息；比较出名的诗词篇目带有详细的"
+               "注释、译"
+               "文、赏析。"
+               "数据库量大，内容丰富，查找功能方便快捷。墨澜吟苑是一个学习充电的好工具。")
+        .arg(works);
 }
 
 void AboutDialog::loadPage() {
-    descriptionLabel->setText(description());
+    descriptionLabel->setText(description(m_works));
     pageView->navigate(QUrl(m_vendorSite + QStringLiteral("/softtj.php?soft=molan&ref=shuoming")));
 }
 

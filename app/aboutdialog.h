@@ -48,7 +48,11 @@ class AboutDialog : public QDialog {
     // Either home-page label.
     void openHomePage();
 
-    static QString description();
+    // What the program is, with the number of works of the catalogue (104862 for the
+    // default one).
+    static QString description(qint64 works = 104862);
+    // The catalogue read holds this many works: the description says so.
+    void setWorkCount(qint64 works);
 
     QGroupBox *aboutGroup = nullptr;
     QLabel *descriptionLabel = nullptr, *siteLabel = nullptr, *homePageLabel = nullptr;
@@ -65,4 +69,5 @@ class AboutDialog : public QDialog {
   private:
     QString m_vendorSite;
     bool m_shownOnce = false;
+    qint64 m_works = 104862;
 };

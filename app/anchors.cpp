@@ -13,23 +13,41 @@ void Anchors::attach(QWidget *control, const QRect &design, int edges,
     layout(parent);
 }
 
+void Anchors::moveEdge(QWidget *control, Edge edge, int by) {
+    QWidget *parent = control->parentWidget();
+    for (auto it = m_rules.find(parent); it != m_rules.end() && it.key() == parent; ++it) {
+        if (it->control != control)
+            continue;
+        int &moved = edge == Left    ? it->left
+                     : edge == Top   ? it->top
+                     : edge == Right ? it->right
+                                     : it->bottom;
+        if (moved == by)
+            return;
+        moved = by;
+        layout(parent);
+        return;
+    }
+}
+
 void Anchors::layout(QWidget *parent) {
     const QSize size = parent->size();
     for (auto it = m_rules.constFind(parent); it != m_rules.constEnd() && it.key() == parent;
          ++it) {
         const Rule &r = it.value();
-        const int rightGap = r.parentDesign.width() - r.design.right() - 1;
-        const int bottomGap = r.parentDesign.height() - r.design.bottom() - 1;
-        int x = r.design.x();
-        int w = r.design.width();
+        const QRect design = r.design.adjusted(r.left, r.top, r.right, r.bottom);
+        const int rightGap = r.parentDesign.width() - design.right() - 1;
+        const int bottomGap = r.parentDesign.height() - design.bottom() - 1;
+        int x = design.x();
+        int w = design.width();
         if (r.edges & Right) {
             if (r.edges & Left)
                 w = size.width() - rightGap - x;
             else
                 x = size.width() - rightGap - w;
         }
-        int y = r.design.y();
-        int h = r.design.height();
+        int y = design.y();
+        int h = design.height();
         if (r.edges & Bottom) {
             if (r.edges & Top)
                 h = size.height() - bottomGap - y;

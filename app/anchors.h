@@ -19,6 +19,10 @@ class Anchors : public QObject {
     explicit Anchors(QObject *parent = nullptr) : QObject(parent) {}
 
     void attach(QWidget *control, const QRect &design, int edges, const QSize &parentDesignSize);
+    // Moves one edge of an attached control from its design place by a number of pixels
+    // (right or down where positive), as a splitter does; the control's anchors then apply
+    // to the moved edges. A later call for the same edge replaces the earlier one.
+    void moveEdge(QWidget *control, Edge edge, int by);
     // Applies the rules of every control of this parent for its current size.
     void layout(QWidget *parent);
 
@@ -31,6 +35,7 @@ class Anchors : public QObject {
         QRect design;
         int edges;
         QSize parentDesign;
+        int left = 0, top = 0, right = 0, bottom = 0; // the edges moved
     };
     QMultiHash<QObject *, Rule> m_rules;
 };

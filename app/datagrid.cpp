@@ -2,14 +2,16 @@
 
 #include "service/listmodel.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimerEvent>
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent) {
     verticalHeader()->hide();
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
@@ -24,7 +26,51 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent) {
     setWordWrap(false);
     setFrameShape(QFrame::Box);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Names are typed in Chinese: the input method's text finds rows as keys do.
+    setAttribute(Qt::WA_InputMethodEnabled);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    // Widths the user sets by dragging a column's edge are told apart from the program's
+    // by the button held on the title row.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) {
+                if (!m_userSizing || column < m_resizableFrom)
+                    return;
+                m_chosenWidths[column] = width;
+                emit columnWidthChosen(column, width);
+            });
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick)
+            m_userSizing = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_userSizing = false;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void DataGrid::setResizableFrom(int column) {
+    m_resizableFrom = column;
+    for (int c = 0; m_model && c < m_model->columnCount(); ++c)
+        horizontalHeader()->setSectionResizeMode(c, c < m_resizableFrom ? QHeaderView::Fixed
+                                                                        : QHeaderView::Interactive);
+}
+
+void DataGrid::setChosenWidths(const QHash<int, int> &widths) {
+    m_chosenWidths = widths;
+    applyChosenWidths();
+}
+
+void DataGrid::applyChosenWidths() {
+    if (!m_model)
+        return;
+    for (auto it = m_chosenWidths.cbegin(); it != m_chosenWidths.cend(); ++it) {
+        if (it.key() >= m_resizableFrom && it.key() < m_model->columnCount() && it.value() > 0)
+            setColumnWidth(it.key(), it.value());
+    }
 }
 
 void DataGrid::setListModel(ListModel *model) {
@@ -41,7 +87,10 @@ void DataGrid::resetColumns() {
     for (int c = 0; c < m_model->columnCount(); ++c) {
         setColumnHidden(c, false);
         setColumnWidth(c, horizontalHeader()->defaultSectionSize());
+        horizontalHeader()->setSectionResizeMode(c, c < m_resizableFrom ? QHeaderView::Fixed
+                                                                        : QHeaderView::Interactive);
     }
+    applyChosenWidths();
 }
 
 void DataGrid::updateGeometries() {
@@ -104,6 +153,72 @@ void DataGrid::mousePressEvent(QMouseEvent *event) {
 void DataGrid::mouseReleaseEvent(QMouseEvent *event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     QTableView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && index.isValid() && index == m_pressed)
+    // Where several rows can be chosen, Ctrl or Shift with the click chooses, not opens.
+    const bool choosing = selectionMode() != QAbstractItemView::SingleSelection &&
+                          (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+    if (event->button() == Qt::LeftButton && index.isValid() && index == m_pressed && !choosing)
         emit cellClicked(index.column());
+}
+
+void DataGrid::keyboardSearch(const QString &search) {
+    if (search.isEmpty())
+        return;
+    // Keys typed in quick succession make one text; a pause starts a new one.
+    const bool goesOn =
+        m_sinceTyped.isValid() && m_sinceTyped.elapsed() < QApplication::keyboardInputInterval();
+    m_typed = goesOn ? m_typed + search : search;
+    m_sinceTyped.start();
+    if (!findTyped(m_typed) && goesOn) {
+        // The text typed so far finds nothing: the last key starts afresh.
+        m_typed = search;
+        findTyped(m_typed);
+    }
+}
+
+bool DataGrid::findTyped(const QString &typed) {
+    if (!m_model || typed.isEmpty())
+        return false;
+    const int column = m_model->columnCount() > 1 ? 1 : 0;
+    const auto matches = [&](int row) {
+        return m_model->data(m_model->index(row, column))
+            .toString()
+            .startsWith(typed, Qt::CaseInsensitive);
+    };
+    // The current row still does where more is typed; a new text looks from the next one.
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    const int first = typed.size() > 1 && current >= 0 ? current : current + 1;
+    int found = -1;
+    for (int row = first; found < 0; ++row) {
+        if (row >= m_model->rowCount()) {
+            // Not among the rows read: the rest are read at once, as Ctrl+End reads them
+            // (block by block, each announced to the view, takes several times as long).
+            if (!m_model->canFetchMore({}))
+                break;
+            const int before = m_model->rowCount();
+            m_model->fetchAll();
+            if (m_model->rowCount() == before)
+                break; // a read error ends the result; the model has reported it
+        }
+        if (row < m_model->rowCount() && !isRowHidden(row) && matches(row))
+            found = row;
+    }
+    for (int row = 0; found < 0 && row < std::min(first, m_model->rowCount()); ++row) {
+        if (!isRowHidden(row) && matches(row))
+            found = row;
+    }
+    if (found < 0)
+        return false;
+    const QModelIndex index = m_model->index(found, column);
+    setCurrentIndex(index);
+    scrollTo(index);
+    return true;
+}
+
+void DataGrid::inputMethodEvent(QInputMethodEvent *event) {
+    if (!event->commitString().isEmpty()) {
+        keyboardSearch(event->commitString());
+        event->accept();
+        return;
+    }
+    QTableView::inputMethodEvent(event);
 }

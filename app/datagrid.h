@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QTableView>
 
 class ListModel;
@@ -17,11 +19,29 @@ class DataGrid : public QTableView {
     // Column 0's value at the current row (a work's id, a poet's name); empty without rows.
     QString currentKey() const;
 
+    // Typing in the grid goes to the next row whose name or title starts with what was
+    // typed (letters typed in quick succession add up), reading rows not read yet until one
+    // is found; Chinese comes through the input method. The column searched is the one of
+    // names or titles: the first after the id where there are more than one. Says whether
+    // a row was found.
+    bool findTyped(const QString &typed);
+    void keyboardSearch(const QString &search) override;
+
+    // The user sizes the columns from this one on (the ones before, the id, keep theirs).
+    // A width the user chose is kept for that column over each reopening of the list.
+    void setResizableFrom(int column);
+    const QHash<int, int> &chosenWidths() const { return m_chosenWidths; }
+    void setChosenWidths(const QHash<int, int> &widths);
+    // Gives the columns the widths the user chose, after the list's own were set.
+    void applyChosenWidths();
+
   signals:
     // A primary-button click on a data cell, or Enter or Space on the current row; the
     // row is current.
     void cellClicked(int column);
     void titleClicked(int column);
+    // The user dragged a column's edge (or double-clicked it) to this width.
+    void columnWidthChosen(int column, int width);
 
   protected:
     // Enter and Space on a row do what a click on it does; Ctrl+End reads the rest of
@@ -31,6 +51,8 @@ class DataGrid : public QTableView {
     void mouseReleaseEvent(QMouseEvent *event) override;
     void updateGeometries() override;
     void timerEvent(QTimerEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void resetColumns();
@@ -39,6 +61,11 @@ class DataGrid : public QTableView {
     void fillViewport();
 
     QBasicTimer m_fillTimer;
+    QHash<int, int> m_chosenWidths;
+    int m_resizableFrom = 0;
+    bool m_userSizing = false; // a mouse button is down on the title row
+    QString m_typed;           // what was typed so far, in quick succession
+    QElapsedTimer m_sinceTyped;
 
     ListModel *m_model = nullptr;
     QPersistentModelIndex m_pressed;

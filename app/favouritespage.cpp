@@ -12,11 +12,20 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <memory>
 
@@ -60,9 +69,14 @@ FavouritesPage::FavouritesPage(QWidget *parent, Reader &reader)
     m_anchors->attach(m_folders, {8, 4, 233, 76}, Anchors::Left | Anchors::Top, pageSize);
     m_favourites = addGrid("favouritesGrid", "favouritesSource", false, QStringLiteral("收藏列表"));
     m_anchors->attach(m_favourites, {8, 84, 233, 176}, Anchors::Left | Anchors::Top, pageSize);
+    m_historyHeading = makeNamed<QLabel>(this, "historyHeading");
+    m_historyHeading->setText(QStringLiteral("最近阅读"));
+    m_historyHeading->setFont(look::sansSerif(13));
+    m_anchors->attach(m_historyHeading, {8, 264, 233, 16}, Anchors::Left | Anchors::Top, pageSize);
     m_history = addGrid("historyGrid", "historySource", true, QStringLiteral("最近阅读列表"));
-    m_anchors->attach(m_history, {8, 264, 233, 141}, Anchors::Left | Anchors::Top | Anchors::Bottom,
+    m_anchors->attach(m_history, {8, 282, 233, 123}, Anchors::Left | Anchors::Top | Anchors::Bottom,
                       pageSize);
+    m_historyHeading->setBuddy(m_history);
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("favouritesMenu"));
@@ -74,7 +88,8 @@ FavouritesPage::FavouritesPage(QWidget *parent, Reader &reader)
     };
     item("newFolderAction", QStringLiteral("新建收藏夹…"), &FavouritesPage::makeFolder);
     item("renameFolderAction", QStringLiteral("重命名收藏夹…"), &FavouritesPage::renameFolder);
-    item("deleteFolderAction", QStringLiteral("删除收藏夹"), &FavouritesPage::deleteFolder);
+    item("deleteFolderAction", QStringLiteral("删除收藏夹…"), &FavouritesPage::deleteFolder);
+    m_deleteFolderAction = m_menu->actions().constLast();
     m_menu->addSeparator();
     QAction *exportAction = m_menu->addAction(QStringLiteral("导出收藏与阅读记录…"));
     exportAction->setObjectName(QStringLiteral("exportAction"));
@@ -84,10 +99,20 @@ FavouritesPage::FavouritesPage(QWidget *parent, Reader &reader)
     connect(importAction, &QAction::triggered, this, &FavouritesPage::importRequested);
     m_menu->addSeparator();
     item("clearHistoryAction", QStringLiteral("清除阅读记录…"), &FavouritesPage::clearHistory);
-    connect(m_folders, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_menu->popup(m_folders->viewport()->mapToGlobal(pos)); });
+    connect(m_folders, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // 我的收藏 is always there: it is where Ctrl+D adds and a folder's poems can go.
+        const QListWidgetItem *current = m_folders->currentItem();
+        m_deleteFolderAction->setEnabled(current && current->data(Qt::UserRole).toLongLong() !=
+                                                        m_reader.defaultFolder());
+        m_menu->popup(m_folders->viewport()->mapToGlobal(pos));
+    });
     connect(m_folders, &QListWidget::currentRowChanged, this,
             [this] { guarded(window(), [this] { listChosenFolder(); }); });
+    makeRowMenus();
+    // Favourites dragged onto a folder move there.
+    m_folders->setAcceptDrops(true);
+    m_folders->viewport()->setAcceptDrops(true);
+    m_folders->viewport()->installEventFilter(this);
     connect(this, &FavouritesPage::exportRequested, this,
             [this] { guarded(window(), [this] { exportUserData(); }); });
     connect(this, &FavouritesPage::importRequested, this,
@@ -136,11 +161,15 @@ void FavouritesPage::refresh() {
 }
 
 void FavouritesPage::poemOpened() {
-    if (!m_historyInUse)
+    // The rows stay while the pointer is over them: they are read again once it leaves.
+    if (m_historyInUse || m_history->underMouse())
+        m_historyStale = true;
+    else
         listHistory();
 }
 
 void FavouritesPage::listHistory() {
+    m_historyStale = false;
     m_reader.listHistory();
     setColumns(m_history);
 }
@@ -172,7 +201,9 @@ qint64 FavouritesPage::chosenFolder() {
 }
 
 void FavouritesPage::listChosenFolder() {
-    m_reader.listFavourites(chosenFolder());
+    const qint64 folder = chosenFolder();
+    m_reader.setFavouriteFolder(folder);
+    m_reader.listFavourites(folder);
     setColumns(m_favourites);
 }
 
@@ -208,11 +239,38 @@ void FavouritesPage::deleteFolder() {
         return;
     const qint64 id = item->data(Qt::UserRole).toLongLong();
     const QString name = item->data(Qt::UserRole + 1).toString();
-    const bool empty = m_reader.listedFolderEmpty();
-    if (!empty && !messages::confirm(
-                      window(), QStringLiteral("收藏夹“%1”中还有作品，确定要删除它吗？").arg(name)))
+    if (id == m_reader.defaultFolder())
         return;
-    m_reader.deleteFolder(id);
+    int poems = 0;
+    for (const Reader::Folder &folder : m_reader.folders()) {
+        if (folder.id == id)
+            poems = folder.poems;
+    }
+    // A folder that holds poems asks where they go: nothing is lost without the user
+    // saying so.
+    bool keepPoems = false;
+    if (poems > 0) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("确认"),
+                        QStringLiteral("收藏夹“%1”中有 %2 首作品。删除收藏夹时，要把这些作品移到"
+                                       "“我的收藏”，还是一起删除？")
+                            .arg(name)
+                            .arg(poems),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, window());
+        box.setObjectName(QStringLiteral("deleteFolderBox"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("移到“我的收藏”"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("一起删除"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+            return;
+        keepPoems = answer == QMessageBox::Yes;
+    }
+    if (keepPoems)
+        m_reader.deleteFolderKeepingPoems(id);
+    else
+        m_reader.deleteFolder(id);
     refresh();
     changedHere();
 }
@@ -278,4 +336,253 @@ void FavouritesPage::importUserData() {
 
 QList<QWidget *> FavouritesPage::tabStops() const {
     return {m_folders, m_favourites, m_history};
+}
+
+void FavouritesPage::setWidthGrowth(int growth) {
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{m_folders, m_favourites, m_historyHeading, m_history})
+        m_anchors->moveEdge(control, Anchors::Right, growth);
+}
+
+void FavouritesPage::makeRowMenus() {
+    const auto add = [this](QMenu *menu, const char *name, const QString &caption,
+                            const QKeySequence &keys, auto handler) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        if (!keys.isEmpty()) {
+            // The keys work on the list itself; the menu shows them.
+            action->setShortcut(keys);
+            action->setShortcutVisibleInContextMenu(true);
+        }
+        connect(action, &QAction::triggered, this,
+                [this, handler] { guarded(window(), [this, handler] { handler(this); }); });
+        return action;
+    };
+    m_favouriteMenu = new QMenu(this);
+    m_favouriteMenu->setObjectName(QStringLiteral("favouriteRowsMenu"));
+    add(m_favouriteMenu, "openFavouriteAction", QStringLiteral("打开"),
+        QKeySequence(Qt::Key_Return),
+        [](FavouritesPage *page) { page->openChosen(page->m_favourites); });
+    m_moveMenu = m_favouriteMenu->addMenu(QStringLiteral("移到…"));
+    m_moveMenu->setObjectName(QStringLiteral("moveToMenu"));
+    add(m_favouriteMenu, "removeFavouritesAction", QStringLiteral("从收藏中删除"),
+        QKeySequence(Qt::Key_Delete), [](FavouritesPage *page) { page->removeChosenFavourites(); });
+    m_favouriteMenu->addSeparator();
+    m_favouriteFoldersNote = m_favouriteMenu->addAction(QString());
+    m_favouriteFoldersNote->setObjectName(QStringLiteral("favouriteRowFoldersNote"));
+    m_favouriteFoldersNote->setEnabled(false);
+
+    m_historyMenu = new QMenu(this);
+    m_historyMenu->setObjectName(QStringLiteral("historyMenu"));
+    add(m_historyMenu, "openHistoryAction", QStringLiteral("打开"), QKeySequence(Qt::Key_Return),
+        [](FavouritesPage *page) { page->openChosen(page->m_history); });
+    add(m_historyMenu, "removeHistoryAction", QStringLiteral("从阅读记录中删除"),
+        QKeySequence(Qt::Key_Delete), [](FavouritesPage *page) { page->removeChosenHistory(); });
+    m_historyMenu->addSeparator();
+    add(m_historyMenu, "clearAllHistoryAction", QStringLiteral("清除全部阅读记录…"), {},
+        [](FavouritesPage *page) { page->clearHistory(); });
+
+    for (DataGrid *grid : {m_favourites, m_history}) {
+        grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        grid->installEventFilter(this);
+    }
+    m_history->viewport()->installEventFilter(this);
+    m_favourites->viewport()->installEventFilter(this);
+    connect(m_favourites, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { guarded(window(), [&] { showFavouriteMenu(pos); }); });
+    connect(m_history, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { guarded(window(), [&] { showHistoryMenu(pos); }); });
+}
+
+QList<qint64> FavouritesPage::chosenWorks(DataGrid *grid) const {
+    QList<int> rows;
+    for (const QModelIndex &index : grid->selectionModel()->selectedRows())
+        rows.append(index.row());
+    if (rows.isEmpty() && grid->currentIndex().isValid())
+        rows.append(grid->currentIndex().row());
+    std::sort(rows.begin(), rows.end());
+    QList<qint64> works;
+    for (const int row : std::as_const(rows)) {
+        bool isId = false;
+        const qint64 id = grid->model()->index(row, 0).data().toLongLong(&isId);
+        if (isId)
+            works.append(id);
+    }
+    return works;
+}
+
+void FavouritesPage::openChosen(DataGrid *grid) {
+    if (grid->currentIndex().isValid())
+        emit grid->cellClicked(grid->currentIndex().column());
+}
+
+void FavouritesPage::removeChosenFavourites() {
+    const QList<qint64> works = chosenWorks(m_favourites);
+    if (works.isEmpty())
+        return;
+    m_reader.removeFavourites(chosenFolder(), works);
+    refreshFolders();
+    changedHere();
+}
+
+void FavouritesPage::moveChosenFavourites(qint64 to) {
+    const QList<qint64> works = chosenWorks(m_favourites);
+    if (works.isEmpty() || to == chosenFolder())
+        return;
+    m_reader.moveFavourites(chosenFolder(), to, works);
+    refreshFolders();
+    changedHere();
+}
+
+void FavouritesPage::removeChosenHistory() {
+    const QList<qint64> works = chosenWorks(m_history);
+    if (works.isEmpty())
+        return;
+    m_reader.removeFromHistory(works);
+    m_historyInUse = false;
+    listHistory();
+}
+
+void FavouritesPage::showFavouriteMenu(const QPoint &pos) {
+    // A click outside the selection chooses the row clicked, as list views do.
+    const QModelIndex under = m_favourites->indexAt(pos);
+    if (under.isValid() && !m_favourites->selectionModel()->isRowSelected(under.row(), {}))
+        m_favourites->setCurrentIndex(under);
+    const QList<qint64> works = chosenWorks(m_favourites);
+    for (QAction *action : m_favouriteMenu->actions()) {
+        if (action != m_favouriteFoldersNote)
+            action->setEnabled(!works.isEmpty());
+    }
+    m_moveMenu->setEnabled(!works.isEmpty());
+    m_moveMenu->clear();
+    const qint64 here = chosenFolder();
+    for (const Reader::Folder &folder : m_reader.folders()) {
+        if (folder.id == here)
+            continue;
+        QAction *to = m_moveMenu->addAction(folder.name);
+        to->setObjectName(QStringLiteral("moveTo-%1").arg(folder.id));
+        connect(to, &QAction::triggered, this,
+                [this, id = folder.id] { guarded(window(), [&] { moveChosenFavourites(id); }); });
+    }
+    if (m_moveMenu->isEmpty())
+        m_moveMenu->setEnabled(false);
+    // One poem: the folders it is in.
+    const QStringList holding =
+        works.size() == 1 ? m_reader.foldersHolding(works.first()) : QStringList();
+    m_favouriteFoldersNote->setText(QStringLiteral("所在收藏夹：") +
+                                    holding.join(QStringLiteral("、")));
+    m_favouriteFoldersNote->setVisible(!holding.isEmpty());
+    m_favouriteMenu->popup(m_favourites->viewport()->mapToGlobal(pos));
+}
+
+void FavouritesPage::showHistoryMenu(const QPoint &pos) {
+    const QModelIndex under = m_history->indexAt(pos);
+    if (under.isValid() && !m_history->selectionModel()->isRowSelected(under.row(), {}))
+        m_history->setCurrentIndex(under);
+    const bool any = !chosenWorks(m_history).isEmpty();
+    for (QAction *action : m_historyMenu->actions()) {
+        if (action->objectName() != QLatin1String("clearAllHistoryAction"))
+            action->setEnabled(any);
+    }
+    m_historyMenu->popup(m_history->viewport()->mapToGlobal(pos));
+}
+
+void FavouritesPage::startDrag() {
+    const QList<qint64> works = chosenWorks(m_favourites);
+    if (works.isEmpty())
+        return;
+    QStringList ids;
+    for (const qint64 work : works)
+        ids.append(QString::number(work));
+    auto *carried = new QMimeData;
+    carried->setData(QLatin1String(dragFormat),
+                     (QString::number(chosenFolder()) + u';' + ids.join(u',')).toLatin1());
+    auto *drag = new QDrag(m_favourites);
+    drag->setMimeData(carried);
+    drag->exec(Qt::MoveAction);
+}
+
+QListWidgetItem *FavouritesPage::dropTarget(const QPoint &pos, const QMimeData *carried) const {
+    if (!carried || !carried->hasFormat(QLatin1String(dragFormat)))
+        return nullptr;
+    QListWidgetItem *item = m_folders->itemAt(pos);
+    const qint64 from = QString::fromLatin1(carried->data(QLatin1String(dragFormat)))
+                            .section(u';', 0, 0)
+                            .toLongLong();
+    return item && item->data(Qt::UserRole).toLongLong() != from ? item : nullptr;
+}
+
+bool FavouritesPage::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if ((watched == m_favourites || watched == m_history) && type == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            guarded(window(), [&] {
+                if (watched == m_favourites)
+                    removeChosenFavourites();
+                else
+                    removeChosenHistory();
+            });
+            return true;
+        }
+    }
+    if (watched == m_history->viewport() && type == QEvent::Leave && m_historyStale &&
+        !m_historyInUse)
+        guarded(window(), [this] { listHistory(); });
+    if (watched == m_favourites->viewport() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            m_dragFrom = mouse->position().toPoint();
+        if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton) &&
+            (mouse->position().toPoint() - m_dragFrom).manhattanLength() >=
+                QApplication::startDragDistance() &&
+            m_favourites->indexAt(m_dragFrom).isValid()) {
+            startDrag();
+            return true;
+        }
+    }
+    if (watched == m_folders->viewport() &&
+        (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QPoint at = drop->position().toPoint();
+        QListWidgetItem *target = dropTarget(at, drop->mimeData());
+        if (type == QEvent::DragEnter) {
+            // Entering anywhere is welcome; each place says whether it takes the drop.
+            if (drop->mimeData()->hasFormat(QLatin1String(dragFormat)))
+                drop->acceptProposedAction();
+            else
+                drop->ignore();
+            return true;
+        }
+        if (!target) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::MoveAction);
+        drop->accept();
+        if (type == QEvent::Drop) {
+            const QString carried =
+                QString::fromLatin1(drop->mimeData()->data(QLatin1String(dragFormat)));
+            const qint64 from = carried.section(u';', 0, 0).toLongLong();
+            QList<qint64> works;
+            for (const QString &id : carried.section(u';', 1).split(u',', Qt::SkipEmptyParts))
+                works.append(id.toLongLong());
+            const qint64 to = target->data(Qt::UserRole).toLongLong();
+            // After the drag has ended: the list it came from is read again.
+            QMetaObject::invokeMethod(
+                this,
+                [this, from, to, works] {
+                    guarded(window(), [&] {
+                        m_reader.moveFavourites(from, to, works);
+                        refreshFolders();
+                        changedHere();
+                    });
+                },
+                Qt::QueuedConnection);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

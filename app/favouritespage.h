@@ -2,15 +2,24 @@
 
 #include <QWidget>
 
+#include <QPoint>
+
+class QMimeData;
+
 class Anchors;
 class DataGrid;
+class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class Reader;
 
 // The 收藏 page of the lists: the user's folders of favourites, the chosen folder's poems
-// and the reading history, as the reader keeps them. Both lists are read lazily, like the
-// catalogue's. The page exports and imports them too.
+// and the reading history (最近阅读), as the reader keeps them. Both lists are read lazily,
+// like the catalogue's. The page exports and imports them too. Favourites and history are
+// managed where they are listed: each list has its popup menu and keys (Enter opens,
+// Delete takes the selected rows out), several rows can be selected, favourites can be
+// dragged onto a folder, and a folder is renamed or deleted from the folders' menu.
 class FavouritesPage : public QWidget {
     Q_OBJECT
   public:
@@ -29,6 +38,11 @@ class FavouritesPage : public QWidget {
     // The folder chosen in the list; 我的收藏 where none is.
     qint64 chosenFolder();
     QList<QWidget *> tabStops() const;
+    // How much wider than their design the lists are: the page's controls take it.
+    void setWidthGrowth(int growth);
+
+    // The type of the data a drag of favourites carries: the folder, then the works' ids.
+    static constexpr char dragFormat[] = "application/x-molan-favourites";
 
   signals:
     void workChosen(qint64 id);
@@ -36,6 +50,9 @@ class FavouritesPage : public QWidget {
     void importRequested();
     // The store changed here (a folder made, renamed or deleted, the history cleared).
     void changed();
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     DataGrid *addGrid(const char *name, const char *sourceName, bool history,
@@ -50,11 +67,27 @@ class FavouritesPage : public QWidget {
     void importUserData();
     // Says that the store changed here, to the window and the reader.
     void changedHere();
+    void makeRowMenus();
+    // The ids of the selected rows of a list (the current one where none is selected).
+    QList<qint64> chosenWorks(DataGrid *grid) const;
+    void openChosen(DataGrid *grid);
+    void removeChosenFavourites();
+    void moveChosenFavourites(qint64 to);
+    void removeChosenHistory();
+    void showFavouriteMenu(const QPoint &pos);
+    void showHistoryMenu(const QPoint &pos);
+    void startDrag();
+    // The folder a drag over the folder list would drop onto; nothing where it cannot.
+    QListWidgetItem *dropTarget(const QPoint &pos, const QMimeData *carried) const;
 
     Reader &m_reader;
     Anchors *m_anchors;
     QListWidget *m_folders;
     DataGrid *m_favourites, *m_history;
-    QMenu *m_menu;
+    QLabel *m_historyHeading;
+    QMenu *m_menu, *m_favouriteMenu, *m_moveMenu, *m_historyMenu;
+    QAction *m_deleteFolderAction, *m_favouriteFoldersNote;
     bool m_historyInUse = false; // the last poem opened here came from the history
+    bool m_historyStale = false; // read again once the pointer leaves the list
+    QPoint m_dragFrom;           // where a press on the favourites began, for a drag
 };

@@ -3,6 +3,7 @@
 #include "app/datagrid.h"
 #include "app/errorguard.h"
 #include "app/widgetmaker.h"
+#include "app/windowgeometry.h"
 #include "service/listmodel.h"
 #include "view/look.h"
 
@@ -18,5 +19,6 @@ DataGrid *makeListGrid(QWidget *page, const char *name, ListModel *source, const
     grid->horizontalHeader()->setFont(look::sansSerif(titlePx));
     grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 4);
     grid->setAccessibleName(accessibleName);
+    windowgeometry::keepColumnWidths(*grid);
     return grid;
 }

@@ -3,8 +3,11 @@
 #include "app/anchors.h"
 #include "app/datagrid.h"
 #include "app/errorguard.h"
+#include "app/fittingtabs.h"
 #include "app/listgrid.h"
+#include "app/panesplitter.h"
 #include "app/placeholderbox.h"
+#include "app/poetfilter.h"
 #include "app/widgetmaker.h"
 #include "base/wordlists.h"
 #include "service/reader.h"
@@ -13,39 +16,93 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
+#include <QResizeEvent>
 #include <QTabWidget>
 
 namespace {
 
 constexpr QSize pageSize{249, 409};
+constexpr int designWidth = 273;
+
+} // namespace
 
 // Each grid's columns, in one place. Column 0 of every works list is the work's id: the
-// grids read it, the user does not see it. The user cannot resize columns, so applying the
-// settings again after a list is reopened gives the same grid.
-struct Columns {
+// grids read it, the user does not see it. The column of names or titles takes what the
+// lists gain in width when the user widens them; a width the user gives a column stays
+// over every reopening of the list.
+struct ListTabs::Columns {
     QList<std::pair<int, int>> widths; // column, pixels
     bool hideId = false;
+    int growing = 1; // the column of names or titles
 };
+
+namespace {
+
+using Columns = ListTabs::Columns;
 const Columns resultColumns{{{1, 155}, {2, 55}}, true};
-const Columns poetColumns{{{0, 155}}, false};
+const Columns poetColumns{{{0, 155}}, false, 0};
 const Columns poetWorkColumns{{}, true};
 // The id of 浏览全部 shows until the user first brings another page to the front.
 const Columns allWorkColumns{{{1, 155}, {2, 55}}, false};
 
-void apply(DataGrid *grid, const Columns &columns) {
-    for (const auto &[column, px] : columns.widths)
-        grid->setColumnWidth(column, px);
+// Gives the grid its list's widths, the column of names or titles `growth` wider, then the
+// widths the user chose.
+void applyColumns(DataGrid *grid, const Columns &columns, int growth) {
+    bool grown = false;
+    for (const auto &[column, px] : columns.widths) {
+        grown = grown || column == columns.growing;
+        grid->setColumnWidth(column, px + (column == columns.growing ? growth : 0));
+    }
+    if (!grown && growth > 0)
+        grid->setColumnWidth(columns.growing,
+                             grid->horizontalHeader()->defaultSectionSize() + growth);
     if (columns.hideId)
         grid->setColumnHidden(0, true);
+    grid->applyChosenWidths();
 }
 
 } // namespace
+
+void ListTabs::apply(DataGrid *grid, const Columns &columns) {
+    m_laidOut.insert(grid);
+    applyColumns(grid, columns, m_growth);
+}
+
+void ListTabs::resizeEvent(QResizeEvent *event) {
+    QGroupBox::resizeEvent(event);
+    // The width changes only as the user moves the splitter beside the lists.
+    const int growth = std::max(0, width() - designWidth);
+    if (growth == m_growth)
+        return;
+    const int grown = growth - m_growth;
+    m_growth = growth;
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             m_titleFilter, m_results, m_poets, m_poetWorks, m_poetSplitter, m_poetFilter}) {
+        if (control)
+            m_anchors->moveEdge(control, Anchors::Right, growth);
+    }
+    for (const auto &[grid, columns] : {std::pair{m_results, &resultColumns},
+                                        {m_poets, &poetColumns},
+                                        {m_poetWorks, &poetWorkColumns},
+                                        {m_allWorks, &allWorkColumns}}) {
+        if (m_laidOut.contains(grid)) {
+            applyColumns(grid, *columns, growth);
+        } else {
+            // Not laid out by its list yet: its title column grows from where it is.
+            grid->setColumnWidth(columns->growing, grid->columnWidth(columns->growing) + grown);
+            grid->applyChosenWidths();
+        }
+    }
+    for (const auto &follow : std::as_const(m_pageGrowth))
+        follow(growth);
+}
 
 ListTabs::ListTabs(QWidget *parent, Reader &reader)
     : QGroupBox(parent), m_reader(reader), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("GroupBox1"));
     resize(273, 464); // the size its controls are placed in; Anchors keeps them there as it grows
-    m_tabs = makeNamed<QTabWidget>(this, "PageControl1");
+    m_tabs = makeNamed<FittingTabWidget>(this, "PageControl1");
     m_tabs->setFont(look::sansSerif(13));
     m_anchors->attach(m_tabs, {8, 16, 257, 440}, Anchors::All, {273, 464});
     auto *resultsPage = makeNamed<QWidget>(nullptr, "TabSheet1");
@@ -79,11 +136,25 @@ ListTabs::ListTabs(QWidget *parent, Reader &reader)
         makeListGrid(dynastyPage, "DBGridEh3", reader.listModel(Reader::List::PoetWorks, this),
                      "DataSource3", 13, 13, QStringLiteral("作者作品列表"));
     m_anchors->attach(m_poetWorks, {64, 208, 177, 198}, topLeft | Anchors::Bottom, pageSize);
+    // Between the poets and their works, the gap they leave: dragging it gives one list the
+    // other's height, each keeping room for a few rows.
+    m_poetSplitter = new PaneSplitter(dynastyPage, "poetSplitter", *m_anchors, Qt::Vertical,
+                                      {64, 205, 177, 3}, topLeft, pageSize);
+    m_poetSplitter->addPane(m_poets, Anchors::Bottom);
+    m_poetFilter = new PoetFilter(dynastyPage, m_poets, *m_anchors);
+    m_poetSplitter->addPane(m_poetWorks, Anchors::Top);
+    m_poetSplitter->setRoom([dynastyPage] {
+        constexpr int leastHeight = 60;
+        return std::pair{leastHeight - 201,
+                         std::max(leastHeight - 201, dynastyPage->height() - 211 - leastHeight)};
+    });
 
     m_allWorks =
         makeListGrid(allWorksPage, "DBGridEh1", reader.listModel(Reader::List::AllWorks, this),
                      "DataSource1", 16, 13, QStringLiteral("全部作品列表"));
     m_anchors->attach(m_allWorks, {8, 4, 233, 401}, Anchors::All, pageSize);
+    for (DataGrid *works : {m_results, m_poetWorks, m_allWorks})
+        works->setResizableFrom(1); // the id keeps its width
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         if (!m_programChangesPage)
@@ -122,6 +193,29 @@ ListTabs::ListTabs(QWidget *parent, Reader &reader)
     connect(&m_reader, &Reader::resultsOpened, this, &ListTabs::resultsOpened);
     connect(&m_reader, &Reader::poetsOpened, this, &ListTabs::poetsOpened);
     connect(&m_reader, &Reader::poetWorksOpened, this, &ListTabs::poetWorksOpened);
+    connect(&m_reader, &Reader::resultsReordered, this,
+            [this] { apply(m_results, resultColumns); });
+    addOrderMenus();
+}
+
+void ListTabs::addOrderMenus() {
+    // One action in both menus: the order is the user's, for every list it applies to.
+    m_fameOrder = new QAction(QStringLiteral("按热度排序"), this);
+    m_fameOrder->setObjectName(QStringLiteral("fameOrderAction"));
+    m_fameOrder->setCheckable(true);
+    m_fameOrder->setChecked(m_reader.fameOrder());
+    connect(m_fameOrder, &QAction::triggered, this,
+            [this](bool on) { guarded(window(), [&] { m_reader.setFameOrder(on); }); });
+    for (const auto &[grid, name] :
+         {std::pair{m_results, "resultsMenu"}, std::pair{m_poetWorks, "poetWorksMenu"}}) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(name));
+        menu->addAction(m_fameOrder);
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [grid, menu](const QPoint &pos) {
+            menu->popup(grid->viewport()->mapToGlobal(pos));
+        });
+    }
 }
 
 void ListTabs::chooseWork(DataGrid *grid) {
@@ -146,8 +240,12 @@ void ListTabs::showPage(QWidget *page) {
     showPage(m_tabs->indexOf(page));
 }
 
-void ListTabs::addPage(QWidget *page, const QString &title) {
+void ListTabs::addPage(QWidget *page, const QString &title, std::function<void(int)> followWidth) {
     m_tabs->addTab(page, title);
+    if (followWidth) {
+        followWidth(m_growth);
+        m_pageGrowth.append(std::move(followWidth));
+    }
 }
 
 void ListTabs::startListsOpened() {

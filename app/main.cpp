@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/messages.h"
 #include "app/qttranslations.h"
+#include "app/windowgeometry.h"
 #include "base/apperror.h"
 #include "desktop/appicon.h"
 #include "online/onlineservices.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
-#include <QScreen>
 #include <memory>
 
 int main(int argc, char *argv[]) {
@@ -50,8 +50,8 @@ int main(int argc, char *argv[]) {
     mainWindow->setAboutDialog(&aboutDialog);
     OnlineServices onlineServices;
     mainWindow->setOnlineServices(&onlineServices);
-    if (const QScreen *screen = mainWindow->screen())
-        mainWindow->fitOnScreen(screen->availableGeometry());
+    // Where the user left it, on a screen it fits.
+    windowgeometry::restoreWindow(*mainWindow);
     mainWindow->show();
     return app.exec();
 }

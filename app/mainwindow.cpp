@@ -9,10 +9,12 @@
 #include "app/firstrun.h"
 #include "app/listtabs.h"
 #include "app/messages.h"
+#include "app/panesplitter.h"
 #include "app/poempane.h"
 #include "app/quicksearchpanel.h"
 #include "app/statusstrip.h"
 #include "app/widgetmaker.h"
+#include "app/windowgeometry.h"
 #include "base/apperror.h"
 #include "base/vendor.h"
 #include "online/onlineservices.h"
@@ -32,14 +34,18 @@ constexpr QSize clientSize{807, 585};
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent), m_reader(*new Reader(this)) {
+    m_reader.setObjectName(QStringLiteral("reader"));
     setupCanvas();
     connectParts();
     guarded(nullptr, [this] { loadCatalogue(); });
+    for (PaneSplitter *splitter : m_canvas->findChildren<PaneSplitter *>())
+        windowgeometry::keepSplitter(*splitter);
 }
 
 MainWindow::~MainWindow() {
-    // The lists' models refer to the reader's lists; they go first.
+    // The lists' models refer to the reader's lists; they go first. The reader, the window's
+    // first child, goes next, before the parts, which only follow it.
     delete m_lists;
 }
 
@@ -80,6 +86,17 @@ void MainWindow::setupCanvas() {
                       clientSize);
     m_poem = new PoemPane(m_canvas, m_reader);
     m_anchors->attach(m_poem, {288, 96, 515, 464}, Anchors::All, clientSize);
+    // The gap between the lists and the poem is a splitter: the lists keep their width as
+    // the window grows until the user gives them more; the poem keeps some room.
+    auto *splitter =
+        new PaneSplitter(m_canvas, "paneSplitter", *m_anchors, Qt::Horizontal, {281, 96, 7, 464},
+                         Anchors::Left | Anchors::Top | Anchors::Bottom, clientSize);
+    splitter->addPane(m_lists, Anchors::Right);
+    splitter->addPane(m_poem, Anchors::Left);
+    splitter->setRoom([canvas = m_canvas] {
+        constexpr int leastPoemWidth = 300;
+        return std::pair{0, std::max(0, canvas->width() - 292 - leastPoemWidth)};
+    });
     m_status = new StatusStrip(m_canvas, m_reader);
     m_anchors->attach(m_status, {0, 565, 807, 20}, Anchors::Left | Anchors::Right | Anchors::Bottom,
                       clientSize);
@@ -149,6 +166,8 @@ void MainWindow::guardedCall(const std::function<void()> &handler) {
 
 void MainWindow::setAboutDialog(AboutDialog *dialog) {
     m_aboutDialog = dialog;
+    if (dialog && m_reader.workCount() > 0)
+        dialog->setWorkCount(m_reader.workCount());
 }
 
 void MainWindow::setOnlineServices(OnlineServices *services) {
@@ -160,6 +179,10 @@ void MainWindow::setOnlineServices(OnlineServices *services) {
 
 void MainWindow::loadCatalogue() {
     m_reader.openIndex();
+    // The caption counts the works of the catalogue read: "墨澜吟苑  (104862首诗词)" for
+    // the default one.
+    if (m_reader.workCount() > 0)
+        setWindowTitle(QStringLiteral("墨澜吟苑  (%1首诗词)").arg(m_reader.workCount()));
     // A marker that cannot be written is said after the window is set up: the rest of the
     // start does not depend on it.
     std::exception_ptr offerFailed;
@@ -192,7 +215,8 @@ void MainWindow::toggleFavourite() {
 void MainWindow::showFavouritesPage(bool toFront) {
     if (!m_favourites) {
         m_favourites = new FavouritesPage(nullptr, m_reader);
-        m_lists->addPage(m_favourites, QStringLiteral("收藏"));
+        m_lists->addPage(m_favourites, QStringLiteral("收藏"),
+                         [page = m_favourites](int growth) { page->setWidthGrowth(growth); });
         // Its controls follow 浏览全部's in the tab order.
         qsizetype at = m_tabChain.indexOf(m_lists->tabStops().constLast()) + 1;
         for (QWidget *stop : m_favourites->tabStops())
@@ -223,14 +247,14 @@ void MainWindow::announceNewerVersion() {
 }
 
 void MainWindow::fitOnScreen(const QRect &available) {
-    const QMargins frame(8, 31, 8, 8); // a usual title bar and border, before the window has one
-    if (available.contains(geometry().marginsAdded(frame)))
-        return;
-    const QSize room(available.width() - frame.left() - frame.right(),
-                     available.height() - frame.top() - frame.bottom());
-    setMinimumSize(minimumSize().boundedTo(room));
-    resize(size().boundedTo(room));
-    move(available.topLeft() + QPoint(frame.left(), frame.top()));
+    const QRect fitted = windowgeometry::fitInto(geometry(), available, windowgeometry::usualFrame);
+    setMinimumSize(minimumSize().boundedTo(fitted.size()));
+    setGeometry(fitted);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    windowgeometry::saveWindow(*this);
+    QWidget::closeEvent(event);
 }
 
 namespace {

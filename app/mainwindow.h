@@ -38,13 +38,10 @@ class MainWindow : public QWidget {
     void setAboutDialog(AboutDialog *dialog);
     void setOnlineServices(OnlineServices *services);
 
-    // The reader the window shows. Tests and benchmarks run their own statements beside the
-    // window's on its catalogue's connections.
-    Reader &reader() { return m_reader; }
-    Catalogue &catalogue() { return m_reader.catalogue(); }
-
   protected:
     void showEvent(QShowEvent *event) override;
+    // The size and place the window closes with come back at the next start.
+    void closeEvent(QCloseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
   private:
@@ -65,7 +62,8 @@ class MainWindow : public QWidget {
     }
     void guardedCall(const std::function<void()> &handler);
 
-    Reader m_reader;
+    // The reader below the window: its first child, named "reader".
+    Reader &m_reader;
     FavouritesPage *m_favourites = nullptr;
     Anchors *m_anchors = nullptr;
     QWidget *m_canvas = nullptr;

@@ -6,6 +6,7 @@
 #include "app/errorguard.h"
 #include "app/messages.h"
 #include "app/poemoutput.h"
+#include "app/poemview.h"
 #include "app/widgetmaker.h"
 #include "service/reader.h"
 #include "service/usersettings.h"
@@ -44,7 +45,8 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     setObjectName(QStringLiteral("GroupBox2"));
     setTitle(QStringLiteral("墨澜吟苑"));
     resize(515, 464); // the size its controls are placed in; Anchors keeps them there as it grows
-    m_view = makeNamed<QTextEdit>(this, "rc");
+    m_poemView = makeNamed<PoemView>(this, "rc");
+    m_view = m_poemView;
     m_view->setReadOnly(true);
     m_view->setLineWrapMode(QTextEdit::WidgetWidth);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -77,6 +79,10 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     m_favouriteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     m_favouriteAction->setEnabled(false);
     addAction(m_favouriteAction); // so that Ctrl+D works anywhere in the window
+    // A poem may be in several folders: the menu says which.
+    m_favouriteFolders = item("favouriteFoldersNote", QString());
+    m_favouriteFolders->setEnabled(false);
+    m_favouriteFolders->setVisible(false);
     QAction *favouritesPage = item("favouritesPageAction", QStringLiteral("收藏与阅读记录"));
     connect(m_favouriteAction, &QAction::triggered, this, &PoemPane::favouriteToggleRequested);
     m_menu->addSeparator()->setObjectName(QStringLiteral("shareSeparator"));
@@ -151,8 +157,15 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
         showText(poem.contentRequest);
     });
     connect(&m_reader, &Reader::poemShown, this, &PoemPane::showPoem);
-    connect(&m_reader, &Reader::shownFavouriteChanged, this,
-            [this](bool favourite) { setFavouriteState(true, favourite); });
+    connect(m_poemView, &PoemView::otherTextChosen, this,
+            [this](qint64 id) { guarded(window(), [&] { m_reader.showWork(id); }); });
+    connect(&m_reader, &Reader::shownFavouriteChanged, this, [this](bool favourite) {
+        setFavouriteState(true, favourite);
+        const QStringList folders = m_reader.shownFavouriteFolders();
+        m_favouriteFolders->setText(QStringLiteral("已收藏于：") +
+                                    folders.join(QStringLiteral("、")));
+        m_favouriteFolders->setVisible(!folders.isEmpty());
+    });
     connect(this, &PoemPane::readingModeChanged, this, guard(&PoemPane::showReadingMode));
     connect(this, &PoemPane::printRequested, this, [this] {
         guarded(window(), [this] {
@@ -188,6 +201,7 @@ void PoemPane::showPoem(const Poem &poem) {
     markHighlightTerm();
     if (poem.hasContent && readingMode())
         showReadingMode();
+    m_poemView->showOtherTexts(poem.otherTexts);
 }
 
 void PoemPane::showReadingMode() {
@@ -197,6 +211,7 @@ void PoemPane::showReadingMode() {
     if (!readingMode()) {
         showText(poemtext::normalise(poemtext::compose(*poem)));
         markHighlightTerm();
+        m_poemView->showOtherTexts(poem->otherTexts);
         return;
     }
     if (!m_reader.hasTones()) {
@@ -296,6 +311,7 @@ void PoemPane::setHeading(const QString &heading) {
 
 void PoemPane::showText(const QString &text) {
     leaveReading();
+    m_poemView->showOtherTexts({});
     m_view->clear();
     m_view->setCurrentCharFormat(QTextCharFormat());
     m_view->setPlainText(poemtext::forView(text));
@@ -311,11 +327,13 @@ void PoemPane::markHighlightTerm() {
 
 void PoemPane::clearText() {
     leaveReading();
+    m_poemView->showOtherTexts({});
     m_view->clear();
 }
 
 void PoemPane::showReadme(const QString &path) {
     leaveReading();
+    m_poemView->showOtherTexts({});
     m_view->clear();
     loadReadme(*m_view, path);
 }

@@ -10,6 +10,7 @@
 class Anchors;
 class QAction;
 class QMenu;
+class PoemView;
 class QTextEdit;
 class Reader;
 class RhymeDictionary;
@@ -87,8 +88,10 @@ class PoemPane : public QGroupBox {
     Reader &m_reader;
     Anchors *m_anchors;
     QTextEdit *m_view;
+    PoemView *m_poemView; // the same view, with its 另见 line
     QMenu *m_menu;
     QAction *m_favouriteAction;
+    QAction *m_favouriteFolders;    // the folders that hold the shown poem
     QList<QAction *> m_poemActions; // they act on the poem shown
     QAction *m_readingAction;
     // What the reading mode shows, kept so that a new width or size can lay it out again.

@@ -11,8 +11,11 @@
 
 StatusStrip::StatusStrip(QWidget *parent, Reader &reader)
     : QFrame(parent), m_anchors(new Anchors(this)) {
-    connect(&reader, &Reader::poemShown, this,
-            [this](const Poem &poem) { showWork(headingOf(poem)); });
+    connect(&reader, &Reader::poemShown, this, [this](const Poem &poem) {
+        showWork(headingOf(poem));
+        m_note->clear();
+    });
+    connect(&reader, &Reader::said, this, &StatusStrip::showNote);
     setObjectName(QStringLiteral("Panel1"));
     setFrameShape(QFrame::NoFrame);
     const QSize strip{807, 20};
@@ -38,6 +41,12 @@ StatusStrip::StatusStrip(QWidget *parent, Reader &reader)
     look::setTextColour(m_homePage, look::navy);
     m_anchors->attach(m_homePage, {742, 0, 65, 16}, Anchors::Top | Anchors::Right, strip);
 
+    // What a request did (已收藏到「宋词」), in the room between the ticker and the link.
+    m_note = makeNamed<QLabel>(this, "statusNote");
+    m_note->setFont(look::windowFont());
+    m_note->setTextFormat(Qt::PlainText);
+    m_anchors->attach(m_note, {604, 0, 136, 16}, Anchors::Left | Anchors::Top, strip);
+
     m_ticker->installEventFilter(this);
     m_homePage->installEventFilter(this);
 }
@@ -48,6 +57,12 @@ void StatusStrip::showWork(const QString &heading) {
     const bool wasNavy = m_status->palette().color(QPalette::WindowText) == look::navy;
     look::setTextColour(m_status, wasNavy ? QColor(255, 0, 0) : look::navy);
     m_status->setText(heading);
+}
+
+void StatusStrip::showNote(const QString &note) {
+    // A long folder name is cut in the middle; the whole note is its tooltip.
+    m_note->setText(m_note->fontMetrics().elidedText(note, Qt::ElideMiddle, m_note->width()));
+    m_note->setToolTip(note);
 }
 
 void StatusStrip::showTickerCaption(const QString &caption) {

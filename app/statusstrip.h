@@ -17,6 +17,8 @@ class StatusStrip : public QFrame {
     // same work again is seen to have happened.
     void showWork(const QString &heading);
     void showTickerCaption(const QString &caption);
+    // A short word of what was done, until the next poem is shown.
+    void showNote(const QString &note);
 
   signals:
     void tickerClicked();
@@ -27,5 +29,5 @@ class StatusStrip : public QFrame {
 
   private:
     Anchors *m_anchors;
-    QLabel *m_status, *m_ticker, *m_homePage;
+    QLabel *m_status, *m_ticker, *m_homePage, *m_note;
 };

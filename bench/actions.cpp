@@ -6,12 +6,15 @@
 #include "app/mainwindow.h"
 #include "base/gbk.h"
 #include "bench/workcopy.h"
+#include "catalogue/contentstatements.h"
+#include "catalogue/indexstatements.h"
 #include "search/cataloguecharacters.h"
-#include "search/searchstatements.h"
 #include "search/simplifiedinput.h"
 #include "service/catalogue.h"
 #include "service/listmodel.h"
+#include "settings.h"
 #include "tests/common/controls.h"
+#include "tests/common/sqliteseam.h"
 #include "userdata/exchange.h"
 #include "userdata/userstore.h"
 #include "view/look.h"
@@ -25,6 +28,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -67,7 +71,7 @@ int step(sqlite3 *db, const QByteArray &sql, int rows = Query::blockSize) {
 }
 
 QList<QByteArray> contentIds(sqlite3 *db, const QByteArray &text) {
-    const QByteArray sql = searchsql::contentHits(text);
+    const QByteArray sql = contentsql::contentHits(text);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
     QList<QByteArray> ids;
@@ -82,7 +86,7 @@ void stage(sqlite3 *db, const QList<QByteArray> &ids, bool oneTransaction) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "delete from tmpid;", nullptr, nullptr, nullptr);
     for (const QByteArray &id : ids)
-        sqlite3_exec(db, searchsql::stageHit(id).constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, indexsql::stageHit(id).constData(), nullptr, nullptr, nullptr);
     if (oneTransaction)
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
@@ -110,13 +114,21 @@ int main(int argc, char **argv) {
         return 1;
     const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 11;
 
+    sqliteseam::watch();
     MainWindow w;
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return 1;
-    Catalogue &catalogue = w.catalogue();
-    sqlite3 *index = catalogue.indexConnection().handle();
-    sqlite3 *content = catalogue.contentConnection().handle();
+    Catalogue &catalogue = catalogueOf(w);
+    // The bare statements run on the window's own connections; the rest of what the
+    // benchmark reads, on connections of its own to the same files.
+    sqlite3 *index = sqliteseam::oldestTo(QStringLiteral("sici.idb"));
+    sqlite3 *content = sqliteseam::oldestTo(QStringLiteral("sici.dbf"));
+    Connection ownIndex(QStringLiteral("sici.idb"));
+    ownIndex.setEncryptionKey(QByteArray(settings::catalogueKey));
+    ownIndex.open();
+    Connection ownContent(QStringLiteral("sici.dbf"));
+    ownContent.open();
     const Controls c(w);
     const auto settle = [] { QCoreApplication::processEvents(); };
 
@@ -133,14 +145,14 @@ int main(int argc, char **argv) {
         };
     };
     report("title search 明月", measure(runs, quick(c.byTitle, gbk::encode(u"明月"))),
-           measure(runs, [&] { step(index, searchsql::titleSearch(gbk::encode(u"明月"))); }));
+           measure(runs, [&] { step(index, indexsql::titleSearch(gbk::encode(u"明月"))); }));
     report("author search 李白", measure(runs, quick(c.byAuthor, gbk::encode(u"李白"))),
-           measure(runs, [&] { step(index, searchsql::authorSearch(gbk::encode(u"李白"))); }));
+           measure(runs, [&] { step(index, indexsql::authorSearch(gbk::encode(u"李白"))); }));
 
     {
         // Finds nothing, so the handler would stop at its warning box: the statement alone.
         const Stats percents =
-            measure(3, [&] { step(index, searchsql::titleSearch(QByteArray(20000, '%') + 'x')); });
+            measure(3, [&] { step(index, indexsql::titleSearch(QByteArray(20000, '%') + 'x')); });
         std::printf("\ntitle search of 20,000 '%%' and a letter (statement alone, no hits): median "
                     "%.1f ms (%.1f–%.1f)\n\n",
                     percents.median, percents.min, percents.max);
@@ -155,7 +167,7 @@ int main(int argc, char **argv) {
         const Stats action = measure(runs, quick(c.byContent, text));
         const Stats bare = measure(runs, [&] {
             stage(index, contentIds(content, text), true);
-            step(index, searchsql::contentResult());
+            step(index, indexsql::contentResult());
         });
         const QByteArray label = name + " (" + QByteArray::number(hits) + " hits)";
         report(label.constData(), action, bare);
@@ -164,7 +176,7 @@ int main(int argc, char **argv) {
         const QByteArray text = gbk::encode(u"春风");
         const Stats perId = measure(3, [&] {
             stage(index, contentIds(content, text), false);
-            step(index, searchsql::contentResult());
+            step(index, indexsql::contentResult());
         });
         std::printf("\ncontent search 春风 staged with one autocommit transaction per id (bare): "
                     "median %.1f ms (%.1f–%.1f)\n\n",
@@ -174,7 +186,7 @@ int main(int argc, char **argv) {
     std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median "
                 "(min–max) | ratio | within 1.5 × bare + 5 ms |\n");
     std::printf("|---|---|---|---|---|\n");
-    searchsql::AdvancedConditions conditions{
+    indexsql::AdvancedConditions conditions{
         gbk::encode(u"唐"), gbk::encode(u"七绝"), {}, {}, gbk::encode(u"月")};
     report("advanced search 唐 + 七绝 + title 月",
            measure(runs,
@@ -185,7 +197,7 @@ int main(int argc, char **argv) {
                        c.searchButton->click();
                        settle();
                    }),
-           measure(runs, [&] { step(index, searchsql::advancedSearch(conditions)); }));
+           measure(runs, [&] { step(index, indexsql::advancedSearch(conditions)); }));
 
     // The user scrolls the poet list down to 李白: the rows up to his are read.
     int poetRows = 0;
@@ -212,8 +224,8 @@ int main(int argc, char **argv) {
                        settle();
                    }),
            measure(runs, [&] {
-               step(index, searchsql::dynastyPoets(gbk::encode(u"唐")), poetRows);
-               step(index, searchsql::poetWorks(gbk::encode(u"李白")));
+               step(index, indexsql::dynastyPoets(gbk::encode(u"唐")), poetRows);
+               step(index, indexsql::poetWorks(gbk::encode(u"李白")));
            }));
 
     // One keystroke in the title filter: the text goes from `before` to `after`, the list
@@ -235,16 +247,16 @@ int main(int argc, char **argv) {
     };
     const Stats fewRows = measure(runs, keystroke(QStringLiteral("静"), QStringLiteral("静夜")));
     report("title-filter keystroke 静夜 (one change of the text; " + rowsRead() + ")", fewRows,
-           measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"静夜"))); }));
+           measure(runs, [&] { step(index, indexsql::titleFilter(gbk::encode(u"静夜"))); }));
     const Stats traditional =
         measure(runs, keystroke(QStringLiteral("靜"), QStringLiteral("靜夜")));
     report("title-filter keystroke 靜夜, typed in traditional characters", traditional,
-           measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"静夜"))); }));
+           measure(runs, [&] { step(index, indexsql::titleFilter(gbk::encode(u"静夜"))); }));
     const Stats fillsTheList =
         measure(runs, keystroke(QStringLiteral("春"), QStringLiteral("春日")));
     report("title-filter keystroke 春日, a result that fills the list (" + rowsRead() + ")",
            fillsTheList,
-           measure(runs, [&] { step(index, searchsql::titleFilter(gbk::encode(u"春日"))); }));
+           measure(runs, [&] { step(index, indexsql::titleFilter(gbk::encode(u"春日"))); }));
     {
         QElapsedTimer first;
         first.start();
@@ -256,9 +268,8 @@ int main(int argc, char **argv) {
                 fresh.fold(QStringLiteral("靜夜思"));
         });
         // The characters the catalogue holds, read once at the first fold that changes one.
-        const Stats characters = measure(runs, [&] {
-            readCatalogueCharacters(catalogue.indexConnection(), catalogue.contentConnection());
-        });
+        const Stats characters =
+            measure(runs, [&] { readCatalogueCharacters(ownIndex, ownContent); });
         std::printf(
             "\nfolding to simplified characters: the converter made on first use %.1f ms; "
             "then one fold of 靜夜思 %.3f ms (median of %d × 100); the catalogue's characters "
@@ -270,8 +281,8 @@ int main(int argc, char **argv) {
                 "(min–max) | ratio | within 1.5 × bare + 5 ms |\n");
     std::printf("|---|---|---|---|---|\n");
     const QByteArray id = [&] {
-        Query q(catalogue.indexConnection());
-        q.setSql(searchsql::titleFilter(gbk::encode(u"静夜思")));
+        Query q(ownIndex);
+        q.setSql(indexsql::titleFilter(gbk::encode(u"静夜思")));
         q.open();
         return q.fieldByName("id");
     }();
@@ -286,9 +297,9 @@ int main(int argc, char **argv) {
     }
     // What showing the poem asks of the databases.
     const auto bareDisplay = [&] {
-        step(index, searchsql::displayRequest(id));
-        step(content, searchsql::displayRequest(id));
-        step(index, searchsql::poetRow(gbk::encode(u"李白")));
+        step(index, indexsql::displayRequest(id));
+        step(content, indexsql::displayRequest(id));
+        step(index, indexsql::poetRow(gbk::encode(u"李白")));
     };
     report("show a poem with highlight 明月",
            measure(runs,
@@ -323,8 +334,8 @@ int main(int argc, char **argv) {
                measure(runs, bareDisplay));
         // A long poem: 白居易's 长恨歌, 120 lines.
         const QByteArray longId = [&] {
-            Query q(catalogue.indexConnection());
-            q.setSql(searchsql::titleFilter(gbk::encode(u"长恨歌")));
+            Query q(ownIndex);
+            q.setSql(indexsql::titleFilter(gbk::encode(u"长恨歌")));
             q.open();
             return q.fieldByName("id");
         }();
@@ -339,7 +350,7 @@ int main(int argc, char **argv) {
                                clickRow(c.allWorksGrid, longRow);
                                settle();
                            }),
-                   measure(runs, [&] { step(content, searchsql::displayRequest(longId)); }));
+                   measure(runs, [&] { step(content, indexsql::displayRequest(longId)); }));
         }
         reading->trigger();
         std::printf("\nthe first poem shown in the reading mode (reading tables and the tones of "
@@ -378,6 +389,23 @@ int main(int argc, char **argv) {
     std::printf("\nCtrl+End in 浏览全部 to row %d: median %.1f ms (%.1f–%.1f), of which %.1f ms "
                 "reopening the list\n",
                 reached, toTheEnd.median, toTheEnd.min, toTheEnd.max, reopen.median);
+    // Typing a title in 浏览全部 that no work has: every row is read and looked at; from a
+    // list opened afresh each run.
+    {
+        const Stats typedMiss = measure(runs, [&] {
+            allWorks.close();
+            allWorks.open();
+            settle();
+            c.allWorksGrid->setFocus();
+            QInputMethodEvent typed(QString(), {});
+            typed.setCommitString(QStringLiteral("𠀀𠀀"));
+            QApplication::sendEvent(c.allWorksGrid, &typed);
+            settle();
+        });
+        std::printf("typing a title no work has in 浏览全部 (every row read): median %.1f ms "
+                    "(%.1f–%.1f)\n",
+                    typedMiss.median, typedMiss.min, typedMiss.max);
+    }
 
     // The user's own data: a store of 10,000 favourites and 1,000 poems read, then a
     // favourite added to it (Ctrl+D on the poem shown) and the 收藏 page brought to the front.
@@ -418,7 +446,7 @@ int main(int argc, char **argv) {
     {
         const int entries = 100000;
         QList<UserStore::Entry> history;
-        Query works(catalogue.indexConnection());
+        Query works(ownIndex);
         works.setSql("select id, tm, zz from sici order by id limit " +
                      QByteArray::number(entries));
         works.open();
@@ -471,11 +499,11 @@ int main(int argc, char **argv) {
 
     // On paper and as a picture: the work with the most text (poem and sections), and 静夜思.
     {
-        Query longest(catalogue.contentConnection());
+        Query longest(ownContent);
         longest.setSql("select id from sici order by length(nr) + length(zs) + length(yw) + "
                        "length(jx) desc limit 1");
         longest.open();
-        const Poem full = *w.reader().poem(longest.fieldByName("id").toLongLong());
+        const Poem full = *readerOf(w).poem(longest.fieldByName("id").toLongLong());
         const QString pdf = QDir::current().filePath(QStringLiteral("bench.pdf"));
         const Stats printing = measure(runs, [&] { poemprint::writePdf(full, pdf); });
         const card::Text text = card::textOf(full.title, full.author, full.dynasty, full.text);
@@ -490,7 +518,7 @@ int main(int argc, char **argv) {
             printing.median, printing.min, printing.max,
             static_cast<long long>(QFileInfo(pdf).size()), drawing.median, drawing.min,
             drawing.max);
-        const Poem quatrain = *w.reader().poem(id.toLongLong());
+        const Poem quatrain = *readerOf(w).poem(id.toLongLong());
         const card::Text small =
             card::textOf(quatrain.title, quatrain.author, quatrain.dynasty, quatrain.text);
         const Stats smallCard = measure(runs, [&] { card::render(small, false); });

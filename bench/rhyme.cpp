@@ -14,6 +14,7 @@
 #include "pinyin/annotator.h"
 #include "pinyin/tonepattern.h"
 #include "service/catalogue.h"
+#include "tests/common/sqliteseam.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,9 +33,10 @@ struct Work {
     QByteArray tones;
 };
 
-std::vector<Work> allWorks(Catalogue &catalogue) {
+// Read beside the catalogue on its own connections (the tests' seam).
+std::vector<Work> allWorks() {
     std::map<qint64, Work> works;
-    sqlite3 *index = catalogue.indexConnection().handle();
+    sqlite3 *index = sqliteseam::oldestTo(QStringLiteral("sici.idb"));
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(index, "select id, tm, zz, tc from sici", -1, &stmt, nullptr);
     const auto text = [&stmt](int column) {
@@ -47,7 +49,7 @@ std::vector<Work> allWorks(Catalogue &catalogue) {
         works[sqlite3_column_int64(stmt, 0)] = {
             sqlite3_column_int64(stmt, 0), text(1), text(2), text(3), {}, {}};
     sqlite3_finalize(stmt);
-    sqlite3 *content = catalogue.contentConnection().handle();
+    sqlite3 *content = sqliteseam::oldestTo(QStringLiteral("sici.dbf"));
     sqlite3_prepare_v2(content, "select id, nr from sici", -1, &stmt, nullptr);
     while (sqlite3_step(stmt) == SQLITE_ROW)
         if (auto it = works.find(sqlite3_column_int64(stmt, 0)); it != works.end())
@@ -131,11 +133,12 @@ int main(int argc, char **argv) {
                 bookCharacters, bookMs, tablesMs);
 
     QDir::setCurrent(args[1]);
+    sqliteseam::watch();
     Catalogue catalogue;
     catalogue.openContent();
     catalogue.openIndex();
     const QHash<QChar, char> &characterTones = catalogue.characterTones();
-    const std::vector<Work> works = allWorks(catalogue);
+    const std::vector<Work> works = allWorks();
     if (!find.isEmpty()) {
         for (const Work &w : works)
             if (w.title.contains(find))

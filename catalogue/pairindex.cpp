@@ -2,6 +2,7 @@
 
 #include "base/gbk.h"
 #include "catalogue/connection.h"
+#include "catalogue/contentstatements.h"
 #include "catalogue/query.h"
 #include "catalogue/schema.h"
 #include "catalogue/sqltext.h"
@@ -14,9 +15,7 @@ namespace pairindex {
 namespace {
 
 std::vector<qint64> idsOfPair(Connection &content, quint32 pair) {
-    return decodeIds(firstValue(content, QByteArray("select ") + schema::pairIds + " from " +
-                                             schema::content::pairs.name + " where " +
-                                             schema::pair + " = " + QByteArray::number(pair)));
+    return decodeIds(firstValue(content, contentsql::pairIds(pair)));
 }
 
 } // namespace
@@ -137,14 +136,11 @@ std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &t
         list += (list.isEmpty() ? "" : ",") + QByteArray::number(id);
     Query verify(content);
     verify.setForwardOnly(true);
-    const QByteArray id = schema::id;
-    verify.setSql("select " + id + " from " + schema::content::works.name + " where " + id +
-                  " in (" + list + ") and " + schema::text + " like " +
-                  sqltext::literal('%' + term + '%') + " order by " + id);
+    verify.setSql(contentsql::hitsAmong(list, term));
     verify.open();
     std::vector<qint64> found;
     for (; !verify.eof(); verify.next())
-        found.push_back(verify.fieldByName(id).toLongLong());
+        found.push_back(verify.fieldByName(schema::id).toLongLong());
     return found;
 }
 

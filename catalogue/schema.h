@@ -35,6 +35,7 @@ inline constexpr char pairIds[] = "ids";      // the works that hold the pair
 inline constexpr char workTones[] = "sl";     // a work's tones, one per Han character
 inline constexpr char character[] = "zi";     // one character
 inline constexpr char characterTone[] = "sd"; // the tone its works agree on
+inline constexpr char fame[] = "rd";          // how well known a work is (docs/CATALOGUE.md)
 inline constexpr char rhymeGroup[] = "yun";   // a 平水韵 group, 1-106 (pinyin/rhymebook.h)
 inline constexpr char rhymeUses[] = "cs";     // how many regulated poems rhyme on a character
 
@@ -49,6 +50,12 @@ inline constexpr Column poetColumns[] = {{author, "TEXT"}, {dynasty, "TEXT"}, {b
 inline constexpr Table poets{"poet", poetColumns};
 inline constexpr Column stagingColumns[] = {{id, "INTEGER PRIMARY KEY"}};
 inline constexpr Table staging{"tmpid", stagingColumns};
+// A row a work: rd 0 where nothing is known, higher for better known works. A catalogue of
+// an older build has none; its lists keep the order of the ids. No index orders it: a
+// search sorts its own matches, where walking the table in fame order to find them would
+// read every work.
+inline constexpr Column fameColumns[] = {{id, "INTEGER PRIMARY KEY"}, {fame, "INTEGER NOT NULL"}};
+inline constexpr Table fame{"fame", fameColumns};
 // The title filter's range over titles, and the display's look-up of a poet.
 inline constexpr char titleIndex[] = "sici_tm";
 inline constexpr char poetIndex[] = "poet_zz";

@@ -1,6 +1,7 @@
 #include "catalogue/tonetables.h"
 
 #include "base/gbk.h"
+#include "catalogue/contentstatements.h"
 #include "catalogue/query.h"
 #include "catalogue/schema.h"
 
@@ -71,17 +72,14 @@ bool present(Connection &content) {
 }
 
 QByteArray workTones(Connection &content, qint64 id) {
-    return firstValue(content, QByteArray("select ") + schema::workTones + " from " +
-                                   schema::content::tones.name + " where " + schema::id + " = " +
-                                   QByteArray::number(id));
+    return firstValue(content, contentsql::workTones(id));
 }
 
 QHash<QChar, char> characterTones(Connection &content) {
     QHash<QChar, char> tones;
     Query query(content);
     query.setForwardOnly(true);
-    query.setSql(QByteArray("select ") + schema::character + ", " + schema::characterTone +
-                 " from " + schema::content::characterTones.name);
+    query.setSql(contentsql::characterTones());
     query.open();
     for (; !query.eof(); query.next()) {
         const QString zi = gbk::decode(query.fieldByName(schema::character));

@@ -2,6 +2,7 @@
 # Sets everything up on the first call (packages, release build of the reader and the
 # builder, the chinese-poetry data set, the full catalogue) and starts the reader with the
 # catalogue folder as its current directory. Later calls start it at once.
+# --full: every work of the data set (about 340,000), built once into data-full/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -10,6 +11,15 @@ fail() {
   echo "run.sh: $*" >&2
   exit 1
 }
+
+folder=data
+corpus=default
+case "${1-}" in
+  "") ;;
+  --full) folder=data-full corpus=full ;;
+  *) fail "unknown option '$1'; usage: scripts/run.sh [--full]" ;;
+esac
+[ $# -le 1 ] || fail "one option at most; usage: scripts/run.sh [--full]"
 
 scripts/install-deps.sh run || fail "the Debian packages could not be installed (see above)"
 if [ ! -x build/release/app/molan ] || [ ! -x build/release/tools/sici-build ] ||
@@ -38,10 +48,14 @@ if [ ! -f "$cache/.complete" ]; then
 fi
 
 # A catalogue older than the builder is made again, so a new builder's changes show.
-if [ ! -f data/sici.idb ] || [ ! -f data/sici.dbf ] || [ ! -f data/readme.txt ] ||
-   [ build/release/tools/sici-build -nt data/sici.idb ]; then
-  build/release/tools/sici-build "$dist" data || fail "building the catalogue into data/ failed (see above)"
+if [ ! -f $folder/sici.idb ] || [ ! -f $folder/sici.dbf ] || [ ! -f $folder/readme.txt ] ||
+   [ build/release/tools/sici-build -nt $folder/sici.idb ]; then
+  if [ $corpus = full ]; then
+    echo "run.sh: building every work of the data set into $folder/ (about half a minute)..."
+  fi
+  build/release/tools/sici-build "$dist" $folder --corpus $corpus ||
+    fail "building the catalogue into $folder/ failed (see above)"
 fi
 
-cd data
+cd $folder
 exec "$root/build/release/app/molan"

@@ -2,8 +2,9 @@
 
 #include "base/gbk.h"
 #include "catalogue/connection.h"
+#include "catalogue/contentstatements.h"
+#include "catalogue/indexstatements.h"
 #include "catalogue/query.h"
-#include "catalogue/schema.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ bool CatalogueCharacters::holds(char32_t c) const {
 
 CatalogueCharacters readCatalogueCharacters(Connection &index, Connection &content) {
     CatalogueCharacters characters;
-    addAll(index,
-           QByteArray("select ") + schema::title + ", " + schema::author + " from " +
-               schema::index::works.name,
-           characters);
-    addAll(content, QByteArray("select ") + schema::text + " from " + schema::content::works.name,
-           characters);
+    addAll(index, indexsql::titlesAndAuthors(), characters);
+    addAll(content, contentsql::texts(), characters);
     return characters;
 }

@@ -2,10 +2,11 @@
 
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "catalogue/contentstatements.h"
+#include "catalogue/indexstatements.h"
 #include "catalogue/pairindex.h"
 #include "catalogue/rhymetables.h"
 #include "catalogue/schema.h"
-#include "catalogue/statements.h"
 #include "catalogue/tonetables.h"
 #include "settings.h"
 
@@ -39,17 +40,17 @@ void reopen(Query &slot, const QByteArray &sql) {
 } // namespace
 
 Catalogue::Catalogue() {
-    m_allWorks.setSql(statements::browseAll());
-    m_results.setSql(statements::firstResultList());
+    m_allWorks.setSql(indexsql::browseAll());
+    m_results.setSql(indexsql::firstResultList());
     m_index.setCacheWholeFile(true);
-    for (const QByteArray &sql : statements::indexOpeningStatements())
+    for (const QByteArray &sql : indexsql::openingStatements())
         m_index.addOpeningStatement(sql);
     // The content database is read into SQLite's own page cache, not through a memory map:
     // a mapped file that shrinks under the reader (a copy over it, a sync tool) kills the
     // process with SIGBUS, where a read only fails with an error. The cache is bounded: a
     // search that reads every text (one the index of character pairs cannot answer) reads
     // it again from the system's file cache rather than keep the whole file in the program.
-    for (const QByteArray &sql : statements::contentOpeningStatements())
+    for (const QByteArray &sql : contentsql::openingStatements())
         m_content.addOpeningStatement(sql);
 }
 
@@ -65,8 +66,9 @@ void Catalogue::openIndex() {
 }
 
 void Catalogue::openStartLists() {
-    reopen(m_poets, statements::tangPoets());
-    reopen(m_poetWorks, statements::liBaiWorks());
+    reopen(m_poets, indexsql::tangPoets());
+    m_poetWorksSql = indexsql::liBaiWorks();
+    reopen(m_poetWorks, ordered(m_poetWorksSql));
 }
 
 Query &Catalogue::list(List which) {
@@ -107,16 +109,39 @@ std::optional<QString> Catalogue::takeFoldProblem() {
 }
 
 Catalogue::Outcome Catalogue::showResults(const QByteArray &sql) {
+    m_listResults = nullptr; // the title filter's results keep the order of the ids
     reopen(m_results, sql);
     return {true, m_results.recordCount() > 0};
 }
 
+// Whether the table is there, without reading it: the figures are read at the first
+// content search in fame order.
+bool Catalogue::hasFame() {
+    if (!m_hasFame) {
+        Query table(m_index);
+        table.setSql(indexsql::tableExists(schema::index::fame.name));
+        table.open();
+        m_hasFame = table.recordCount() > 0;
+    }
+    return *m_hasFame;
+}
+
+QByteArray Catalogue::ordered(const QByteArray &sql) {
+    return m_fameOrder && hasFame() ? indexsql::inFameOrder(sql) : sql;
+}
+
+Catalogue::Outcome Catalogue::showOrderedResults(const QByteArray &sql) {
+    reopen(m_results, ordered(sql));
+    m_listResults = [this, sql] { return showOrderedResults(sql); };
+    return {true, m_results.recordCount() > 0};
+}
+
 Catalogue::Outcome Catalogue::titleSearch(const QByteArray &term) {
-    return showResults(searchsql::titleSearch(term));
+    return showOrderedResults(indexsql::titleSearch(term));
 }
 
 Catalogue::Outcome Catalogue::authorSearch(const QByteArray &term) {
-    return showResults(searchsql::authorSearch(term));
+    return showOrderedResults(indexsql::authorSearch(term));
 }
 
 Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
@@ -126,7 +151,7 @@ Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
     if (!found) {
         Query hits(m_content);
         hits.setForwardOnly(true); // every work may be a hit; only the block read is kept
-        hits.setSql(searchsql::contentHits(term));
+        hits.setSql(contentsql::contentHits(term));
         hits.open();
         found.emplace();
         for (; !hits.eof(); hits.next())
@@ -134,8 +159,21 @@ Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
     }
     if (found->empty())
         return {};
-    stageHits(*found);
-    return showResults(searchsql::contentResult());
+    m_contentHits = std::move(*found);
+    return showHits();
+}
+
+// The hits go to the list whole, not a statement a hit: the grid's first rows are read at
+// once, however many hits there are. In fame order the ids are sorted, never the rows.
+Catalogue::Outcome Catalogue::showHits() {
+    m_results.close(); // a statement still reading the last hits ends before they go
+    std::vector<qint64> hits = m_contentHits;
+    if (m_fameOrder)
+        m_fame.sort(hits);
+    m_hits.set(std::move(hits));
+    reopen(m_results, indexsql::hitsResult());
+    m_listResults = [this] { return showHits(); };
+    return {true, m_results.recordCount() > 0};
 }
 
 Catalogue::Outcome Catalogue::rhymeSearch(int group) {
@@ -144,8 +182,8 @@ Catalogue::Outcome Catalogue::rhymeSearch(int group) {
     const std::vector<qint64> found = rhymetables::worksRhymedIn(m_content, group);
     if (found.empty())
         return {};
-    stageHits(found);
-    return showResults(searchsql::contentResult());
+    m_contentHits = found;
+    return showHits();
 }
 
 bool Catalogue::hasRhymes() {
@@ -160,47 +198,66 @@ const QHash<char32_t, int> &Catalogue::rhymeUses() {
     return *m_rhymeUses;
 }
 
-// One transaction and one prepared insert for all the hits: one commit instead of one per
-// id. If a step fails, what was staged so far is still committed; either way the
-// connection ends outside any transaction, so the next search starts clean.
-void Catalogue::stageHits(const std::vector<qint64> &ids) {
-    m_staging.close();
-    m_index.execute("BEGIN");
-    try {
-        m_staging.setSql(searchsql::emptyStaging());
-        m_staging.execute();
-        m_index.executeForEach(searchsql::stageHitById(), ids);
-    } catch (...) {
-        try {
-            m_index.commit();
-        } catch (...) {
-        }
-        m_staging.close();
-        throw;
-    }
-    m_index.commit();
-    m_staging.close();
-}
-
-Catalogue::Outcome Catalogue::advancedSearch(const searchsql::AdvancedConditions &conditions) {
-    return showResults(searchsql::advancedSearch(conditions));
+Catalogue::Outcome Catalogue::advancedSearch(const indexsql::AdvancedConditions &conditions) {
+    return showOrderedResults(indexsql::advancedSearch(conditions));
 }
 
 Catalogue::Outcome Catalogue::filterTitles(const QByteArray &prefix) {
-    return showResults(searchsql::titleFilter(prefix));
+    return showResults(indexsql::titleFilter(prefix));
 }
 
 void Catalogue::listDynastyPoets(const QString &dynasty) {
-    reopen(m_poets, searchsql::dynastyPoets(gbk::encode(dynasty)));
+    reopen(m_poets, indexsql::dynastyPoets(gbk::encode(dynasty)));
 }
 
 void Catalogue::listPoetWorks(const QByteArray &poet) {
-    reopen(m_poetWorks, searchsql::poetWorks(poet));
+    m_poetWorksSql = indexsql::poetWorks(poet);
+    reopen(m_poetWorks, ordered(m_poetWorksSql));
+}
+
+Catalogue::Reordered Catalogue::reorder() {
+    Reordered done;
+    if (m_listResults) {
+        const std::function<Outcome()> again = m_listResults; // it sets m_listResults anew
+        again();
+        done.results = true;
+    }
+    if (!m_poetWorksSql.isEmpty()) {
+        reopen(m_poetWorks, ordered(m_poetWorksSql));
+        done.poetWorks = true;
+    }
+    return done;
+}
+
+qint64 Catalogue::workCount() {
+    Query count(m_index);
+    count.setSql(indexsql::workCount(hasFame()));
+    count.open();
+    return count.recordCount() > 0 ? count.value(0, 0).toLongLong() : 0;
+}
+
+QByteArray Catalogue::firstLine(qint64 id) {
+    Query content(m_content);
+    content.setSql(contentsql::displayRequest(QByteArray::number(id)));
+    content.open();
+    return content.recordCount() > 0 ? firstLineOf(content.fieldByName(schema::text))
+                                     : QByteArray();
+}
+
+std::vector<qint64> Catalogue::otherTexts(const QByteArray &title, const QByteArray &author,
+                                          qint64 id) {
+    Query same(m_index);
+    same.setSql(indexsql::otherTexts(title, author, id));
+    same.open();
+    std::vector<qint64> ids;
+    for (; !same.eof(); same.next())
+        ids.push_back(same.fieldByName(schema::id).toLongLong());
+    return ids;
 }
 
 std::optional<Catalogue::Heading> Catalogue::heading(const QByteArray &id) {
     Query index(m_index);
-    index.setSql(searchsql::displayRequest(id));
+    index.setSql(indexsql::displayRequest(id));
     index.open();
     if (index.recordCount() <= 0)
         return std::nullopt;
@@ -211,7 +268,7 @@ std::optional<Catalogue::Heading> Catalogue::heading(const QByteArray &id) {
     heading.nd = index.fieldByName(schema::dynasty);
     heading.tc = index.fieldByName(schema::genre);
     heading.lb = index.fieldByName(schema::category);
-    heading.contentRequest = searchsql::displayRequest(heading.id);
+    heading.contentRequest = contentsql::displayRequest(heading.id);
     return heading;
 }
 
@@ -233,7 +290,7 @@ std::optional<PoemRecord> Catalogue::record(const Heading &heading) {
         return std::nullopt;
     PoemRecord record = recordOf(heading);
     Query poet(m_index);
-    poet.setSql(searchsql::poetRow(record.zz));
+    poet.setSql(indexsql::poetRow(record.zz));
     poet.open();
     if (poet.recordCount() > 0) {
         record.hasPoet = true;
@@ -278,7 +335,7 @@ std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray 
         atId && atId->tm == title && atId->zz == author)
         return id;
     Query same(m_index);
-    same.setSql(searchsql::worksTitled(title, author));
+    same.setSql(indexsql::worksTitled(title, author));
     same.open();
     std::optional<qint64> first;
     for (; !same.eof(); same.next()) {
@@ -286,7 +343,7 @@ std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray 
         if (!first)
             first = candidate;
         Query content(m_content);
-        content.setSql(searchsql::displayRequest(QByteArray::number(candidate)));
+        content.setSql(contentsql::displayRequest(QByteArray::number(candidate)));
         content.open();
         if (content.recordCount() > 0 &&
             firstLineOf(content.fieldByName(schema::text)) == firstLine)

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "catalogue/connection.h"
+#include "catalogue/fameorder.h"
+#include "catalogue/hitlist.h"
+#include "catalogue/indexstatements.h"
 #include "catalogue/poemrecord.h"
 #include "catalogue/query.h"
 #include "search/cataloguecharacters.h"
-#include "search/searchstatements.h"
 #include "search/simplifiedinput.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The catalogue as the window uses it: both databases, the four lists the window shows and
@@ -55,7 +58,7 @@ class Catalogue {
     // The works whose text holds the term, in id order. Where nothing matches, the result
     // list is left as it was.
     Outcome contentSearch(const QByteArray &term);
-    Outcome advancedSearch(const searchsql::AdvancedConditions &conditions);
+    Outcome advancedSearch(const indexsql::AdvancedConditions &conditions);
     // The works whose title starts with the prefix.
     Outcome filterTitles(const QByteArray &prefix);
     // The regulated poems rhymed in a 平水韵 group (1-106), in id order; where the catalogue
@@ -64,6 +67,27 @@ class Catalogue {
 
     void listDynastyPoets(const QString &dynasty);
     void listPoetWorks(const QByteArray &poet);
+
+    // 按热度排序: quick and advanced search results and a poet's works most famous first,
+    // ties by id; off, every list in the order of the ids. Only catalogues with fame
+    // figures are ordered by them.
+    bool fameOrder() const { return m_fameOrder; }
+    void setFameOrder(bool on) { m_fameOrder = on; }
+    bool hasFame();
+    // Opens the search results and the poet's works again in the order now chosen. Says
+    // which were reopened; the title filter's results keep theirs.
+    struct Reordered {
+        bool results = false, poetWorks = false;
+    };
+    Reordered reorder();
+
+    // How many works the catalogue holds.
+    qint64 workCount();
+    // The first line of a work's text (see firstLineOf); empty where it has none.
+    QByteArray firstLine(qint64 id);
+    // The other works with the same title and author as this one: other texts of one poem
+    // (静夜思 in 全唐诗 and in 唐诗三百首), or poems of one name. By id.
+    std::vector<qint64> otherTexts(const QByteArray &title, const QByteArray &author, qint64 id);
 
     // One work's heading, from the index: its title and author.
     struct Heading {
@@ -98,14 +122,13 @@ class Catalogue {
     bool hasRhymes();
     const QHash<char32_t, int> &rhymeUses();
 
-    // For tests and benchmarks that run statements beside the window's.
-    Connection &indexConnection() { return m_index; }
-    Connection &contentConnection() { return m_content; }
-
   private:
     Outcome showResults(const QByteArray &sql);
-    // Rewrites the staging table with the hits, in the order given, in one transaction.
-    void stageHits(const std::vector<qint64> &ids);
+    // A search's results in the order chosen: the statement as it is, or by fame.
+    Outcome showOrderedResults(const QByteArray &sql);
+    // The content search's hits (ascending), in the order chosen, handed to temp.hits.
+    Outcome showHits();
+    QByteArray ordered(const QByteArray &sql);
 
     Connection m_index{QStringLiteral("sici.idb")};
     Connection m_content{QStringLiteral("sici.dbf")};
@@ -113,7 +136,14 @@ class Catalogue {
     Query m_poets{m_index, QStringLiteral("uq2")};
     Query m_poetWorks{m_index, QStringLiteral("uq3")};
     Query m_results{m_index, QStringLiteral("uq4")};
-    Query m_staging{m_index, QStringLiteral("uq5")};
+    HitList m_hits{m_index};
+    FameOrder m_fame{m_index};
+    bool m_fameOrder = false;
+    std::optional<bool> m_hasFame;
+    // How to list the results and the poet's works again in another order.
+    std::function<Outcome()> m_listResults;
+    QByteArray m_poetWorksSql; // the poet's works as the plain statement lists them
+    std::vector<qint64> m_contentHits;
     SimplifiedInput *m_simplifiedInput = &SimplifiedInput::shared();
     std::optional<CatalogueCharacters> m_characters;
     std::optional<QString> m_foldProblem;

@@ -37,6 +37,10 @@ QString ListModel::keyAt(int row) const {
 }
 
 QVariant ListModel::data(const QModelIndex &index, int role) const {
+    if (role == Qt::ToolTipRole && toolTip && index.isValid() && index.row() < m_rowsShown) {
+        const QString tip = toolTip(index.row());
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
     return gbk::decode(rawValue(index.row(), index.column()));

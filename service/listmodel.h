@@ -30,6 +30,8 @@ class ListModel : public QAbstractTableModel {
 
     // Where a read error during scrolling goes (no exception may cross the event loop).
     std::function<void(const QString &)> errorSink;
+    // A row's tooltip, where the list has one (the lists of works: the work's first line).
+    std::function<QString(int row)> toolTip;
 
   private:
     // Runs read (which reads rows into the query), reports a read error to the sink, and

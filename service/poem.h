@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -19,6 +20,13 @@ struct Poem {
     // What the view shows where the content is missing: the request the content file was
     // asked, which tells a damaged catalogue from an empty poem.
     QString contentRequest;
+    // The other works of the catalogue with this title and author (another text of the poem,
+    // or a poem of the same name), with their first lines; by id. Filled for a poem shown.
+    struct OtherText {
+        qint64 id = 0;
+        QString firstLine;
+    };
+    QList<OtherText> otherTexts;
 };
 
 // The poem's heading as the frame and the status strip show it: "作者 : 标题".

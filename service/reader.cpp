@@ -10,6 +10,8 @@
 #include "userdata/exchange.h"
 #include "userdata/userstore.h"
 
+#include <QSettings>
+
 #include <QDir>
 #include <algorithm>
 
@@ -18,6 +20,10 @@ namespace {
 const QString noResults = QStringLiteral("没有检索结果,请检查输入内容是否有误?");
 // Set once the user first used the 收藏 page: from then on it is there at every start.
 const QString favouritesPageShown = QStringLiteral("favouritesPageShown");
+// 按热度排序, kept only while on.
+const QString fameOrderKey = QStringLiteral("fameOrder");
+// How many other texts a poem lists under it.
+constexpr std::size_t otherTextsShown = 5;
 
 Poem poemOf(const Catalogue::Heading &heading) {
     Poem poem;
@@ -50,6 +56,7 @@ struct Reader::Kept {
 Reader::Reader(QObject *parent)
     : QObject(parent), m_catalogue(std::make_unique<Catalogue>()),
       m_userData(std::make_unique<UserStore>(UserStore::defaultPath())) {
+    m_catalogue->setFameOrder(userSettings().value(fameOrderKey, false).toBool());
     m_catalogue->openContent();
 }
 
@@ -57,6 +64,46 @@ Reader::~Reader() = default;
 
 void Reader::openIndex() {
     m_catalogue->openIndex();
+    try {
+        m_workCount = m_catalogue->workCount();
+    } catch (const AppError &) {
+        m_workCount = 0; // the caption keeps its words; the lists say what is wrong
+    }
+}
+
+bool Reader::fameOrder() const {
+    return m_catalogue->fameOrder();
+}
+
+void Reader::setFameOrder(bool on) {
+    QSettings settings = userSettings();
+    if (on)
+        settings.setValue(fameOrderKey, true);
+    else
+        settings.remove(fameOrderKey);
+    m_catalogue->setFameOrder(on);
+    const Catalogue::Reordered done = m_catalogue->reorder();
+    if (done.results)
+        emit resultsReordered();
+    if (done.poetWorks)
+        emit poetWorksOpened();
+}
+
+QString Reader::firstLine(qint64 id) {
+    try {
+        return gbk::decode(m_catalogue->firstLine(id));
+    } catch (const AppError &) {
+        return {}; // a tooltip says nothing rather than stop the window
+    }
+}
+
+QList<Poem::OtherText> Reader::otherTextsOf(qint64 id, const QByteArray &title,
+                                            const QByteArray &author) {
+    QList<Poem::OtherText> out;
+    const std::vector<qint64> others = m_catalogue->otherTexts(title, author, id);
+    for (std::size_t i = 0; i < others.size() && i < otherTextsShown; ++i)
+        out.append({others[i], gbk::decode(m_catalogue->firstLine(others[i]))});
+    return out;
 }
 
 void Reader::openStartLists() {
@@ -65,21 +112,34 @@ void Reader::openStartLists() {
 }
 
 ListModel *Reader::listModel(List which, QObject *owner) {
+    ListModel *model = nullptr;
     switch (which) {
     case List::AllWorks:
-        return new ListModel(m_catalogue->list(Catalogue::List::AllWorks), owner);
+        model = new ListModel(m_catalogue->list(Catalogue::List::AllWorks), owner);
+        break;
     case List::Poets:
         return new ListModel(m_catalogue->list(Catalogue::List::Poets), owner);
     case List::PoetWorks:
-        return new ListModel(m_catalogue->list(Catalogue::List::PoetWorks), owner);
+        model = new ListModel(m_catalogue->list(Catalogue::List::PoetWorks), owner);
+        break;
     case List::Results:
-        return new ListModel(m_catalogue->list(Catalogue::List::Results), owner);
+        model = new ListModel(m_catalogue->list(Catalogue::List::Results), owner);
+        break;
     case List::Favourites:
-        return new ListModel(m_userData->favouritesList(), owner);
+        model = new ListModel(m_userData->favouritesList(), owner);
+        break;
     case List::History:
+        model = new ListModel(m_userData->historyList(), owner);
         break;
     }
-    return new ListModel(m_userData->historyList(), owner);
+    // Every list of works: a row's tooltip is its work's first line, which tells apart the
+    // texts of one title.
+    model->toolTip = [this, model](int row) {
+        bool isId = false;
+        const qint64 id = model->keyAt(row).toLongLong(&isId);
+        return isId ? firstLine(id) : QString();
+    };
+    return model;
 }
 
 QByteArray Reader::searchTerm(const QString &typed) {
@@ -133,7 +193,7 @@ void Reader::quickSearch(SearchBy by, const QString &typed) {
 }
 
 void Reader::advancedSearch(const Conditions &choices, const QString &hintText) {
-    searchsql::AdvancedConditions conditions;
+    indexsql::AdvancedConditions conditions;
     conditions.dynasty = gbk::encode(choices.dynasty);
     conditions.genre = gbk::encode(choices.genre);
     conditions.category = gbk::encode(choices.category);
@@ -214,6 +274,7 @@ void Reader::showWork(qint64 id) {
     const std::optional<PoemRecord> record = m_catalogue->record(*heading);
     if (record)
         addContent(poem, *record);
+    poem.otherTexts = otherTextsOf(poem.id, heading->tm, heading->zz);
     m_shown = poem;
     m_kept = std::make_unique<Kept>(
         Kept{KeptPoem{heading->id.toLongLong(), heading->tm, heading->zz, heading->nd,
@@ -221,7 +282,7 @@ void Reader::showWork(qint64 id) {
     emit poemShown(*m_shown);
     saveUserData([this](UserStore &store) { store.recordOpened(m_kept->poem); }, true);
     UserStore *store = userStore();
-    emit shownFavouriteChanged(store && store->isFavourite(m_kept->poem.id));
+    emit shownFavouriteChanged(store && inFavouriteFolder(*store, m_kept->poem.id));
     if (store)
         emit historyChanged();
 }
@@ -305,12 +366,12 @@ void Reader::saveUserData(const std::function<void(UserStore &)> &change, bool q
 
 bool Reader::isShownFavourite() {
     UserStore *store = m_kept ? userStore() : nullptr;
-    return store && store->isFavourite(m_kept->poem.id);
+    return store && inFavouriteFolder(*store, m_kept->poem.id);
 }
 
 void Reader::checkShownFavourite() {
     if (m_kept && userStore())
-        emit shownFavouriteChanged(m_userData->isFavourite(m_kept->poem.id));
+        emit shownFavouriteChanged(inFavouriteFolder(*m_userData, m_kept->poem.id));
 }
 
 void Reader::toggleFavourite(std::optional<qint64> folder) {
@@ -319,16 +380,35 @@ void Reader::toggleFavourite(std::optional<qint64> folder) {
     UserStore *store = userStore();
     if (!store)
         return;
-    const bool was = store->isFavourite(m_kept->poem.id);
+    qint64 target = folder ? *folder : favouriteFolder(*store);
+    QString name;
+    const QList<UserStore::Folder> folders = store->folders();
+    for (const UserStore::Folder &f : folders) {
+        if (f.id == target)
+            name = f.name;
+    }
+    if (name.isEmpty()) {
+        // Deleted by another copy of the reader since it was chosen: 我的收藏 takes it.
+        target = folders.first().id;
+        name = folders.first().name;
+    }
+    bool was = false;
+    for (const UserStore::Folder &holding : store->foldersHolding(m_kept->poem.id))
+        was = was || holding.id == target;
+    bool done = false;
     saveUserData(
-        [this, was, folder](UserStore &s) {
+        [this, was, target, &done](UserStore &s) {
             if (was)
-                s.removeFavourite(m_kept->poem.id);
+                s.removeFavourite(target, m_kept->poem.id);
             else
-                s.addFavourite(folder ? *folder : s.defaultFolder(), m_kept->poem);
+                s.addFavourite(target, m_kept->poem);
+            done = true;
         },
         false);
-    emit shownFavouriteChanged(store->isFavourite(m_kept->poem.id));
+    if (done)
+        emit said(was ? QStringLiteral("已从「%1」取消收藏").arg(name)
+                      : QStringLiteral("已收藏到「%1」").arg(name));
+    emit shownFavouriteChanged(inFavouriteFolder(*store, m_kept->poem.id));
     emit favouritesChanged();
 }
 

@@ -57,6 +57,19 @@ class Reader : public QObject {
     void listDynastyPoets(const QString &dynasty);
     void listPoetWorks(const QString &poet);
 
+    // 按热度排序, kept in the user's settings, off until the user turns it on: the results
+    // of quick and advanced search and a poet's works most famous first, ties by id. Set,
+    // the lists open now are listed again in the new order (resultsReordered,
+    // poetWorksOpened).
+    bool fameOrder() const;
+    void setFameOrder(bool on);
+
+    // How many works the catalogue holds, counted when the index opened.
+    qint64 workCount() const { return m_workCount; }
+    // The first line of a work's text, for a list's tooltip; empty where there is none or
+    // it cannot be read.
+    QString firstLine(qint64 id);
+
     // The search term every poem shown is marked with: content, author and title searches
     // set it. As the search sent it to the catalogue, and as the view marks it.
     const QByteArray &highlightTerm() const { return m_highlightTerm; }
@@ -89,12 +102,14 @@ class Reader : public QObject {
     // The user's favourites and history, opened at the first use. False where they cannot
     // be had: the reason is said once (problem) and reading goes on.
     bool userDataAvailable();
+    // Whether the shown poem is in the folder 收藏本诗 adds to.
     bool isShownFavourite();
     // Says again whether the shown poem is a favourite (shownFavouriteChanged), where a poem
     // is shown and the store can be had: a folder's removal may have changed it.
     void checkShownFavourite();
-    // Adds the shown poem to the folder (the default folder where none is given), or takes
-    // it out of every folder where it is in one.
+    // Adds the shown poem to the folder (the one set with setFavouriteFolder, else the
+    // default folder, where none is given), or takes it out of that folder where it is in
+    // it; says which it did (said). A poem may be in several folders: the others keep it.
     void toggleFavourite(std::optional<qint64> folder);
 
     struct Folder {
@@ -116,6 +131,19 @@ class Reader : public QObject {
     void clearHistory();
     void listFavourites(qint64 folder);
     void listHistory();
+
+    // Managing the favourites where they are listed (service/readerfavourites.cpp). Each
+    // change is one transaction of the store, and says favouritesChanged or historyChanged.
+    // The folder that 收藏本诗 adds to and takes out of: the one chosen on the 收藏 page.
+    void setFavouriteFolder(qint64 folder);
+    // The names of the folders that hold a poem, 我的收藏 first; of the shown poem.
+    QStringList foldersHolding(qint64 work);
+    QStringList shownFavouriteFolders();
+    void moveFavourites(qint64 from, qint64 to, const QList<qint64> &works);
+    void removeFavourites(qint64 folder, const QList<qint64> &works);
+    // Deletes the folder; its poems go to 我的收藏.
+    void deleteFolderKeepingPoems(qint64 folder);
+    void removeFromHistory(const QList<qint64> &works);
 
     // Writes every favourite, folder and history entry to the file (docs/USERDATA.md);
     // returns what was written, in words for the user.
@@ -146,6 +174,8 @@ class Reader : public QObject {
     void startListsOpened();
     // The result list was reopened; found: it has rows.
     void resultsOpened(bool found);
+    // The result list was listed again in another order; its page stays where it is.
+    void resultsReordered();
     void poetsOpened();
     void poetWorksOpened();
     // A work's heading was read; its content is read next.
@@ -159,8 +189,13 @@ class Reader : public QObject {
     void historyChanged();
     // Something the user is to be told.
     void problem(Reader::Severity severity, const QString &message);
+    // A short word of what a request did, for the status strip: 已收藏到「宋词」.
+    void said(const QString &message);
 
   private:
+    // The other texts of a work with their first lines, at most a few.
+    QList<Poem::OtherText> otherTextsOf(qint64 id, const QByteArray &title,
+                                        const QByteArray &author);
     // The search term of typed text; a folding problem is said once, here.
     QByteArray searchTerm(const QString &typed);
     void resultsOf(bool listed, bool found, bool warnWhenEmpty);
@@ -174,7 +209,12 @@ class Reader : public QObject {
     bool m_historyFailureSaid = false;
     bool m_noReadingsSaid = false;
     QByteArray m_highlightTerm;
+    qint64 m_workCount = 0;
     std::optional<Poem> m_shown;
+    std::optional<qint64> m_favouriteFolder;
+    // The folder favourites go to: the one set, where it is still there, else 我的收藏.
+    qint64 favouriteFolder(UserStore &store);
+    bool inFavouriteFolder(UserStore &store, qint64 work);
     struct Kept;
     std::unique_ptr<Kept> m_kept; // the shown poem as the user's data keeps it
 };

@@ -12,19 +12,25 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: sici-build DIST_DIR OUT_DIR [--key KEY] [--limit N] [--scale N]\n"
+    std::fprintf(stderr, "usage: sici-build DIST_DIR OUT_DIR [--corpus default|full] [--key KEY] "
+                         "[--limit N] [--scale N]\n"
                          "  DIST_DIR  the dist/ folder of the chinese-poetry package\n"
                          "  OUT_DIR   where sici.idb, sici.dbf and readme.txt are written\n"
+                         "  --corpus  default: 104,862 works, the Song poems up to that total;\n"
+                         "            full: every work of the collections read (about 340,000)\n"
                          "  --limit N at most N works (a whole number from 1)\n"
                          "  --scale N every work N times over, with new ids (for benchmarks)\n");
 }
 
-void drawProgress(std::size_t done, std::size_t total) {
-    const int width = 40;
-    const std::size_t capped = std::min(done, total);
-    const int filled = total ? static_cast<int>(capped * width / total) : width;
-    std::fprintf(stderr, "\r[%.*s%*s] %zu/%zu", filled, "########################################",
-                 width - filled, "", capped, total);
+// One line that is drawn over again: the collection read and how far, then each table.
+void drawStep(const BuildStep &step) {
+    const QByteArray what = step.what.toUtf8();
+    if (step.file > 0)
+        std::fprintf(stderr, "\rreading %s: file %lld of %lld, %zu works\033[K", what.constData(),
+                     static_cast<long long>(step.file), static_cast<long long>(step.files),
+                     step.works);
+    else
+        std::fprintf(stderr, "\rwriting %s (%zu works)\033[K", what.constData(), step.works);
     std::fflush(stderr);
 }
 
@@ -57,6 +63,8 @@ void printSummary(const BuildSummary &summary) {
     std::printf("works with their tones: %lld\nworks whose tones do not match their text, "
                 "kept without: %lld\n",
                 count(summary.withTones), count(summary.tonesNotMatching));
+    std::printf("entries of rank/ read: %lld\nworks with a fame figure: %lld\n",
+                count(summary.rankEntries), count(summary.withFame));
     std::printf("works per collection\n");
     for (const auto &[name, works] : summary.worksPerCollection)
         printRow(name, works);
@@ -72,10 +80,19 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QByteArray key = settings::catalogueKey;
-    std::size_t limit = fullCatalogueSize;
-    int scale = 1;
+    BuildOptions options;
+    std::size_t &limit = options.limit;
+    int &scale = options.scale;
     for (qsizetype i = 0; i < args.size();) {
-        if (args[i] == QLatin1String("--key") && i + 1 < args.size()) {
+        if (args[i] == QLatin1String("--corpus") && i + 1 < args.size()) {
+            if (args[i + 1] == QLatin1String("full")) {
+                options.corpus = Corpus::Full;
+            } else if (args[i + 1] != QLatin1String("default")) {
+                usage();
+                return 2;
+            }
+            args.remove(i, 2);
+        } else if (args[i] == QLatin1String("--key") && i + 1 < args.size()) {
             key = args[i + 1].toUtf8();
             args.remove(i, 2);
         } else if (args[i] == QLatin1String("--scale") && i + 1 < args.size()) {
@@ -106,20 +123,18 @@ int main(int argc, char **argv) {
     QElapsedTimer timer;
     timer.start();
     try {
-        const BuildSummary summary = buildCatalogue(
-            args[0], args[1], key, limit,
-            [&](std::size_t done, std::size_t total) {
+        const BuildSummary summary =
+            buildCatalogue(args[0], args[1], key, options, [terminal](const BuildStep &step) {
                 if (terminal)
-                    drawProgress(done, total);
-            },
-            scale);
+                    drawStep(step);
+            });
         if (terminal)
-            std::fprintf(stderr, "\n");
+            std::fprintf(stderr, "\r\033[K"); // the progress line goes
         printSummary(summary);
         std::printf("time: %.1f s\n", timer.elapsed() / 1000.0);
     } catch (const std::exception &e) {
         if (terminal)
-            std::fprintf(stderr, "\n");
+            std::fprintf(stderr, "\r\033[K"); // the progress line goes
         std::fprintf(stderr, "sici-build: %s\n", e.what());
         return 1;
     }

@@ -295,6 +295,20 @@ void UserStore::deleteFolder(qint64 folder) {
     });
 }
 
+void UserStore::deleteFolderKeepingPoems(qint64 folder) {
+    const qint64 kept = defaultFolder();
+    if (folder == kept)
+        return;
+    inTransaction([&] {
+        Statement move(m_db, "insert or ignore into favourite(folder, work, title, author, "
+                             "dynasty, first_line, added) select ?, work, title, author, "
+                             "dynasty, first_line, added from favourite where folder = ?");
+        move.bind(1, kept).bind(2, folder).step();
+        Statement remove(m_db, "delete from folder where id = ?");
+        remove.bind(1, folder).step();
+    });
+}
+
 bool UserStore::isFavourite(qint64 work) {
     open();
     Statement find(m_db, "select 1 from favourite where work = ? limit 1");
@@ -322,6 +336,53 @@ void UserStore::removeFavourite(qint64 folder, qint64 work) {
         Statement remove(m_db, "delete from favourite where folder = ? and work = ?");
         remove.bind(1, folder).bind(2, work).step();
     });
+}
+
+void UserStore::removeFavourites(qint64 folder, const QList<qint64> &works) {
+    inTransaction([&] {
+        Statement remove(m_db, "delete from favourite where folder = ? and work = ?");
+        for (const qint64 work : works) {
+            remove.bind(1, folder).bind(2, work).step();
+            remove.reset();
+        }
+    });
+}
+
+void UserStore::moveFavourites(qint64 from, qint64 to, const QList<qint64> &works) {
+    if (from == to)
+        return;
+    inTransaction([&] {
+        Statement there(m_db, "select 1 from folder where id = ?");
+        if (!there.bind(1, to).step())
+            throw AppError(QStringLiteral("这个收藏夹已不存在（可能已在另一个窗口中删除）"));
+        Statement copy(m_db, "insert or ignore into favourite(folder, work, title, author, "
+                             "dynasty, first_line, added) select ?, work, title, author, "
+                             "dynasty, first_line, added from favourite where folder = ? and "
+                             "work = ?");
+        Statement remove(m_db, "delete from favourite where folder = ? and work = ?");
+        for (const qint64 work : works) {
+            copy.bind(1, to).bind(2, from).bind(3, work).step();
+            copy.reset();
+            remove.bind(1, from).bind(2, work).step();
+            remove.reset();
+        }
+    });
+}
+
+QList<UserStore::Folder> UserStore::foldersHolding(qint64 work) {
+    const qint64 first = defaultFolder();
+    QList<Folder> out;
+    Statement holding(m_db, "select f.id, f.name from folder f join favourite v on v.folder = "
+                            "f.id where v.work = ? order by f.name");
+    holding.bind(1, work);
+    while (holding.step()) {
+        const Folder folder{holding.integer(0), holding.text(1), 0};
+        if (folder.id == first)
+            out.prepend(folder);
+        else
+            out.append(folder);
+    }
+    return out;
 }
 
 namespace {
@@ -355,6 +416,16 @@ void UserStore::recordOpened(const KeptPoem &poem) {
 
 void UserStore::clearHistory() {
     inTransaction([this] { m_db.execute("delete from history"); });
+}
+
+void UserStore::removeFromHistory(const QList<qint64> &works) {
+    inTransaction([&] {
+        Statement remove(m_db, "delete from history where work = ?");
+        for (const qint64 work : works) {
+            remove.bind(1, work).step();
+            remove.reset();
+        }
+    });
 }
 
 namespace {

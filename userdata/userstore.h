@@ -60,17 +60,31 @@ class UserStore {
     void renameFolder(qint64 folder, const QString &name);
     // Removes the folder and what it holds.
     void deleteFolder(qint64 folder);
+    // Removes the folder; what it holds goes to 我的收藏 (a poem there already stays there
+    // once). The default folder itself is only emptied: it is always there.
+    void deleteFolderKeepingPoems(qint64 folder);
 
     bool isFavourite(qint64 work);
     void addFavourite(qint64 folder, const KeptPoem &poem);
     // Out of every folder.
     void removeFavourite(qint64 work);
     void removeFavourite(qint64 folder, qint64 work);
+    // Out of one folder, several at once, in one transaction.
+    void removeFavourites(qint64 folder, const QList<qint64> &works);
+    // From one folder into another, in one transaction: a poem the other holds already
+    // stays there once, with the date it was added there. Moving into the same folder, or
+    // into a folder that is not there (another copy of the reader deleted it), changes
+    // nothing; the latter throws AppError.
+    void moveFavourites(qint64 from, qint64 to, const QList<qint64> &works);
+    // The folders that hold the work, 我的收藏 first, then by name.
+    QList<Folder> foldersHolding(qint64 work);
 
     // The poem opened now: at the top of the history, once; the oldest beyond
     // historySize go.
     void recordOpened(const KeptPoem &poem);
     void clearHistory();
+    // Takes poems out of the history, in one transaction.
+    void removeFromHistory(const QList<qint64> &works);
 
     // The lists the window shows, read lazily: id, 作品, 作者, 朝代, and the date added or
     // opened, newest first.

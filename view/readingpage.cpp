@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
 
@@ -226,24 +227,98 @@ struct ColumnWidths {
     }
 };
 
+// How punctuation binds a line's cells at a row break: a closing or pausing mark (，。）” and
+// the like) never starts a row, an opening one (（“《) never ends one; a clause ends after a
+// pausing mark, with the closing marks that follow it. The view shows curly quotes as
+// straight ones: of those, each first of a pair in the line opens.
+enum class Binding { None, ToTheLeft, ToTheRight };
+
+struct CellBinding {
+    Binding binding = Binding::None;
+    bool endsClause = false;
+};
+
+std::vector<CellBinding> bindingsOf(const std::vector<Cell> &cells) {
+    static const QString clauseMarks = QStringLiteral("，。、；：？！…—,.;:?!．﹐﹑﹔﹕﹖﹗");
+    std::vector<CellBinding> out(cells.size());
+    bool quoteOpen = false;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const QString &text = cells[k].character;
+        if (text.isEmpty())
+            continue;
+        const QChar first = text.front();
+        const QChar::Category category = first.category();
+        if (first == u'"') {
+            quoteOpen = !quoteOpen;
+            out[k].binding = quoteOpen ? Binding::ToTheRight : Binding::ToTheLeft;
+        } else if (category == QChar::Punctuation_Open ||
+                   category == QChar::Punctuation_InitialQuote) {
+            out[k].binding = Binding::ToTheRight;
+        } else if (first.isPunct() || first.isSymbol()) {
+            out[k].binding = Binding::ToTheLeft;
+        }
+        out[k].endsClause = clauseMarks.contains(text.back());
+    }
+    return out;
+}
+
+// Where a row may begin, before cell k: never before a mark that binds to the left, nor
+// after one that binds to the right. A clause begins where the marks before k hold one
+// that ends it.
+enum class BreakBefore { Never, InsideClause, AtClause };
+
+BreakBefore breakBefore(const std::vector<CellBinding> &cells, int k) {
+    if (k <= 0 || k >= int(cells.size()))
+        return BreakBefore::Never;
+    if (cells[size_t(k)].binding == Binding::ToTheLeft ||
+        cells[size_t(k - 1)].binding == Binding::ToTheRight)
+        return BreakBefore::Never;
+    for (int j = k - 1; j >= 0; --j) {
+        if (cells[size_t(j)].endsClause)
+            return BreakBefore::AtClause;
+        if (cells[size_t(j)].binding != Binding::ToTheLeft)
+            break;
+    }
+    return BreakBefore::InsideClause;
+}
+
 // Where a line goes on in a next row: the index of the first cell of every row after the
-// first, the label taking its width beside the first row.
+// first, the label taking its width beside the first row. A row holds whole clauses where
+// it can; a clause wider than the row goes on where it must, never before a closing mark.
 std::vector<int> lineBreaks(const std::vector<Cell> &cells, const ColumnWidths &widths, qreal width,
                             qreal labelWidth) {
+    const int count = int(cells.size());
+    const std::vector<CellBinding> bindings = bindingsOf(cells);
     std::vector<int> breaks;
-    qreal used = labelWidth;
-    for (int k = 0; k < int(cells.size()); ++k) {
-        const Cell &cell = cells[size_t(k)];
-        const qreal w = widths.of(cell);
-        // Punctuation stays with the character before it; a note's words may go on in a
-        // next row, as the readings of verse do.
-        const bool punctuation =
-            cell.reading.isEmpty() && !(cell.note && cell.character.front().isLetterOrNumber());
-        if (used + w > width && used > labelWidth && !punctuation) {
-            breaks.push_back(k);
-            used = labelWidth;
+    int start = 0;
+    while (start < count) {
+        // The cells from start that fit; at least one, so that every row holds something.
+        qreal used = labelWidth;
+        int end = start;
+        while (end < count && (end == start || used + widths.of(cells[size_t(end)]) <= width)) {
+            used += widths.of(cells[size_t(end)]);
+            ++end;
         }
-        used += w;
+        if (end == count)
+            break;
+        int at = 0;
+        for (int k = end; k > start && at == 0; --k) {
+            if (breakBefore(bindings, k) == BreakBefore::AtClause)
+                at = k;
+        }
+        for (int k = end; k > start && at == 0; --k) {
+            if (breakBefore(bindings, k) != BreakBefore::Never)
+                at = k;
+        }
+        // Nowhere inside the row (a run of marks): the first place after it.
+        for (int k = end + 1; k < count && at == 0; ++k) {
+            if (breakBefore(bindings, k) != BreakBefore::Never)
+                at = k;
+        }
+        if (at == 0)
+            break;
+        breaks.push_back(at);
+        start = at;
     }
     return breaks;
 }
@@ -446,17 +521,40 @@ std::vector<int> Page::flattened(const std::vector<std::vector<int>> &breaks) {
     return all;
 }
 
+Page::Measure Page::measureOf(int width, const QFont &font) {
+    const int textPixels = font.pixelSize() > 0 ? font.pixelSize() : 16;
+    const int measure = maxMeasureInCharacters * textPixels;
+    if (width <= measure)
+        return {width, 0};
+    // The margin in steps of 8 pixels: a window or splitter dragged wider lays a long poem
+    // out again every few pixels, not at every one.
+    constexpr int step = 8;
+    return {measure, (width - measure) / 2 / step * step};
+}
+
 std::vector<int> Page::rowBreaks(int width, const QFont &font) const {
-    return flattened(breaksOf(layout(font), width));
+    const Measure measure = measureOf(width, font);
+    std::vector<int> all = flattened(breaksOf(layout(font), measure.lines));
+    all.push_back(measure.side);
+    return all;
 }
 
 std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &font) const {
     const Layout layout = this->layout(font);
     const Formats &f = layout.formats;
-    const std::vector<std::vector<int>> allBreaks = breaksOf(layout, width);
+    const Measure measure = measureOf(width, font);
+    const std::vector<std::vector<int>> allBreaks = breaksOf(layout, measure.lines);
 
     document.clear();
     document.setUndoRedoEnabled(false);
+    // A wide view keeps the text to its measure, in the middle: the root frame's margins,
+    // which the plain view gets back when the document is cleared for it.
+    if (measure.side > 0) {
+        QTextFrameFormat frame = document.rootFrame()->frameFormat();
+        frame.setLeftMargin(document.documentMargin() + measure.side);
+        frame.setRightMargin(document.documentMargin() + measure.side);
+        document.rootFrame()->setFrameFormat(frame);
+    }
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     cursor.setBlockFormat(spacer());
@@ -495,7 +593,9 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
         first = false;
     }
     cursor.endEditBlock();
-    return flattened(allBreaks);
+    std::vector<int> all = flattened(allBreaks);
+    all.push_back(measure.side);
+    return all;
 }
 
 QString selectedText(const QTextCursor &selection) {

@@ -54,13 +54,24 @@ class Page {
     // Each line of title and text with its readings, for screen readers.
     const QString &accessible() const { return m_accessible; }
 
+    // The widest the text runs, in characters of the view's font: a wider view keeps the
+    // text to this measure, in its middle.
+    static constexpr int maxMeasureInCharacters = 40;
+
     // Where the lines of title and text go on in a next row, in a width of the view, for
-    // the view's font: the page needs laying out again only where these change.
+    // the view's font, and the margin either side of the measure: the page needs laying
+    // out again only where these change. A line goes on in a next row after a clause's
+    // punctuation; a clause wider than the row goes on where it must, never before a mark.
     std::vector<int> rowBreaks(int width, const QFont &font) const;
     // Lays the page out into the document; returns the row breaks it used.
     std::vector<int> fill(QTextDocument &document, int width, const QFont &font) const;
 
   private:
+    struct Measure {
+        int lines; // the width the rows take
+        int side;  // the margin either side of them
+    };
+    static Measure measureOf(int width, const QFont &font);
     struct Layout;
     Layout layout(const QFont &font) const;
     // Each piece's row breaks (none for a piece that is not a line), all of them flattened

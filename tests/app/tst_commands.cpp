@@ -158,7 +158,7 @@ void TestCommands::aboutPageRequestedOnce() {
     QTRY_VERIFY(m_about->pageView->toPlainText().contains("About the reader"));
     QCOMPARE(
         m_about->descriptionLabel->text(),
-        QStringLiteral("墨澜吟苑为绿色免费软件，收录诗词104862首,"
+        QStringLiteral("墨澜吟苑为绿色免费软件，收录诗词24首," // the fixture's works
                        "包括了先秦至现代五千余位中国著名诗词作家的代表作品。"
                        "每首诗词包括题目、作者、年代、体裁、类别、内容等信息；比较出名的诗词篇目带"
                        "有详细的注释、译文、赏析。"

@@ -69,17 +69,12 @@ class TestFavourites : public WindowFixture {
 };
 
 void TestFavourites::init() {
-    makeCatalogueFolder();
-    // A user of their own for each case: data and settings.
-    qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
-    QSettings settings = userSettings();
-    settings.remove(QStringLiteral("favouritesPageShown"));
-    settings.remove(QStringLiteral("poemTextPixels"));
+    makeCatalogueFolder(); // a user of their own for each case: data and settings
     QVERIFY(openWindow());
 }
 
 void TestFavourites::cleanup() {
-    w.reset();
+    closeWindow();
 }
 
 void TestFavourites::aNewUserSeesTheDesignedWindow() {
@@ -208,12 +203,15 @@ void TestFavourites::foldersAreMadeRenamedAndDeleted() {
     QCOMPARE(f.folders->currentItem()->text(), QStringLiteral("宋词 (1)"));
     answerInput("唐诗", [&] { action(*w, "renameFolderAction")->trigger(); });
     QCOMPARE(f.folders->currentItem()->text(), QStringLiteral("唐诗 (1)"));
-    // Deleting a folder that holds poems asks first; "否" keeps it.
+    // Deleting a folder that holds poems asks first, saying how many and where they may
+    // go; "取消" keeps it, "一起删除" takes its poems with it.
     QCOMPARE(
-        fixture::answerBoxes([&] { action(*w, "deleteFolderAction")->trigger(); }, QMessageBox::No),
-        QStringList{"确认|收藏夹“唐诗”中还有作品，确定要删除它吗？"});
+        fixture::answerBoxes([&] { action(*w, "deleteFolderAction")->trigger(); },
+                             QMessageBox::Cancel),
+        QStringList{"确认|收藏夹“唐诗”中有 1 首作品。删除收藏夹时，要把这些作品移到“我的收藏”，"
+                    "还是一起删除？"});
     QCOMPARE(f.folders->count(), 2);
-    fixture::answerBoxes([&] { action(*w, "deleteFolderAction")->trigger(); }, QMessageBox::Yes);
+    fixture::answerBoxes([&] { action(*w, "deleteFolderAction")->trigger(); }, QMessageBox::No);
     QCOMPARE(f.folders->count(), 1);
     QCOMPARE(action(*w, "favouriteAction")->text(), QStringLiteral("收藏本诗"));
     // Clearing the history asks too.

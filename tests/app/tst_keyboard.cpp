@@ -49,7 +49,7 @@ void TestKeyboard::init() {
 }
 
 void TestKeyboard::cleanup() {
-    w.reset();
+    closeWindow();
 }
 
 QStringList TestKeyboard::shown() {

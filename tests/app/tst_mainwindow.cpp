@@ -4,7 +4,6 @@
 #include "app/qttranslations.h"
 #include "base/apperror.h"
 #include "base/gbk.h"
-#include "catalogue/statements.h"
 #include "service/listmodel.h"
 #include "settings.h"
 #include "tests/common/controls.h"
@@ -121,7 +120,9 @@ void TestMainWindow::startUpFillsTheLists() {
 void TestMainWindow::everyControlHasItsNameAndPlace() {
     MainWindow w;
     QCOMPARE(w.objectName(), QStringLiteral("fsici"));
-    QCOMPARE(w.windowTitle(), QStringLiteral("墨澜吟苑  (104862首诗词)"));
+    // The caption counts the catalogue's works: the fixture's 24 (tst_corpuswindow: the
+    // default catalogue's 104862).
+    QCOMPARE(w.windowTitle(), QStringLiteral("墨澜吟苑  (24首诗词)"));
     QCOMPARE(w.size(), QSize(807, 585));
     const QList<std::pair<const char *, QRect>> places = {
         {"GroupBox3", {8, 8, 369, 81}},

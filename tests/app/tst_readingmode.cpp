@@ -193,13 +193,11 @@ class TestReadingMode : public WindowFixture {
 
 void TestReadingMode::init() {
     makeCatalogueFolder();
-    userSettings().remove(QStringLiteral("readingMode"));
     QVERIFY(openWindow());
 }
 
 void TestReadingMode::cleanup() {
-    w.reset();
-    userSettings().remove(QStringLiteral("readingMode"));
+    closeWindow();
 }
 
 void TestReadingMode::offUntilTheUserTurnsItOn() {

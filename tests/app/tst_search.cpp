@@ -8,6 +8,7 @@
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/referencelike.h"
+#include "tests/common/sqliteseam.h"
 #include "tests/common/windowfixture.h"
 #include "view/look.h"
 #include "view/poemtext.h"
@@ -42,13 +43,15 @@ QString title(const DataGrid *grid, int c) {
     return grid->model()->headerData(c, Qt::Horizontal).toString();
 }
 
-QStringList ids(MainWindow &w, const char *sql) {
-    Query query(w.catalogue().indexConnection());
-    query.setSql(sql);
-    query.open();
+// The connections to the catalogue's index open now, the first window's first.
+sqlite3 *indexOf(qsizetype window = 0) {
+    return sqliteseam::openTo(QStringLiteral("sici.idb")).value(window);
+}
+
+QStringList ids(sqlite3 *index, const char *sql) {
     QStringList out;
-    for (; !query.eof(); query.next())
-        out.append(QString::fromLatin1(query.fieldByName("id")));
+    for (const QByteArray &value : sqliteseam::firstColumn(index, sql))
+        out.append(QString::fromLatin1(value));
     return out;
 }
 
@@ -144,7 +147,7 @@ void TestSearch::init() {
 }
 
 void TestSearch::cleanup() {
-    w.reset();
+    closeWindow();
 }
 
 void TestSearch::quickSearch_data() {
@@ -239,17 +242,16 @@ void TestSearch::contentSearchStagesHits() {
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"),
-             (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(ids(indexOf(), "select id from temp.hits"), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(title(ui(*w).resultGrid, 1), QStringLiteral("作品"));
     QCOMPARE(ui(*w).poemPane->highlightTerm(), fixture::gbk("明月"));
-    QCOMPARE(sqlite3_get_autocommit(w->catalogue().indexConnection().handle()), 1);
+    QCOMPARE(sqlite3_get_autocommit(indexOf()), 1);
 
-    // A second search replaces what was staged.
+    // A second search replaces the list of hits.
     ui(*w).quickSearchBox->setText(QStringLiteral("春风"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), (QStringList{"5", "21"}));
+    QCOMPARE(ids(indexOf(), "select id from temp.hits"), (QStringList{"5", "21"}));
 }
 
 // Ten copies of the fixture: 明月 is in five texts of each, 50 hits, two blocks of 25 and
@@ -265,7 +267,7 @@ void TestSearch::contentSearchStagesEveryBlockOfHits() {
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), expected);
+    QCOMPARE(ids(indexOf(), "select id from temp.hits"), expected);
     ui(*w).resultGrid->setFocus();
     QTest::keyClick(ui(*w).resultGrid, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(column(ui(*w).resultGrid, 0), expected);
@@ -293,7 +295,7 @@ void TestSearch::contentSearchTheIndexCannotAnswer() {
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(term);
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"), expected);
+    QCOMPARE(ids(indexOf(), "select id from temp.hits"), expected);
     ui(*w).resultGrid->setFocus();
     QTest::keyClick(ui(*w).resultGrid, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(column(ui(*w).resultGrid, 0), expected);
@@ -306,21 +308,22 @@ void TestSearch::contentSearchWithoutHitsKeepsEverything() {
     ui(*w).quickSearchBox->setText(QStringLiteral("没有的词"));
     const QStringList boxes = fixture::answerBoxes([&] { ui(*w).findButton->click(); });
     QCOMPARE(boxes, QStringList{"警告|没有检索结果,请检查输入内容是否有误?"});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"),
-             (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(ids(indexOf(), "select id from temp.hits"), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 5);
     QCOMPARE(ui(*w).poemPane->highlightTerm(), fixture::gbk("没有的词")); // set even without hits
 }
 
 void TestSearch::databaseErrorIsShownAndWindowGoesOn() {
-    w->catalogue().indexConnection().execute("drop table temp.tmpid");
-    w->catalogue().indexConnection().execute("drop table main.tmpid");
+    // Another table where the hits go: the search fails and says so.
+    QCOMPARE(
+        sqlite3_exec(indexOf(), "create temp table hits(id integer)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }),
-             QStringList{"墨澜吟苑|no such table: tmpid."});
-    // The failed staging step left no transaction open.
-    QCOMPARE(sqlite3_get_autocommit(w->catalogue().indexConnection().handle()), 1);
+             QStringList{"墨澜吟苑|table hits already exists."});
+    // The failed step left no transaction open.
+    QCOMPARE(sqlite3_get_autocommit(indexOf()), 1);
     // A failing statement leaves the result list empty; the next search works.
     ui(*w).byTitle->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("'; drop table sici; --"));
@@ -338,7 +341,7 @@ void TestSearch::contentSearchLeavesCatalogueFilesUnchanged() {
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
     QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 5);
-    QCOMPARE(ids(*w, "select count(*) as id from main.tmpid"), QStringList{"0"});
+    QCOMPARE(ids(indexOf(), "select count(*) as id from main.tmpid"), QStringList{"0"});
     w.reset(); // closes both connections
     QCOMPARE(fixture::fileHash("sici.idb"), indexBefore);
     QCOMPARE(fixture::fileHash("sici.dbf"), contentBefore);
@@ -347,7 +350,7 @@ void TestSearch::contentSearchLeavesCatalogueFilesUnchanged() {
 void TestSearch::twoWindowsSearchContentAtOnce() {
     // A second copy of the reader on the same catalogue, its lists partly read.
     MainWindow second;
-    QVERIFY(second.catalogue().list(Catalogue::List::AllWorks).isActive());
+    QVERIFY(catalogueOf(second).list(Catalogue::List::AllWorks).isActive());
     ui(*w).byContent->setChecked(true);
     ui(second).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
@@ -356,11 +359,10 @@ void TestSearch::twoWindowsSearchContentAtOnce() {
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
     QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(column(ui(second).resultGrid, 0), (QStringList{"5", "21"}));
-    // Each has its own staging table: a search in one leaves the other's as it was.
+    // Each has its own list of hits: a search in one leaves the other's as it was.
     QCOMPARE(fixture::answerBoxes([&] { ui(second).findButton->click(); }), QStringList{});
-    QCOMPARE(ids(*w, "select id from tmpid order by rowid"),
-             (QStringList{"1", "5", "7", "8", "21"}));
-    QCOMPARE(ids(second, "select id from tmpid order by rowid"), (QStringList{"5", "21"}));
+    QCOMPARE(ids(indexOf(), "select id from temp.hits"), (QStringList{"1", "5", "7", "8", "21"}));
+    QCOMPARE(ids(indexOf(1), "select id from temp.hits"), (QStringList{"5", "21"}));
 }
 
 void TestSearch::contentSearchInReadOnlyCatalogue() {
@@ -412,17 +414,17 @@ void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex() {
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("春风"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), boxesWhileLocked);
-    QCOMPARE(sqlite3_get_autocommit(w->catalogue().indexConnection().handle()), 1);
+    QCOMPARE(sqlite3_get_autocommit(indexOf()), 1);
 
     QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
     QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"5", "21"}));
-    QCOMPARE(sqlite3_get_autocommit(w->catalogue().indexConnection().handle()), 1);
+    QCOMPARE(sqlite3_get_autocommit(indexOf()), 1);
 }
 
 void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt() {
     const QString rootPage =
-        ids(*w, "select rootpage as id from sqlite_master where name='poet'").value(0);
+        ids(indexOf(), "select rootpage as id from sqlite_master where name='poet'").value(0);
     QVERIFY(rootPage.toInt() > 1);
     // Another writer changes the file, so the window's page cache is read afresh; then
     // some bytes in the middle of the poet table's page are damaged.
@@ -435,7 +437,7 @@ void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt() {
         file.write(QByteArray(16, '\x5a'));
     }
     // As on the full catalogue, browse-all is partly read: its statement stays pending.
-    Query &allWorks = w->catalogue().list(Catalogue::List::AllWorks);
+    Query &allWorks = catalogueOf(*w).list(Catalogue::List::AllWorks);
     allWorks.close();
     allWorks.setSql("select a.id, a.tm from sici a, sici b");
     allWorks.open();
@@ -484,7 +486,7 @@ void TestSearch::gridsReadRowsUntilTheViewIsFull() {
     ui(*w).quickSearchBox->setText(QStringLiteral("静夜"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
     QVERIFY(ui(*w).resultGrid->isColumnHidden(0));
-    Query &results = w->catalogue().list(Catalogue::List::Results);
+    Query &results = catalogueOf(*w).list(Catalogue::List::Results);
     const auto showResults = [&results](const QByteArray &sql) {
         results.close();
         results.setSql(sql);
@@ -514,7 +516,7 @@ void TestSearch::gridsReadRowsUntilTheViewIsFull() {
     // taller than the first block of rows fills.
     QVERIFY(!ui(*w).allWorksGrid->isVisible());
     ui(*w).allWorksGrid->resize(ui(*w).allWorksGrid->width(), 1200);
-    Query &allWorks = w->catalogue().list(Catalogue::List::AllWorks);
+    Query &allWorks = catalogueOf(*w).list(Catalogue::List::AllWorks);
     allWorks.close();
     allWorks.setSql(numbers(400));
     allWorks.open();

@@ -47,12 +47,12 @@ void TestTraditionalInput::init() {
 }
 
 void TestTraditionalInput::cleanup() {
-    w.reset();
+    closeWindow();
 }
 
 QStringList TestTraditionalInput::search(const QString &how, const QString &typed,
                                          QStringList *boxes) {
-    w->catalogue().list(Catalogue::List::Results).close();
+    catalogueOf(*w).list(Catalogue::List::Results).close();
     QLineEdit *box = nullptr;
     QAbstractButton *button = ui(*w).findButton;
     if (how == "title" || how == "author" || how == "content") {
@@ -170,12 +170,12 @@ void TestTraditionalInput::simplifiedInputIsSearchedAsTyped_data() {
 
 void TestTraditionalInput::simplifiedInputIsSearchedAsTyped() {
     QFETCH(QString, typed);
-    QCOMPARE(w->catalogue().searchTerm(typed), gbk::trimmed(gbk::encode(typed)));
+    QCOMPARE(catalogueOf(*w).searchTerm(typed), gbk::trimmed(gbk::encode(typed)));
 }
 
 void TestTraditionalInput::missingConversionDataIsReportedOnce() {
     SimplifiedInput broken(m_dir->filePath(QStringLiteral("missing/t2s.json")).toStdString());
-    w->catalogue().setSimplifiedInput(&broken);
+    catalogueOf(*w).setSimplifiedInput(&broken);
     QStringList boxes;
     QCOMPARE(search("title", "靜夜", &boxes), QStringList{}); // searched as typed
     QCOMPARE(boxes.size(), 2);

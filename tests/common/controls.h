@@ -2,7 +2,9 @@
 
 #include "app/datagrid.h"
 #include "app/poempane.h"
+#include "service/catalogue.h"
 #include "service/listmodel.h"
+#include "service/reader.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,6 +21,18 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtGlobal>
+
+// The reader below a window, found as its controls are, by its object name; and the
+// catalogue it reads, for statements run beside the window's.
+inline Reader &readerOf(const QWidget &window) {
+    Reader *reader = window.findChild<Reader *>(QStringLiteral("reader"));
+    if (!reader)
+        qFatal("no reader below the window");
+    return *reader;
+}
+inline Catalogue &catalogueOf(const QWidget &window) {
+    return readerOf(window).catalogue();
+}
 
 // The main window's controls, found by their object names (the designer names) below the
 // window's canvas. A name that is not there stops the test at once.

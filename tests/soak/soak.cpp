@@ -21,6 +21,7 @@
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/httpserver.h"
+#include "tests/common/sqliteseam.h"
 #include "view/sharecard.h"
 
 #include <QApplication>
@@ -292,11 +293,11 @@ void Soak::fail(const QString &why) {
 }
 
 QString Soak::catalogueText(const char *column) {
-    Query q(m_window->catalogue().indexConnection());
-    q.setSql(QByteArray("select ") + column +
-             " from sici where id = " + QByteArray::number(1 + below(int(m_maxWorkId))));
-    q.open();
-    const QString text = q.recordCount() > 0 ? gbk::decode(q.value(0, 0)) : QString();
+    const QList<QByteArray> values =
+        sqliteseam::firstColumn(sqliteseam::oldestTo(QStringLiteral("sici.idb")),
+                                QByteArray("select ") + column + " from sici where id = " +
+                                    QByteArray::number(1 + below(int(m_maxWorkId))));
+    const QString text = values.isEmpty() ? QString() : gbk::decode(values.first());
     if (text.size() <= 2)
         return text;
     const int from = below(int(text.size()) - 1);
@@ -541,10 +542,12 @@ void Soak::check(const QString &what, double ms) {
                 fail(QStringLiteral("the bytes of %1 changed").arg(path));
         }
     }
-    Catalogue &catalogue = m_window->catalogue();
-    for (Connection *connection : {&catalogue.indexConnection(), &catalogue.contentConnection()}) {
-        if (connection->handle() && !sqlite3_get_autocommit(connection->handle()))
-            fail(QStringLiteral("a transaction is left open on %1").arg(connection->fileName()));
+    Catalogue &catalogue = catalogueOf(*m_window);
+    for (sqlite3 *connection : sqliteseam::openTo(QStringLiteral("sici.idb")) +
+                                   sqliteseam::openTo(QStringLiteral("sici.dbf"))) {
+        if (!sqlite3_get_autocommit(connection))
+            fail(QStringLiteral("a transaction is left open on %1")
+                     .arg(QString::fromLocal8Bit(sqlite3_db_filename(connection, "main"))));
     }
     // No grid shows more rows than its statement gives (every 25 actions: counting the
     // works of 浏览全部 reads them all).
@@ -598,6 +601,7 @@ int Soak::run() {
     }
     m_server = std::make_unique<TestHttpServer>();
     m_server->handler = [this](const QByteArray &) { return badReply(m_serverRandom); };
+    sqliteseam::watch();
     m_window = std::make_unique<MainWindow>();
     m_about = std::make_unique<AboutDialog>(m_window.get(), m_server->site());
     m_window->setAboutDialog(m_about.get());
@@ -610,10 +614,9 @@ int Soak::run() {
         return 1;
     }
     {
-        Query q(m_window->catalogue().indexConnection());
-        q.setSql("select max(id) from sici");
-        q.open();
-        m_maxWorkId = std::max<qint64>(1, q.value(0, 0).toLongLong());
+        const QList<QByteArray> max = sqliteseam::firstColumn(
+            sqliteseam::oldestTo(QStringLiteral("sici.idb")), "select max(id) from sici");
+        m_maxWorkId = std::max<qint64>(1, max.value(0).toLongLong());
     }
     QTimer answerer;
     answerer.setInterval(30);

@@ -251,7 +251,7 @@ void TestBuilder::repeatedWorksAddWhatTheyKnow() {
     QCOMPARE(titles.count("送友人"), 1);
     QCOMPARE(rows(*m_index, "select tc from sici where id = 6"), QStringList{"乐府"});
     QCOMPARE(rows(*m_content, "select jx from sici where id = 2"), QStringList{"这是一首送别诗。"});
-    QCOMPARE(m_summary.duplicates, 2);
+    QCOMPARE(m_summary.duplicates, 3); // and 全宋诗 repeats 千家诗's 题壁 as 壁上诗
 }
 
 void TestBuilder::summaryCountsWhatWasWritten() {

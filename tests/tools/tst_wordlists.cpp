@@ -167,7 +167,7 @@ void TestWordLists::everyWordIsMadeByTheBuilderAndFound() {
 
     // The window's search with the word finds that work, and only where the word is meant:
     // 五律 does not find 五排, 记物 does not find 题物.
-    searchsql::AdvancedConditions conditions;
+    indexsql::AdvancedConditions conditions;
     (list == QLatin1String("dynasty") ? conditions.dynasty
      : list == QLatin1String("genre") ? conditions.genre
                                       : conditions.category) = gbk::encode(word);

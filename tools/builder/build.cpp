@@ -7,12 +7,14 @@
 #include "tools/builder/biography.h"
 #include "tools/builder/catalogwriter.h"
 #include "tools/builder/classify.h"
+#include "tools/builder/fame.h"
 #include "tools/builder/sources.h"
 #include "tools/builder/textconverter.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -139,61 +141,100 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                             std::size_t limit,
                             const std::function<void(std::size_t, std::size_t)> &progress,
                             int scale) {
+    BuildOptions options;
+    options.limit = limit;
+    options.scale = scale;
+    std::function<void(const BuildStep &)> step;
+    if (progress) {
+        step = [&progress, limit](const BuildStep &at) {
+            if (at.file > 0)
+                progress(at.works, limit);
+        };
+    }
+    return buildCatalogue(distDir, outDir, key, options, step);
+}
+
+BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const QByteArray &key,
+                            const BuildOptions &options,
+                            const std::function<void(const BuildStep &)> &step) {
+    const std::size_t limit =
+        options.limit ? options.limit
+                      : (options.corpus == Corpus::Full ? std::numeric_limits<std::size_t>::max()
+                                                        : fullCatalogueSize);
+    const int scale = options.scale;
     const DataSetReader reader(distDir);
     TextConverter converter;
     BuildSummary summary;
+    const FameTable fame(distDir, converter);
+    summary.rankEntries = fame.entries();
     std::vector<Draft> drafts;
     drafts.reserve(std::min(
         limit, fullCatalogueSize)); // a --limit far beyond the data set reserves nothing extra
     QHash<QByteArray, std::size_t> byContent;
-    reader.readWorks([&](SourceWork &&source) {
-        if (drafts.size() >= limit)
-            return false;
-        WorkFacts facts;
-        facts.kind = source.kind;
-        facts.title = converter.simplify(source.title);
-        facts.text = converter.simplify(source.text);
-        for (const std::string &tag : source.tags)
-            facts.tags.append(converter.simplify(tag));
-        const QByteArray author = converter.convert(source.author);
-        const QByteArray sameKey = sameWorkKey(author, facts.text);
-        if (sameKey.size() == author.size() + 1) { // nothing to read: an empty entry
-            ++summary.withoutText;
-            return true;
-        }
-        if (const auto it = byContent.constFind(sameKey); it != byContent.constEnd()) {
-            // Read once; what the repeat knows about it still counts.
-            Draft &kept = drafts[*it];
-            for (const QString &tag : std::as_const(facts.tags)) {
-                if (!kept.facts.tags.contains(tag))
-                    kept.facts.tags.append(tag);
+    BuildStep reading;
+    const auto report = [&](BuildStep &at) {
+        at.works = drafts.size();
+        if (step)
+            step(at);
+    };
+    reader.readWorks(
+        [&](SourceWork &&source) {
+            if (drafts.size() >= limit)
+                return false;
+            WorkFacts facts;
+            facts.kind = source.kind;
+            facts.title = converter.simplify(source.title);
+            facts.text = converter.simplify(source.text);
+            for (const std::string &tag : source.tags)
+                facts.tags.append(converter.simplify(tag));
+            const QByteArray author = converter.convert(source.author);
+            const QByteArray sameKey = sameWorkKey(author, facts.text);
+            if (sameKey.size() == author.size() + 1) { // nothing to read: an empty entry
+                ++summary.withoutText;
+                return true;
             }
-            if (kept.work.jx.isEmpty())
-                kept.work.jx = converter.convert(source.appreciation);
-            ++summary.duplicates;
-            return true;
-        }
-        Draft draft;
-        draft.work.tm = converter.toGbk(facts.title, QString::fromStdString(source.title));
-        draft.work.zz = author;
-        draft.work.nd = gbk::encode(source.dynasty);
-        draft.work.nr = converter.toGbk(facts.text, QString::fromStdString(source.text));
-        draft.work.zs = converter.convert(source.notes);
-        draft.work.jx = converter.convert(source.appreciation);
-        facts.strains = QString::fromStdString(source.strains);
-        draft.work.sl = tonetables::align(gbk::decode(draft.work.nr), facts.strains);
-        if (!facts.strains.isEmpty())
-            ++(draft.work.sl.isEmpty() ? summary.tonesNotMatching : summary.withTones);
-        draft.facts = std::move(facts);
-        draft.collection = source.collection;
-        byContent.insert(sameKey, drafts.size());
-        drafts.push_back(std::move(draft));
-        if (progress && drafts.size() % 2000 == 0)
-            progress(drafts.size(), limit);
-        return drafts.size() < limit;
-    });
-    if (progress)
-        progress(drafts.size(), limit);
+            const int known = fame.of(converter.simplify(source.author), facts.title,
+                                      converter.simplify(source.tune), source.kind);
+            if (const auto it = byContent.constFind(sameKey); it != byContent.constEnd()) {
+                // Read once; what the repeat knows about it still counts.
+                Draft &kept = drafts[*it];
+                for (const QString &tag : std::as_const(facts.tags)) {
+                    if (!kept.facts.tags.contains(tag))
+                        kept.facts.tags.append(tag);
+                }
+                if (kept.work.jx.isEmpty())
+                    kept.work.jx = converter.convert(source.appreciation);
+                kept.work.fame = std::max(kept.work.fame, known);
+                ++summary.duplicates;
+                return true;
+            }
+            Draft draft;
+            draft.work.tm = converter.toGbk(facts.title, QString::fromStdString(source.title));
+            draft.work.zz = author;
+            draft.work.nd = gbk::encode(source.dynasty);
+            draft.work.nr = converter.toGbk(facts.text, QString::fromStdString(source.text));
+            draft.work.zs = converter.convert(source.notes);
+            draft.work.jx = converter.convert(source.appreciation);
+            draft.work.fame = known;
+            facts.strains = QString::fromStdString(source.strains);
+            draft.work.sl = tonetables::align(gbk::decode(draft.work.nr), facts.strains);
+            if (!facts.strains.isEmpty())
+                ++(draft.work.sl.isEmpty() ? summary.tonesNotMatching : summary.withTones);
+            draft.facts = std::move(facts);
+            draft.collection = source.collection;
+            byContent.insert(sameKey, drafts.size());
+            drafts.push_back(std::move(draft));
+            if (drafts.size() % 2000 == 0)
+                report(reading);
+            return drafts.size() < limit;
+        },
+        [&](int collection, qsizetype file, qsizetype files) {
+            reading.what = collectionNames().value(collection);
+            reading.file = file;
+            reading.files = files;
+            report(reading);
+        });
+    report(reading);
 
     const std::vector<CataloguePoet> poets =
         poetsOf(drafts, Biographies(reader.readPoets(), converter));
@@ -211,6 +252,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
         summary.worksPerGenre[genre] += copies;
         summary.worksPerCategory[category] += copies;
         perCollection[draft.collection] += copies;
+        summary.withFame += draft.work.fame > 0 ? copies : 0;
         works.push_back(std::move(draft.work));
     }
     drafts.clear();
@@ -221,7 +263,13 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
             works.push_back(works[i]);
     }
 
-    writeCatalogue(outDir, key, works, poets, welcome());
+    writeCatalogue(outDir, key, works, poets, welcome(), [&](const QString &table) {
+        BuildStep writing;
+        writing.what = table;
+        writing.works = works.size();
+        if (step)
+            step(writing);
+    });
 
     summary.works = static_cast<qint64>(works.size());
     summary.poets = static_cast<qint64>(poets.size());

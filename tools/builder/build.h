@@ -9,6 +9,25 @@
 
 inline constexpr std::size_t fullCatalogueSize = 104862;
 
+// Which works of the data set the catalogue holds. Default: the collections in order, the
+// Song poems only up to fullCatalogueSize works in all. Full: every work of them.
+enum class Corpus { Default, Full };
+
+struct BuildOptions {
+    Corpus corpus = Corpus::Default;
+    std::size_t limit = 0; // at most this many works; 0: what the corpus holds
+    int scale = 1;         // every work this many times over, with new ids (benchmarks)
+};
+
+// What the build is doing, for a progress line: the collection read and how far into
+// it, then each table written.
+struct BuildStep {
+    QString what;          // a collection's name, or the file and table written
+    qsizetype file = 0;    // reading: the file of the collection, from 1; 0 when writing
+    qsizetype files = 0;   // reading: how many files the collection has
+    std::size_t works = 0; // works read so far
+};
+
 struct BuildSummary {
     qint64 works = 0;
     qint64 poets = 0;
@@ -18,6 +37,8 @@ struct BuildSummary {
     qint64 withoutText = 0;      // entries of the data set whose text has no character
     qint64 withTones = 0;        // works whose tones the data set gives, kept
     qint64 tonesNotMatching = 0; // works whose tones do not match their characters, left out
+    qint64 rankEntries = 0;      // entries of rank/ read
+    qint64 withFame = 0;         // works rank/ knows
     QList<std::pair<QString, qint64>> worksPerCollection; // in reading order
     QMap<QString, qint64> worksPerDynasty;
     QMap<QString, qint64> worksPerGenre;
@@ -33,3 +54,6 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                             std::size_t limit = fullCatalogueSize,
                             const std::function<void(std::size_t, std::size_t)> &progress = {},
                             int scale = 1);
+BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const QByteArray &key,
+                            const BuildOptions &options,
+                            const std::function<void(const BuildStep &)> &step = {});

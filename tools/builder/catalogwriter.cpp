@@ -63,9 +63,28 @@ void bindText(sqlite3_stmt *stmt, int index, const QByteArray &value) {
                       SQLITE_TRANSIENT);
 }
 
+using Writing = std::function<void(const QString &)>;
+
+void announce(const Writing &writing, const char *table) {
+    if (writing)
+        writing(QString::fromUtf8(table));
+}
+
+// How well known each work is, for the lists' order by fame: a row for every work (0 where
+// nothing is known).
+void writeFame(Database &db, const std::vector<CatalogueWork> &works) {
+    db.exec(schema::create(schema::index::fame).constData());
+    db.insert(schema::insert(schema::index::fame).constData(), works.size(),
+              [&works](std::size_t i, sqlite3_stmt *stmt) {
+                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
+                  sqlite3_bind_int(stmt, 2, works[i].fame);
+              });
+}
+
 void writeIndex(const QString &path, const QByteArray &key, const std::vector<CatalogueWork> &works,
-                const std::vector<CataloguePoet> &poets) {
+                const std::vector<CataloguePoet> &poets, const Writing &writing) {
     Database db(path, key);
+    announce(writing, "sici.idb: sici");
     db.exec(QByteArray("BEGIN;" + schema::create(schema::index::works) +
                        schema::create(schema::index::poets) +
                        schema::create(schema::index::staging))
@@ -80,6 +99,7 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
                   bindText(stmt, 5, w.tc);
                   bindText(stmt, 6, w.lb);
               });
+    announce(writing, "sici.idb: poet");
     db.insert(schema::insert(schema::index::poets).constData(), poets.size(),
               [&poets](std::size_t i, sqlite3_stmt *stmt) {
                   bindText(stmt, 1, poets[i].zz);
@@ -89,11 +109,15 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
     // Side structures for the reader's lookups; the tables stay as they are. The title
     // filter finds the titles that start with what is typed through sici_tm, the display
     // finds a work's poet through poet_zz.
+    announce(writing, "sici.idb: indexes sici_tm, poet_zz");
     db.exec(QByteArray(QByteArray("CREATE INDEX ") + schema::index::titleIndex + " ON " +
                        schema::index::works.name + '(' + schema::title + ");" + "CREATE INDEX " +
                        schema::index::poetIndex + " ON " + schema::index::poets.name + '(' +
-                       schema::author + ");" + "COMMIT;")
+                       schema::author + ");")
                 .constData());
+    announce(writing, "sici.idb: fame");
+    writeFame(db, works);
+    db.exec("COMMIT;");
 }
 
 // For every pair of neighbouring double-byte characters in the texts, the works that hold
@@ -157,8 +181,10 @@ void writeRhymes(Database &db, const std::vector<CatalogueWork> &works) {
               });
 }
 
-void writeContent(const QString &path, const std::vector<CatalogueWork> &works) {
+void writeContent(const QString &path, const std::vector<CatalogueWork> &works,
+                  const Writing &writing) {
     Database db(path, {});
+    announce(writing, "sici.dbf: sici");
     db.exec(QByteArray("BEGIN;" + schema::create(schema::content::works)).constData());
     db.insert(schema::insert(schema::content::works).constData(), works.size(),
               [&works](std::size_t i, sqlite3_stmt *stmt) {
@@ -169,8 +195,11 @@ void writeContent(const QString &path, const std::vector<CatalogueWork> &works) 
                   bindText(stmt, 4, w.yw);
                   bindText(stmt, 5, w.jx);
               });
+    announce(writing, "sici.dbf: nr_pairs");
     writePairIndex(db, works);
+    announce(writing, "sici.dbf: strains, tone");
     writeTones(db, works);
+    announce(writing, "sici.dbf: rhymes");
     writeRhymes(db, works);
     db.exec("COMMIT;");
 }
@@ -206,7 +235,8 @@ void syncFile(const QString &path) {
 
 void writeCatalogue(const QString &dir, const QByteArray &key,
                     const std::vector<CatalogueWork> &works,
-                    const std::vector<CataloguePoet> &poets, const QByteArray &readme) {
+                    const std::vector<CataloguePoet> &poets, const QByteArray &readme,
+                    const Writing &writing) {
     if (!QDir().mkpath(dir))
         failPath(dir, QStringLiteral("cannot create the folder"));
     const QStringList names = {QStringLiteral("sici.idb"), QStringLiteral("sici.dbf"),
@@ -220,9 +250,9 @@ void writeCatalogue(const QString &dir, const QByteArray &key,
             failPath(finals.last(), QStringLiteral("is a folder; move it away and build again"));
     }
     try {
-        writeIndex(parts[0], key, works, poets);
+        writeIndex(parts[0], key, works, poets, writing);
         syncFile(parts[0]);
-        writeContent(parts[1], works);
+        writeContent(parts[1], works, writing);
         syncFile(parts[1]);
         writeFile(parts[2], readme);
     } catch (...) {

@@ -104,10 +104,11 @@ SourceWork workFrom(const json &entry, const ListSource &source) {
     SourceWork work;
     work.text = joinedField(entry, {"paragraphs", "content", "para"});
     work.title = nameField(entry, "title");
+    work.tune = nameField(entry, "rhythmic");
     if (work.title.empty()) {
         // A ci without a title is named by its tune and its first clause.
-        const std::string tune = nameField(entry, "rhythmic");
-        work.title = tune.empty() ? firstClause(work.text) : tune + "·" + firstClause(work.text);
+        work.title =
+            work.tune.empty() ? firstClause(work.text) : work.tune + "·" + firstClause(work.text);
     }
     work.author = source.fixedAuthor ? std::string(source.fixedAuthor) : nameField(entry, "author");
     if (work.author.empty())
@@ -281,15 +282,27 @@ QStringList DataSetReader::numberedFiles(const QString &dir, const QString &pref
     return out;
 }
 
-void DataSetReader::readWorks(const std::function<bool(SourceWork &&)> &take) const {
+void DataSetReader::readWorks(const std::function<bool(SourceWork &&)> &take,
+                              const std::function<void(int, qsizetype, qsizetype)> &onFile) const {
     Feed feed(take);
     const QString d = m_dist;
+    const auto starting = [&onFile](Collection collection, qsizetype file, qsizetype files) {
+        if (onFile)
+            onFile(collection, file, files);
+    };
     const auto readAll = [&](const QStringList &paths, const ListSource &source) {
-        for (const QString &path : paths) {
+        for (qsizetype i = 0; i < paths.size(); ++i) {
             if (!feed.wantsMore())
                 return;
-            readList(d, path, source, feed);
+            starting(source.collection, i + 1, paths.size());
+            readList(d, paths[i], source, feed);
         }
+    };
+    const auto anthology = [&](const char16_t *relative, const AnthologySource &source) {
+        if (!feed.wantsMore())
+            return;
+        starting(source.collection, 1, 1);
+        readAnthology(d + QString::fromUtf16(relative), source, feed);
     };
     const auto file = [&d](const char16_t *relative) {
         return QStringList{d + QString::fromUtf16(relative)};
@@ -314,15 +327,10 @@ void DataSetReader::readWorks(const std::function<bool(SourceWork &&)> &take) co
     readAll(file(u"/caocaoshiji/caocao.json"), {CaoCao, u"魏晋", WorkKind::Poem, "曹操"});
     readAll(file(u"/nalanxingde/纳兰性德诗集.json"), {NaLan, u"清", WorkKind::Ci});
     // The anthologies' undated entries take the dynasty the anthology was made in or for.
-    if (feed.wantsMore())
-        readAnthology(d + QStringLiteral("/mengxue/guwenguanzhi.json"),
-                      {GuWenGuanZhi, WorkKind::Prose, u"清", nullptr}, feed);
-    if (feed.wantsMore())
-        readAnthology(d + QStringLiteral("/mengxue/qianjiashi.json"),
-                      {QianJiaShi, WorkKind::Poem, u"宋", "type"}, feed);
-    if (feed.wantsMore())
-        readAnthology(d + QStringLiteral("/mengxue/tangshisanbaishou.json"),
-                      {TangShiSanBaiShou, WorkKind::Poem, u"唐", "type"}, feed);
+    anthology(u"/mengxue/guwenguanzhi.json", {GuWenGuanZhi, WorkKind::Prose, u"清", nullptr});
+    anthology(u"/mengxue/qianjiashi.json", {QianJiaShi, WorkKind::Poem, u"宋", "type"});
+    anthology(u"/mengxue/tangshisanbaishou.json",
+              {TangShiSanBaiShou, WorkKind::Poem, u"唐", "type"});
     readAll(file(u"/shuimotangshi/shuimotangshi.json"), {ShuiMoTangShi, u"唐", WorkKind::Poem});
     if (feed.wantsMore())
         readAll(requiredFamily(d + QStringLiteral("/quantangshi"), QStringLiteral("poet.song.")),

@@ -19,6 +19,7 @@ struct SourceWork {
     WorkKind kind = WorkKind::Poem;
     std::vector<std::string> tags; // the data set's tags, and an anthology's form heading
     std::string strains;           // the tones of the text, where the data set has them
+    std::string tune;              // a ci's tune ("rhythmic"), by which rank/ knows it
     int collection = 0;            // index into collectionNames()
 };
 
@@ -44,8 +45,10 @@ class DataSetReader {
     explicit DataSetReader(QString distDir) : m_dist(std::move(distDir)) {}
 
     // Hands each work to `take` in order, until take returns false or the works run out.
-    // Files after the one where take said stop are not opened.
-    void readWorks(const std::function<bool(SourceWork &&)> &take) const;
+    // Files after the one where take said stop are not opened. onFile(collection, file,
+    // files) is called before each file of a collection is read (file counts from 1).
+    void readWorks(const std::function<bool(SourceWork &&)> &take,
+                   const std::function<void(int, qsizetype, qsizetype)> &onFile = {}) const;
     std::vector<SourcePoet> readPoets() const;
 
     // Files of a folder whose names are prefix + number + ".json", by number; then any

@@ -1,0 +1,323 @@
+// sici-bench-corpus: the default catalogue beside the full one, in one run, each figure
+// measured in turns on both so that the machine's drift falls on both alike.
+//   QT_QPA_PLATFORM=offscreen sici-bench-corpus DEFAULT_DIR FULL_DIR [ROUNDS]
+// Every round measures, on each catalogue in turn: start-up in fresh processes (to the
+// window shown with its lists), the window's actions in a further process (title-filter
+// keystroke, content search 春风, showing a poem, and searches with 按热度排序 off and on),
+// and once the peak memory after 浏览全部 is scrolled to its end. Both folders are copied
+// first; neither is written.
+#include "app/aboutdialog.h"
+#include "app/datagrid.h"
+#include "app/mainwindow.h"
+#include "base/gbk.h"
+#include "online/onlineservices.h"
+#include "service/listmodel.h"
+#include "service/reader.h"
+#include "tests/common/controls.h"
+#include "view/look.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double median(QList<double> values) {
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double measure(int runs, const std::function<void()> &action) {
+    action(); // warm
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        ms.append(timer.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
+}
+
+long peakKib() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+QAction *fameOrderAction(const Controls &c) {
+    for (QAction *action : Controls::find<QMenu>(c.listsGroup, "resultsMenu")->actions()) {
+        if (action->objectName() == QLatin1String("fameOrderAction"))
+            return action;
+    }
+    qFatal("no fameOrderAction");
+}
+
+// The window of a child, as a real start makes it: with the About dialog and the online
+// services on a loopback site that refuses.
+struct ChildWindow {
+    MainWindow window;
+    AboutDialog about{&window, QStringLiteral("http://127.0.0.1:9")};
+    OnlineServices online{QStringLiteral("http://127.0.0.1:9"), {}};
+    ChildWindow() {
+        window.setAboutDialog(&about);
+        window.setOnlineServices(&online);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the window did not come up");
+    }
+};
+
+void say(const char *name, double value) {
+    std::printf("%s\t%.3f\n", name, value);
+    std::fflush(stdout);
+}
+
+int childActions(int runs) {
+    ChildWindow child;
+    MainWindow &w = child.window;
+    const Controls c(w);
+    const auto settle = [] { QCoreApplication::processEvents(); };
+    const auto quick = [&](QRadioButton *by, const QString &text) {
+        return [&c, &settle, by, text] {
+            by->setChecked(true);
+            c.quickSearchBox->setText(text);
+            c.findButton->click();
+            settle();
+        };
+    };
+    say("title-filter keystroke 静夜", measure(runs, [&] {
+            c.titleFilterBox->setText(QStringLiteral("静夜"));
+            settle();
+            c.titleFilterBox->blockSignals(true);
+            c.titleFilterBox->setText(QStringLiteral("静"));
+            c.titleFilterBox->blockSignals(false);
+        }));
+    // A search and its first rows in the grid, as the user sees them.
+    say("content search 春风", measure(runs, quick(c.byContent, QStringLiteral("春风"))));
+    say("content search 明月", measure(runs, quick(c.byContent, QStringLiteral("明月"))));
+    say("title search 明月", measure(runs, quick(c.byTitle, QStringLiteral("明月"))));
+    say("author search 李白", measure(runs, quick(c.byAuthor, QStringLiteral("李白"))));
+    say("a poet's works: 陆游", measure(runs, [&] {
+            w.reader().listPoetWorks(QStringLiteral("陆游"));
+            settle();
+        }));
+    // The same searches read to their last row (Ctrl+End): what the statement costs whole,
+    // where the first rows of the list in id order need only the start of it.
+    const auto whole = [&](QRadioButton *by, const QString &text) {
+        return [&c, quick, by, text] {
+            quick(by, text)();
+            c.resultGrid->listModel()->fetchAll();
+        };
+    };
+    say("title search 明月, read to its end",
+        measure(runs, whole(c.byTitle, QStringLiteral("明月"))));
+    say("author search 李白, read to its end",
+        measure(runs, whole(c.byAuthor, QStringLiteral("李白"))));
+    say("content search 春风, read to its end",
+        measure(runs, whole(c.byContent, QStringLiteral("春风"))));
+
+    fameOrderAction(c)->trigger();
+    say("content search 春风, 按热度排序",
+        measure(runs, quick(c.byContent, QStringLiteral("春风"))));
+    say("content search 明月, 按热度排序",
+        measure(runs, quick(c.byContent, QStringLiteral("明月"))));
+    // Where 静夜思 comes among the works with 明月 by fame, and the first ten.
+    quick(c.byContent, QStringLiteral("明月"))();
+    ListModel *results = c.resultGrid->listModel();
+    int at = -1;
+    QStringList firstTen;
+    for (int row = 0; row < 10 && row < results->rowCount(); ++row) {
+        const QString title = gbk::decode(results->rawValue(row, 1));
+        firstTen.append(title);
+        if (at < 0 && title == QStringLiteral("静夜思"))
+            at = row + 1;
+    }
+    say("静夜思's row among 明月, 按热度排序", at);
+    std::fprintf(stderr, "明月 by fame: %s\n", firstTen.join(u' ').toUtf8().constData());
+    say("title search 明月, 按热度排序", measure(runs, quick(c.byTitle, QStringLiteral("明月"))));
+    say("author search 李白, 按热度排序", measure(runs, quick(c.byAuthor, QStringLiteral("李白"))));
+    say("a poet's works: 陆游, 按热度排序", measure(runs, [&] {
+            w.reader().listPoetWorks(QStringLiteral("陆游"));
+            settle();
+        }));
+    say("title search 明月, read to its end, 按热度排序",
+        measure(runs, whole(c.byTitle, QStringLiteral("明月"))));
+    say("author search 李白, read to its end, 按热度排序",
+        measure(runs, whole(c.byAuthor, QStringLiteral("李白"))));
+    say("content search 春风, read to its end, 按热度排序",
+        measure(runs, whole(c.byContent, QStringLiteral("春风"))));
+    fameOrderAction(c)->trigger();
+
+    // Showing 静夜思 from 浏览全部, the term 明月 marked.
+    showPageQuietly(w, 2);
+    ListModel *works = c.allWorksGrid->listModel();
+    works->fetchAll();
+    int row = 0;
+    while (row < works->rowCount() && gbk::decode(works->rawValue(row, 1)) != u"静夜思")
+        ++row;
+    say("show a poem (静夜思, 明月 marked)", measure(runs, [&] {
+            c.poemPane->setHighlightTerm(gbk::encode(u"明月"));
+            clickRow(c.allWorksGrid, row);
+            settle();
+        }));
+    return 0;
+}
+
+int childScroll() {
+    ChildWindow child;
+    const Controls c(child.window);
+    showPageQuietly(child.window, 2);
+    QCoreApplication::processEvents();
+    QScrollBar *bar = c.allWorksGrid->verticalScrollBar();
+    while (c.allWorksGrid->model()->canFetchMore({})) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+    say("rows of 浏览全部", c.allWorksGrid->model()->rowCount());
+    say("peak memory after 浏览全部 scrolled to its end, KiB", peakKib());
+    return 0;
+}
+
+// A copy of a catalogue folder, with the first-run marker, for the children to run in.
+bool copyCatalogue(const QString &from, const QTemporaryDir &to) {
+    for (const char *name : {"sici.idb", "sici.dbf", "readme.txt"}) {
+        const QString source = QDir(from).filePath(QLatin1String(name));
+        if (!QFile::exists(source) && qstrcmp(name, "readme.txt") == 0)
+            continue;
+        if (!QFile::copy(source, to.filePath(QLatin1String(name)))) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+            return false;
+        }
+    }
+    QFile marker(to.filePath(QStringLiteral("ado.dll")));
+    return marker.open(QIODevice::WriteOnly) && marker.write("ok") == 2;
+}
+
+struct Measured {
+    QString name;
+    QTemporaryDir copy;
+    QMap<QString, QList<double>> figures;
+};
+
+QProcess *start(const QString &program, const Measured &catalogue, const QStringList &args) {
+    auto *process = new QProcess;
+    process->setWorkingDirectory(catalogue.copy.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       catalogue.copy.filePath(QStringLiteral("userdata")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       catalogue.copy.filePath(QStringLiteral("config")));
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(program, args);
+    return process;
+}
+
+void collect(QProcess *process, Measured &catalogue) {
+    process->waitForFinished(600000);
+    for (const QByteArray &line : process->readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split('\t');
+        if (parts.size() == 2)
+            catalogue.figures[QString::fromUtf8(parts[0])].append(parts[1].toDouble());
+    }
+    delete process;
+}
+
+void startUp(const QString &program, Measured &catalogue, int runs) {
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess *process = start(program, catalogue, {QStringLiteral("--child-start")});
+        process->waitForReadyRead(60000);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        process->waitForFinished(60000);
+        delete process;
+        catalogue.figures[QStringLiteral("start-up to the window with its lists")].append(ms);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc >= 2 && qstrncmp(argv[1], "--child", 7) == 0) {
+        QApplication app(argc, argv);
+        look::applyStyle(app);
+        if (qstrcmp(argv[1], "--child-start") == 0) {
+            ChildWindow child;
+            std::printf("ready\n");
+            std::fflush(stdout);
+            return 0;
+        }
+        if (qstrcmp(argv[1], "--child-scroll") == 0)
+            return childScroll();
+        return childActions(argc > 2 ? std::max(3, std::atoi(argv[2])) : 11);
+    }
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: sici-bench-corpus DEFAULT_DIR FULL_DIR [ROUNDS]\n");
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    const QString program = QCoreApplication::applicationFilePath();
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    Measured both[2];
+    both[0].name = QStringLiteral("default");
+    both[1].name = QStringLiteral("full");
+    for (int i = 0; i < 2; ++i) {
+        if (!copyCatalogue(QFile::decodeName(argv[1 + i]), both[i].copy))
+            return 1;
+    }
+    for (Measured &catalogue : both) // warms the file cache
+        collect(start(program, catalogue, {QStringLiteral("--child-start")}), catalogue);
+    for (Measured &catalogue : both)
+        catalogue.figures.clear();
+    for (int round = 0; round < rounds; ++round) {
+        for (Measured &catalogue : both) {
+            startUp(program, catalogue, 3);
+            collect(start(program, catalogue, {QStringLiteral("--child-actions")}), catalogue);
+            if (round == 0)
+                collect(start(program, catalogue, {QStringLiteral("--child-scroll")}), catalogue);
+        }
+        std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
+    }
+
+    // The median of every round's figure, side by side.
+    std::printf("| what | default | full | full / default |\n|---|---:|---:|---:|\n");
+    for (auto it = both[0].figures.cbegin(); it != both[0].figures.cend(); ++it) {
+        const double a = median(it.value());
+        const double b = median(both[1].figures.value(it.key()));
+        std::printf("| %s | %.2f | %.2f | %.2f |\n", it.key().toUtf8().constData(), a, b,
+                    a > 0 ? b / a : 0.0);
+    }
+    // What the fame order adds to each search, on each catalogue.
+    std::printf(
+        "\n| search | catalogue | off, ms | 按热度排序, ms | added |\n|---|---|---:|---:|---:|\n");
+    for (const Measured &catalogue : both) {
+        for (auto it = catalogue.figures.cbegin(); it != catalogue.figures.cend(); ++it) {
+            const QString on = it.key() + QStringLiteral(", 按热度排序");
+            if (!catalogue.figures.contains(on))
+                continue;
+            const double off = median(it.value());
+            const double with = median(catalogue.figures.value(on));
+            std::printf("| %s | %s | %.2f | %.2f | %+.1f%% |\n", it.key().toUtf8().constData(),
+                        catalogue.name.toUtf8().constData(), off, with,
+                        off > 0 ? 100.0 * (with - off) / off : 0.0);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "catalogue/contentstatements.h"
+
+#include "catalogue/schema.h"
+#include "catalogue/sqltext.h"
+
+#include <QString> // joining with +
+
+namespace contentsql {
+
+namespace {
+
+// The tables and columns of the statements (catalogue/schema.h).
+const QByteArray works = schema::content::works.name;
+const QByteArray idColumn = schema::id;
+const QByteArray textColumn = schema::text;
+
+QByteArray contains(const QByteArray &text) {
+    return sqltext::literal('%' + text + '%');
+}
+
+} // namespace
+
+QList<QByteArray> openingStatements() {
+    return {"PRAGMA cache_size = -32768"};
+}
+
+QByteArray displayRequest(const QByteArray &id) {
+    // sqltext::literal gives exactly '123' for an id of digits.
+    return "SELECT * FROM " + works + " where " + idColumn + '=' + sqltext::literal(id) +
+           " limit 1";
+}
+
+QByteArray contentHits(const QByteArray &text) {
+    return "select " + idColumn + " from " + works + " where " + textColumn + " like " +
+           contains(text);
+}
+
+QByteArray hitsAmong(const QByteArray &ids, const QByteArray &text) {
+    return "select " + idColumn + " from " + works + " where " + idColumn + " in (" + ids +
+           ") and " + textColumn + " like " + contains(text) + " order by " + idColumn;
+}
+
+QByteArray pairIds(quint32 pair) {
+    return QByteArray("select ") + schema::pairIds + " from " + schema::content::pairs.name +
+           " where " + schema::pair + " = " + QByteArray::number(pair);
+}
+
+QByteArray workTones(qint64 id) {
+    return QByteArray("select ") + schema::workTones + " from " + schema::content::tones.name +
+           " where " + schema::id + " = " + QByteArray::number(id);
+}
+
+QByteArray characterTones() {
+    return QByteArray("select ") + schema::character + ", " + schema::characterTone + " from " +
+           schema::content::characterTones.name;
+}
+
+QByteArray texts() {
+    return "select " + textColumn + " from " + works;
+}
+
+} // namespace contentsql

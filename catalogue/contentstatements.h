@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QtGlobal>
+
+// Every statement run on the content file sici.dbf: the texts and sections of the works,
+// the index of character pairs, the tones of verse. Tables and columns are named by
+// catalogue/schema.h; values enter as SQL string literals with quotes doubled.
+namespace contentsql {
+
+// Run when the content file opens: a page cache of 32 MiB, which holds every text of the
+// full catalogue.
+QList<QByteArray> openingStatements();
+
+// One work's content by id, at most one row: the same text as the index's
+// indexsql::displayRequest.
+QByteArray displayRequest(const QByteArray &id);
+// The ids whose text contains the term (a like, "%" and "_" keep their meaning), by id.
+QByteArray contentHits(const QByteArray &text);
+// Of the ids listed ("1,5,7"), those whose text contains the term, by id.
+QByteArray hitsAmong(const QByteArray &ids, const QByteArray &text);
+// The works that hold a pair of characters.
+QByteArray pairIds(quint32 pair);
+// A work's own tones, and every character's agreed tone.
+QByteArray workTones(qint64 id);
+QByteArray characterTones();
+// Every text, for the characters the catalogue holds.
+QByteArray texts();
+
+} // namespace contentsql

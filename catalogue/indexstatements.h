@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// Every statement run on the index file sici.idb: the window's lists, the searches, the
+// staging table of the content search, a work's heading and its poet. Built from catalogue
+// text; tables and columns are named by catalogue/schema.h. Values enter as SQL string
+// literals with quotes doubled; "%" and "_" in a value keep their LIKE meaning.
+namespace indexsql {
+
+// Run when the index opens: the staging table of the content search lives in memory for
+// the run, as a TEMP table that shadows the stored one of the same name and shape. The
+// catalogue files are then only read, and copies of the reader never contend for them.
+QList<QByteArray> openingStatements();
+// The staging table, name and columns: tmpid(id INTEGER PRIMARY KEY). The index file
+// carries one, and the reader makes its own of the same shape.
+QByteArray stagingTable();
+
+QByteArray browseAll(); // select id,tm as 作品,zz as 作者 from sici
+// The columns of every list of works, with their names: browseAll, and the searches add
+// their conditions to it.
+QByteArray firstResultList(); // select id,tm as 作品 from sici order by id
+QByteArray tangPoets();       // the poets of 唐, for the first poet list
+QByteArray liBaiWorks();      // the works of 李白, for the first works list
+
+// What the dynasty list and the dynasty condition match: 五代 → 五, 魏晋 → 晋.
+QByteArray dynastyFilterText(const QByteArray &dynasty);
+
+QByteArray titleSearch(const QByteArray &text);   // tm contains text
+QByteArray authorSearch(const QByteArray &text);  // zz contains text
+QByteArray titleFilter(const QByteArray &prefix); // tm starts with prefix
+QByteArray emptyStaging();                        // delete from tmpid;
+QByteArray stageHit(const QByteArray &id);
+QByteArray stageHitById(); // replace INTO tmpid(id) VALUES (?);
+// The works staged, with the columns of every list of works.
+QByteArray contentResult();
+// The rows of the works in the hit list temp.hits (catalogue/hitlist.h), in its order.
+QByteArray hitsResult();
+// The same rows as a list of works (a column id), most famous first, ties by id: the order
+// 按热度排序 gives (the fame table, catalogue/schema.h). SQLite sorts the matches.
+QByteArray inFameOrder(const QByteArray &works);
+// How many works the catalogue holds: a row of the fame table a work where it has one
+// (a smaller table to count), else of the works.
+QByteArray workCount(bool hasFame);
+// A row where the index file has a table of this name.
+QByteArray tableExists(const char *name);
+// The other works with this title and author, by id.
+QByteArray otherTexts(const QByteArray &title, const QByteArray &author, qint64 id);
+
+struct AdvancedConditions {
+    QByteArray dynasty, genre, category, author, title; // empty: not set
+};
+QByteArray advancedSearch(const AdvancedConditions &conditions);
+
+QByteArray dynastyPoets(const QByteArray &dynasty); // the alias is the item as listed + 作者
+QByteArray poetWorks(const QByteArray &poet);       // the alias is the name + 作品
+
+// One work's heading by id, at most one row; the content file is asked the same
+// (contentsql::displayRequest).
+QByteArray displayRequest(const QByteArray &id);
+QByteArray poetRow(const QByteArray &author);
+// The works with exactly this title and author, by id.
+QByteArray worksTitled(const QByteArray &title, const QByteArray &author);
+// Every title and author, for the characters the catalogue holds.
+QByteArray titlesAndAuthors();
+
+} // namespace indexsql

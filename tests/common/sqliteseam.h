@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+#include <sqlite3.h>
+
+// Every SQLite connection this process opens after watch(), noted as SQLite opens it and
+// forgotten as it closes (an automatic extension and a close trace, SQLite's own hooks):
+// the reader's connections, which tests and benchmarks look at or run statements on beside
+// the reader's, found by the file they opened. Header only, for tests and benchmarks alike.
+namespace sqliteseam {
+
+inline QList<sqlite3 *> &connections() {
+    static QList<sqlite3 *> open;
+    return open;
+}
+
+inline int forget(unsigned, void *, void *db, void *) {
+    connections().removeAll(static_cast<sqlite3 *>(db));
+    return 0;
+}
+
+inline int note(sqlite3 *db, char **, const sqlite3_api_routines *) {
+    connections().append(db);
+    sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, forget, nullptr);
+    return SQLITE_OK;
+}
+
+// Notes the connections opened from now on; once is enough.
+inline void watch() {
+    static const bool watching =
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&note)) == SQLITE_OK;
+    if (!watching)
+        qFatal("sqliteseam: cannot watch the connections");
+}
+
+// The connections open now to files of this name ("sici.idb"), the oldest first.
+inline QList<sqlite3 *> openTo(const QString &fileName) {
+    QList<sqlite3 *> found;
+    for (sqlite3 *db : connections()) {
+        const char *path = sqlite3_db_filename(db, "main");
+        if (path && QFileInfo(QString::fromLocal8Bit(path)).fileName() == fileName)
+            found.append(db);
+    }
+    return found;
+}
+
+// The oldest connection open to a file of this name; stops the program where there is none.
+inline sqlite3 *oldestTo(const QString &fileName) {
+    const QList<sqlite3 *> found = openTo(fileName);
+    if (found.isEmpty())
+        qFatal("sqliteseam: no connection to %s", qPrintable(fileName));
+    return found.first();
+}
+
+// The first column of every row a statement gives on a connection, as stored; the error
+// text in place of the rows where the statement fails.
+inline QList<QByteArray> firstColumn(sqlite3 *db, const QByteArray &sql) {
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+        return {QByteArray(sqlite3_errmsg(db))};
+    QList<QByteArray> values;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+        values.append(QByteArray(text, sqlite3_column_bytes(statement, 0)));
+    }
+    if (step != SQLITE_DONE)
+        values = {QByteArray(sqlite3_errmsg(db))};
+    sqlite3_finalize(statement);
+    return values;
+}
+
+} // namespace sqliteseam

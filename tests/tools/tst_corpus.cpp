@@ -1,0 +1,267 @@
+// The builder's two corpora, the fame figures it takes from rank/, and its progress line.
+#include "base/gbk.h"
+#include "catalogue/connection.h"
+#include "catalogue/pairindex.h"
+#include "catalogue/query.h"
+#include "settings.h"
+#include "tests/common/fixture.h"
+#include "tools/builder/build.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+QStringList rows(Connection &connection, const QByteArray &sql) {
+    Query query(connection);
+    query.setSql(sql);
+    query.open();
+    QStringList out;
+    for (; !query.eof(); query.next()) {
+        QStringList values;
+        for (const QByteArray &column : query.columnNames())
+            values.append(gbk::decode(query.fieldByName(column)));
+        out.append(values.join(QLatin1Char('|')));
+    }
+    return out;
+}
+
+// A built catalogue, opened.
+struct Built {
+    QTemporaryDir dir;
+    BuildSummary summary;
+    std::unique_ptr<Connection> index, content;
+
+    Built(const QString &dist, const BuildOptions &options) {
+        summary = buildCatalogue(dist, dir.path(), settings::catalogueKey, options);
+        index = std::make_unique<Connection>(dir.filePath(QStringLiteral("sici.idb")));
+        index->setEncryptionKey(settings::catalogueKey);
+        content = std::make_unique<Connection>(dir.filePath(QStringLiteral("sici.dbf")));
+    }
+};
+
+BuildOptions corpus(Corpus which, std::size_t limit = 0) {
+    BuildOptions options;
+    options.corpus = which;
+    options.limit = limit;
+    return options;
+}
+
+// The fame figure as docs/CATALOGUE.md states it: the mean of ln(1 + count) over baidu,
+// so360 and bing, less ln(sharing) for a ci and half of it for a poem, times 100,
+// rounded, at least 1.
+int documentedFame(double baidu, double so360, double bing, int sharing, bool ci) {
+    const double mean = (std::log(1 + baidu) + std::log(1 + so360) + std::log(1 + bing)) / 3;
+    const double score = mean - (ci ? 1.0 : 0.5) * std::log(sharing);
+    return std::max(1, static_cast<int>(std::lround(score * 100)));
+}
+
+const char *const workTables[] = {"select * from sici order by id", "select * from poet"};
+const char *const contentTables[] = {
+    "select * from sici order by id", "select * from nr_pairs order by pair",
+    "select * from strains order by id", "select * from tone order by zi"};
+
+} // namespace
+
+class TestCorpus : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void fullAddsWhatTheDefaultLeavesOut();
+    void rankChangesOnlyTheFameTable();
+    void fameFromTheCounts_data();
+    void fameFromTheCounts();
+    void fameOrder();
+    void corpusOption_data();
+    void corpusOption();
+    void progressOnlyOnATerminal();
+
+  private:
+    std::unique_ptr<Built> m_full;
+};
+
+void TestCorpus::initTestCase() {
+    m_full = std::make_unique<Built>(QStringLiteral(FIXTURE_DATA_DIR), corpus(Corpus::Full));
+}
+
+void TestCorpus::fullAddsWhatTheDefaultLeavesOut() {
+    // The default corpus fills up to its total with the Song poems, read last; a total of
+    // 22 cuts the fixture's Song poems as 104,862 cuts the data set's.
+    Built cut(QStringLiteral(FIXTURE_DATA_DIR), corpus(Corpus::Default, 22));
+    QCOMPARE(cut.summary.works, 22);
+    QCOMPARE(m_full->summary.works, 24);
+    // Every row the default holds, the full one holds with the same id.
+    for (const char *sql : {"select id, tm, zz, nd, tc, lb from sici order by id"})
+        QCOMPARE(rows(*m_full->index, sql).mid(0, 22), rows(*cut.index, sql));
+    QCOMPARE(rows(*m_full->content, "select * from sici order by id").mid(0, 22),
+             rows(*cut.content, "select * from sici order by id"));
+    // What it adds: the Song poems the total left out.
+    QCOMPARE(rows(*m_full->index, "select tm, zz from sici where id > 22 order by id"),
+             (QStringList{"题西林壁□|苏轼", "赋得霍将军辞第|徐铉"}));
+    // The Song collection repeats 千家诗's 题壁 under another title: read once, as 千家诗's.
+    QCOMPARE(rows(*m_full->index, "select tm, zz, nd from sici").filter("|无名氏|宋"),
+             QStringList{"题壁|无名氏|宋"});
+    QCOMPARE(m_full->summary.duplicates, cut.summary.duplicates + 1);
+    // The side tables cover the added works: pairs, tones, poets, fame.
+    QCOMPARE(rows(*m_full->index, "select count(*) from fame"), QStringList{"24"});
+    QCOMPARE(rows(*m_full->index, "select zz, nd from poet").filter("徐铉"),
+             QStringList{"徐铉|宋"});
+    QCOMPARE(rows(*cut.index, "select zz, nd from poet").filter("徐铉"), QStringList{});
+    QVERIFY(rows(*m_full->content, "select count(*) from strains where id = 24") ==
+            QStringList{"1"});
+    const std::optional<std::vector<qint64>> hits =
+        pairindex::hits(*m_full->content, fixture::gbk(QStringLiteral("匈奴")));
+    QVERIFY(hits.has_value());
+    QCOMPARE(*hits, std::vector<qint64>{24});
+}
+
+void TestCorpus::rankChangesOnlyTheFameTable() {
+    // The same data set without rank/: every other table, and the content file to its
+    // last byte, come out as they do with it.
+    QTemporaryDir dist;
+    QVERIFY(QProcess::execute(
+                QStringLiteral("cp"),
+                {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."), dist.path()}) == 0);
+    QVERIFY(QDir(dist.filePath(QStringLiteral("rank"))).removeRecursively());
+    Built without(dist.path(), corpus(Corpus::Default));
+    Built with(QStringLiteral(FIXTURE_DATA_DIR), corpus(Corpus::Default));
+    for (const char *sql : workTables)
+        QCOMPARE(rows(*without.index, sql), rows(*with.index, sql));
+    for (const char *sql : contentTables)
+        QCOMPARE(rows(*without.content, sql), rows(*with.content, sql));
+    QCOMPARE(fixture::fileHash(without.dir.filePath(QStringLiteral("sici.dbf"))),
+             fixture::fileHash(with.dir.filePath(QStringLiteral("sici.dbf"))));
+    QCOMPARE(rows(*without.index, "select count(*) from fame where rd <> 0"), QStringList{"0"});
+    QCOMPARE(without.summary.rankEntries, 0);
+    QCOMPARE(with.summary.rankEntries, 17);
+}
+
+void TestCorpus::fameFromTheCounts_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<int>("fame");
+    QTest::newRow("one entry, google and bing_en left aside")
+        << "静夜思"
+        << "李白" << documentedFame(418000, 1250000, 340000, 1, false);
+    QTest::newRow("a title 出塞 shares with 出塞 一, not with 出塞作")
+        << "出塞"
+        << "王昌龄" << documentedFame(999, 999, 999, 2, false);
+    QTest::newRow("counts all 0: known, so 1") << "春晓 \"其一\""
+                                               << "孟'浩然" << 1;
+    QTest::newRow("two entries of one poem: the larger, both share the title")
+        << "梅花"
+        << "王安石" << documentedFame(99, 99, 99, 2, false);
+    QTest::newRow("an anthology's work, matched by author and title")
+        << "清明"
+        << "杜牧" << documentedFame(99, 99, 99, 1, false);
+    QTest::newRow("a repeat under another title brings its fame to the work it repeats")
+        << "题壁"
+        << "无名氏" << documentedFame(9999, 0, 0, 1, false);
+    QTest::newRow("a ci by author and tune, shared by his ci of that tune")
+        << "水调歌头·明月几时有"
+        << "苏轼" << documentedFame(99999, 99999, 99999, 2, true);
+    QTest::newRow("a ci alone on its tune") << "如梦令·常记溪亭日暮"
+                                            << "李清照" << documentedFame(999, 999, 999, 1, true);
+    QTest::newRow("no entry: 0") << "关雎"
+                                 << "佚名" << 0;
+    QTest::newRow("no entry, a Song poem") << "赋得霍将军辞第"
+                                           << "徐铉" << 0;
+}
+
+void TestCorpus::fameFromTheCounts() {
+    QFETCH(QString, title);
+    QFETCH(QString, author);
+    QFETCH(int, fame);
+    const QStringList all =
+        rows(*m_full->index, "select s.tm, s.zz, f.rd from sici s join fame f on f.id = s.id");
+    const QStringList found = all.filter(QRegularExpression(
+        QLatin1Char('^') + QRegularExpression::escape(title + '|' + author) + "\\|"));
+    QCOMPARE(found, QStringList{title + '|' + author + '|' + QString::number(fame)});
+}
+
+void TestCorpus::fameOrder() {
+    // Most famous first, ties by id: the order the lists take by fame.
+    const QStringList order =
+        rows(*m_full->index, "select s.tm from fame f join sici s on s.id = f.id "
+                             "order by f.rd desc, f.id limit 4");
+    QCOMPARE(order, (QStringList{"静夜思", "将进酒", "登高", "泊船瓜洲"}));
+    // Works without counts come last, in id order.
+    const QStringList all = rows(*m_full->index, "select id from fame order by rd desc, id");
+    QCOMPARE(all.mid(12),
+             (QStringList{"5", "10", "11", "12", "13", "14", "15", "16", "17", "18", "23", "24"}));
+}
+
+void TestCorpus::corpusOption_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("works");
+    QTest::newRow("default") << QStringList{} << 0 << 24;
+    QTest::newRow("--corpus default --limit 22")
+        << QStringList{"--corpus", "default", "--limit", "22"} << 0 << 22;
+    QTest::newRow("--corpus full") << QStringList{"--corpus", "full"} << 0 << 24;
+    QTest::newRow("--corpus full --limit 3")
+        << QStringList{"--corpus", "full", "--limit", "3"} << 0 << 3;
+    QTest::newRow("--corpus all") << QStringList{"--corpus", "all"} << 2 << -1;
+    QTest::newRow("--corpus FULL") << QStringList{"--corpus", "FULL"} << 2 << -1;
+    QTest::newRow("--corpus without a value") << QStringList{"--corpus"} << 2 << -1;
+}
+
+void TestCorpus::corpusOption() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(int, works);
+    QTemporaryDir out;
+    fixture::copyCatalogue(out.path());
+    const QByteArray before = fixture::fileHash(out.filePath(QStringLiteral("sici.dbf")));
+    QProcess build;
+    build.start(QStringLiteral(SICI_BUILD_PATH),
+                QStringList{QStringLiteral(FIXTURE_DATA_DIR), out.path()} + arguments);
+    QVERIFY(build.waitForFinished(60000));
+    QCOMPARE(build.exitCode(), exitCode);
+    const QByteArray output = build.readAllStandardOutput();
+    const QByteArray errors = build.readAllStandardError();
+    if (exitCode != 0) {
+        QVERIFY(errors.startsWith("usage: sici-build"));
+        QCOMPARE(fixture::fileHash(out.filePath(QStringLiteral("sici.dbf"))), before);
+        return;
+    }
+    // Not a terminal: no progress, only the summary.
+    QCOMPARE(errors, QByteArray());
+    QVERIFY2(output.startsWith(QByteArray("works: " + QByteArray::number(works) + '\n')),
+             output.constData());
+    QVERIFY(!output.contains('\r'));
+}
+
+void TestCorpus::progressOnlyOnATerminal() {
+    // script(1) gives the builder a terminal; the progress line is drawn over itself with
+    // carriage returns: each collection as it is read, then each table.
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        QSKIP("script(1) is not installed: no terminal to give the builder");
+    QTemporaryDir out;
+    QProcess build;
+    const QString command =
+        QStringLiteral("'%1' '%2' '%3' --corpus full")
+            .arg(QStringLiteral(SICI_BUILD_PATH), QStringLiteral(FIXTURE_DATA_DIR), out.path());
+    build.start(script, {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    QVERIFY(build.waitForFinished(60000));
+    QCOMPARE(build.exitCode(), 0);
+    const QString seen = QString::fromUtf8(build.readAllStandardOutput());
+    for (const QString &step : {QStringLiteral("\rreading 全唐诗: file 1 of 3"),
+                                QStringLiteral("\rreading 宋词: file 1 of 1"),
+                                QStringLiteral("\rreading 全宋诗: file 2 of 2"),
+                                QStringLiteral("\rwriting sici.idb: fame (24 works)"),
+                                QStringLiteral("\rwriting sici.dbf: nr_pairs (24 works)")})
+        QVERIFY2(seen.contains(step), qPrintable(step.mid(1)));
+    // The line is cleared before the summary; no line of the summary carries it.
+    QVERIFY(seen.contains(QStringLiteral("\r\033[Kworks: 24")));
+    QVERIFY(!seen.contains(QStringLiteral("\nreading")));
+}
+
+QTEST_GUILESS_MAIN(TestCorpus)
+#include "tst_corpus.moc"

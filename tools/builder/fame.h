@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tools/builder/classify.h"
+
+#include <QHash>
+#include <QString>
+
+class TextConverter;
+
+// How well known each work is, from the hit counts that the data set's rank/ folder gives
+// for the Tang and Song poems (rank/poet/) and the Song ci (rank/ci/). docs/CATALOGUE.md
+// says how the counts are combined and matched.
+class FameTable {
+  public:
+    // The counts of one entry of rank/ and the entries that share its search: for a poem
+    // the entries whose title, up to its first blank, is the same; for a ci those of the
+    // same author and tune.
+    struct Counts {
+        double baidu = 0, so360 = 0, bing = 0;
+    };
+    static int figure(const Counts &counts, qsizetype sharing, bool ci);
+
+    // Reads rank/ of the data set; a data set without it gives every work 0.
+    FameTable(const QString &distDir, TextConverter &converter);
+
+    // The fame of a work by its author and title, a ci by its author and tune (all in
+    // simplified characters); 0 when rank/ has no entry for it, else at least 1.
+    int of(const QString &author, const QString &title, const QString &tune, WorkKind kind) const;
+
+    qsizetype entries() const { return m_entries; }
+
+  private:
+    QHash<QString, int> m_byKey; // "P" or "C", author, U+0000, title or tune
+    qsizetype m_entries = 0;
+};

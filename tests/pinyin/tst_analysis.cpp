@@ -397,11 +397,11 @@ void TestAnalysis::jsonHasTheNamesInOrder() {
     QVERIFY(text.indexOf("\"breaks\"") < text.indexOf("\"lines\""));
     // More names go after a part's own, in the order added.
     analysisjson::Extensions more;
-    more.work = [](analysisjson::Object &o, const Analysis &) {
-        o.add(QStringLiteral("tune"), QStringLiteral("无"));
+    more.work = [](analysisjson::Object &object, const Analysis &) {
+        object.add(QStringLiteral("tune"), QStringLiteral("无"));
     };
-    more.character = [](analysisjson::Object &o, std::size_t line, std::size_t position) {
-        o.add(QStringLiteral("sign"), QStringLiteral("%1.%2").arg(line).arg(position));
+    more.character = [](analysisjson::Object &object, std::size_t line, std::size_t position) {
+        object.add(QStringLiteral("sign"), QStringLiteral("%1.%2").arg(line).arg(position));
     };
     const QByteArray extended = analysisjson::ofWork(a, more).text();
     const QJsonObject e = QJsonDocument::fromJson(extended).object();

@@ -108,6 +108,14 @@ int childActions(int runs) {
             c.titleFilterBox->setText(QStringLiteral("静"));
             c.titleFilterBox->blockSignals(false);
         }));
+    // A prefix that fills the list on both catalogues: what the catalogue's size alone costs.
+    say("title-filter keystroke 春日", measure(runs, [&] {
+            c.titleFilterBox->setText(QStringLiteral("春日"));
+            settle();
+            c.titleFilterBox->blockSignals(true);
+            c.titleFilterBox->setText(QStringLiteral("春"));
+            c.titleFilterBox->blockSignals(false);
+        }));
     // A search and its first rows in the grid, as the user sees them.
     say("content search 春风", measure(runs, quick(c.byContent, QStringLiteral("春风"))));
     say("content search 明月", measure(runs, quick(c.byContent, QStringLiteral("明月"))));

@@ -7,6 +7,14 @@
 #include <algorithm>
 #include <sqlite3.h>
 
+namespace {
+
+// The builder's figures are a hundred times a mean of logarithms of counts: below 71,000
+// for any count a double holds.
+constexpr int maxFame = 100'000;
+
+} // namespace
+
 void FameOrder::load() {
     if (m_loaded)
         return;
@@ -31,7 +39,10 @@ void FameOrder::load() {
             continue;
         if (static_cast<std::size_t>(id) >= m_fame.size())
             m_fame.resize(static_cast<std::size_t>(id) + 1, 0);
-        m_fame[static_cast<std::size_t>(id)] = sqlite3_column_int(stmt, 1);
+        // A figure below 0 or beyond any the builder gives counts as unknown (0).
+        const int fame = sqlite3_column_int(stmt, 1);
+        m_fame[static_cast<std::size_t>(id)] = fame >= 0 && fame <= maxFame ? fame : 0;
+        m_highest = std::max(m_highest, m_fame[static_cast<std::size_t>(id)]);
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
@@ -49,22 +60,30 @@ bool FameOrder::available() {
 void FameOrder::sort(std::vector<qint64> &ids) {
     if (!available())
         return;
-    // Each id with its figure beside it, sorted as one key: no look-up while sorting.
-    std::vector<std::pair<int, qint64>> keyed;
-    keyed.reserve(ids.size());
-    for (const qint64 id : ids) {
-        const int fame = id >= 0 && static_cast<std::size_t>(id) < m_fame.size()
-                             ? m_fame[static_cast<std::size_t>(id)]
-                             : 0;
-        keyed.emplace_back(-fame, id); // most famous first, then by id
-    }
-    std::sort(keyed.begin(), keyed.end());
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        ids[i] = keyed[i].second;
+    // The hits come in id order; a counting sort by figure, which keeps that order among
+    // equal figures, costs two passes over them, however many there are.
+    if (!std::is_sorted(ids.begin(), ids.end()))
+        std::sort(ids.begin(), ids.end());
+    const auto fameOf = [this](qint64 id) {
+        return id >= 0 && static_cast<std::size_t>(id) < m_fame.size()
+                   ? m_fame[static_cast<std::size_t>(id)]
+                   : 0;
+    };
+    // Places by figure, the highest first: start[f] is where the first id of figure f goes.
+    std::vector<std::size_t> start(static_cast<std::size_t>(m_highest) + 2, 0);
+    for (const qint64 id : ids)
+        ++start[static_cast<std::size_t>(m_highest - fameOf(id)) + 1];
+    for (std::size_t f = 1; f < start.size(); ++f)
+        start[f] += start[f - 1];
+    std::vector<qint64> out(ids.size());
+    for (const qint64 id : ids)
+        out[start[static_cast<std::size_t>(m_highest - fameOf(id))]++] = id;
+    ids.swap(out);
 }
 
 void FameOrder::reset() {
     m_loaded = false;
+    m_highest = 0;
     m_fame.clear();
     m_fame.shrink_to_fit();
 }

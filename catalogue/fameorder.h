@@ -26,4 +26,5 @@ class FameOrder {
     Connection &m_index;
     bool m_loaded = false;
     std::vector<int> m_fame; // by id
+    int m_highest = 0;
 };

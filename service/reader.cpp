@@ -100,9 +100,13 @@ QString Reader::firstLine(qint64 id) {
 QList<Poem::OtherText> Reader::otherTextsOf(qint64 id, const QByteArray &title,
                                             const QByteArray &author) {
     QList<Poem::OtherText> out;
-    const std::vector<qint64> others = m_catalogue->otherTexts(title, author, id);
-    for (std::size_t i = 0; i < others.size() && i < otherTextsShown; ++i)
-        out.append({others[i], gbk::decode(m_catalogue->firstLine(others[i]))});
+    try {
+        const std::vector<qint64> others = m_catalogue->otherTexts(title, author, id);
+        for (std::size_t i = 0; i < others.size() && i < otherTextsShown; ++i)
+            out.append({others[i], gbk::decode(m_catalogue->firstLine(others[i]))});
+    } catch (const AppError &) {
+        return {}; // the poem is shown without the line rather than not at all
+    }
     return out;
 }
 

@@ -73,6 +73,7 @@ class TestCorpusWindow : public WindowFixture {
     void fameOrderFromEitherMenu();
     void fameOrderIsKept();
     void fameOrderHoldsWhileTheGridReads();
+    void fameOrderOnAnOlderCatalogue();
     void tooltipIsTheFirstLine();
     void otherTextsAreLinked();
 
@@ -233,6 +234,20 @@ void TestCorpusWindow::fameOrderHoldsWhileTheGridReads() {
     QTest::keyClick(ui(*w).resultGrid, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(fixture::column(ui(*w).resultGrid, 0),
              byFame(ids(fixture::gbk("select id from sici where tm like '%月%'"))));
+}
+
+void TestCorpusWindow::fameOrderOnAnOlderCatalogue() {
+    // Built before the fame figures: the option is kept, and every list is in id order.
+    fixture::execSql("sici.idb", settings::catalogueKey, "drop table fame");
+    userSettings().setValue(QStringLiteral("fameOrder"), true);
+    QVERIFY(openWindow());
+    QVERIFY(fameOrderAction()->isChecked());
+    search(ui(*w).byContent, QStringLiteral("明月"));
+    QCOMPARE(spaced(fixture::column(ui(*w).resultGrid, 0)), QStringLiteral("1 5 7 8 21"));
+    search(ui(*w).byAuthor, QStringLiteral("李"));
+    QCOMPARE(spaced(fixture::column(ui(*w).resultGrid, 0)), QStringLiteral("1 2 6 9 14"));
+    QCOMPARE(fixture::column(ui(*w).poetWorksGrid, 1), (QStringList{"静夜思", "送友人", "将进酒"}));
+    QCOMPARE(fixture::answerBoxes([&] { fameOrderAction()->trigger(); }), QStringList{});
 }
 
 void TestCorpusWindow::tooltipIsTheFirstLine() {

@@ -187,7 +187,7 @@ void TestRhymeMarks::theFirstLineBorrowsAndTheGroupsStandUnderTheRhymes() {
     const QString text = ui(*w).poemView->toPlainText();
     QVERIFY2(text.contains(QStringLiteral("七绝 · 十三元韵 · 首句入韵 · 合律")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("入＝入声字")));
-    QVERIFY(text.contains(QStringLiteral("韵脚下注平水韵韵部")));
+    QVERIFY(text.contains(QStringLiteral("韵脚下注韵部（平水韵）")));
     // Copying the poem copies none of it.
     ui(*w).selectAllAction->trigger();
     ui(*w).copyAction->trigger();

@@ -55,6 +55,20 @@ Reader::Reader(QObject *parent)
 
 Reader::~Reader() = default;
 
+void Reader::relay(const std::function<void()> &work) {
+    try {
+        work();
+    } catch (...) {
+        if (!m_relayed)
+            m_relayed = std::current_exception();
+    }
+}
+
+void Reader::rethrowRelayed() {
+    if (m_relayed)
+        std::rethrow_exception(std::exchange(m_relayed, nullptr));
+}
+
 void Reader::openIndex() {
     m_catalogue->openIndex();
 }
@@ -203,11 +217,13 @@ void Reader::showWork(qint64 id) {
         Kept{KeptPoem{heading->id.toLongLong(), heading->tm, heading->zz, heading->nd,
                       record ? Catalogue::firstLineOf(record->nr) : QByteArray()}});
     emit poemShown(*m_shown);
+    rethrowRelayed();
     saveUserData([this](UserStore &store) { store.recordOpened(m_kept->poem); }, true);
     UserStore *store = userStore();
     emit shownFavouriteChanged(store && store->isFavourite(m_kept->poem.id));
     if (store)
         emit historyChanged();
+    rethrowRelayed();
 }
 
 bool Reader::hasTones() {
@@ -308,6 +324,7 @@ void Reader::toggleFavourite(std::optional<qint64> folder) {
         false);
     emit shownFavouriteChanged(store->isFavourite(m_kept->poem.id));
     emit favouritesChanged();
+    rethrowRelayed();
 }
 
 QList<Reader::Folder> Reader::folders() {

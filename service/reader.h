@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -134,6 +135,12 @@ class Reader : public QObject {
 
     enum class Severity { Information, Warning, Error };
 
+    // A part that follows a signal runs what may fail (a read of the catalogue or of the
+    // user's data) through this: no exception crosses the signal, and the failure goes back
+    // to the request that emitted it, which throws it as the signal returns, as if it had
+    // called the part itself.
+    void relay(const std::function<void()> &work);
+
   signals:
     void startListsOpened();
     // The result list was reopened; found: it has rows.
@@ -153,6 +160,8 @@ class Reader : public QObject {
     void problem(Reader::Severity severity, const QString &message);
 
   private:
+    // Throws what a part relayed during the signal just emitted.
+    void rethrowRelayed();
     // The search term of typed text; a folding problem is said once, here.
     QByteArray searchTerm(const QString &typed);
     void resultsOf(bool listed, bool found, bool warnWhenEmpty);
@@ -169,4 +178,5 @@ class Reader : public QObject {
     std::optional<Poem> m_shown;
     struct Kept;
     std::unique_ptr<Kept> m_kept; // the shown poem as the user's data keeps it
+    std::exception_ptr m_relayed; // the first failure of a part during a signal
 };

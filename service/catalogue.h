@@ -62,14 +62,16 @@ class Catalogue {
     void listDynastyPoets(const QString &dynasty);
     void listPoetWorks(const QByteArray &poet);
 
-    // One work's heading, from the index: its title and author.
+    // One work's heading, from the index: its title and author. The id is the work's number,
+    // the one the user's data keeps.
     struct Heading {
-        QByteArray id, tm, zz, nd, tc, lb;
+        qint64 id = 0;
+        QByteArray tm, zz, nd, tc, lb;
         // The request the content database is asked; the view shows its text until the
         // content arrives, and keeps it where there is no content.
         QByteArray contentRequest;
     };
-    std::optional<Heading> heading(const QByteArray &id);
+    std::optional<Heading> heading(qint64 id);
     // The heading's values as a record without content, for a work the content database
     // has no row for.
     static PoemRecord recordOf(const Heading &heading);
@@ -88,7 +90,7 @@ class Catalogue {
     // The tones of verse the catalogue keeps (catalogue/tonetables.h): a work's own and the
     // tones each character's works agree on. A catalogue built before them has none.
     bool hasTones();
-    QByteArray workTones(const QByteArray &id);
+    QByteArray workTones(qint64 id);
     const QHash<QChar, char> &characterTones();
 
   private:

@@ -21,7 +21,7 @@ const QString favouritesPageShown = QStringLiteral("favouritesPageShown");
 
 Poem poemOf(const Catalogue::Heading &heading) {
     Poem poem;
-    poem.id = heading.id.toLongLong();
+    poem.id = heading.id;
     poem.title = gbk::decode(heading.tm);
     poem.author = gbk::decode(heading.zz);
     poem.dynasty = gbk::decode(heading.nd);
@@ -194,7 +194,7 @@ void Reader::listPoetWorks(const QString &poet) {
 }
 
 std::optional<Poem> Reader::poem(qint64 id) {
-    const std::optional<Catalogue::Heading> heading = m_catalogue->heading(QByteArray::number(id));
+    const std::optional<Catalogue::Heading> heading = m_catalogue->heading(id);
     if (!heading)
         return std::nullopt;
     Poem poem = poemOf(*heading);
@@ -204,7 +204,7 @@ std::optional<Poem> Reader::poem(qint64 id) {
 }
 
 void Reader::showWork(qint64 id) {
-    const std::optional<Catalogue::Heading> heading = m_catalogue->heading(QByteArray::number(id));
+    const std::optional<Catalogue::Heading> heading = m_catalogue->heading(id);
     if (!heading)
         return;
     Poem poem = poemOf(*heading);
@@ -214,7 +214,7 @@ void Reader::showWork(qint64 id) {
         addContent(poem, *record);
     m_shown = poem;
     m_kept = std::make_unique<Kept>(
-        Kept{KeptPoem{heading->id.toLongLong(), heading->tm, heading->zz, heading->nd,
+        Kept{KeptPoem{heading->id, heading->tm, heading->zz, heading->nd,
                       record ? Catalogue::firstLineOf(record->nr) : QByteArray()}});
     emit poemShown(*m_shown);
     rethrowRelayed();
@@ -233,8 +233,7 @@ bool Reader::hasTones() {
 std::optional<Reader::Tones> Reader::shownTones() {
     if (!m_shown || !m_shown->hasContent || !m_catalogue->hasTones())
         return std::nullopt;
-    return Tones{m_catalogue->workTones(QByteArray::number(m_shown->id)),
-                 &m_catalogue->characterTones()};
+    return Tones{m_catalogue->workTones(m_shown->id), &m_catalogue->characterTones()};
 }
 
 void Reader::readingModeRefused() {

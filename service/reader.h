@@ -52,8 +52,10 @@ class Reader : public QObject {
     void listDynastyPoets(const QString &dynasty);
     void listPoetWorks(const QString &poet);
 
-    // The search term every poem shown is marked with: content, author and title searches
-    // set it. As the search sent it to the catalogue, and as the view marks it.
+    // The search term every poem shown is marked with: a content search sets it, and so
+    // does an advanced search by author or title; a quick title or author search and the
+    // title filter clear it. As the search sent it to the catalogue, and as the view marks
+    // it: markedTerm is the one place that reads the catalogue's bytes of the term as text.
     const QByteArray &highlightTerm() const { return m_highlightTerm; }
     void setHighlightTerm(const QByteArray &term) { m_highlightTerm = term; }
     QString markedTerm() const;

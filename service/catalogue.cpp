@@ -96,8 +96,8 @@ bool Catalogue::holds(char32_t c) {
 }
 
 QByteArray Catalogue::searchTerm(const QString &typed) {
-    const QString folded = m_simplifiedInput->fold(typed, [this](char32_t c) { return holds(c); });
-    if (std::optional<QString> problem = m_simplifiedInput->takeProblem())
+    const QString folded = m_simplifiedInput.fold(typed, [this](char32_t c) { return holds(c); });
+    if (std::optional<QString> problem = m_simplifiedInput.takeProblem())
         m_foldProblem = std::move(problem);
     return gbk::trimmed(searchBytes(folded));
 }

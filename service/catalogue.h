@@ -43,7 +43,6 @@ class Catalogue {
     // Whether the catalogue holds a character as it is: read at the first fold that would
     // change a character, then kept.
     bool holds(char32_t c);
-    void setSimplifiedInput(SimplifiedInput *input) { m_simplifiedInput = input; }
 
     // What a search did to the result list: reopened with its rows, or left as it was.
     struct Outcome {
@@ -105,7 +104,7 @@ class Catalogue {
     Query m_poetWorks{m_index, QStringLiteral("uq3")};
     Query m_results{m_index, QStringLiteral("uq4")};
     Query m_staging{m_index, QStringLiteral("uq5")};
-    SimplifiedInput *m_simplifiedInput = &SimplifiedInput::shared();
+    SimplifiedInput m_simplifiedInput; // every search box's, made at the first fold
     std::optional<CatalogueCharacters> m_characters;
     std::optional<QString> m_foldProblem;
     std::optional<bool> m_hasTones;

@@ -73,12 +73,16 @@ class PoemPane : public QGroupBox {
     void cardRequested();
     // The reading mode was turned on or off by the user.
     void readingModeChanged(bool on);
+    // 词谱…, or a click on a ci's legend: the 词谱 window, at the tune (none: empty).
+    void cipuRequested(const QString &tune, int pattern);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     QString selectedText() const;
+    // The tune of the ci shown, as its reading found it or else its title names it.
+    QString shownTune() const;
     void copyWholePoem();
     void lookUpRhyme();
     QString characterAt(const QPoint &pos) const;

@@ -1,9 +1,11 @@
 #include "app/rhymedictionary.h"
 
 #include "app/errorguard.h"
+#include "base/gbk.h"
 #include "pinyin/readings.h"
 #include "pinyin/rhymebook.h"
 #include "service/reader.h"
+#include "view/look.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -87,6 +89,8 @@ RhymeDictionary::RhymeDictionary(QWidget *parent, Reader &reader)
     m_characters->setResizeMode(QListView::Adjust);
     m_characters->setUniformItemSizes(true);
     m_characters->setAccessibleName(QStringLiteral("同韵的字"));
+    m_characters->setFont(look::songti(16)); // the poem view's face
+    m_characters->setSpacing(2);
     m_samePoems = new QPushButton(QStringLiteral("同韵的诗"), this);
     m_samePoems->setObjectName(QStringLiteral("sameRhymeButton"));
     auto *close = new QPushButton(QStringLiteral("关闭"), this);
@@ -184,7 +188,12 @@ void RhymeDictionary::showGroup() {
     std::stable_sort(members.begin(), members.end(),
                      [&uses](char32_t a, char32_t b) { return uses.value(a) > uses.value(b); });
     for (const char32_t m : members) {
-        auto *item = new QListWidgetItem(QString::fromUcs4(&m, 1), m_characters);
+        // Rare forms outside GBK (which the catalogue's texts cannot hold, and fonts seldom
+        // draw) are left out, unless a poem rhymes on one.
+        const QString character = QString::fromUcs4(&m, 1);
+        if (!uses.contains(m) && gbk::decode(gbk::encode(character)) != character)
+            continue;
+        auto *item = new QListWidgetItem(character, m_characters);
         if (const int n = uses.value(m))
             item->setToolTip(QStringLiteral("%1首律绝押此字").arg(n));
     }

@@ -93,6 +93,20 @@ bool twoClasses(const QString &character) {
     return level && oblique;
 }
 
+// Whether the character's readings today part its two tones (乘 chéng, shèng): then the
+// reading shown set the tone its mark rests on. Else its other tone is a sense read alike
+// today that the table does not list (知 zhì "wisdom", 不 fǒu), the commoner one taken.
+bool partedToday(const QString &character) {
+    bool level = false, oblique = false;
+    for (const QString &s :
+         pinyin::builtInTables().characters.value(pinyin::codePoints(character).value(0))) {
+        const int t = pinyin::toneOf(s);
+        level = level || t == 1 || t == 2;
+        oblique = oblique || t == 3 || t == 4;
+    }
+    return level && oblique;
+}
+
 tonepattern::Tone fromData(char t) {
     return t == '1'   ? tonepattern::Tone::Level
            : t == '2' ? tonepattern::Tone::Oblique
@@ -149,7 +163,7 @@ int main(int argc, char **argv) {
 
     qint64 dataAgree = 0, dataCounted = 0, oursAgree = 0, oursCounted = 0;
     qint64 oldMarks = 0, oldMarksTwoTone = 0, newMarks = 0, newMarksEither = 0, newMarksTwoTone = 0,
-           checkedPoems = 0, poemsWithMarks = 0;
+           newMarksParted = 0, checkedPoems = 0, poemsWithMarks = 0;
     qint64 regulatedPoems = 0, groupFound = 0, neighbour = 0, outOfGroup = 0;
     qint64 entering = 0, characters = 0;
     struct Sampled {
@@ -204,6 +218,7 @@ int main(int argc, char **argv) {
                     newMarksEither += c.tone == versetone::Class::Either;
                     if (twoClasses(c.character)) {
                         ++newMarksTwoTone;
+                        newMarksParted += partedToday(c.character);
                         ++twoToneMarks[c.character + QLatin1Char(' ') + c.reading];
                     }
                     if (poets.contains(w.author))
@@ -242,9 +257,11 @@ int main(int argc, char **argv) {
     std::printf("  the data set's tones: %lld marks, %lld on a character of two tones\n",
                 static_cast<long long>(oldMarks), static_cast<long long>(oldMarksTwoTone));
     std::printf("  the reader's:         %lld marks, %lld on a character of either tone (中), "
-                "%lld on one whose reading sets one of its two tones\n",
+                "%lld on one of two tones in the book: %lld whose readings today part the two "
+                "(the reading shown set it), %lld whose other tone is a rarer sense read alike\n",
                 static_cast<long long>(newMarks), static_cast<long long>(newMarksEither),
-                static_cast<long long>(newMarksTwoTone));
+                static_cast<long long>(newMarksTwoTone), static_cast<long long>(newMarksParted),
+                static_cast<long long>(newMarksTwoTone - newMarksParted));
     std::vector<std::pair<int, QString>> byCount;
     for (const auto &[c, n] : twoToneMarks)
         byCount.emplace_back(n, c);

@@ -40,6 +40,15 @@ Object &Object::add(const QString &name, const std::vector<Object> &values) {
     return *this;
 }
 
+Object &Object::replace(const QString &name, const std::vector<Object> &values) {
+    Object array;
+    array.add(name, values);
+    for (auto &field : m_fields)
+        if (field.first == name)
+            field.second = array.m_fields.front().second;
+    return *this;
+}
+
 QByteArray Object::text() const {
     QByteArray out = "{";
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
@@ -79,10 +88,26 @@ Object ofLine(const analysis::Line &line) {
     return o;
 }
 
-Object ofWork(const analysis::Analysis &work) {
+Object ofWork(const analysis::Analysis &work, const Extensions &more) {
     std::vector<Object> lines;
-    for (const analysis::Line &line : work.lines)
-        lines.push_back(ofLine(line));
+    for (std::size_t i = 0; i < work.lines.size(); ++i) {
+        const analysis::Line &line = work.lines[i];
+        if (!more.line && !more.character) {
+            lines.push_back(ofLine(line));
+            continue;
+        }
+        std::vector<Object> chars;
+        for (std::size_t k = 0; k < line.chars.size(); ++k) {
+            chars.push_back(ofChar(line.chars[k]));
+            if (more.character)
+                more.character(chars.back(), i, k);
+        }
+        Object o = ofLine(line);
+        o.replace(QStringLiteral("chars"), chars);
+        if (more.line)
+            more.line(o, i);
+        lines.push_back(std::move(o));
+    }
     Object o;
     o.add(QStringLiteral("id"), QJsonValue(work.id))
         .add(QStringLiteral("title"), work.title)
@@ -94,6 +119,8 @@ Object ofWork(const analysis::Analysis &work) {
         .add(QStringLiteral("breaks"), work.breaks)
         .add(QStringLiteral("summary"), work.summary())
         .add(QStringLiteral("lines"), lines);
+    if (more.work)
+        more.work(o, work);
     return o;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,8 @@ class Object {
     Object &add(const QString &name, const QJsonValue &value);
     Object &add(const QString &name, const Object &value);
     Object &add(const QString &name, const std::vector<Object> &values);
+    // Sets the value of a name added before, where it stands.
+    Object &replace(const QString &name, const std::vector<Object> &values);
     // The object as UTF-8 JSON text, on one line.
     QByteArray text() const;
 
@@ -25,8 +28,16 @@ class Object {
     std::vector<std::pair<QString, QByteArray>> m_fields; // names and their JSON text
 };
 
+// More names for a work, a line or a character (a ci's tune and pattern, a character's sign
+// in it): each is called with the object after its own names are in, to add its own.
+struct Extensions {
+    std::function<void(Object &, const analysis::Analysis &)> work;
+    std::function<void(Object &, std::size_t line)> line;
+    std::function<void(Object &, std::size_t line, std::size_t position)> character;
+};
+
 Object ofChar(const analysis::Char &c);
 Object ofLine(const analysis::Line &line);
-Object ofWork(const analysis::Analysis &work);
+Object ofWork(const analysis::Analysis &work, const Extensions &more = {});
 
 } // namespace analysisjson

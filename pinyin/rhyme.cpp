@@ -17,10 +17,13 @@ bool inGroup(const QList<Reading> &readings, int group) {
                        [group](const Reading &r) { return r.group == group; });
 }
 
-// The rhymes of old-style verse and ci go by a key: the section, and for verse the class
-// of the tone (level, rising and departing, entering). Ci rhymes 上 and 去 and even 平 of
-// one section together.
-int keyOf(const Reading &r, bool ci) {
+// The rhymes of old-style verse and ci go by keys. Ci rhymes by section, 上 and 去 and even
+// 平 of one section together. Old-style verse rhymes within a 平水韵 group, or across the
+// groups of one section of the same class of tone (level, rising and departing, entering):
+// 东 with 冬, but 来 with 回 in 十灰 though 词林正韵 parts them.
+constexpr int groupKeys = 1000;
+
+int sectionKeyOf(const Reading &r, bool ci) {
     if (ci)
         return r.section;
     const int toneClass = r.tone == BookTone::Level ? 0 : r.tone == BookTone::Entering ? 2 : 1;
@@ -29,8 +32,11 @@ int keyOf(const Reading &r, bool ci) {
 
 QSet<int> keysOf(const QList<Reading> &readings, bool ci) {
     QSet<int> keys;
-    for (const Reading &r : readings)
-        keys.insert(keyOf(r, ci));
+    for (const Reading &r : readings) {
+        keys.insert(sectionKeyOf(r, ci));
+        if (!ci)
+            keys.insert(groupKeys + r.group);
+    }
     return keys;
 }
 
@@ -144,7 +150,7 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
     Rhymes out;
     out.lines.resize(ends.size());
     // The ends before sentence punctuation may rhyme; an end before a comma only where it
-    // rhymes with the end of its sentence: any such end in ci, the first line in verse.
+    // rhymes with the end of its sentence (黄河之水天上来，奔流到海不复回。).
     std::vector<int> candidates;
     std::vector<QSet<int>> keys;
     for (int i = 0; i < int(ends.size()); ++i) {
@@ -153,8 +159,6 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
             continue;
         QSet<int> own = keysOf(book.readings(e.character), ci);
         if (!e.sentenceEnd) {
-            if (!ci && i != 0)
-                continue;
             int j = i + 1;
             while (j < int(ends.size()) && !ends[size_t(j)].sentenceEnd)
                 ++j;
@@ -188,12 +192,20 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
         // The group shown: the character's reading of the rhyme's key.
         LineRhyme line;
         line.change = change;
-        for (const Reading &r : book.readings(ends[size_t(at)].character))
-            if (current.contains(keyOf(r, ci))) {
-                line.group = ci ? 0 : r.group;
-                line.section = r.section;
-                break;
-            }
+        // The group shown: the character's reading in a group the rhyme shares, else in a
+        // section it shares.
+        const QList<Reading> readings = book.readings(ends[size_t(at)].character);
+        const auto shown = std::find_if(readings.cbegin(), readings.cend(), [&](const Reading &r) {
+            return !ci && current.contains(groupKeys + r.group);
+        });
+        const auto bySection =
+            std::find_if(readings.cbegin(), readings.cend(),
+                         [&](const Reading &r) { return current.contains(sectionKeyOf(r, ci)); });
+        const auto chosen = shown != readings.cend() ? shown : bySection;
+        if (chosen != readings.cend()) {
+            line.group = ci ? 0 : chosen->group;
+            line.section = chosen->section;
+        }
         out.lines[size_t(at)] = line;
         if (out.section == 0) {
             out.section = line.section;

@@ -8,6 +8,7 @@
 #include "catalogue/rhymetables.h"
 #include "catalogue/schema.h"
 #include "catalogue/tonetables.h"
+#include "service/tuneworks.h"
 #include "settings.h"
 
 #include <QStringEncoder>
@@ -204,6 +205,17 @@ Catalogue::Outcome Catalogue::advancedSearch(const indexsql::AdvancedConditions 
 
 Catalogue::Outcome Catalogue::filterTitles(const QByteArray &prefix) {
     return showResults(indexsql::titleFilter(prefix));
+}
+
+Catalogue::Outcome Catalogue::tuneWorks(const QString &tune) {
+    const cipu::Tune *found = cipu::builtIn().tuneNamed(tune);
+    const std::vector<qint64> ids =
+        found ? tuneworks::find(m_index, m_content, *found) : std::vector<qint64>();
+    if (ids.empty())
+        return {};
+    // Listed as the content search lists its hits, in the order chosen (按热度排序).
+    m_contentHits = ids;
+    return showHits();
 }
 
 void Catalogue::listDynastyPoets(const QString &dynasty) {

@@ -64,6 +64,10 @@ class Catalogue {
     // has none (or no rhyme tables), the result list is left as it was.
     Outcome rhymeSearch(int group);
 
+    // The ci of a tune (tuneworks::find), as the content search lists its hits: by id, or
+    // most famous first.
+    Outcome tuneWorks(const QString &tune);
+
     void listDynastyPoets(const QString &dynasty);
     void listPoetWorks(const QByteArray &poet);
 

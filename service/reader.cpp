@@ -263,6 +263,12 @@ const QHash<char32_t, int> &Reader::rhymeUses() {
     return m_catalogue->rhymeUses();
 }
 
+void Reader::listTuneWorks(const QString &tune) {
+    m_highlightTerm.clear();
+    const Catalogue::Outcome outcome = m_catalogue->tuneWorks(tune);
+    resultsOf(outcome.listed, outcome.found, true);
+}
+
 void Reader::listDynastyPoets(const QString &dynasty) {
     m_catalogue->listDynastyPoets(dynasty);
     emit poetsOpened();

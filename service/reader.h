@@ -49,6 +49,8 @@ class Reader : public QObject {
     void advancedSearch(const Conditions &conditions, const QString &hint);
     // The works whose title starts with the typed text, once it holds a Chinese character.
     void filterTitles(const QString &typed);
+    // 本调作品: the catalogue's ci of a tune (by any of its names) in the result list.
+    void listTuneWorks(const QString &tune);
     // 同韵的诗: the regulated poems rhymed in a 平水韵 group (1-106) into the result list;
     // says so where there are none, or the catalogue was built before it kept rhymes.
     void rhymeSearch(int group);

@@ -74,7 +74,7 @@ QString legend(const analysis::Analysis &work, bool checked) {
     for (const analysis::Line &line : work.lines)
         rhymes = rhymes || line.rhyme.has_value();
     if (rhymes)
-        text += QStringLiteral("韵脚下注%1韵部。").arg(work.book);
+        text += QStringLiteral("韵脚下注韵部（%1）。").arg(work.book);
     const QString summary = work.summary();
     if (!summary.isEmpty())
         text += QLatin1Char('\n') + summary;

@@ -86,8 +86,10 @@ QList<QList<ShownChar>> shownLines(QTextDocument *document) {
                 continue;
             shown.reading = cellText(table->cellAt(0, c));
             shown.tone = cellText(table->cellAt(2, c));
-            if (table->rows() > 3)
-                shown.under = cellText(table->cellAt(3, c));
+            // Under the tones (and a ci's row of pattern signs), the marks.
+            const int marks = readingpage::marksRowOf(*table);
+            if (table->rows() > marks)
+                shown.under = cellText(table->cellAt(marks, c));
             const QTextBlock block = table->cellAt(1, c).firstCursorPosition().block();
             shown.fault =
                 !block.begin().atEnd() &&
@@ -185,7 +187,7 @@ void TestRhymeMarks::theFirstLineBorrowsAndTheGroupsStandUnderTheRhymes() {
     const QString text = ui(*w).poemView->toPlainText();
     QVERIFY2(text.contains(QStringLiteral("七绝 · 十三元韵 · 首句入韵 · 合律")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("入＝入声字")));
-    QVERIFY(text.contains(QStringLiteral("韵脚下注平水韵韵部")));
+    QVERIFY(text.contains(QStringLiteral("韵脚下注韵部（平水韵）")));
     // Copying the poem copies none of it.
     ui(*w).selectAllAction->trigger();
     ui(*w).copyAction->trigger();

@@ -395,6 +395,24 @@ void TestAnalysis::jsonHasTheNamesInOrder() {
     QVERIFY(text.indexOf("\"form\"") < text.indexOf("\"book\""));
     QVERIFY(text.indexOf("\"rhyme_group\"") < text.indexOf("\"breaks\""));
     QVERIFY(text.indexOf("\"breaks\"") < text.indexOf("\"lines\""));
+    // More names go after a part's own, in the order added.
+    analysisjson::Extensions more;
+    more.work = [](analysisjson::Object &object, const Analysis &) {
+        object.add(QStringLiteral("tune"), QStringLiteral("无"));
+    };
+    more.character = [](analysisjson::Object &object, std::size_t line, std::size_t position) {
+        object.add(QStringLiteral("sign"), QStringLiteral("%1.%2").arg(line).arg(position));
+    };
+    const QByteArray extended = analysisjson::ofWork(a, more).text();
+    const QJsonObject e = QJsonDocument::fromJson(extended).object();
+    QCOMPARE(e.value(u"tune").toString(), QStringLiteral("无"));
+    QCOMPARE(
+        e.value(u"lines").toArray()[1].toObject().value(u"chars").toArray()[2].toObject().value(
+            u"sign"),
+        QJsonValue(QStringLiteral("1.2")));
+    QVERIFY(extended.endsWith(", \"tune\": \"无\"}"));
+    QCOMPARE(e.value(u"lines").toArray()[0].toObject().value(u"rhyme"),
+             o.value(u"lines").toArray()[0].toObject().value(u"rhyme"));
     // No group: null.
     const Analysis none = analysed(QString(), QStringLiteral("之乎者也。"));
     QVERIFY(QJsonDocument::fromJson(analysisjson::ofWork(none).text())

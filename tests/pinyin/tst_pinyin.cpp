@@ -118,6 +118,33 @@ void TestPinyin::classicalReadings_data() {
     // A word of the classical table wins over a longer word of the dictionary.
     QTest::newRow("classical word over a longer one") << "衣裳之会"
                                                       << "yī cháng zhī huì";
+    // Well-known lines whose senses take readings of their own, as school editions print them.
+    QTest::newRow("千乘 chariots") << "九重城阙烟尘生，千乘"
+                                   << "jiǔ chóng chéng què yān chén shēng _ qiān shèng";
+    QTest::newRow("飞将 general") << "但使龙城飞将在"
+                                  << "dàn shǐ lóng chéng fēi jiàng zài";
+    QTest::newRow("为感 because") << "为感君王辗转思"
+                                  << "wèi gǎn jūn wáng niǎn zhuǎn sī";
+    QTest::newRow("为伊 for her") << "为伊消得人憔悴"
+                                  << "wèi yī xiāo dé rén qiáo cuì";
+    QTest::newRow("睡觉 waking") << "云鬓半偏新睡觉"
+                                 << "yún bìn bàn piān xīn shuì jué";
+    QTest::newRow("重寄 again") << "临别殷勤重寄词"
+                                << "lín bié yīn qín chóng jì cí";
+    QTest::newRow("重生男 to value") << "不重生男重生女"
+                                     << "bù zhòng shēng nán zhòng shēng nǚ";
+    QTest::newRow("难着 to wear") << "都护铁衣冷难着"
+                                  << "dū hù tiě yī lěng nán zhuó";
+    QTest::newRow("守著 the particle") << "守著窗儿"
+                                       << "shǒu zhe chuāng ér";
+    QTest::newRow("还坚劲 still firm") << "千磨万击还坚劲"
+                                       << "qiān mó wàn jī hái jiān jìng";
+    QTest::newRow("少小 young") << "少小离家老大回"
+                                << "shào xiǎo lí jiā lǎo dà huí";
+    QTest::newRow("熏得 the particle") << "暖风熏得游人醉"
+                                       << "nuǎn fēng xūn de yóu rén zuì";
+    QTest::newRow("不胜 to bear") << "浑欲不胜簪"
+                                  << "hún yù bù shēng zān";
 }
 
 void TestPinyin::classicalReadings() {

@@ -119,6 +119,8 @@ void MainWindow::connectParts() {
     // Each part asks the reader itself and shows what it says; the window says the problems
     // and joins what one part offers another.
     connect(&m_reader, &Reader::problem, this, &MainWindow::showProblem);
+    // After the status strip, which follows the reader from its making.
+    connect(&m_reader, &Reader::poemShown, m_poem, &PoemPane::followReadingMode);
     connect(m_poem, &PoemPane::lookUpRequested, m_quickSearch, &QuickSearchPanel::setText);
     connect(m_poem, &PoemPane::aboutRequested, this, [this] {
         if (m_aboutDialog)

@@ -204,8 +204,11 @@ void PoemPane::showPoem(const Poem &poem) {
     if (poem.hasContent)
         showText(poemtext::normalise(poemtext::compose(poem)));
     markHighlightTerm();
+}
+
+void PoemPane::followReadingMode(const Poem &poem) {
     if (poem.hasContent && readingMode())
-        showReadingMode();
+        m_reader.relay([this] { showReadingMode(); });
     m_poemView->showOtherTexts(poem.otherTexts);
 }
 

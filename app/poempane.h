@@ -54,6 +54,10 @@ class PoemPane : public QGroupBox {
     void refuseReadingMode();
     // Shows the poem in the reading mode over the plain text the view holds now.
     void showReading(const Poem &poem, const readingpage::Tones &tones);
+    // A poem was shown: in the reading mode where it is on and the poem has its text. The
+    // window calls it after the status strip has shown the work, so that a word about the
+    // mode comes after the work is shown everywhere.
+    void followReadingMode(const Poem &poem);
 
   signals:
     // 查诗词: the selection is to be searched for.

@@ -188,8 +188,7 @@ int main(int argc, char **argv) {
         if (!poem)
             continue;
         const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(*poem)));
-        const readingpage::Tones tones{catalogue.workTones(QByteArray::number(poem->id)),
-                                       &characterTones};
+        const readingpage::Tones tones{catalogue.workTones(poem->id), &characterTones};
         QElapsedTimer one;
         one.start();
         const readingpage::Page page(*poem, plain, tones, QString());

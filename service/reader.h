@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,8 +73,10 @@ class Reader : public QObject {
     // it cannot be read.
     QString firstLine(qint64 id);
 
-    // The search term every poem shown is marked with: content, author and title searches
-    // set it. As the search sent it to the catalogue, and as the view marks it.
+    // The search term every poem shown is marked with: a content search sets it, and so
+    // does an advanced search by author or title; a quick title or author search and the
+    // title filter clear it. As the search sent it to the catalogue, and as the view marks
+    // it: markedTerm is the one place that reads the catalogue's bytes of the term as text.
     const QByteArray &highlightTerm() const { return m_highlightTerm; }
     void setHighlightTerm(const QByteArray &term) { m_highlightTerm = term; }
     QString markedTerm() const;
@@ -172,6 +175,12 @@ class Reader : public QObject {
 
     enum class Severity { Information, Warning, Error };
 
+    // A part that follows a signal runs what may fail (a read of the catalogue or of the
+    // user's data) through this: no exception crosses the signal, and the failure goes back
+    // to the request that emitted it, which throws it as the signal returns, as if it had
+    // called the part itself.
+    void relay(const std::function<void()> &work);
+
   signals:
     void startListsOpened();
     // The result list was reopened; found: it has rows.
@@ -198,6 +207,8 @@ class Reader : public QObject {
     // The other texts of a work with their first lines, at most a few.
     QList<Poem::OtherText> otherTextsOf(qint64 id, const QByteArray &title,
                                         const QByteArray &author);
+    // Throws what a part relayed during the signal just emitted.
+    void rethrowRelayed();
     // The search term of typed text; a folding problem is said once, here.
     QByteArray searchTerm(const QString &typed);
     void resultsOf(bool listed, bool found, bool warnWhenEmpty);
@@ -219,4 +230,5 @@ class Reader : public QObject {
     bool inFavouriteFolder(UserStore &store, qint64 work);
     struct Kept;
     std::unique_ptr<Kept> m_kept; // the shown poem as the user's data keeps it
+    std::exception_ptr m_relayed; // the first failure of a part during a signal
 };

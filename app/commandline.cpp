@@ -50,7 +50,7 @@ int runAnalyse(const QStringList &arguments) {
         const analysis::Analysis result =
             analysis::analyse({poem->id, poem->title, poem->author, poem->genre}, lines);
         // A ci adds its tune, the pattern that fits it and each character's sign.
-        const cipuanalysis::Fields ci = cipuanalysis::fieldsOf(result, poem->genre);
+        const cipuanalysis::Fields ci = cipuanalysis::fieldsOf(result, poem->genre, poem->text);
         const QByteArray json =
             analysisjson::ofWork(result, cipuanalysis::extensions(ci)).text() + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);

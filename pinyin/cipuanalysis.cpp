@@ -6,43 +6,65 @@ namespace cipuanalysis {
 
 namespace {
 
-bool isVerseCharacter(const analysis::Char &c) {
-    return c.character.size() == 1;
-}
-
 QJsonValue orNull(const QString &text) {
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
-} // namespace
+tonepattern::Tone toneOf(versetone::Class c) {
+    return c == versetone::Class::Level     ? tonepattern::Tone::Level
+           : c == versetone::Class::Oblique ? tonepattern::Tone::Oblique
+                                            : tonepattern::Tone::Unmarked;
+}
 
-cipu::Verse verseOf(const analysis::Analysis &work, std::vector<tonepattern::Tone> *tones) {
-    cipu::Verse verse;
+// The verse of the work's text (cipu::verseOf: a □ for a lost character is one), its
+// characters' tones from the analysis, and each analysed character's place in the verse (by
+// line and character). The analysis reads the same Han characters in the same order.
+cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
+                    std::vector<tonepattern::Tone> *tones, std::vector<std::vector<int>> *places) {
+    const cipu::Verse verse = cipu::verseOf(text);
+    if (tones)
+        tones->assign(size_t(verse.length()), tonepattern::Tone::Unmarked);
+    int at = 0;
     for (const analysis::Line &line : work.lines) {
+        std::vector<int> placesOfLine;
         for (const analysis::Char &c : line.chars) {
-            if (!isVerseCharacter(c))
+            // A character the verse has not (none should be) takes no place and moves
+            // nothing on.
+            const int from = at;
+            while (at < verse.length() && verse.characters.mid(at, 1) != c.character)
+                ++at;
+            if (at >= verse.length()) {
+                at = from;
+                placesOfLine.push_back(-1);
                 continue;
-            verse.characters += c.character.front();
-            verse.cutAfter.push_back(false);
+            }
+            placesOfLine.push_back(at);
             if (tones)
-                tones->push_back(c.tone == versetone::Class::Level ? tonepattern::Tone::Level
-                                 : c.tone == versetone::Class::Oblique
-                                     ? tonepattern::Tone::Oblique
-                                     : tonepattern::Tone::Unmarked);
+                (*tones)[size_t(at)] = toneOf(c.tone);
+            ++at;
         }
-        if (!verse.cutAfter.empty())
-            verse.cutAfter.back() = true;
+        if (places)
+            places->push_back(std::move(placesOfLine));
     }
     return verse;
 }
 
-Fields fieldsOf(const analysis::Analysis &work, const QString &genre, const cipu::Tables &tables) {
+} // namespace
+
+cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
+                    std::vector<tonepattern::Tone> *tones) {
+    return verseOf(work, text, tones, nullptr);
+}
+
+Fields fieldsOf(const analysis::Analysis &work, const QString &genre, const QString &text,
+                const cipu::Tables &tables) {
     Fields fields;
     if (genre.trimmed() != u"词")
         return fields;
     fields.ci = true;
     std::vector<tonepattern::Tone> tones;
-    const cipu::Verse verse = verseOf(work, &tones);
+    std::vector<std::vector<int>> places;
+    const cipu::Verse verse = verseOf(work, text, &tones, &places);
     const cipu::Fit fit = cipu::fit(cipu::tuneOfTitle(work.title, tables), verse, tones, tables);
     fields.tune = fit.tune ? fit.tune->name() : QString();
     const bool matched = fit.kind == cipu::Fit::Kind::Matched;
@@ -52,16 +74,13 @@ Fields fieldsOf(const analysis::Analysis &work, const QString &genre, const cipu
             cipu::bookName(p.book), fit.tune->name() + QLatin1Char(' ') + p.formName(), p.length()};
         fields.departures = fit.departures;
     }
-    int i = 0;
-    for (const analysis::Line &line : work.lines) {
+    for (const std::vector<int> &line : places) {
         fields.signs.emplace_back();
         fields.departs.emplace_back();
-        for (const analysis::Char &c : line.chars) {
-            const bool verseCharacter = isVerseCharacter(c);
-            fields.signs.back().push_back(matched && verseCharacter ? QString(fit.pattern->signs[i])
-                                                                    : QString());
-            fields.departs.back().push_back(matched && verseCharacter && fit.departs[size_t(i)]);
-            i += verseCharacter ? 1 : 0;
+        for (int at : line) {
+            const bool shown = matched && at >= 0;
+            fields.signs.back().push_back(shown ? QString(fit.pattern->signs[at]) : QString());
+            fields.departs.back().push_back(shown && fit.departs[size_t(at)]);
         }
     }
     return fields;

@@ -28,11 +28,14 @@ struct Fields {
     std::vector<std::vector<bool>> departs;
 };
 
-// The verse of the analysis's lines (a sentence ends at each line's end) and its tones.
-cipu::Verse verseOf(const analysis::Analysis &work, std::vector<tonepattern::Tone> *tones);
+// The verse of a work's text (cipu::verseOf) and its characters' tones, as the analysis
+// of the text found them.
+cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
+                    std::vector<tonepattern::Tone> *tones);
 
-// The ci's fields of the analysis of a work of this genre; nothing for a work not of 词.
-Fields fieldsOf(const analysis::Analysis &work, const QString &genre,
+// The ci's fields of the analysis of a work of this genre and text; nothing for a work not
+// of 词.
+Fields fieldsOf(const analysis::Analysis &work, const QString &genre, const QString &text,
                 const cipu::Tables &tables = cipu::builtIn());
 
 // The names the fields add to the JSON of the analysis: "tune", "pattern" {"book", "name",

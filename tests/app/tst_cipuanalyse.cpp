@@ -28,7 +28,7 @@ QJsonObject analysed(const QString &title, const QString &text) {
     const analysis::Analysis work =
         analysis::analyse({1, title, QStringLiteral("佚名"), QStringLiteral("词")},
                           analysis::linesOf(text, {}, nullptr));
-    const cipuanalysis::Fields ci = cipuanalysis::fieldsOf(work, QStringLiteral("词"));
+    const cipuanalysis::Fields ci = cipuanalysis::fieldsOf(work, QStringLiteral("词"), text);
     return QJsonDocument::fromJson(analysisjson::ofWork(work, cipuanalysis::extensions(ci)).text())
         .object();
 }

@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "base/ascii.h"
 #include "pinyin/analysisjson.h"
+#include "pinyin/cipuanalysis.h"
 #include "service/reader.h"
 #include "view/poemprint.h"
 #include "view/sharecard.h"
@@ -48,7 +49,10 @@ int runAnalyse(const QStringList &arguments) {
             poem->text, tones ? tones->work : QByteArray(), tones ? tones->characters : nullptr);
         const analysis::Analysis result =
             analysis::analyse({poem->id, poem->title, poem->author, poem->genre}, lines);
-        const QByteArray json = analysisjson::ofWork(result).text() + '\n';
+        // A ci adds its tune, the pattern that fits it and each character's sign.
+        const cipuanalysis::Fields ci = cipuanalysis::fieldsOf(result, poem->genre, poem->text);
+        const QByteArray json =
+            analysisjson::ofWork(result, cipuanalysis::extensions(ci)).text() + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         if (std::fflush(stdout) != 0)
             return fail(QStringLiteral("cannot write the analysis"));

@@ -124,11 +124,11 @@ FavouritesPage::FavouritesPage(QWidget *parent, Reader &reader)
     // What the reader changes elsewhere shows here while the page is in front.
     connect(&m_reader, &Reader::favouritesChanged, this, [this] {
         if (isVisible())
-            refreshFolders();
+            m_reader.relay([this] { refreshFolders(); });
     });
     connect(&m_reader, &Reader::historyChanged, this, [this] {
         if (isVisible())
-            poemOpened();
+            m_reader.relay([this] { poemOpened(); });
     });
 }
 

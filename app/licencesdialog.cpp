@@ -23,7 +23,10 @@ QString text() {
            resource(QStringLiteral(":/pinyin/LICENSE.pinyin-pro")) +
            QStringLiteral("\n\n\n韵书（平水韵、词林正韵）：couyun 2.0.0 "
                           "(https://github.com/hulbji/couyun)\n\n") +
-           resource(QStringLiteral(":/pinyin/LICENSE.rhymebook")) + QLatin1Char('\n');
+           resource(QStringLiteral(":/pinyin/LICENSE.rhymebook")) +
+           QStringLiteral("\n\n\n词谱（钦定词谱、唐宋词格律）：couyun 2.0.0 "
+                          "(https://github.com/hulbji/couyun)\n\n") +
+           resource(QStringLiteral(":/pinyin/LICENSE.cipu")) + QLatin1Char('\n');
 }
 
 void show(QWidget *parent) {

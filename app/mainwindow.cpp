@@ -4,6 +4,7 @@
 #include "app/advancedsearchpanel.h"
 #include "app/anchors.h"
 #include "app/browser.h"
+#include "app/cipuwindow.h"
 #include "app/errorguard.h"
 #include "app/favouritespage.h"
 #include "app/firstrun.h"
@@ -118,6 +119,8 @@ void MainWindow::connectParts() {
     // Each part asks the reader itself and shows what it says; the window says the problems
     // and joins what one part offers another.
     connect(&m_reader, &Reader::problem, this, &MainWindow::showProblem);
+    // After the status strip, which follows the reader from its making.
+    connect(&m_reader, &Reader::poemShown, m_poem, &PoemPane::followReadingMode);
     connect(m_poem, &PoemPane::lookUpRequested, m_quickSearch, &QuickSearchPanel::setText);
     connect(m_poem, &PoemPane::aboutRequested, this, [this] {
         if (m_aboutDialog)
@@ -140,10 +143,30 @@ void MainWindow::connectParts() {
         if (page && page == m_favourites)
             guardedCall([this] { refreshFavourites(); });
     });
+    connect(m_poem, &PoemPane::cipuRequested, this, [this](const QString &tune, int pattern) {
+        guardedCall([this, tune, pattern] { showCipuWindow(tune, pattern); });
+    });
     auto *findShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(findShortcut, &QShortcut::activated, m_quickSearch, &QuickSearchPanel::focusBox);
     if (m_reader.favouritesPageUsed())
         showFavouritesPage(false);
+}
+
+void MainWindow::showCipuWindow(const QString &tune, int pattern) {
+    if (!m_cipu) {
+        m_cipu = new CipuWindow(this);
+        // 本调作品 lists the tune's ci in this window's result list, in sight.
+        connect(m_cipu, &CipuWindow::tuneWorksRequested, this, [this](const QStringList &names) {
+            guardedCall([this, names] { m_reader.listTuneWorks(names.value(0)); });
+            raise();
+            activateWindow();
+        });
+    }
+    if (!tune.isEmpty())
+        m_cipu->showTune(tune, pattern);
+    m_cipu->show();
+    m_cipu->raise();
+    m_cipu->activateWindow();
 }
 
 void MainWindow::showProblem(Reader::Severity severity, const QString &message) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class AboutDialog;
+class CipuWindow;
 class AdvancedSearchPanel;
 class FavouritesPage;
 class Anchors;
@@ -56,6 +57,8 @@ class MainWindow : public QWidget {
     void toggleFavourite();
     void showFavouritesPage(bool toFront);
     void refreshFavourites();
+    // 词谱: the window of tunes, at a tune where one is given.
+    void showCipuWindow(const QString &tune, int pattern);
     // Runs a handler through the error guard.
     template <typename Handler> auto guard(Handler handler) {
         return [this, handler](auto &&...args) { guardedCall([&] { (this->*handler)(args...); }); };
@@ -73,6 +76,7 @@ class MainWindow : public QWidget {
     PoemPane *m_poem = nullptr;
     StatusStrip *m_status = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
+    CipuWindow *m_cipu = nullptr; // 词谱, made at its first use
     OnlineServices *m_onlineServices = nullptr;
     // Every control that can take the focus, in the order Tab visits them.
     QList<QWidget *> m_tabChain;

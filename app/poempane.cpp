@@ -8,6 +8,7 @@
 #include "app/poemoutput.h"
 #include "app/poemview.h"
 #include "app/widgetmaker.h"
+#include "pinyin/cipufit.h"
 #include "service/reader.h"
 #include "service/usersettings.h"
 #include "view/highlight.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QWheelEvent>
@@ -100,6 +102,8 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     m_readingAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     m_readingAction->setChecked(userSettings().value(readingModeKey, false).toBool());
     addAction(m_readingAction);
+    QAction *cipu = item("cipuAction", QStringLiteral("词谱…"));
+    connect(cipu, &QAction::triggered, this, [this] { emit cipuRequested(shownTune(), -1); });
     connect(m_readingAction, &QAction::triggered, this, [this](bool on) {
         QSettings settings = userSettings();
         if (on)
@@ -131,6 +135,7 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), -2);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
     m_view->viewport()->installEventFilter(this);
+    m_view->viewport()->setMouseTracking(true); // the hand over a ci's legend
     const int kept = userSettings().value(textPixelsKey, defaultTextPixels).toInt();
     if (kept != defaultTextPixels)
         setTextPixels(kept);
@@ -199,8 +204,11 @@ void PoemPane::showPoem(const Poem &poem) {
     if (poem.hasContent)
         showText(poemtext::normalise(poemtext::compose(poem)));
     markHighlightTerm();
+}
+
+void PoemPane::followReadingMode(const Poem &poem) {
     if (poem.hasContent && readingMode())
-        showReadingMode();
+        m_reader.relay([this] { showReadingMode(); });
     m_poemView->showOtherTexts(poem.otherTexts);
 }
 
@@ -293,6 +301,20 @@ bool PoemPane::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_view->viewport() && event->type() == QEvent::Resize && m_reading &&
         m_reading->page.rowBreaks(readingWidth(), m_view->font()) != m_reading->rowBreaks)
         buildReading();
+    // A ci's legend links to its tune in the 词谱 window.
+    if (watched == m_view->viewport() && m_reading && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QString href = m_view->anchorAt(mouse->position().toPoint());
+        const QString tune = readingpage::Page::tuneOfLink(href);
+        if (mouse->button() == Qt::LeftButton && !tune.isEmpty() &&
+            !m_view->textCursor().hasSelection())
+            emit cipuRequested(tune, readingpage::Page::patternOfLink(href));
+    }
+    if (watched == m_view->viewport() && m_reading && event->type() == QEvent::MouseMove) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool link = !m_view->anchorAt(mouse->position().toPoint()).isEmpty();
+        m_view->viewport()->setCursor(link ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    }
     if (watched == m_view->viewport() && event->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
@@ -303,6 +325,16 @@ bool PoemPane::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     return QGroupBox::eventFilter(watched, event);
+}
+
+QString PoemPane::shownTune() const {
+    if (m_reading)
+        return m_reading->page.ciTune();
+    const Poem *poem = m_reader.shownPoem();
+    if (!poem || poem->genre.trimmed() != u"词")
+        return {};
+    const cipu::Tune *tune = cipu::tuneOfTitle(poem->title);
+    return tune ? tune->name() : QString();
 }
 
 void PoemPane::setHeading(const QString &heading) {

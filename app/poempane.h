@@ -54,6 +54,10 @@ class PoemPane : public QGroupBox {
     void refuseReadingMode();
     // Shows the poem in the reading mode over the plain text the view holds now.
     void showReading(const Poem &poem, const readingpage::Tones &tones);
+    // A poem was shown: in the reading mode where it is on and the poem has its text. The
+    // window calls it after the status strip has shown the work, so that a word about the
+    // mode comes after the work is shown everywhere.
+    void followReadingMode(const Poem &poem);
 
   signals:
     // 查诗词: the selection is to be searched for.
@@ -69,12 +73,16 @@ class PoemPane : public QGroupBox {
     void cardRequested();
     // The reading mode was turned on or off by the user.
     void readingModeChanged(bool on);
+    // 词谱…, or a click on a ci's legend: the 词谱 window, at the tune (none: empty).
+    void cipuRequested(const QString &tune, int pattern);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     QString selectedText() const;
+    // The tune of the ci shown, as its reading found it or else its title names it.
+    QString shownTune() const;
     void copyWholePoem();
     void lookUpRhyme();
     QString characterAt(const QPoint &pos) const;

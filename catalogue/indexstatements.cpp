@@ -238,4 +238,9 @@ QByteArray titlesAndAuthors() {
     return "select " + titleColumn + ", " + authorColumn + " from " + works;
 }
 
+QByteArray titlesOfGenre(const QByteArray &genre) {
+    return "select " + idColumn + ", " + titleColumn + " from " + works + " where " + genreColumn +
+           " = " + sqltext::literal(genre) + " order by " + idColumn;
+}
+
 } // namespace indexsql

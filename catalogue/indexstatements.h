@@ -64,5 +64,7 @@ QByteArray poetRow(const QByteArray &author);
 QByteArray worksTitled(const QByteArray &title, const QByteArray &author);
 // Every title and author, for the characters the catalogue holds.
 QByteArray titlesAndAuthors();
+// The id and title of every work of a genre, by id (the ci of a tune are found among them).
+QByteArray titlesOfGenre(const QByteArray &genre);
 
 } // namespace indexsql

@@ -24,8 +24,8 @@ a whole number too large for its tag kept as a number@@catalogue/query.cpp@@    
         return false; // no room for the tag: kept as its text
 @@@@tst_connection
 staging stops after the first block@@service/catalogue.cpp@@for (; !hits.eof(); hits.next())@@for (int n = 0; !hits.eof() && n < 25; hits.next(), ++n)@@tst_search
-translation and appreciation swapped@@service/catalogue.cpp@@record.yw = content.fieldByName("yw");@@record.yw = content.fieldByName("jx");@@tst_search
-notes from a wrong column@@service/catalogue.cpp@@record.zs = content.fieldByName("zs");@@record.zs = content.fieldByName("nr");@@tst_search
+translation and appreciation swapped@@service/catalogue.cpp@@record.yw = content.fieldByName(schema::translation);@@record.yw = content.fieldByName(schema::appreciation);@@tst_search
+notes from a wrong column@@service/catalogue.cpp@@record.zs = content.fieldByName(schema::notes);@@record.zs = content.fieldByName(schema::text);@@tst_search
 hidden grids not filled@@app/datagrid.cpp@@    if (!m_model)
         return;
     const QModelIndex root;@@    if (!m_model || !isVisible())

@@ -6,11 +6,6 @@
 #include <opencc/opencc.h>
 #include <utility>
 
-SimplifiedInput &SimplifiedInput::shared() {
-    static SimplifiedInput input;
-    return input;
-}
-
 SimplifiedInput::SimplifiedInput(std::string configFile) : m_configFile(std::move(configFile)) {}
 
 SimplifiedInput::~SimplifiedInput() = default;

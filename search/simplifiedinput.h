@@ -17,10 +17,8 @@ class SimpleConverter;
 // stays as typed, so that whatever the catalogue holds is found as it is written.
 class SimplifiedInput {
   public:
-    // The converter every search box shares. Its dictionaries are loaded on the first
-    // fold, not at start.
-    static SimplifiedInput &shared();
-
+    // OpenCC's configuration of that name: looked for in the current folder (the catalogue's),
+    // then among OpenCC's own. Its dictionaries are loaded on the first fold, not at start.
     explicit SimplifiedInput(std::string configFile = "t2s.json");
     ~SimplifiedInput();
     SimplifiedInput(const SimplifiedInput &) = delete;

@@ -8,6 +8,7 @@
 #include "catalogue/rhymetables.h"
 #include "catalogue/schema.h"
 #include "catalogue/tonetables.h"
+#include "service/tuneworks.h"
 #include "settings.h"
 
 #include <QStringEncoder>
@@ -98,8 +99,8 @@ bool Catalogue::holds(char32_t c) {
 }
 
 QByteArray Catalogue::searchTerm(const QString &typed) {
-    const QString folded = m_simplifiedInput->fold(typed, [this](char32_t c) { return holds(c); });
-    if (std::optional<QString> problem = m_simplifiedInput->takeProblem())
+    const QString folded = m_simplifiedInput.fold(typed, [this](char32_t c) { return holds(c); });
+    if (std::optional<QString> problem = m_simplifiedInput.takeProblem())
         m_foldProblem = std::move(problem);
     return gbk::trimmed(searchBytes(folded));
 }
@@ -206,6 +207,17 @@ Catalogue::Outcome Catalogue::filterTitles(const QByteArray &prefix) {
     return showResults(indexsql::titleFilter(prefix));
 }
 
+Catalogue::Outcome Catalogue::tuneWorks(const QString &tune) {
+    const cipu::Tune *found = cipu::builtIn().tuneNamed(tune);
+    const std::vector<qint64> ids =
+        found ? tuneworks::find(m_index, m_content, *found) : std::vector<qint64>();
+    if (ids.empty())
+        return {};
+    // Listed as the content search lists its hits, in the order chosen (按热度排序).
+    m_contentHits = ids;
+    return showHits();
+}
+
 void Catalogue::listDynastyPoets(const QString &dynasty) {
     reopen(m_poets, indexsql::dynastyPoets(gbk::encode(dynasty)));
 }
@@ -255,20 +267,20 @@ std::vector<qint64> Catalogue::otherTexts(const QByteArray &title, const QByteAr
     return ids;
 }
 
-std::optional<Catalogue::Heading> Catalogue::heading(const QByteArray &id) {
+std::optional<Catalogue::Heading> Catalogue::heading(qint64 id) {
     Query index(m_index);
-    index.setSql(indexsql::displayRequest(id));
+    index.setSql(indexsql::displayRequest(QByteArray::number(id)));
     index.open();
     if (index.recordCount() <= 0)
         return std::nullopt;
     Heading heading;
-    heading.id = index.fieldByName(schema::id);
+    heading.id = index.fieldByName(schema::id).toLongLong();
     heading.tm = index.fieldByName(schema::title);
     heading.zz = index.fieldByName(schema::author);
     heading.nd = index.fieldByName(schema::dynasty);
     heading.tc = index.fieldByName(schema::genre);
     heading.lb = index.fieldByName(schema::category);
-    heading.contentRequest = contentsql::displayRequest(heading.id);
+    heading.contentRequest = contentsql::displayRequest(QByteArray::number(heading.id));
     return heading;
 }
 
@@ -309,10 +321,8 @@ bool Catalogue::hasTones() {
     return *m_hasTones;
 }
 
-QByteArray Catalogue::workTones(const QByteArray &id) {
-    bool isNumber = false;
-    const qint64 n = id.toLongLong(&isNumber);
-    return isNumber && hasTones() ? tonetables::workTones(m_content, n) : QByteArray();
+QByteArray Catalogue::workTones(qint64 id) {
+    return hasTones() ? tonetables::workTones(m_content, id) : QByteArray();
 }
 
 const QHash<QChar, char> &Catalogue::characterTones() {
@@ -331,7 +341,7 @@ QByteArray Catalogue::firstLineOf(const QByteArray &text) {
 
 std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray &author,
                                       const QByteArray &firstLine, qint64 id) {
-    if (const std::optional<Heading> atId = heading(QByteArray::number(id));
+    if (const std::optional<Heading> atId = heading(id);
         atId && atId->tm == title && atId->zz == author)
         return id;
     Query same(m_index);

@@ -46,7 +46,6 @@ class Catalogue {
     // Whether the catalogue holds a character as it is: read at the first fold that would
     // change a character, then kept.
     bool holds(char32_t c);
-    void setSimplifiedInput(SimplifiedInput *input) { m_simplifiedInput = input; }
 
     // What a search did to the result list: reopened with its rows, or left as it was.
     struct Outcome {
@@ -64,6 +63,10 @@ class Catalogue {
     // The regulated poems rhymed in a 平水韵 group (1-106), in id order; where the catalogue
     // has none (or no rhyme tables), the result list is left as it was.
     Outcome rhymeSearch(int group);
+
+    // The ci of a tune (tuneworks::find), as the content search lists its hits: by id, or
+    // most famous first.
+    Outcome tuneWorks(const QString &tune);
 
     void listDynastyPoets(const QString &dynasty);
     void listPoetWorks(const QByteArray &poet);
@@ -89,14 +92,16 @@ class Catalogue {
     // (静夜思 in 全唐诗 and in 唐诗三百首), or poems of one name. By id.
     std::vector<qint64> otherTexts(const QByteArray &title, const QByteArray &author, qint64 id);
 
-    // One work's heading, from the index: its title and author.
+    // One work's heading, from the index: its title and author. The id is the work's number,
+    // the one the user's data keeps.
     struct Heading {
-        QByteArray id, tm, zz, nd, tc, lb;
+        qint64 id = 0;
+        QByteArray tm, zz, nd, tc, lb;
         // The request the content database is asked; the view shows its text until the
         // content arrives, and keeps it where there is no content.
         QByteArray contentRequest;
     };
-    std::optional<Heading> heading(const QByteArray &id);
+    std::optional<Heading> heading(qint64 id);
     // The heading's values as a record without content, for a work the content database
     // has no row for.
     static PoemRecord recordOf(const Heading &heading);
@@ -115,7 +120,7 @@ class Catalogue {
     // The tones of verse the catalogue keeps (catalogue/tonetables.h): a work's own and the
     // tones each character's works agree on. A catalogue built before them has none.
     bool hasTones();
-    QByteArray workTones(const QByteArray &id);
+    QByteArray workTones(qint64 id);
     const QHash<QChar, char> &characterTones();
     // The rhyme tables (catalogue/rhymetables.h): whether the catalogue has them, and how
     // many regulated poems rhyme on each character, read once.
@@ -144,7 +149,7 @@ class Catalogue {
     std::function<Outcome()> m_listResults;
     QByteArray m_poetWorksSql; // the poet's works as the plain statement lists them
     std::vector<qint64> m_contentHits;
-    SimplifiedInput *m_simplifiedInput = &SimplifiedInput::shared();
+    SimplifiedInput m_simplifiedInput; // every search box's, made at the first fold
     std::optional<CatalogueCharacters> m_characters;
     std::optional<QString> m_foldProblem;
     std::optional<bool> m_hasTones;

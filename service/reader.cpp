@@ -27,7 +27,7 @@ constexpr std::size_t otherTextsShown = 5;
 
 Poem poemOf(const Catalogue::Heading &heading) {
     Poem poem;
-    poem.id = heading.id.toLongLong();
+    poem.id = heading.id;
     poem.title = gbk::decode(heading.tm);
     poem.author = gbk::decode(heading.zz);
     poem.dynasty = gbk::decode(heading.nd);
@@ -61,6 +61,20 @@ Reader::Reader(QObject *parent)
 }
 
 Reader::~Reader() = default;
+
+void Reader::relay(const std::function<void()> &work) {
+    try {
+        work();
+    } catch (...) {
+        if (!m_relayed)
+            m_relayed = std::current_exception();
+    }
+}
+
+void Reader::rethrowRelayed() {
+    if (m_relayed)
+        std::rethrow_exception(std::exchange(m_relayed, nullptr));
+}
 
 void Reader::openIndex() {
     m_catalogue->openIndex();
@@ -249,6 +263,12 @@ const QHash<char32_t, int> &Reader::rhymeUses() {
     return m_catalogue->rhymeUses();
 }
 
+void Reader::listTuneWorks(const QString &tune) {
+    m_highlightTerm.clear();
+    const Catalogue::Outcome outcome = m_catalogue->tuneWorks(tune);
+    resultsOf(outcome.listed, outcome.found, true);
+}
+
 void Reader::listDynastyPoets(const QString &dynasty) {
     m_catalogue->listDynastyPoets(dynasty);
     emit poetsOpened();
@@ -260,7 +280,7 @@ void Reader::listPoetWorks(const QString &poet) {
 }
 
 std::optional<Poem> Reader::poem(qint64 id) {
-    const std::optional<Catalogue::Heading> heading = m_catalogue->heading(QByteArray::number(id));
+    const std::optional<Catalogue::Heading> heading = m_catalogue->heading(id);
     if (!heading)
         return std::nullopt;
     Poem poem = poemOf(*heading);
@@ -270,7 +290,7 @@ std::optional<Poem> Reader::poem(qint64 id) {
 }
 
 void Reader::showWork(qint64 id) {
-    const std::optional<Catalogue::Heading> heading = m_catalogue->heading(QByteArray::number(id));
+    const std::optional<Catalogue::Heading> heading = m_catalogue->heading(id);
     if (!heading)
         return;
     Poem poem = poemOf(*heading);
@@ -281,14 +301,16 @@ void Reader::showWork(qint64 id) {
     poem.otherTexts = otherTextsOf(poem.id, heading->tm, heading->zz);
     m_shown = poem;
     m_kept = std::make_unique<Kept>(
-        Kept{KeptPoem{heading->id.toLongLong(), heading->tm, heading->zz, heading->nd,
+        Kept{KeptPoem{heading->id, heading->tm, heading->zz, heading->nd,
                       record ? Catalogue::firstLineOf(record->nr) : QByteArray()}});
     emit poemShown(*m_shown);
+    rethrowRelayed();
     saveUserData([this](UserStore &store) { store.recordOpened(m_kept->poem); }, true);
     UserStore *store = userStore();
     emit shownFavouriteChanged(store && inFavouriteFolder(*store, m_kept->poem.id));
     if (store)
         emit historyChanged();
+    rethrowRelayed();
 }
 
 bool Reader::hasTones() {
@@ -304,8 +326,7 @@ std::optional<Reader::Tones> Reader::shownTones() {
 std::optional<Reader::Tones> Reader::tonesOf(const Poem &poem) {
     if (!poem.hasContent || !m_catalogue->hasTones())
         return std::nullopt;
-    return Tones{m_catalogue->workTones(QByteArray::number(poem.id)),
-                 &m_catalogue->characterTones()};
+    return Tones{m_catalogue->workTones(poem.id), &m_catalogue->characterTones()};
 }
 
 void Reader::readingModeRefused() {
@@ -414,6 +435,7 @@ void Reader::toggleFavourite(std::optional<qint64> folder) {
                       : QStringLiteral("已收藏到「%1」").arg(name));
     emit shownFavouriteChanged(inFavouriteFolder(*store, m_kept->poem.id));
     emit favouritesChanged();
+    rethrowRelayed();
 }
 
 QList<Reader::Folder> Reader::folders() {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,8 @@ class Reader : public QObject {
     void advancedSearch(const Conditions &conditions, const QString &hint);
     // The works whose title starts with the typed text, once it holds a Chinese character.
     void filterTitles(const QString &typed);
+    // 本调作品: the catalogue's ci of a tune (by any of its names) in the result list.
+    void listTuneWorks(const QString &tune);
     // 同韵的诗: the regulated poems rhymed in a 平水韵 group (1-106) into the result list;
     // says so where there are none, or the catalogue was built before it kept rhymes.
     void rhymeSearch(int group);
@@ -70,8 +73,10 @@ class Reader : public QObject {
     // it cannot be read.
     QString firstLine(qint64 id);
 
-    // The search term every poem shown is marked with: content, author and title searches
-    // set it. As the search sent it to the catalogue, and as the view marks it.
+    // The search term every poem shown is marked with: a content search sets it, and so
+    // does an advanced search by author or title; a quick title or author search and the
+    // title filter clear it. As the search sent it to the catalogue, and as the view marks
+    // it: markedTerm is the one place that reads the catalogue's bytes of the term as text.
     const QByteArray &highlightTerm() const { return m_highlightTerm; }
     void setHighlightTerm(const QByteArray &term) { m_highlightTerm = term; }
     QString markedTerm() const;
@@ -170,6 +175,12 @@ class Reader : public QObject {
 
     enum class Severity { Information, Warning, Error };
 
+    // A part that follows a signal runs what may fail (a read of the catalogue or of the
+    // user's data) through this: no exception crosses the signal, and the failure goes back
+    // to the request that emitted it, which throws it as the signal returns, as if it had
+    // called the part itself.
+    void relay(const std::function<void()> &work);
+
   signals:
     void startListsOpened();
     // The result list was reopened; found: it has rows.
@@ -196,6 +207,8 @@ class Reader : public QObject {
     // The other texts of a work with their first lines, at most a few.
     QList<Poem::OtherText> otherTextsOf(qint64 id, const QByteArray &title,
                                         const QByteArray &author);
+    // Throws what a part relayed during the signal just emitted.
+    void rethrowRelayed();
     // The search term of typed text; a folding problem is said once, here.
     QByteArray searchTerm(const QString &typed);
     void resultsOf(bool listed, bool found, bool warnWhenEmpty);
@@ -217,4 +230,5 @@ class Reader : public QObject {
     bool inFavouriteFolder(UserStore &store, qint64 work);
     struct Kept;
     std::unique_ptr<Kept> m_kept; // the shown poem as the user's data keeps it
+    std::exception_ptr m_relayed; // the first failure of a part during a signal
 };

@@ -115,8 +115,6 @@ class UserStore {
     // entries that stay are written.
     Merged merge(const QList<Entry> &entries, const QStringList &folders = {});
 
-    Connection &connection() { return m_db; }
-
   private:
     void createOrCheck();
     void moveAside(const QString &why);

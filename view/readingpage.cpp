@@ -3,6 +3,7 @@
 #include "catalogue/tonetables.h"
 #include "pinyin/annotator.h"
 #include "pinyin/tonepattern.h"
+#include "view/cipureading.h"
 #include "view/highlight.h"
 #include "view/poemtext.h"
 #include "view/readingmarks.h"
@@ -40,6 +41,7 @@ bool isSpacer(const QTextBlock &block) {
 const QColor markRed(255, 0, 0);
 const QColor readingColour(0, 0, 128);
 const QColor toneColour(128, 128, 128);
+const QColor signColour(0, 110, 90); // a ci pattern's signs, apart from the tones above them
 const QColor faultColour(204, 85, 0);
 const QColor faultBackground(255, 224, 178);
 const QColor eitherColour(0, 128, 128);
@@ -323,10 +325,34 @@ std::vector<int> lineBreaks(const std::vector<Cell> &cells, const ColumnWidths &
     return breaks;
 }
 
+// Under a ci's tone, its pattern's sign, "韵" at a rhyme place; orange where the tone
+// departs or the rhyme misses.
+void insertSign(QTextCursor at, const Cell &cell, const Formats &f) {
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    at.setBlockFormat(centred);
+    QTextCharFormat sign = f.tone;
+    sign.setForeground(signColour);
+    sign.setProperty(patternSignProperty, true);
+    if (cell.departs)
+        sign.setForeground(faultColour);
+    at.insertText(cell.sign.isNull() ? QStringLiteral(" ") : QString(cell.sign), sign);
+    if (cell.rhymePlace != Cell::RhymePlace::None) {
+        QTextCharFormat rhyme = f.tone;
+        rhyme.setForeground(signColour);
+        rhyme.setProperty(patternSignProperty, true);
+        rhyme.setFontWeight(QFont::Bold);
+        if (cell.rhymePlace == Cell::RhymePlace::Misses)
+            rhyme.setForeground(faultColour);
+        at.insertText(QString(cipureading::rhymeMark), rhyme);
+    }
+}
+
 // One row of a line as a table: the readings, the characters and the tones. A label, where
 // given, takes a first column of its own, beside the characters.
 void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWidths &widths,
-               const QString &label, bool labelRed, bool continuation, const Formats &f) {
+               const QString &label, bool labelRed, bool continuation, bool signs,
+               const Formats &f) {
     const int first = label.isEmpty() ? 0 : 1;
     QTextTableFormat format;
     format.setBorder(0);
@@ -340,13 +366,15 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
     for (int k = 0; k < count; ++k)
         columnWidths.append(QTextLength(QTextLength::FixedLength, widths.of(cells[k])));
     format.setColumnWidthConstraints(columnWidths);
-    // Under the tones, a row for the entering-tone marks and the rhyme, where the row of
-    // characters has any (view/readingmarks).
+    // Under the tones, a ci's pattern signs (view/cipureading), then a row for the
+    // entering-tone marks and the rhyme, where the row of characters has any
+    // (view/readingmarks).
     const bool anyRhyme =
         std::any_of(cells, cells + count, [](const Cell &c) { return !c.rhyme.isEmpty(); });
     const bool anyEntering =
         std::any_of(cells, cells + count, [](const Cell &c) { return c.entering; });
-    const int rows = 3 + (anyEntering || anyRhyme ? 1 : 0);
+    const int marksRow = signs ? 4 : 3;
+    const int rows = marksRow + (anyEntering || anyRhyme ? 1 : 0);
     QTextTable *table = cursor.insertTable(rows, std::max(1, count + first), format);
     if (first) {
         QTextCursor c = table->cellAt(1, 0).firstCursorPosition();
@@ -363,7 +391,7 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
         QTextCursor at = table->cellAt(1, column).firstCursorPosition();
         at.setBlockFormat(centred);
         QTextCharFormat character = f.character;
-        if (cell.fault)
+        if (cell.fault || cell.departs || cell.rhymePlace == Cell::RhymePlace::Misses)
             character.setBackground(faultBackground);
         insertText(at, cell.character, character, cell.red);
         QTextCursor under = table->cellAt(2, column).firstCursorPosition();
@@ -378,8 +406,10 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
                              : cell.tone == tonetables::oblique ? QStringLiteral("仄")
                                                                 : QStringLiteral(" ");
         under.insertText(mark, tone);
-        if (rows > 3) {
-            QTextCursor marks = table->cellAt(3, column).firstCursorPosition();
+        if (signs)
+            insertSign(table->cellAt(3, column).firstCursorPosition(), cell, f);
+        if (rows > marksRow) {
+            QTextCursor marks = table->cellAt(marksRow, column).firstCursorPosition();
             marks.setBlockFormat(centred);
             QStringList shown;
             if (cell.entering)
@@ -460,8 +490,23 @@ Page::Page(const Poem &poem, const QString &plainText, const Tones &tones, const
     for (const std::vector<Cell> *line : bodyLines)
         for (const Cell &cell : *line)
             anyTone = anyTone || cell.tone != tonetables::unmarked || cell.either;
+    // A ci against its tune's pattern, on those tones.
+    if (poem.genre.trimmed() == u"词") {
+        const cipureading::Reading ci =
+            cipureading::mark(poem.title, bodyLines, cipureading::rhymeBookGroups());
+        m_ciLegend = ci.legend;
+        m_ciTune = ci.tune;
+        if (ci.fit.kind == cipu::Fit::Kind::Matched) {
+            const std::vector<int> &of = ci.fit.tune->patterns;
+            const int index = int(ci.fit.pattern - cipu::builtIn().patterns.data());
+            m_ciPattern = int(std::find(of.begin(), of.end(), index) - of.begin());
+        }
+        m_signs = ci.fit.kind == cipu::Fit::Kind::Matched;
+        if (m_signs)
+            m_ciLegend += cipureading::signLegend();
+    }
     // The legend follows the poem's last line.
-    if (anyTone) {
+    if (anyTone || !m_ciLegend.isEmpty()) {
         const auto last = std::find_if(m_pieces.rbegin(), m_pieces.rend(),
                                        [](const Piece &p) { return p.kind == Piece::Line; });
         m_pieces.insert(last.base(), Piece{Piece::Legend, 0, 0, {}});
@@ -571,6 +616,16 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
             else
                 cursor.insertBlock(QTextBlockFormat());
             cursor.insertText(m_legend, f.legend);
+            if (!m_ciLegend.isEmpty()) {
+                if (!m_legend.isEmpty())
+                    cursor.insertBlock(QTextBlockFormat());
+                QTextCharFormat ci = f.legend;
+                if (!m_ciTune.isEmpty()) {
+                    ci.setAnchor(true);
+                    ci.setAnchorHref(tuneLink(m_ciTune, m_ciPattern));
+                }
+                cursor.insertText(m_ciLegend, ci);
+            }
             break;
         case Piece::Title:
         case Piece::Line: {
@@ -584,7 +639,7 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
                     cursor.insertBlock(spacer());
                 const QString label = isTitle && row == 0 ? titleLabel : QString();
                 insertRow(cursor, piece.cells.data() + from, breaks[row] - from, widths, label,
-                          m_red.empty() ? false : m_red[0], row > 0, f);
+                          m_red.empty() ? false : m_red[0], row > 0, m_signs && !isTitle, f);
                 from = breaks[row];
             }
             break;
@@ -596,6 +651,33 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
     std::vector<int> all = flattened(allBreaks);
     all.push_back(measure.side);
     return all;
+}
+
+QString Page::tuneLink(const QString &tune, int pattern) {
+    return QStringLiteral("cipu:") + tune +
+           (pattern >= 0 ? QStringLiteral("#") + QString::number(pattern) : QString());
+}
+
+QString Page::tuneOfLink(const QString &href) {
+    return href.startsWith(QStringLiteral("cipu:")) ? href.mid(5).section(u'#', 0, 0) : QString();
+}
+
+int Page::patternOfLink(const QString &href) {
+    bool ok = false;
+    const int pattern = href.section(u'#', 1, 1).toInt(&ok);
+    return href.startsWith(QStringLiteral("cipu:")) && ok && pattern >= 0 ? pattern : -1;
+}
+
+int marksRowOf(const QTextTable &table) {
+    if (table.rows() <= 3)
+        return 3;
+    for (int c = 0; c < table.columns(); ++c) {
+        const QTextBlock block = table.cellAt(3, c).firstCursorPosition().block();
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().boolProperty(patternSignProperty))
+                return 4;
+    }
+    return 3;
 }
 
 QString selectedText(const QTextCursor &selection) {

@@ -11,6 +11,7 @@
 class QFont;
 class QTextCursor;
 class QTextDocument;
+class QTextTable;
 
 // The poem as the reading mode shows it: over each character of the title and the text its
 // pinyin, under it its tone class (平 or 仄, none where either will do or it is unknown);
@@ -23,6 +24,13 @@ namespace readingpage {
 // A line takes one table per row; a table that goes on with the line of the table before
 // it carries this property, true.
 inline constexpr int continuationProperty = QTextFormat::UserProperty + 3;
+// The row of a ci's pattern signs, under the tones, carries this property, true, on the text
+// of its cells.
+inline constexpr int patternSignProperty = QTextFormat::UserProperty + 4;
+
+// The row of a line's table at which the marks under its tones are (entering tones and
+// rhymes), after a ci's row of signs where there is one.
+int marksRowOf(const QTextTable &table);
 
 struct Tones {
     QByteArray work;                        // the work's own, one per Han character of the text
@@ -41,6 +49,12 @@ struct Cell {
     bool either = false;   // 可平可仄: shown 中, never a break
     bool entering = false; // 入声, marked under its tone
     QString rhyme;         // under a rhyming line end: its group (and 借邻韵, 出韵, 换韵)
+    // In a ci with a pattern (view/cipureading): the pattern's sign (平, 仄 or 中), whether
+    // the character's tone departs from it, and whether it is a rhyme place of the pattern
+    // and rhymes there.
+    QChar sign;
+    bool departs = false;
+    enum class RhymePlace : char { None, Place, Rhymes, Misses } rhymePlace = RhymePlace::None;
 };
 
 class Page {
@@ -53,6 +67,14 @@ class Page {
     const QString &plainText() const { return m_plainText; }
     // Each line of title and text with its readings, for screen readers.
     const QString &accessible() const { return m_accessible; }
+    // The tune a ci was found to be of; empty for none and for other works.
+    const QString &ciTune() const { return m_ciTune; }
+    // The link of a ci's legend to its tune and pattern ("cipu:念奴娇#1": the tune's name and
+    // the pattern's place among the tune's, from 0), the tune of a link (empty for none) and
+    // its pattern (-1 for none).
+    static QString tuneLink(const QString &tune, int pattern);
+    static QString tuneOfLink(const QString &href);
+    static int patternOfLink(const QString &href);
 
     // The widest the text runs, in characters of the view's font: a wider view keeps the
     // text to this measure, in its middle.
@@ -87,6 +109,10 @@ class Page {
     QString m_plainText;
     QString m_accessible;
     QString m_legend;
+    // A ci's line of the legend (view/cipureading), a link to its tune where one was found.
+    QString m_ciLegend, m_ciTune;
+    int m_ciPattern = -1; // the pattern's place among its tune's
+    bool m_signs = false; // the lines show a pattern's signs under the tones
     std::vector<Piece> m_pieces;
     std::vector<bool> m_red;
 };

@@ -86,8 +86,10 @@ QList<QList<ShownChar>> shownLines(QTextDocument *document) {
                 continue;
             shown.reading = cellText(table->cellAt(0, c));
             shown.tone = cellText(table->cellAt(2, c));
-            if (table->rows() > 3)
-                shown.under = cellText(table->cellAt(3, c));
+            // Under the tones (and a ci's row of pattern signs), the marks.
+            const int marks = readingpage::marksRowOf(*table);
+            if (table->rows() > marks)
+                shown.under = cellText(table->cellAt(marks, c));
             const QTextBlock block = table->cellAt(1, c).firstCursorPosition().block();
             shown.fault =
                 !block.begin().atEnd() &&

@@ -174,8 +174,15 @@ void TestTraditionalInput::simplifiedInputIsSearchedAsTyped() {
 }
 
 void TestTraditionalInput::missingConversionDataIsReportedOnce() {
-    SimplifiedInput broken(m_dir->filePath(QStringLiteral("missing/t2s.json")).toStdString());
-    catalogueOf(*w).setSimplifiedInput(&broken);
+    // A conversion configuration in the catalogue's folder, which the converter takes before
+    // OpenCC's own, whose dictionary is not there.
+    {
+        QFile config(QStringLiteral("t2s.json"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(R"({"name": "t2s", "segmentation": {"type": "mmseg", "dict": {"type": "ocd2",
+            "file": "missing/t2s.json"}}, "conversion_chain": [{"dict": {"type": "ocd2",
+            "file": "missing/t2s.json"}}]})");
+    }
     QStringList boxes;
     QCOMPARE(search("title", "靜夜", &boxes), QStringList{}); // searched as typed
     QCOMPARE(boxes.size(), 2);

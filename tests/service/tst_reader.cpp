@@ -50,6 +50,7 @@ class TestReader : public QObject {
     void advancedSearchWithoutConditionsSaysSo();
     void showingAWorkTellsItsHeadingThenThePoem();
     void aWorkTheCatalogueLacksChangesNothing();
+    void aFollowersFailureEndsTheRequest();
     void favouritesAndHistoryFollowTheShownPoem();
     void exportedDataImportsIntoAnotherStore();
 
@@ -182,6 +183,29 @@ void TestReader::aWorkTheCatalogueLacksChangesNothing() {
     QCOMPARE(history.size(), 0);
     QCOMPARE(m_reader->shownPoem()->id, 1);
     QVERIFY(!m_reader->poem(999999));
+}
+
+void TestReader::aFollowersFailureEndsTheRequest() {
+    // A part that fails while it shows the poem (a damaged catalogue, say) fails the request
+    // as a direct call would: the poem is not recorded as read.
+    bool failOnce = true;
+    connect(m_reader.get(), &Reader::poemShown, this, [&] {
+        m_reader->relay([&] {
+            if (std::exchange(failOnce, false))
+                throw AppError(QStringLiteral("damaged"));
+        });
+    });
+    QSignalSpy history(m_reader.get(), &Reader::historyChanged);
+    QSignalSpy favourite(m_reader.get(), &Reader::shownFavouriteChanged);
+    QVERIFY_THROWS_EXCEPTION(AppError, m_reader->showWork(1));
+    QCOMPARE(history.size(), 0);
+    QCOMPARE(favourite.size(), 0);
+    // The next request goes on as usual.
+    m_reader->showWork(2);
+    QCOMPARE(history.size(), 1);
+    const std::unique_ptr<ListModel> read(m_reader->listModel(Reader::List::History, nullptr));
+    m_reader->listHistory();
+    QCOMPARE(column(*read, 0), QStringList{"2"});
 }
 
 void TestReader::favouritesAndHistoryFollowTheShownPoem() {

@@ -520,8 +520,8 @@ void TestUserStore::newerStoreIsLeftAlone() {
     {
         UserStore store(m_path);
         store.addFavourite(store.defaultFolder(), poem(1));
-        store.connection().execute("PRAGMA user_version = 99");
     }
+    fixture::execSql(m_path, {}, "PRAGMA user_version = 99"); // a later reader's store
     const QByteArray before = fixture::fileHash(m_path);
     UserStore store(m_path);
     QVERIFY_THROWS_EXCEPTION(AppError, store.open());

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "pinyin/analysis.h"
+#include "pinyin/analysisjson.h"
+#include "pinyin/cipufit.h"
+
+#include <optional>
+#include <vector>
+
+// A ci's analysis held against its tune (molan --analyse): the tune its title names, the
+// pattern that fits it and its departures, and each character's sign and departure, on the
+// tones the analysis found.
+namespace cipuanalysis {
+
+struct Fields {
+    bool ci = false; // a work of genre 词: the fields below are said
+    QString tune;    // empty for none
+    struct Pattern {
+        QString book; // 钦定词谱 or 唐宋词格律
+        QString name; // 念奴娇 又一体
+        int length = 0;
+    };
+    std::optional<Pattern> pattern;
+    int departures = 0;
+    // By line and character of the analysis: the pattern's sign (empty without a pattern)
+    // and whether the character's tone departs from it.
+    std::vector<std::vector<QString>> signs;
+    std::vector<std::vector<bool>> departs;
+};
+
+// The verse of a work's text (cipu::verseOf) and its characters' tones, as the analysis
+// of the text found them.
+cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
+                    std::vector<tonepattern::Tone> *tones);
+
+// The ci's fields of the analysis of a work of this genre and text; nothing for a work not
+// of 词.
+Fields fieldsOf(const analysis::Analysis &work, const QString &genre, const QString &text,
+                const cipu::Tables &tables = cipu::builtIn());
+
+// The names the fields add to the JSON of the analysis: "tune", "pattern" {"book", "name",
+// "length"} or null, "departures" to the work, "sign" and "departs" to each character. None
+// for a work that is no ci. The fields must outlive the JSON's making.
+analysisjson::Extensions extensions(const Fields &fields);
+
+} // namespace cipuanalysis

@@ -1,0 +1,217 @@
+// A ci in the reading mode: its pattern's signs under its tones, departures and rhyme places
+// marked, and the legend naming tune, book and pattern, or saying why there is none.
+#include "catalogue/tonetables.h"
+#include "pinyin/cipufit.h"
+#include "tests/common/famousci.h"
+#include "view/poemtext.h"
+#include "view/readingpage.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace {
+
+const QString ruMengLing = QStringLiteral(
+    "昨夜雨疏风骤。浓睡不消残酒。试问卷帘人，却道海棠依旧。知否。知否。应是绿肥红瘦。");
+
+// What the page shows of a ci's lines, read back from the view's tables: the verse
+// characters, the sign row under each, and the characters marked.
+struct Shown {
+    QString characters, signs;
+    QString marked; // the characters with a background: departures and missed rhymes
+    QString rhymes; // the characters with 韵 under them
+    QString legend; // the text after the last table
+    QString legendLink;
+    int signRows = 0; // tables with a fourth row
+    int tables = 0;
+};
+
+Shown shown(const QString &title, const QString &genre, const QString &text,
+            const QByteArray &tones = {}) {
+    Poem poem;
+    poem.title = title;
+    poem.author = QStringLiteral("李清照");
+    poem.dynasty = QStringLiteral("宋");
+    poem.genre = genre;
+    poem.text = text;
+    poem.hasContent = true;
+    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
+    const readingpage::Page page(poem, plain, {tones, nullptr}, QString());
+    QTextDocument document;
+    QFont font;
+    font.setPixelSize(16);
+    page.fill(document, 2000, font);
+    Shown out;
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        ++out.tables;
+        if (readingpage::marksRowOf(*table) != 4)
+            continue;
+        ++out.signRows;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextBlock at = table->cellAt(1, c).firstCursorPosition().block();
+            const QString character = at.text();
+            const QString sign = table->cellAt(3, c).firstCursorPosition().block().text().trimmed();
+            if (sign.isEmpty())
+                continue;
+            out.characters += character;
+            out.signs += sign.front();
+            if (sign.endsWith(u'韵'))
+                out.rhymes += character;
+            if (!at.begin().atEnd() &&
+                at.begin().fragment().charFormat().hasProperty(QTextFormat::BackgroundBrush))
+                out.marked += character;
+        }
+    }
+    for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
+        if (QTextCursor(block).currentTable())
+            break;
+        out.legend.prepend(block.text() + u'\n');
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                out.legendLink = it.fragment().charFormat().anchorHref();
+    }
+    return out;
+}
+
+// One tone a Han character, as the catalogue keeps them, from a pattern's signs.
+QByteArray tonesOf(const QString &signs) {
+    QByteArray tones;
+    for (QChar c : signs)
+        tones += c == cipu::level     ? tonetables::level
+                 : c == cipu::oblique ? tonetables::oblique
+                                      : tonetables::unmarked;
+    return tones;
+}
+
+} // namespace
+
+class TestCipuReading : public QObject {
+    Q_OBJECT
+  private slots:
+    void signsUnderACi();
+    void departuresAreMarked();
+    void aCiWithoutAPatternSaysSoInOneLine_data();
+    void aCiWithoutAPatternSaysSoInOneLine();
+    void otherWorksAreAsBefore();
+    void famousCiShowTheirPattern_data();
+    void famousCiShowTheirPattern();
+    void links_data();
+    void links();
+};
+
+void TestCipuReading::signsUnderACi() {
+    const Shown page =
+        shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), ruMengLing);
+    QVERIFY(page.signRows > 0);
+    QCOMPARE(page.signRows, page.tables - 1); // the title has none
+    QCOMPARE(page.characters.size(), 33);
+    for (QChar sign : page.signs)
+        QVERIFY(sign == cipu::level || sign == cipu::oblique || sign == cipu::either);
+    // The rhyme places of 如梦令: 骤 酒 旧 否 否 瘦.
+    QCOMPARE(page.rhymes, QStringLiteral("骤酒旧否否瘦"));
+    QVERIFY(page.marked.isEmpty()); // no tones known, nothing departs
+    QVERIFY2(page.legend.contains(QStringLiteral("如梦令 正体，单调三十三字")),
+             qPrintable(page.legend));
+    QVERIFY(page.legend.contains(QStringLiteral("绿字为谱")));
+    QCOMPARE(readingpage::Page::tuneOfLink(page.legendLink), QStringLiteral("如梦令"));
+    QVERIFY(readingpage::Page::patternOfLink(page.legendLink) >= 0);
+}
+
+void TestCipuReading::departuresAreMarked() {
+    const Shown plain =
+        shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), ruMengLing);
+    // The tones the pattern shown asks for, with the first level one turned oblique.
+    QByteArray tones = tonesOf(plain.signs);
+    const qsizetype first = tones.indexOf(tonetables::level);
+    QVERIFY(first >= 0);
+    tones[first] = tonetables::oblique;
+    const Shown page =
+        shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), ruMengLing, tones);
+    QCOMPARE(page.signs, plain.signs);
+    QCOMPARE(page.marked, QString(page.characters[first]));
+    QVERIFY2(page.legend.contains(QStringLiteral("不合谱1字")), qPrintable(page.legend));
+}
+
+void TestCipuReading::aCiWithoutAPatternSaysSoInOneLine_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no tune") << "失调名·春风" << ruMengLing << "词谱：标题中未见词谱所收的词牌。";
+    QTest::newRow("no length") << "如梦令·残句"
+                               << "昨夜雨疏风骤。"
+                               << "如梦令各体均无六字者";
+    QTest::newRow("a character short")
+        << "如梦令·昨夜雨疏风骤"
+        << "昨夜雨疏风骤。浓睡不消残酒。试问帘人，却道海棠依旧。知否。知否。应是绿肥红瘦。"
+        << "第3句“试问帘人”少一字";
+}
+
+void TestCipuReading::aCiWithoutAPatternSaysSoInOneLine() {
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, says);
+    const Shown page = shown(title, QStringLiteral("词"), text);
+    QCOMPARE(page.signRows, 0);
+    QVERIFY2(page.legend.contains(says), qPrintable(page.legend));
+    // One line of the legend, the rest of it as before.
+    QCOMPARE(page.legend.split(u'\n').filter(QRegularExpression(QStringLiteral("^词谱："))).size(),
+             1);
+    QVERIFY(!page.legend.contains(QStringLiteral("绿字为谱")));
+}
+
+void TestCipuReading::otherWorksAreAsBefore() {
+    // A poem titled like a ci is no ci: no signs, no line about a tune.
+    const Shown page = shown(QStringLiteral("如梦令"), QStringLiteral("杂言"), ruMengLing);
+    QCOMPARE(page.signRows, 0);
+    QVERIFY(!page.legend.contains(QStringLiteral("词谱")));
+}
+
+void TestCipuReading::famousCiShowTheirPattern_data() {
+    addFamousCiRows();
+}
+
+void TestCipuReading::famousCiShowTheirPattern() {
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, tune);
+    QFETCH(int, length);
+    const Shown page = shown(title, QStringLiteral("词"), text);
+    QCOMPARE(page.characters.size(), length);
+    QVERIFY2(page.legend.contains(u' ' + tune + u' '), qPrintable(page.legend));
+    QVERIFY2(page.legend.contains(cipu::chineseNumber(length) + QStringLiteral("字。")),
+             qPrintable(page.legend));
+    QCOMPARE(readingpage::Page::tuneOfLink(page.legendLink), tune);
+}
+
+void TestCipuReading::links_data() {
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("tune");
+    QTest::addColumn<int>("pattern");
+    QTest::newRow("tune and pattern") << readingpage::Page::tuneLink("念奴娇", 3) << "念奴娇" << 3;
+    QTest::newRow("tune alone") << readingpage::Page::tuneLink("念奴娇", -1) << "念奴娇" << -1;
+    QTest::newRow("not a number") << "cipu:念奴娇#x"
+                                  << "念奴娇" << -1;
+    QTest::newRow("negative") << "cipu:念奴娇#-2"
+                              << "念奴娇" << -1;
+    QTest::newRow("another link") << "http://example.com/#2"
+                                  << "" << -1;
+}
+
+void TestCipuReading::links() {
+    QFETCH(QString, href);
+    QFETCH(QString, tune);
+    QFETCH(int, pattern);
+    QCOMPARE(readingpage::Page::tuneOfLink(href), tune);
+    QCOMPARE(readingpage::Page::patternOfLink(href), pattern);
+}
+
+QTEST_MAIN(TestCipuReading)
+#include "tst_cipureading.moc"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "pinyin/cipu.h"
+
+#include <QString>
+#include <vector>
+
+// A tune's patterns as the 词谱 window shows them.
+namespace tunepage {
+
+// One sentence of a pattern: its signs, what ends it (句, 读, or 韵 with the set it rhymes
+// in where the tune changes its rhyme, 叶 for a rhyme in the other tone), and the
+// characters of the book's example in its place.
+struct Sentence {
+    QString signs;
+    QString end;
+    QString example;
+    std::vector<bool> rhymes; // per sign
+};
+std::vector<Sentence> sentencesOf(const cipu::Pattern &pattern);
+
+// The anchor of the page at the tune's pattern of that place (from 0).
+QString anchorOf(int pattern);
+
+// The page: the tune's names and kind, then each pattern of 钦定词谱 and of 唐宋词格律 with
+// its title (and its place among the book's forms of the tune, where there are several)
+// and its sentences. HTML for a QTextBrowser.
+QString html(const cipu::Tune &tune, const cipu::Tables &tables = cipu::builtIn());
+
+} // namespace tunepage

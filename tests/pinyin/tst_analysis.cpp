@@ -87,6 +87,8 @@ class TestAnalysis : public QObject {
     void theSpecialFormInAPoemRhymedOblique();
     void aFirstLineOfEitherToneRhymesOnlyWhereThePatternsLetIt();
     void jsonHasTheNamesInOrder();
+    void anyTextIsRead_data();
+    void anyTextIsRead();
 };
 
 void TestAnalysis::theBookReadsAndNamesItsGroups() {
@@ -419,6 +421,60 @@ void TestAnalysis::jsonHasTheNamesInOrder() {
                 .object()
                 .value(u"rhyme_group")
                 .isNull());
+}
+
+// Texts no poem has: the analysis reads them whole, one verse line per run of Han
+// characters, and its JSON parses.
+void TestAnalysis::anyTextIsRead_data() {
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("empty") << "七律"
+                           << "" << 0;
+    QTest::newRow("punctuation only") << "五绝"
+                                      << "，。！？\n\n（）()" << 0;
+    QTest::newRow("one character") << "七律"
+                                   << "春" << 1;
+    QTest::newRow("lines of every length") << "七律"
+                                           << "春。\n春风。\n春风十里扬州路卷上珠帘总不如。" << 3;
+    // An opening parenthesis left open starts no note: it and the colon are punctuation.
+    QTest::newRow("a note left open") << "五绝"
+                                      << "床前（一作：窗前明月光，疑是地上霜。" << 4;
+    QTest::newRow("notes inside notes") << "五绝"
+                                        << "床前（一作（宋本）：窗前）明月光，疑是地上霜。" << 2;
+    QTest::newRow("a lone surrogate") << "词" << QString(QChar(0xD800)) + "月落乌啼" << 1;
+    // Characters beyond the BMP carry no tone, as on the reading mode's page.
+    QTest::newRow("beyond the BMP") << "五古"
+                                    << "𠀋𠀋𠀋，月明。" << 1;
+    QTest::newRow("letters and digits") << "七绝"
+                                        << "abc 123 明月光 x" << 1;
+    QTest::newRow("eight lines without a rhyme")
+        << "五律"
+        << "一二三四五，六七八九十。甲乙丙丁戊，己庚辛壬癸。"
+           "子丑寅卯辰，巳午未申酉。东西南北中，上下左右外。"
+        << 8;
+}
+
+void TestAnalysis::anyTextIsRead() {
+    QFETCH(QString, genre);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    const Analysis a = analysed(genre, text);
+    QCOMPARE(int(a.lines.size()), lines);
+    int breaks = 0;
+    for (const analysis::Line &line : a.lines) {
+        QVERIFY(!line.chars.empty());
+        for (const analysis::Char &c : line.chars)
+            breaks += !c.breaks.isEmpty();
+        if (line.rhyme)
+            QCOMPARE(line.rhyme->character, line.chars.back().character);
+    }
+    QCOMPARE(a.breaks, breaks);
+    QJsonParseError error;
+    QJsonDocument::fromJson(analysisjson::ofWork(a).text(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    // The rhymes found from the text alone are the same line ends.
+    QCOMPARE(analysis::lineEndsOf(text).size(), a.lines.size());
 }
 
 QTEST_GUILESS_MAIN(TestAnalysis)

@@ -114,7 +114,7 @@ int childActions(int runs) {
     say("title search 明月", measure(runs, quick(c.byTitle, QStringLiteral("明月"))));
     say("author search 李白", measure(runs, quick(c.byAuthor, QStringLiteral("李白"))));
     say("a poet's works: 陆游", measure(runs, [&] {
-            w.reader().listPoetWorks(QStringLiteral("陆游"));
+            readerOf(w).listPoetWorks(QStringLiteral("陆游"));
             settle();
         }));
     // The same searches read to their last row (Ctrl+End): what the statement costs whole,
@@ -153,7 +153,7 @@ int childActions(int runs) {
     say("title search 明月, 按热度排序", measure(runs, quick(c.byTitle, QStringLiteral("明月"))));
     say("author search 李白, 按热度排序", measure(runs, quick(c.byAuthor, QStringLiteral("李白"))));
     say("a poet's works: 陆游, 按热度排序", measure(runs, [&] {
-            w.reader().listPoetWorks(QStringLiteral("陆游"));
+            readerOf(w).listPoetWorks(QStringLiteral("陆游"));
             settle();
         }));
     say("title search 明月, read to its end, 按热度排序",

@@ -87,6 +87,9 @@ void TestPinyin::classicalReadings_data() {
                               << "bái lù wéi shuāng";
     QTest::newRow("为 for") << "提携玉龙为君死"
                             << "tí xié yù lóng wèi jūn sǐ";
+    // The catalogue's text of 题临安邸 writes 熏 as 薰; its 得 is the particle all the same.
+    QTest::newRow("薰得 the particle") << "暖风薰得游人醉"
+                                       << "nuǎn fēng xūn de yóu rén zuì";
     QTest::newRow("应 should") << "应是绿肥红瘦"
                                << "yīng shì lǜ féi hóng shòu";
     QTest::newRow("塞 frontier") << "征蓬出汉塞"

@@ -23,7 +23,7 @@ esac
 
 scripts/install-deps.sh run || fail "the Debian packages could not be installed (see above)"
 if [ ! -x build/release/app/molan ] || [ ! -x build/release/tools/sici-build ] ||
-   [ -n "$(find app catalogue search view online desktop tools cmake CMakeLists.txt -newer build/release/app/molan -print -quit)" ]; then
+   [ -n "$(find app base catalogue search service pinyin userdata view online desktop tools cmake CMakeLists.txt -newer build/release/app/molan -print -quit)" ]; then
   cmake --preset release >/dev/null || fail "configuring the build failed (see above)"
   # Only what is run: the reader and the catalogue builder, not the tests and benchmarks.
   cmake --build --preset release --target molan sici-build || fail "building the reader failed (see above)"

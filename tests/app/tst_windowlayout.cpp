@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,15 +57,33 @@ void dragColumnEdge(DataGrid *grid, int column, int by) {
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, from + QPoint(by, 0));
 }
 
-// Whether every tab is whole in the row and no scroll button shows.
+// The tab bar's own idea of a tab: protected in QTabBar, so read through a subclass that
+// adds nothing.
+struct TabOption : QTabBar {
+    static QStyleOptionTab of(const QTabBar *bar, int index) {
+        QStyleOptionTab option;
+        (bar->*(&TabOption::initStyleOption))(&option, index);
+        return option;
+    }
+};
+
+// Whether every tab is whole in the row, its text drawn whole (the room the style leaves it
+// inside the tab holds all of it, and nothing is elided), and no scroll button shows.
 bool everyTabInSight(QTabWidget *tabs) {
     QTabBar *bar = tabs->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
         if (!bar->rect().contains(bar->tabRect(i)) || bar->tabRect(i).right() >= tabs->width())
             return false;
-        const int text = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
-        if (bar->tabRect(i).width() < text)
+        if (bar->tabRect(i).width() < bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
             return false;
+        const QStyleOptionTab option = TabOption::of(bar, i);
+        const QRect textRoom = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+        const int text = bar->fontMetrics().size(Qt::TextShowMnemonic, bar->tabText(i)).width();
+        if (textRoom.width() < text || option.text != bar->tabText(i)) {
+            qWarning("tab %d: %s drawn as %s in %d px of %d", i, qPrintable(bar->tabText(i)),
+                     qPrintable(option.text), textRoom.width(), text);
+            return false;
+        }
     }
     for (const QToolButton *button : bar->findChildren<QToolButton *>()) {
         if (button->isVisible())

@@ -173,6 +173,8 @@ int main(int argc, char **argv) {
     };
     std::vector<Sampled> pool;
     std::map<QString, int> twoToneMarks;
+    qint64 eitherInPatterns = 0;         // 中 characters of regulated verse
+    std::map<QString, int> eitherReread; // of them, read in the tone their place needs
     const QStringList poets = {u"杜甫"_qs, u"王维"_qs, u"李商隐"_qs, u"杜牧"_qs, u"李白"_qs};
     timer.restart();
     for (const Work &w : works) {
@@ -212,6 +214,11 @@ int main(int argc, char **argv) {
             for (std::size_t i = 0; i < a.lines.size(); ++i)
                 for (std::size_t k = 0; k < a.lines[i].chars.size(); ++k) {
                     const analysis::Char &c = a.lines[i].chars[k];
+                    if (c.tone == versetone::Class::Either) {
+                        ++eitherInPatterns;
+                        if (c.reading != lines[i].chars[k].reading)
+                            ++eitherReread[c.character + QLatin1Char(' ') + c.reading];
+                    }
                     if (c.breaks.isEmpty())
                         continue;
                     ++newMarks;
@@ -262,6 +269,15 @@ int main(int argc, char **argv) {
                 static_cast<long long>(newMarks), static_cast<long long>(newMarksEither),
                 static_cast<long long>(newMarksTwoTone), static_cast<long long>(newMarksParted),
                 static_cast<long long>(newMarksTwoTone - newMarksParted));
+    int reread = 0;
+    QString rereadList;
+    for (const auto &[key, n] : eitherReread) {
+        reread += n;
+        rereadList += QStringLiteral(" %1 %2,").arg(key).arg(n);
+    }
+    std::printf("  characters of either tone (中): %lld, %d of them read in the tone their "
+                "place needs:%s\n",
+                static_cast<long long>(eitherInPatterns), reread, qPrintable(rereadList));
     std::vector<std::pair<int, QString>> byCount;
     for (const auto &[c, n] : twoToneMarks)
         byCount.emplace_back(n, c);

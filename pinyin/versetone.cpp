@@ -133,6 +133,27 @@ VerseTone toneOf(char32_t c, const QString &reading, char dataTone,
             today == Class::Oblique && onlyEntering};
 }
 
+QString readingOfClass(char32_t c, Class wanted, const rhymebook::RhymeBook &book,
+                       const pinyin::ReadingTables &tables, const SenseTable &senses) {
+    if (wanted != Class::Level && wanted != Class::Oblique)
+        return {};
+    const QString reading =
+        wanted == Class::Level ? senses.levelReading(c) : senses.obliqueReading(c);
+    if (reading.isEmpty() || classToday(reading) != wanted ||
+        !tables.characters.value(c).contains(reading))
+        return {};
+    // The book must have the character in that tone: a rising or departing reading for an
+    // oblique one (an entering one's sound today tells nothing).
+    for (const rhymebook::Reading &r : book.readings(c)) {
+        const bool level = r.tone == rhymebook::BookTone::Level;
+        if (wanted == Class::Level
+                ? level
+                : r.tone == rhymebook::BookTone::Rising || r.tone == rhymebook::BookTone::Departing)
+            return reading;
+    }
+    return {};
+}
+
 QString nameOf(Class tone) {
     switch (tone) {
     case Class::Level:

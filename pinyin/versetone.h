@@ -53,6 +53,15 @@ VerseTone toneOf(char32_t c, const QString &reading, char dataTone,
                  const pinyin::ReadingTables &tables = pinyin::builtInTables(),
                  const SenseTable &senses = SenseTable::standard());
 
+// The reading of character c that verse takes in tone wanted (level or oblique), where the
+// character is one the table lists and the program's readings hold one of that tone for
+// it: 看 kān where a level tone is wanted. Empty where it has none (望 is wàng in both
+// tones today; 骑 jì is no reading of today's dictionary).
+QString readingOfClass(char32_t c, Class wanted,
+                       const rhymebook::RhymeBook &book = rhymebook::RhymeBook::standard(),
+                       const pinyin::ReadingTables &tables = pinyin::builtInTables(),
+                       const SenseTable &senses = SenseTable::standard());
+
 // 平, 仄, 中 or an empty text.
 QString nameOf(Class tone);
 

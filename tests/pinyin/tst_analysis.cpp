@@ -80,6 +80,10 @@ class TestAnalysis : public QObject {
     void theFirstLineBorrowsANeighbouringGroup_data();
     void theFirstLineBorrowsANeighbouringGroup();
     void anEitherToneCharacterTakesTheRhymesTone();
+    void anEitherToneCharacterIsReadAsThePatternNeeds_data();
+    void anEitherToneCharacterIsReadAsThePatternNeeds();
+    void noMarkRestsOnACharacterOfEitherTone_data();
+    void noMarkRestsOnACharacterOfEitherTone();
     void enteringToneIsMarkedInEveryWork();
     void anEvenLineOutsideTheGroupIsOutOfGroup();
     void ciRhymesBySectionAndChanges();
@@ -280,6 +284,81 @@ void TestAnalysis::anEitherToneCharacterTakesTheRhymesTone() {
     QVERIFY(kan2);
     QCOMPARE(kan2->tone, versetone::Class::Either);
     QVERIFY(kan2->breaks.isEmpty());
+}
+
+void TestAnalysis::anEitherToneCharacterIsReadAsThePatternNeeds_data() {
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("reading");
+    // 横看成岭侧成峰 answers 远近高低: its 2nd character wants the level tone of 看 (十四寒).
+    QTest::newRow("题西林壁 横看: a 2nd that wants a level tone")
+        << "七绝" << xiLinBi << 0 << 1 << "kān";
+    QTest::newRow("月夜 看: a level rhyme") << "五律" << yueYe << 1 << 4 << "kān";
+    // 今春看又过: the 3rd character is free, and 看 keeps the reading of today.
+    QTest::newRow("绝句 今春看又过: a free place")
+        << "五绝"
+        << "江碧鸟逾白，山青花欲燃。\n今春看又过，何日是归年。" << 2 << 2 << "kàn";
+    // Old-style verse keeps no pattern: 长恨歌's 回看 is read as today.
+    QTest::newRow("长恨歌 回看: old-style verse")
+        << "七古"
+        << "君王掩面救不得，回看血泪相和流。" << 1 << 1 << "kàn";
+}
+
+void TestAnalysis::anEitherToneCharacterIsReadAsThePatternNeeds() {
+    QFETCH(QString, genre);
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(int, position);
+    QFETCH(QString, reading);
+    const Analysis a = analysed(genre, text);
+    QVERIFY(line < int(a.lines.size()) && position < int(a.lines[size_t(line)].chars.size()));
+    const analysis::Char &c = a.lines[size_t(line)].chars[size_t(position)];
+    QCOMPARE(c.character, QStringLiteral("看"));
+    QCOMPARE(c.reading, reading);
+    QVERIFY(c.breaks.isEmpty());
+    // Inside a line it keeps its own mark, whatever reading it takes.
+    if (position + 1 < int(a.lines[size_t(line)].chars.size()))
+        QCOMPARE(c.tone, versetone::Class::Either);
+}
+
+// Famous poems with characters of either tone (看 望 忘 思 听 醒 过 教 令 …) at every kind of
+// place, and poems with breaks: no break ever rests on one.
+void TestAnalysis::noMarkRestsOnACharacterOfEitherTone_data() {
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("题西林壁") << "七绝" << xiLinBi;
+    QTest::newRow("月夜") << "五律" << yueYe;
+    QTest::newRow("终南别业, with its break")
+        << "五律"
+        << "中岁颇好道，晚家南山陲。\n兴来每独往，胜事空自知。\n"
+           "行到水穷处，坐看云起时。\n偶然值林叟，谈笑无还期。";
+    QTest::newRow("锦瑟") << "七律" << jinSe;
+    QTest::newRow("出塞") << "七绝"
+                          << "秦时明月汉时关，万里长征人未还。\n但使龙城飞将在，不教胡马度阴山。";
+    QTest::newRow("望庐山瀑布") << "七绝"
+                                << "日照香炉生紫烟，遥看瀑布挂前川。\n"
+                                   "飞流直下三千尺，疑是银河落九天。";
+    QTest::newRow("a made-up 五律 of characters of either tone only")
+        << "五律"
+        << "望望不可见，思思复思思。\n看看听听醒，忘忘过过时。\n"
+           "望思看听醒，忘过教令思。\n看望听忘醒，过思教令时。";
+}
+
+void TestAnalysis::noMarkRestsOnACharacterOfEitherTone() {
+    QFETCH(QString, genre);
+    QFETCH(QString, text);
+    const Analysis a = analysed(genre, text);
+    QVERIFY(a.checked);
+    int either = 0;
+    for (const analysis::Line &line : a.lines)
+        for (const analysis::Char &c : line.chars)
+            if (c.tone == versetone::Class::Either) {
+                ++either;
+                QVERIFY2(c.breaks.isEmpty(), qPrintable(line.text + u' ' + c.character));
+            }
+    QVERIFY(either > 0);
 }
 
 void TestAnalysis::enteringToneIsMarkedInEveryWork() {

@@ -173,74 +173,28 @@ tonepattern::Tone opposite(tonepattern::Tone t) {
     return t;
 }
 
-// The tone each line's second character stands for, which sets the line's pattern: its
-// own where it is known; else the other one of its couplet's, turned; else the nearest
-// known one, by the couplets' opposition and sticking (the seconds of lines 1 to 8 go
-// A B B A A B B A). Unmarked where no line's second is known.
-std::vector<tonepattern::Tone>
-secondTones(const std::vector<std::vector<tonepattern::Tone>> &tones) {
-    const int count = int(tones.size());
-    const auto known = [&](int i) { return tones[size_t(i)][1] != tonepattern::Tone::Unmarked; };
-    const auto turned = [](int i) { return (i + 1) / 2 % 2 == 1; };
-    std::vector<tonepattern::Tone> out(size_t(count), tonepattern::Tone::Unmarked);
-    for (int i = 0; i < count; ++i) {
-        int from = -1;
-        if (known(i))
-            from = i;
-        else if (known(i ^ 1))
-            from = i ^ 1;
-        for (int d = 1; from < 0 && d < count; ++d) {
-            if (i - d >= 0 && known(i - d))
-                from = i - d;
-            else if (i + d < count && known(i + d))
-                from = i + d;
-        }
-        if (from >= 0) {
-            const tonepattern::Tone t = tones[size_t(from)][1];
-            out[size_t(i)] = turned(i) == turned(from) ? t : opposite(t);
-        }
-    }
-    return out;
-}
-
-// A character of either tone keeps its mark, 中, and breaks nothing; but where its line's
-// pattern wants one tone of it (the 2nd, 4th and 6th characters, and the line's end: the
-// rhyme's tone where the line rhymes or should, the other where it does not), it is read
-// in that tone where it has a reading of each (横看成岭 héng kān). Elsewhere it keeps the
-// reading it has.
-void readAsThePatternNeeds(std::vector<Line> &lines, const rhyme::Rhymes &rhymes,
-                           bool obliqueRhyme) {
-    const std::vector<std::vector<tonepattern::Tone>> tones = patternTones(lines);
-    const std::vector<tonepattern::Tone> seconds = secondTones(tones);
+// A character of either tone keeps its mark, 中, and breaks nothing; but at the end of its
+// line it is read in the tone the end needs (the rhyme's where the line rhymes or should,
+// the other where it does not) where it has a reading of each: 看 kān at a level rhyme, as
+// school editions print it. Inside the line it keeps the reading school editions print
+// (横看成岭 kàn, 遥看瀑布 kàn, 不教胡马 jiào), whatever tone the pattern has there.
+void readLineEndsAsThePatternNeeds(std::vector<Line> &lines, const rhyme::Rhymes &rhymes,
+                                   bool obliqueRhyme) {
+    if (!rhymes.group)
+        return;
     const tonepattern::Tone rhymeTone =
-        !rhymes.group ? tonepattern::Tone::Unmarked
-                      : (obliqueRhyme ? tonepattern::Tone::Oblique : tonepattern::Tone::Level);
-    const int length = int(tones.front().size());
-    const int s = length - 5;
+        obliqueRhyme ? tonepattern::Tone::Oblique : tonepattern::Tone::Level;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<tonepattern::Tone> &l = tones[i];
-        for (int k = 1; k < length; ++k) {
-            Char &c = lines[i].chars[size_t(k)];
-            if (c.tone != Class::Either || c.settled)
-                continue;
-            tonepattern::Tone wanted = tonepattern::Tone::Unmarked;
-            if (k == length - 1)
-                wanted = lines[i].rhyme || i % 2 == 1 ? rhymeTone : opposite(rhymeTone);
-            else if (k % 2 == 1)
-                wanted = (k / 2) % 2 == 0 ? seconds[i] : opposite(seconds[i]);
-            // The accepted special form (平平仄平仄) has a level tone where the pattern has
-            // an oblique one: there either fits.
-            const bool specialForm = k == s + 3 && wanted == tonepattern::Tone::Oblique &&
-                                     (i % 2 == 0 || obliqueRhyme) &&
-                                     l[size_t(s + 1)] == tonepattern::Tone::Level &&
-                                     l[size_t(s + 2)] != tonepattern::Tone::Level &&
-                                     l[size_t(s + 4)] != tonepattern::Tone::Level;
-            if (wanted == tonepattern::Tone::Unmarked || specialForm)
-                continue;
-            const QString reading = versetone::readingOfClass(codeOf(c.character), classOf(wanted));
-            if (!reading.isEmpty())
-                c.reading = reading;
-        }
+        if (lines[i].chars.empty())
+            continue;
+        Char &c = lines[i].chars.back();
+        if (c.tone != Class::Either || c.settled)
+            continue;
+        const tonepattern::Tone wanted =
+            lines[i].rhyme || i % 2 == 1 ? rhymeTone : opposite(rhymeTone);
+        const QString reading = versetone::readingOfClass(codeOf(c.character), classOf(wanted));
+        if (!reading.isEmpty())
+            c.reading = reading;
     }
 }
 
@@ -315,7 +269,7 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
                       std::all_of(tones.cbegin(), tones.cend(),
                                   [length](const auto &l) { return l.size() == length; });
         if (out.checked)
-            readAsThePatternNeeds(out.lines, rhymes, obliqueRhyme);
+            readLineEndsAsThePatternNeeds(out.lines, rhymes, obliqueRhyme);
         for (const tonepattern::Mark &m : tonepattern::check(tones, obliqueRhyme)) {
             out.lines[size_t(m.line)].chars[size_t(m.position)].breaks = ruleName(m.fault);
             ++out.breaks;

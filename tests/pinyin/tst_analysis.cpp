@@ -292,9 +292,10 @@ void TestAnalysis::anEitherToneCharacterIsReadAsThePatternNeeds_data() {
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("reading");
-    // 横看成岭侧成峰 answers 远近高低: its 2nd character wants the level tone of 看 (十四寒).
-    QTest::newRow("题西林壁 横看: a 2nd that wants a level tone")
-        << "七绝" << xiLinBi << 0 << 1 << "kān";
+    // 横看成岭侧成峰: the 2nd character's place has a level tone, but inside a line 看 keeps
+    // the reading school editions print, héng kàn.
+    QTest::newRow("题西林壁 横看: inside the line, as school editions print it")
+        << "七绝" << xiLinBi << 0 << 1 << "kàn";
     QTest::newRow("月夜 看: a level rhyme") << "五律" << yueYe << 1 << 4 << "kān";
     // 今春看又过: the 3rd character is free, and 看 keeps the reading of today.
     QTest::newRow("绝句 今春看又过: a free place")

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <cstdio>
+#include <functional>
 
 namespace commandline {
 
@@ -18,6 +19,26 @@ namespace {
 int fail(const QString &message) {
     std::fprintf(stderr, "molan: %s\n", message.toLocal8Bit().constData());
     return 1;
+}
+
+// Runs use on the work the id argument names, in the catalogue of this folder. A bad id,
+// an unknown one or a catalogue that cannot be read is said in one line, status 1.
+int withWork(const QString &idArgument, const std::function<int(Reader &, const Poem &)> &use) {
+    const QByteArray id = idArgument.toLatin1();
+    if (!ascii::isDigits(id) || id.size() > 18)
+        return fail(
+            QStringLiteral("\"%1\" is not the id of a work (a whole number)").arg(idArgument));
+    try {
+        Reader reader;
+        reader.openIndex();
+        const std::optional<Poem> poem = reader.poem(id.toLongLong());
+        if (!poem)
+            return fail(QStringLiteral("no work with id %1 in the catalogue in %2")
+                            .arg(idArgument, QDir::currentPath()));
+        return use(reader, *poem);
+    } catch (const AppError &error) {
+        return fail(QStringLiteral("%1 (run it in a catalogue folder)").arg(error.message()));
+    }
 }
 
 } // namespace
@@ -33,33 +54,21 @@ namespace {
 int runAnalyse(const QStringList &arguments) {
     if (arguments.size() != 2)
         return fail(QStringLiteral("usage: molan --analyse ID"));
-    const QByteArray id = arguments[1].toLatin1();
-    if (!ascii::isDigits(id) || id.size() > 18)
-        return fail(
-            QStringLiteral("\"%1\" is not the id of a work (a whole number)").arg(arguments[1]));
-    try {
-        Reader reader;
-        reader.openIndex();
-        const std::optional<Poem> poem = reader.poem(id.toLongLong());
-        if (!poem)
-            return fail(QStringLiteral("no work with id %1 in the catalogue in %2")
-                            .arg(arguments[1], QDir::currentPath()));
-        const std::optional<Reader::Tones> tones = reader.tonesOf(*poem);
+    return withWork(arguments[1], [](Reader &reader, const Poem &poem) {
+        const std::optional<Reader::Tones> tones = reader.tonesOf(poem);
         const std::vector<analysis::InputLine> lines = analysis::linesOf(
-            poem->text, tones ? tones->work : QByteArray(), tones ? tones->characters : nullptr);
+            poem.text, tones ? tones->work : QByteArray(), tones ? tones->characters : nullptr);
         const analysis::Analysis result =
-            analysis::analyse({poem->id, poem->title, poem->author, poem->genre}, lines);
+            analysis::analyse({poem.id, poem.title, poem.author, poem.genre}, lines);
         // A ci adds its tune, the pattern that fits it and each character's sign.
-        const cipuanalysis::Fields ci = cipuanalysis::fieldsOf(result, poem->genre, poem->text);
+        const cipuanalysis::Fields ci = cipuanalysis::fieldsOf(result, poem.genre, poem.text);
         const QByteArray json =
             analysisjson::ofWork(result, cipuanalysis::extensions(ci)).text() + '\n';
         std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
         if (std::fflush(stdout) != 0)
             return fail(QStringLiteral("cannot write the analysis"));
         return 0;
-    } catch (const AppError &error) {
-        return fail(QStringLiteral("%1 (run it in a catalogue folder)").arg(error.message()));
-    }
+    });
 }
 
 } // namespace
@@ -72,32 +81,20 @@ int runExport(const QStringList &arguments) {
     if (arguments.size() != 3 && !(!pdf && horizontal))
         return fail(QStringLiteral("usage: molan --pdf ID FILE.pdf | molan --card ID FILE.png "
                                    "[--horizontal]"));
-    const QByteArray id = arguments[1].toLatin1();
-    if (!ascii::isDigits(id) || id.size() > 18)
-        return fail(
-            QStringLiteral("\"%1\" is not the id of a work (a whole number)").arg(arguments[1]));
     const QString file = arguments[2];
-    try {
-        Reader reader;
-        reader.openIndex();
-        const std::optional<Poem> poem = reader.poem(id.toLongLong());
-        if (!poem)
-            return fail(QStringLiteral("no work with id %1 in the catalogue in %2")
-                            .arg(arguments[1], QDir::currentPath()));
+    return withWork(arguments[1], [&](Reader &, const Poem &poem) {
         if (pdf) {
-            const QString error = poemprint::writePdf(*poem, file);
+            const QString error = poemprint::writePdf(poem, file);
             if (!error.isEmpty())
                 return fail(QStringLiteral("cannot write %1: %2").arg(file, error));
             return 0;
         }
-        const card::Text text = card::textOf(poem->title, poem->author, poem->dynasty, poem->text);
+        const card::Text text = card::textOf(poem.title, poem.author, poem.dynasty, poem.text);
         const QString error = card::savePng(card::render(text, horizontal), file);
         if (!error.isEmpty())
             return fail(QStringLiteral("cannot write %1: %2").arg(file, error));
         return 0;
-    } catch (const AppError &error) {
-        return fail(QStringLiteral("%1 (run it in a catalogue folder)").arg(error.message()));
-    }
+    });
 }
 
 } // namespace commandline

@@ -315,6 +315,26 @@ std::vector<std::pair<qsizetype, qsizetype>> notesOf(QStringView line) {
     return notes;
 }
 
+namespace {
+
+// Each row of the text cut into its verse and its notes (in brackets), in order; startRow is
+// called as each row begins.
+template <typename StartRow, typename Take>
+void forEachPiece(const QString &text, StartRow startRow, Take take) {
+    for (QStringView row : QStringView(text).tokenize(u'\n')) {
+        startRow();
+        qsizetype at = 0;
+        for (const auto &[from, to] : notesOf(row)) {
+            take(row.sliced(at, from - at), false);
+            take(row.sliced(from, to - from), true);
+            at = to;
+        }
+        take(row.sliced(at), false);
+    }
+}
+
+} // namespace
+
 std::vector<rhyme::LineEnd> lineEndsOf(const QString &text) {
     // The verse lines as linesOf cuts them: any character that is not Han ends one, and the
     // punctuation up to the next Han character goes with it.
@@ -341,17 +361,8 @@ std::vector<rhyme::LineEnd> lineEndsOf(const QString &text) {
             attach = true;
         }
     };
-    for (QStringView row : QStringView(text).tokenize(u'\n')) {
-        open = false;
-        attach = false;
-        qsizetype at = 0;
-        for (const auto &[from, to] : notesOf(row)) {
-            take(row.sliced(at, from - at), false);
-            take(row.sliced(from, to - from), true);
-            at = to;
-        }
-        take(row.sliced(at), false);
-    }
+    forEachPiece(
+        text, [&] { open = attach = false; }, take);
     for (std::size_t i = 0; i < ends.size(); ++i)
         ends[i].sentenceEnd = isSentenceEnd(punctuation[i]) || i + 1 == ends.size();
     return ends;
@@ -393,17 +404,8 @@ std::vector<InputLine> linesOf(const QString &text, const QByteArray &workTones,
             attach = true;
         }
     };
-    for (QStringView row : QStringView(text).tokenize(u'\n')) {
-        open = false;
-        attach = false;
-        qsizetype at = 0;
-        for (const auto &[from, to] : notesOf(row)) {
-            take(row.sliced(at, from - at), false);
-            take(row.sliced(from, to - from), true);
-            at = to;
-        }
-        take(row.sliced(at), false);
-    }
+    forEachPiece(
+        text, [&] { open = attach = false; }, take);
     return lines;
 }
 

@@ -30,9 +30,19 @@ QByteArray words(const char16_t *text) {
     return gbk::encode(text);
 }
 
-const QByteArray &worksColumns() {
-    static const QByteArray columns = browseAll();
-    return columns;
+// The table a list of works reads, and the order it is read in: none said for the works
+// (each statement keeps the order it had), the places for the copy in fame order.
+QByteArray worksTable(WorkOrder order) {
+    return order == WorkOrder::byFame ? QByteArray(schema::index::ranked.name) : works;
+}
+
+QByteArray listOrder(WorkOrder order) {
+    return order == WorkOrder::byFame ? " order by " + QByteArray(schema::fameRank) : QByteArray();
+}
+
+QByteArray worksColumns(WorkOrder order = WorkOrder::byId) {
+    return "select " + idColumn + ',' + titleColumn + " as " + words(u"作品") + ',' + authorColumn +
+           " as " + words(u"作者") + " from " + worksTable(order);
 }
 
 } // namespace
@@ -46,8 +56,7 @@ QByteArray stagingTable() {
 }
 
 QByteArray browseAll() {
-    return "select " + idColumn + ',' + titleColumn + " as " + words(u"作品") + ',' + authorColumn +
-           " as " + words(u"作者") + " from " + works;
+    return worksColumns();
 }
 
 // In id order, said outright: id and tm alone are all in the index on tm, which SQLite
@@ -62,21 +71,24 @@ QByteArray tangPoets() {
            dynastyColumn + " like '%" + words(u"唐") + "%'";
 }
 
-QByteArray liBaiWorks() {
-    return "select " + idColumn + ',' + titleColumn + " as " + words(u"作品") + " from " + works +
-           " where " + authorColumn + " ='" + words(u"李白") + "'";
+QByteArray liBaiWorks(WorkOrder order) {
+    return "select " + idColumn + ',' + titleColumn + " as " + words(u"作品") + " from " +
+           worksTable(order) + " where " + authorColumn + " ='" + words(u"李白") + "'" +
+           listOrder(order);
 }
 
 QByteArray dynastyFilterText(const QByteArray &dynasty) {
     return gbk::encode(wordlists::dynastyFilterText(gbk::decode(dynasty)));
 }
 
-QByteArray titleSearch(const QByteArray &text) {
-    return worksColumns() + " where " + titleColumn + " like " + contains(text);
+QByteArray titleSearch(const QByteArray &text, WorkOrder order) {
+    return worksColumns(order) + " where " + titleColumn + " like " + contains(text) +
+           listOrder(order);
 }
 
-QByteArray authorSearch(const QByteArray &text) {
-    return worksColumns() + " where " + authorColumn + " like " + contains(text);
+QByteArray authorSearch(const QByteArray &text, WorkOrder order) {
+    return worksColumns(order) + " where " + authorColumn + " like " + contains(text) +
+           listOrder(order);
 }
 
 namespace {
@@ -191,8 +203,8 @@ QByteArray otherTexts(const QByteArray &title, const QByteArray &author, qint64 
            " and " + idColumn + " <> " + QByteArray::number(id) + " order by " + idColumn;
 }
 
-QByteArray advancedSearch(const AdvancedConditions &c) {
-    QByteArray sql = worksColumns() + " where 1=1";
+QByteArray advancedSearch(const AdvancedConditions &c, WorkOrder order) {
+    QByteArray sql = worksColumns(order) + " where 1=1";
     if (!c.genre.isEmpty())
         sql += " and " + genreColumn + " like " + sqltext::literal(c.genre + '%');
     if (!c.category.isEmpty())
@@ -203,7 +215,7 @@ QByteArray advancedSearch(const AdvancedConditions &c) {
         sql += " and " + authorColumn + " like " + contains(c.author);
     if (!c.title.isEmpty())
         sql += " and " + titleColumn + " like " + contains(c.title);
-    return sql;
+    return sql + listOrder(order);
 }
 
 QByteArray dynastyPoets(const QByteArray &dynasty) {
@@ -212,10 +224,10 @@ QByteArray dynastyPoets(const QByteArray &dynasty) {
            contains(dynastyFilterText(dynasty));
 }
 
-QByteArray poetWorks(const QByteArray &poet) {
+QByteArray poetWorks(const QByteArray &poet, WorkOrder order) {
     return "select " + idColumn + ',' + titleColumn + " as " +
-           sqltext::identifier(poet + gbk::encode(u"作品")) + " from " + works + " where " +
-           authorColumn + " =" + sqltext::literal(poet);
+           sqltext::identifier(poet + gbk::encode(u"作品")) + " from " + worksTable(order) +
+           " where " + authorColumn + " =" + sqltext::literal(poet) + listOrder(order);
 }
 
 QByteArray displayRequest(const QByteArray &id) {

@@ -17,18 +17,26 @@ QList<QByteArray> openingStatements();
 // carries one, and the reader makes its own of the same shape.
 QByteArray stagingTable();
 
+// Where a list of works is read from: the works, in the order of the ids, or their copy in
+// fame order (schema::index::ranked), read in its order: most famous first, ties by id,
+// found by a scan that stops at the rows the grid reads, with no sort. Only a catalogue
+// with that copy is asked for it.
+enum class WorkOrder { byId, byFame };
+
 QByteArray browseAll(); // select id,tm as 作品,zz as 作者 from sici
 // The columns of every list of works, with their names: browseAll, and the searches add
 // their conditions to it.
 QByteArray firstResultList(); // select id,tm as 作品 from sici order by id
 QByteArray tangPoets();       // the poets of 唐, for the first poet list
-QByteArray liBaiWorks();      // the works of 李白, for the first works list
+QByteArray liBaiWorks(WorkOrder order = WorkOrder::byId); // 李白's, the first works list
 
 // What the dynasty list and the dynasty condition match: 五代 → 五, 魏晋 → 晋.
 QByteArray dynastyFilterText(const QByteArray &dynasty);
 
-QByteArray titleSearch(const QByteArray &text);   // tm contains text
-QByteArray authorSearch(const QByteArray &text);  // zz contains text
+// tm contains text
+QByteArray titleSearch(const QByteArray &text, WorkOrder order = WorkOrder::byId);
+// zz contains text
+QByteArray authorSearch(const QByteArray &text, WorkOrder order = WorkOrder::byId);
 QByteArray titleFilter(const QByteArray &prefix); // tm starts with prefix
 QByteArray emptyStaging();                        // delete from tmpid;
 QByteArray stageHit(const QByteArray &id);
@@ -38,7 +46,8 @@ QByteArray contentResult();
 // The rows of the works in the hit list temp.hits (catalogue/hitlist.h), in its order.
 QByteArray hitsResult();
 // The same rows as a list of works (a column id), most famous first, ties by id: the order
-// 按热度排序 gives (the fame table, catalogue/schema.h). SQLite sorts the matches.
+// 按热度排序 gives (the fame table, catalogue/schema.h). SQLite finds and sorts every match
+// before the first row: for a catalogue without the copy in fame order (WorkOrder).
 QByteArray inFameOrder(const QByteArray &works);
 // How many works the catalogue holds: a row of the fame table a work where it has one
 // (a smaller table to count), else of the works.
@@ -51,10 +60,11 @@ QByteArray otherTexts(const QByteArray &title, const QByteArray &author, qint64 
 struct AdvancedConditions {
     QByteArray dynasty, genre, category, author, title; // empty: not set
 };
-QByteArray advancedSearch(const AdvancedConditions &conditions);
+QByteArray advancedSearch(const AdvancedConditions &conditions, WorkOrder order = WorkOrder::byId);
 
 QByteArray dynastyPoets(const QByteArray &dynasty); // the alias is the item as listed + 作者
-QByteArray poetWorks(const QByteArray &poet);       // the alias is the name + 作品
+// The alias is the name + 作品.
+QByteArray poetWorks(const QByteArray &poet, WorkOrder order = WorkOrder::byId);
 
 // One work's heading by id, at most one row; the content file is asked the same
 // (contentsql::displayRequest).

@@ -36,6 +36,7 @@ inline constexpr char workTones[] = "sl";     // a work's tones, one per Han cha
 inline constexpr char character[] = "zi";     // one character
 inline constexpr char characterTone[] = "sd"; // the tone its works agree on
 inline constexpr char fame[] = "rd";          // how well known a work is (docs/CATALOGUE.md)
+inline constexpr char fameRank[] = "pm";      // 排名: a work's place in fame order, 1 first
 inline constexpr char rhymeGroup[] = "yun";   // a 平水韵 group, 1-106 (pinyin/rhymebook.h)
 inline constexpr char rhymeUses[] = "cs";     // how many regulated poems rhyme on a character
 
@@ -51,14 +52,27 @@ inline constexpr Table poets{"poet", poetColumns};
 inline constexpr Column stagingColumns[] = {{id, "INTEGER PRIMARY KEY"}};
 inline constexpr Table staging{"tmpid", stagingColumns};
 // A row a work: rd 0 where nothing is known, higher for better known works. A catalogue of
-// an older build has none; its lists keep the order of the ids. No index orders it: a
-// search sorts its own matches, where walking the table in fame order to find them would
-// read every work.
+// an older build has none; its lists keep the order of the ids. No index orders it: the
+// lists in fame order read the works' copy below instead.
 inline constexpr Column fameColumns[] = {{id, "INTEGER PRIMARY KEY"}, {fame, "INTEGER NOT NULL"}};
 inline constexpr Table fame{"fame", fameColumns};
+// The works' headings again, stored in the order 按热度排序 gives: pm is a work's place,
+// 1 the most famous, equal figures by id. A search in fame order reads it in its own order
+// and stops at the rows the grid asks for, with no sort; its index on zz gives a poet's
+// works in the same order. A catalogue built before it has none: its lists in fame order
+// sort their matches.
+inline constexpr Column rankedColumns[] = {{fameRank, "INTEGER PRIMARY KEY"},
+                                           {id, "INTEGER NOT NULL"},
+                                           {title, "TEXT"},
+                                           {author, "TEXT"},
+                                           {dynasty, "TEXT"},
+                                           {genre, "TEXT"},
+                                           {category, "TEXT"}};
+inline constexpr Table ranked{"sici_rd", rankedColumns};
 // The title filter's range over titles, and the display's look-up of a poet.
 inline constexpr char titleIndex[] = "sici_tm";
 inline constexpr char poetIndex[] = "poet_zz";
+inline constexpr char rankedAuthorIndex[] = "sici_rd_zz"; // a poet's works in fame order
 } // namespace index
 
 // sici.dbf, the content: every work's text and sections, the index of character pairs, and

@@ -68,8 +68,8 @@ void Catalogue::openIndex() {
 
 void Catalogue::openStartLists() {
     reopen(m_poets, indexsql::tangPoets());
-    m_poetWorksSql = indexsql::liBaiWorks();
-    reopen(m_poetWorks, ordered(m_poetWorksSql));
+    m_poetWorksStatement = [](indexsql::WorkOrder order) { return indexsql::liBaiWorks(order); };
+    reopen(m_poetWorks, ordered(m_poetWorksStatement));
 }
 
 Query &Catalogue::list(List which) {
@@ -127,22 +127,38 @@ bool Catalogue::hasFame() {
     return *m_hasFame;
 }
 
-QByteArray Catalogue::ordered(const QByteArray &sql) {
-    return m_fameOrder && hasFame() ? indexsql::inFameOrder(sql) : sql;
+bool Catalogue::hasFameRanked() {
+    if (!m_hasFameRanked) {
+        Query table(m_index);
+        table.setSql(indexsql::tableExists(schema::index::ranked.name));
+        table.open();
+        m_hasFameRanked = table.recordCount() > 0;
+    }
+    return *m_hasFameRanked;
 }
 
-Catalogue::Outcome Catalogue::showOrderedResults(const QByteArray &sql) {
-    reopen(m_results, ordered(sql));
-    m_listResults = [this, sql] { return showOrderedResults(sql); };
+QByteArray Catalogue::ordered(const Statement &statement) {
+    if (!m_fameOrder || !hasFame())
+        return statement(indexsql::WorkOrder::byId);
+    if (hasFameRanked())
+        return statement(indexsql::WorkOrder::byFame);
+    return indexsql::inFameOrder(statement(indexsql::WorkOrder::byId));
+}
+
+Catalogue::Outcome Catalogue::showOrderedResults(const Statement &statement) {
+    reopen(m_results, ordered(statement));
+    m_listResults = [this, statement] { return showOrderedResults(statement); };
     return {true, m_results.recordCount() > 0};
 }
 
 Catalogue::Outcome Catalogue::titleSearch(const QByteArray &term) {
-    return showOrderedResults(indexsql::titleSearch(term));
+    return showOrderedResults(
+        [term](indexsql::WorkOrder order) { return indexsql::titleSearch(term, order); });
 }
 
 Catalogue::Outcome Catalogue::authorSearch(const QByteArray &term) {
-    return showOrderedResults(indexsql::authorSearch(term));
+    return showOrderedResults(
+        [term](indexsql::WorkOrder order) { return indexsql::authorSearch(term, order); });
 }
 
 Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
@@ -200,7 +216,9 @@ const QHash<char32_t, int> &Catalogue::rhymeUses() {
 }
 
 Catalogue::Outcome Catalogue::advancedSearch(const indexsql::AdvancedConditions &conditions) {
-    return showOrderedResults(indexsql::advancedSearch(conditions));
+    return showOrderedResults([conditions](indexsql::WorkOrder order) {
+        return indexsql::advancedSearch(conditions, order);
+    });
 }
 
 Catalogue::Outcome Catalogue::filterTitles(const QByteArray &prefix) {
@@ -223,8 +241,10 @@ void Catalogue::listDynastyPoets(const QString &dynasty) {
 }
 
 void Catalogue::listPoetWorks(const QByteArray &poet) {
-    m_poetWorksSql = indexsql::poetWorks(poet);
-    reopen(m_poetWorks, ordered(m_poetWorksSql));
+    m_poetWorksStatement = [poet](indexsql::WorkOrder order) {
+        return indexsql::poetWorks(poet, order);
+    };
+    reopen(m_poetWorks, ordered(m_poetWorksStatement));
 }
 
 Catalogue::Reordered Catalogue::reorder() {
@@ -234,8 +254,8 @@ Catalogue::Reordered Catalogue::reorder() {
         again();
         done.results = true;
     }
-    if (!m_poetWorksSql.isEmpty()) {
-        reopen(m_poetWorks, ordered(m_poetWorksSql));
+    if (m_poetWorksStatement) {
+        reopen(m_poetWorks, ordered(m_poetWorksStatement));
         done.poetWorks = true;
     }
     return done;

@@ -77,6 +77,9 @@ class Catalogue {
     bool fameOrder() const { return m_fameOrder; }
     void setFameOrder(bool on) { m_fameOrder = on; }
     bool hasFame();
+    // Whether it also has the works' copy in fame order, which its lists in fame order read
+    // (indexsql::WorkOrder); without it they sort their matches.
+    bool hasFameRanked();
     // Opens the search results and the poet's works again in the order now chosen. Says
     // which were reopened; the title filter's results keep theirs.
     struct Reordered {
@@ -129,11 +132,15 @@ class Catalogue {
 
   private:
     Outcome showResults(const QByteArray &sql);
-    // A search's results in the order chosen: the statement as it is, or by fame.
-    Outcome showOrderedResults(const QByteArray &sql);
+    // A list of works as read from the works or from their copy in fame order.
+    using Statement = std::function<QByteArray(indexsql::WorkOrder)>;
+    // A search's results in the order chosen: by id, or by fame.
+    Outcome showOrderedResults(const Statement &statement);
     // The content search's hits (ascending), in the order chosen, handed to temp.hits.
     Outcome showHits();
-    QByteArray ordered(const QByteArray &sql);
+    // The statement for the order chosen: by id; by fame from the copy in fame order, or
+    // sorted where the catalogue has none.
+    QByteArray ordered(const Statement &statement);
 
     Connection m_index{QStringLiteral("sici.idb")};
     Connection m_content{QStringLiteral("sici.dbf")};
@@ -145,9 +152,10 @@ class Catalogue {
     FameOrder m_fame{m_index};
     bool m_fameOrder = false;
     std::optional<bool> m_hasFame;
+    std::optional<bool> m_hasFameRanked;
     // How to list the results and the poet's works again in another order.
     std::function<Outcome()> m_listResults;
-    QByteArray m_poetWorksSql; // the poet's works as the plain statement lists them
+    Statement m_poetWorksStatement; // the poet's works listed now
     std::vector<qint64> m_contentHits;
     SimplifiedInput m_simplifiedInput; // every search box's, made at the first fold
     std::optional<CatalogueCharacters> m_characters;

@@ -136,7 +136,8 @@ void TestBuilder::worksInSourceOrderWithTheirShape() {
         rows(
             *m_index,
             "select name || ':' || tbl_name from sqlite_master where type = 'index' order by name"),
-        (QStringList{QStringLiteral("poet_zz:poet"), QStringLiteral("sici_tm:sici")}));
+        (QStringList{QStringLiteral("poet_zz:poet"), QStringLiteral("sici_rd_zz:sici_rd"),
+                     QStringLiteral("sici_tm:sici")}));
 }
 
 void TestBuilder::contentKeepsLineBreaksQuotesAndDashes() {

@@ -5,6 +5,7 @@
 #include "catalogue/pairindex.h"
 #include "catalogue/schema.h"
 #include "catalogue/tonetables.h"
+#include "tools/builder/fameranked.h"
 #include "tools/builder/rhymetable.h"
 
 #include <QDir>
@@ -117,6 +118,8 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
                 .constData());
     announce(writing, "sici.idb: fame");
     writeFame(db, works);
+    announce(writing, "sici.idb: sici_rd, index sici_rd_zz");
+    db.exec(fameRankedStatements().constData());
     db.exec("COMMIT;");
 }
 

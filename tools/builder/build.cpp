@@ -73,6 +73,32 @@ struct Draft {
     int collection = 0;
 };
 
+// An anthology's copy of a poem, under a title that rank/ does not know (花间集's 菩萨蛮
+// 其一, 唐诗三百首's 送元二使安西 for 渭城曲), takes the largest figure of the works of its
+// author that open with the same clause and have an entry of their own. An opening of one
+// character (云, 月) and an author that names no one say too little to tell one poem.
+void lendFameToCopies(std::vector<Draft> &drafts) {
+    const auto copyKey = [](const Draft &draft) -> QByteArray {
+        const QString opening = FameTable::opening(draft.facts.text);
+        if (opening.size() < 2 || FameTable::namesNoOne(gbk::decode(draft.work.zz)))
+            return {};
+        return draft.work.zz + '\0' + opening.toUtf8();
+    };
+    QHash<QByteArray, int> largest;
+    for (const Draft &draft : drafts) {
+        if (draft.work.fame > 0) {
+            if (const QByteArray key = copyKey(draft); !key.isEmpty()) {
+                int &kept = largest[key];
+                kept = std::max(kept, draft.work.fame);
+            }
+        }
+    }
+    for (Draft &draft : drafts) {
+        if (draft.work.fame == 0)
+            draft.work.fame = largest.value(copyKey(draft));
+    }
+}
+
 // What makes two entries the same work: the author and the characters of the text,
 // whatever the punctuation and line breaks.
 QByteArray sameWorkKey(const QByteArray &author, const QString &text) {
@@ -235,6 +261,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
             report(reading);
         });
     report(reading);
+    lendFameToCopies(drafts);
 
     const std::vector<CataloguePoet> poets =
         poetsOf(drafts, Biographies(reader.readPoets(), converter));

@@ -81,6 +81,10 @@ QString FameTable::opening(const QString &text) {
     return QString(begin, end - begin);
 }
 
+int FameTable::chosen(int figure) {
+    return figure > 0 ? figure + static_cast<int>(std::lround(100 * std::log(5.0))) : 0;
+}
+
 bool FameTable::namesNoOne(const QString &author) {
     static const QStringList nobody = {QStringLiteral("无名氏"), QStringLiteral("佚名"),
                                        QStringLiteral("不详"), QStringLiteral("阙名")};

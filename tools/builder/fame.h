@@ -38,6 +38,10 @@ class FameTable {
     // mark by which a copy under another title is known.
     static QString opening(const QString &text);
 
+    // The figure of a poem that 千家诗, 唐诗三百首 or 水墨唐诗 holds: raised as if every
+    // engine had found it five times as often (0 stays 0).
+    static int chosen(int figure);
+
     // 无名氏, 佚名, 不详, 阙名: many poets, not one.
     static bool namesNoOne(const QString &author);
 

@@ -174,7 +174,7 @@ void TestCorpusWindow::fameOrderFromEitherMenu() {
     const QStringList hits{"1", "5", "7", "8", "21"};
     QCOMPARE(fixture::column(ui(*w).resultGrid, 0), byFame(hits));
     QCOMPARE(fixture::column(ui(*w).resultGrid, 1).indexOf("静夜思"), 0);
-    QCOMPARE(fixture::column(ui(*w).poetWorksGrid, 1), (QStringList{"静夜思", "将进酒", "送友人"}));
+    QCOMPARE(fixture::column(ui(*w).poetWorksGrid, 1), (QStringList{"将进酒", "静夜思", "送友人"}));
     // And the searches after it: title, author, advanced, a poet's works.
     search(ui(*w).byAuthor, QStringLiteral("李"));
     QCOMPARE(fixture::column(ui(*w).resultGrid, 0), byFame({"1", "2", "6", "9", "14"}));
@@ -203,7 +203,7 @@ void TestCorpusWindow::fameOrderIsKept() {
     QVERIFY(fameOrderAction()->isChecked());
     QVERIFY(actionIn(Controls::find<QMenu>(ui(*w).listsGroup, "poetWorksMenu"), "fameOrderAction")
                 ->isChecked());
-    QCOMPARE(fixture::column(ui(*w).poetWorksGrid, 1), (QStringList{"静夜思", "将进酒", "送友人"}));
+    QCOMPARE(fixture::column(ui(*w).poetWorksGrid, 1), (QStringList{"将进酒", "静夜思", "送友人"}));
     fameOrderAction()->trigger();
     QVERIFY(!userSettings().contains(QStringLiteral("fameOrder"))); // off is the default
 }

@@ -8,6 +8,9 @@
 #include "tools/builder/build.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -61,6 +64,54 @@ int documentedFame(double baidu, double so360, double bing, int sharing, bool ci
     return std::max(1, static_cast<int>(std::lround(score * 100)));
 }
 
+// A copy of the fixture data set, for a case that needs works or rank/ entries the shared
+// fixture does not hold.
+struct DataSetCopy {
+    QTemporaryDir dir;
+
+    DataSetCopy() {
+        QProcess::execute(
+            QStringLiteral("cp"),
+            {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."), dir.path()});
+    }
+
+    // Adds entries to a list file of the data set, made if missing.
+    void append(const QString &file, const QJsonArray &entries) {
+        QFile in(dir.filePath(file));
+        QJsonArray list;
+        if (in.open(QIODevice::ReadOnly))
+            list = QJsonDocument::fromJson(in.readAll()).array();
+        in.close();
+        for (const QJsonValue &entry : entries)
+            list.append(entry);
+        QFile out(dir.filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QJsonDocument(list).toJson());
+    }
+};
+
+QJsonObject work(const char *author, const char *title, const QStringList &lines,
+                 const char *field = "title") {
+    return {{QStringLiteral("author"), QString::fromUtf8(author)},
+            {QLatin1String(field), QString::fromUtf8(title)},
+            {QStringLiteral("paragraphs"), QJsonArray::fromStringList(lines)}};
+}
+
+QJsonObject rankEntry(const char *author, const char *title, int count,
+                      const char *field = "title") {
+    return {{QStringLiteral("author"), QString::fromUtf8(author)},
+            {QLatin1String(field), QString::fromUtf8(title)},
+            {QStringLiteral("baidu"), count},
+            {QStringLiteral("so360"), count},
+            {QStringLiteral("bing"), count},
+            {QStringLiteral("bing_en"), 0},
+            {QStringLiteral("google"), 0}};
+}
+
+// What a poem that 千家诗, 唐诗三百首 or 水墨唐诗 holds gains, as docs/CATALOGUE.md states
+// it: as if every engine had found it five times as often.
+const int anthologyRaise = static_cast<int>(std::lround(100 * std::log(5.0)));
+
 const char *const workTables[] = {"select * from sici order by id", "select * from poet"};
 const char *const contentTables[] = {
     "select * from sici order by id", "select * from nr_pairs order by pair",
@@ -77,12 +128,17 @@ class TestCorpus : public QObject {
     void fameFromTheCounts_data();
     void fameFromTheCounts();
     void fameOrder();
+    void fameOfCopiesAndVagueSearches_data();
+    void fameOfCopiesAndVagueSearches();
+    void anthologyRaisesItsPoetsTexts();
     void corpusOption_data();
     void corpusOption();
     void progressOnlyOnATerminal();
 
   private:
     std::unique_ptr<Built> m_full;
+    std::unique_ptr<DataSetCopy> m_extraData;
+    std::unique_ptr<Built> m_extra;
 };
 
 void TestCorpus::initTestCase() {
@@ -158,10 +214,13 @@ void TestCorpus::fameFromTheCounts_data() {
         << "王安石" << documentedFame(99, 99, 99, 2, false);
     QTest::newRow("an anthology's work, matched by author and title")
         << "清明"
-        << "杜牧" << documentedFame(99, 99, 99, 1, false);
+        << "杜牧" << documentedFame(99, 99, 99, 1, false) + anthologyRaise;
     QTest::newRow("a repeat under another title brings its fame to the work it repeats")
         << "题壁"
-        << "无名氏" << documentedFame(9999, 0, 0, 1, false);
+        << "无名氏" << documentedFame(9999, 0, 0, 1, false) + anthologyRaise;
+    QTest::newRow("an anthology's repeat raises the work it repeats")
+        << "将进酒"
+        << "李白" << documentedFame(608000, 1420000, 19300, 1, false) + anthologyRaise;
     QTest::newRow("a ci by author and tune, shared by his ci of that tune")
         << "水调歌头·明月几时有"
         << "苏轼" << documentedFame(99999, 99999, 99999, 2, true);
@@ -189,11 +248,94 @@ void TestCorpus::fameOrder() {
     const QStringList order =
         rows(*m_full->index, "select s.tm from fame f join sici s on s.id = f.id "
                              "order by f.rd desc, f.id limit 4");
-    QCOMPARE(order, (QStringList{"静夜思", "将进酒", "登高", "泊船瓜洲"}));
+    QCOMPARE(order, (QStringList{"将进酒", "静夜思", "登高", "泊船瓜洲"}));
     // Works without counts come last, in id order.
     const QStringList all = rows(*m_full->index, "select id from fame order by rd desc, id");
     QCOMPARE(all.mid(12),
              (QStringList{"5", "10", "11", "12", "13", "14", "15", "16", "17", "18", "23", "24"}));
+}
+
+void TestCorpus::fameOfCopiesAndVagueSearches_data() {
+    // The fixture's 花间集 holds 温庭筠's 菩萨蛮 (小山重叠金明灭…), which rank/ does not
+    // know; 全唐诗 is given two other texts of it under titles rank/ knows, and another
+    // poet's poem opening with the same clause, and an anonymous one opening as 千家诗's
+    // 题壁 (which has a figure) does. Searches naming one character: 李峤's 风,
+    // a ci by the surname 向 alone, and one to the tune 大.
+    m_extraData = std::make_unique<DataSetCopy>();
+    m_extraData->append(
+        QStringLiteral("quantangshi/poet.tang.1000.json"),
+        {work("溫庭筠", "菩薩蠻", {"小山重疊金明滅，鬢雲欲度香腮雪。", "懶起畫蛾眉，弄妝梳洗遲。"}),
+         work("溫庭筠", "重疊金", {"小山重疊金明滅，鬢雲欲度香腮雪。", "照花前後鏡。"}),
+         work("韋莊", "菩薩蠻 又", {"小山重疊金明滅，江南好。"}),
+         work("李嶠", "風", {"解落三秋葉，能開二月花。", "過江千尺浪，入竹萬竿斜。"}),
+         work("無名氏", "茅草", {"一團茅草亂蓬蓬，火起。"}),
+         work("王之渙", "登樓", {"白日依山盡，黃河入海流。"}),
+         work("王之渙", "登鸛雀樓", {"白日臨山盡，黃河入海流。"}),
+         work("王之渙", "涼州詞", {"黃河遠上白雲間，一片孤城萬仞山。"})});
+    m_extraData->append(
+        QStringLiteral("shuimotangshi/shuimotangshi.json"),
+        {work("王之渙", "登鸛雀樓", {"白日依山盡，黃河入海流。", "欲窮千里目，更上一層樓。"})});
+    m_extraData->append(QStringLiteral("songci/ci.song.0.json"),
+                        {work("向", "青玉案", {"別時抆淚花無語。"}, "rhythmic"),
+                         work("周密", "大", {"又子規啼，春又去。"}, "rhythmic")});
+    m_extraData->append(QStringLiteral("rank/poet/poet.tang.rank.2000.json"),
+                        {rankEntry("溫庭筠", "菩薩蠻", 99999), rankEntry("溫庭筠", "重疊金", 9),
+                         rankEntry("李嶠", "風", 999999), rankEntry("王之渙", "登樓", 9),
+                         rankEntry("王之渙", "登鸛雀樓", 9999),
+                         rankEntry("王之渙", "涼州詞", 999)});
+    m_extraData->append(QStringLiteral("rank/ci/ci.song.rank.1000.json"),
+                        {rankEntry("向", "青玉案", 999999, "rhythmic"),
+                         rankEntry("周密", "大", 999999, "rhythmic")});
+    m_extra = std::make_unique<Built>(m_extraData->dir.path(), corpus(Corpus::Default));
+
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<int>("fame");
+    QTest::newRow("a copy without an entry: the largest of its poet's works with its opening")
+        << "菩萨蛮 其一"
+        << "温庭筠" << documentedFame(99999, 99999, 99999, 1, false);
+    QTest::newRow("a work with an entry of its own keeps it")
+        << "重叠金"
+        << "温庭筠" << documentedFame(9, 9, 9, 1, false);
+    QTest::newRow("the text under rank/'s title")
+        << "菩萨蛮"
+        << "温庭筠" << documentedFame(99999, 99999, 99999, 1, false);
+    QTest::newRow("another poet's poem with that opening: no fame") << "菩萨蛮 又"
+                                                                    << "韦庄" << 0;
+    QTest::newRow("no one's poems are not one poem for opening alike") << "茅草"
+                                                                       << "无名氏" << 0;
+    QTest::newRow("a one-character title: counts left aside") << "风"
+                                                              << "李峤" << 1;
+    QTest::newRow("a surname for the poet: counts left aside") << "青玉案·别时抆泪花无语"
+                                                               << "向" << 1;
+    QTest::newRow("a one-character tune: counts left aside") << "大·又子规啼"
+                                                             << "周密" << 1;
+}
+
+void TestCorpus::fameOfCopiesAndVagueSearches() {
+    QFETCH(QString, title);
+    QFETCH(QString, author);
+    QFETCH(int, fame);
+    const QStringList all =
+        rows(*m_extra->index, "select s.tm, s.zz, f.rd from sici s join fame f on f.id = s.id");
+    const QStringList found = all.filter(QRegularExpression(
+        QLatin1Char('^') + QRegularExpression::escape(title + '|' + author) + "\\|"));
+    QCOMPARE(found, QStringList{title + '|' + author + '|' + QString::number(fame)});
+}
+
+void TestCorpus::anthologyRaisesItsPoetsTexts() {
+    // 水墨唐诗 holds a text of 登鹳雀楼: it is raised, and so are 王之涣's text of it under
+    // that title and the one opening as it does, not his 凉州词.
+    QCOMPARE(
+        rows(*m_extra->index, "select s.tm, f.rd from sici s join fame f on f.id = s.id "
+                              "where s.zz = '" +
+                                  fixture::gbk(QStringLiteral("王之涣")) + "' order by s.id"),
+        (QStringList{"登楼|" + QString::number(documentedFame(9, 9, 9, 1, false) + anthologyRaise),
+                     "登鹳雀楼|" + QString::number(documentedFame(9999, 9999, 9999, 1, false) +
+                                                   anthologyRaise),
+                     "凉州词|" + QString::number(documentedFame(999, 999, 999, 1, false)),
+                     "登鹳雀楼|" + QString::number(documentedFame(9999, 9999, 9999, 1, false) +
+                                                   anthologyRaise)}));
 }
 
 void TestCorpus::corpusOption_data() {

@@ -71,7 +71,60 @@ struct Draft {
     CatalogueWork work;
     WorkFacts facts;
     int collection = 0;
+    bool chosen = false; // an anthology holds it
 };
+
+bool isAnthology(int collection) {
+    static const QStringList anthologies = {QStringLiteral("千家诗"), QStringLiteral("唐诗三百首"),
+                                            QStringLiteral("水墨唐诗")};
+    return anthologies.contains(collectionNames().value(collection));
+}
+
+// An anthology's copy of a poem, under a title that rank/ does not know (花间集's 菩萨蛮
+// 其一, 唐诗三百首's 送元二使安西 for 渭城曲), takes the largest figure of the works of its
+// author that open with the same clause and have an entry of their own. An opening of one
+// character (云, 月) and an author that names no one say too little to tell one poem.
+// Then a poem that an anthology holds is raised, and so are its poet's other texts of it:
+// those with its title or its opening.
+void settleFame(std::vector<Draft> &drafts) {
+    const auto copyKey = [](const Draft &draft) -> QByteArray {
+        const QString opening = FameTable::opening(draft.facts.text);
+        if (opening.size() < 2 || FameTable::namesNoOne(gbk::decode(draft.work.zz)))
+            return {};
+        return draft.work.zz + '\0' + opening.toUtf8();
+    };
+    QHash<QByteArray, int> largest;
+    QSet<QByteArray> chosen;
+    for (const Draft &draft : drafts) {
+        const QByteArray key = copyKey(draft);
+        if (key.isEmpty())
+            continue;
+        if (draft.work.fame > 0) {
+            int &kept = largest[key];
+            kept = std::max(kept, draft.work.fame);
+        }
+        if (draft.chosen)
+            chosen.insert(key);
+    }
+    const auto titleKey = [](const Draft &draft) -> QByteArray {
+        if (FameTable::namesNoOne(gbk::decode(draft.work.zz)))
+            return {};
+        return draft.work.zz + '\1' + draft.work.tm;
+    };
+    for (const Draft &draft : drafts) {
+        if (const QByteArray key = titleKey(draft); draft.chosen && !key.isEmpty())
+            chosen.insert(key);
+    }
+    for (Draft &draft : drafts) {
+        const QByteArray key = copyKey(draft);
+        if (draft.work.fame == 0)
+            draft.work.fame = largest.value(key);
+        const QByteArray title = titleKey(draft);
+        if (draft.chosen || (!key.isEmpty() && chosen.contains(key)) ||
+            (!title.isEmpty() && chosen.contains(title)))
+            draft.work.fame = FameTable::chosen(draft.work.fame);
+    }
+}
 
 // What makes two entries the same work: the author and the characters of the text,
 // whatever the punctuation and line breaks.
@@ -205,6 +258,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                 if (kept.work.jx.isEmpty())
                     kept.work.jx = converter.convert(source.appreciation);
                 kept.work.fame = std::max(kept.work.fame, known);
+                kept.chosen = kept.chosen || isAnthology(source.collection);
                 ++summary.duplicates;
                 return true;
             }
@@ -222,6 +276,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                 ++(draft.work.sl.isEmpty() ? summary.tonesNotMatching : summary.withTones);
             draft.facts = std::move(facts);
             draft.collection = source.collection;
+            draft.chosen = isAnthology(source.collection);
             byContent.insert(sameKey, drafts.size());
             drafts.push_back(std::move(draft));
             if (drafts.size() % 2000 == 0)
@@ -235,6 +290,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
             report(reading);
         });
     report(reading);
+    settleFame(drafts);
 
     const std::vector<CataloguePoet> poets =
         poetsOf(drafts, Biographies(reader.readPoets(), converter));

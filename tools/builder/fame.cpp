@@ -70,6 +70,27 @@ int FameTable::figure(const Counts &counts, qsizetype sharing, bool ci) {
     return std::max(1, static_cast<int>(std::lround(score * 100)));
 }
 
+bool FameTable::vague(const QString &author, const QString &name) {
+    return author.size() == 1 || titleBase(name).size() == 1;
+}
+
+QString FameTable::opening(const QString &text) {
+    const auto isMark = [](QChar c) { return !c.isLetterOrNumber(); };
+    const auto begin = std::find_if_not(text.cbegin(), text.cend(), isMark);
+    const auto end = std::find_if(begin, text.cend(), isMark);
+    return QString(begin, end - begin);
+}
+
+int FameTable::chosen(int figure) {
+    return figure > 0 ? figure + static_cast<int>(std::lround(100 * std::log(5.0))) : 0;
+}
+
+bool FameTable::namesNoOne(const QString &author) {
+    static const QStringList nobody = {QStringLiteral("无名氏"), QStringLiteral("佚名"),
+                                       QStringLiteral("不详"), QStringLiteral("阙名")};
+    return nobody.contains(author);
+}
+
 FameTable::FameTable(const QString &distDir, TextConverter &converter) {
     for (const bool ci : {false, true}) {
         const QString dir =
@@ -85,7 +106,9 @@ FameTable::FameTable(const QString &distDir, TextConverter &converter) {
         for (const Entry &entry : entries)
             ++sharing[shareKey(entry)];
         for (const Entry &entry : entries) {
-            const int value = figure(entry.counts, sharing.value(shareKey(entry)), ci);
+            const int value = vague(entry.author, entry.name)
+                                  ? 1
+                                  : figure(entry.counts, sharing.value(shareKey(entry)), ci);
             int &kept = m_byKey[key(ci, entry.author, entry.name)];
             kept = std::max(kept, value);
         }

@@ -29,6 +29,22 @@ class FameTable {
 
     qsizetype entries() const { return m_entries; }
 
+    // A search that names one character of its poet (a surname: 向, 张), of its tune (大)
+    // or of its title (火, 兰) finds pages about that character, not about the work: its
+    // counts are left aside.
+    static bool vague(const QString &author, const QString &name);
+
+    // The opening of a text: its characters up to the first punctuation or blank, the
+    // mark by which a copy under another title is known.
+    static QString opening(const QString &text);
+
+    // The figure of a poem that 千家诗, 唐诗三百首 or 水墨唐诗 holds: raised as if every
+    // engine had found it five times as often (0 stays 0).
+    static int chosen(int figure);
+
+    // 无名氏, 佚名, 不详, 阙名: many poets, not one.
+    static bool namesNoOne(const QString &author);
+
   private:
     QHash<QString, int> m_byKey; // "P" or "C", author, U+0000, title or tune
     qsizetype m_entries = 0;

@@ -178,12 +178,15 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
         bool change = false;
         if (shared.isEmpty()) {
             // A new rhyme begins here if the next candidate shares it; else this end does
-            // not rhyme.
-            QSet<int> next = k + 1 < keys.size() ? keys[k + 1] : QSet<int>();
-            next.intersect(own);
-            if (next.isEmpty())
+            // not rhyme. The first rhyme of all may also be answered one end later, past an
+            // end that rhymes loosely (念奴娇·大江东去: 物, then 壁 of another 部, then 雪).
+            const std::size_t reach = anyRun ? 1 : 2;
+            for (std::size_t d = 1; d <= reach && shared.isEmpty() && k + d < keys.size(); ++d) {
+                shared = keys[k + d];
+                shared.intersect(own);
+            }
+            if (shared.isEmpty())
                 continue;
-            shared = next;
             change = anyRun;
         }
         current = shared;

@@ -86,6 +86,7 @@ class TestAnalysis : public QObject {
     void noMarkRestsOnACharacterOfEitherTone();
     void enteringToneIsMarkedInEveryWork();
     void anEvenLineOutsideTheGroupIsOutOfGroup();
+    void theFirstRhymeIsAnsweredPastALooseOne();
     void ciRhymesBySectionAndChanges();
     void theSpecialFormIsNoBreak();
     void theSpecialFormInAPoemRhymedOblique();
@@ -386,6 +387,25 @@ void TestAnalysis::anEvenLineOutsideTheGroupIsOutOfGroup() {
     QCOMPARE(a.rhymeGroup, QStringLiteral("一东"));
     QCOMPARE(a.lines[1].rhyme->status, rhyme::Status::Rhyme);
     QCOMPARE(a.lines[3].rhyme->status, rhyme::Status::OutOfGroup);
+}
+
+// 苏轼 念奴娇·大江东去 rhymes 物 壁 雪 杰 发 灭 发 月: all of 第十八部 but 壁 (锡, 第十七部),
+// which rhymes only loosely. The first rhyme, 物, is answered past it.
+void TestAnalysis::theFirstRhymeIsAnsweredPastALooseOne() {
+    const Analysis a =
+        analysed(QStringLiteral("词"),
+                 QStringLiteral("大江东去，浪淘尽、千古风流人物。故垒西边人道是，三国周郎赤壁。"
+                                "乱石穿空，惊涛拍岸，卷起千堆雪。江山如画，一时多少豪杰。"));
+    QCOMPARE(a.rhymeGroup, QStringLiteral("第十八部"));
+    const QStringList rhymed = {u"物"_qs, u"雪"_qs, u"杰"_qs};
+    QStringList found;
+    for (const analysis::Line &line : a.lines)
+        if (line.rhyme)
+            found.append(line.chars.back().character);
+    QCOMPARE(found, rhymed);
+    for (const analysis::Line &line : a.lines)
+        if (line.rhyme)
+            QVERIFY(!line.rhyme->change);
 }
 
 void TestAnalysis::ciRhymesBySectionAndChanges() {

@@ -314,7 +314,7 @@ int main(int argc, char **argv) {
     // loads the reading tables and the catalogue's tones of characters. A catalogue built
     // before the tones were kept has no reading mode: the window would say so in a box that
     // waits for a click.
-    if (!catalogue.hasTones()) {
+    if (!readerOf(w).hasTones()) {
         std::printf("\nthe reading mode: skipped, this catalogue has no tone tables (built "
                     "before they were kept; build it again with sici-build)\n\n");
     } else {

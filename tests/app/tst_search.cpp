@@ -350,7 +350,7 @@ void TestSearch::contentSearchLeavesCatalogueFilesUnchanged() {
 void TestSearch::twoWindowsSearchContentAtOnce() {
     // A second copy of the reader on the same catalogue, its lists partly read.
     MainWindow second;
-    QVERIFY(catalogueOf(second).list(Catalogue::List::AllWorks).isActive());
+    QVERIFY(ui(second).allWorksGrid->model()->rowCount() > 0);
     ui(*w).byContent->setChecked(true);
     ui(second).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));

@@ -59,6 +59,26 @@ Stats measure(int runs, const std::function<void()> &action) {
     return {ms[ms.size() / 2], ms.first(), ms.last()};
 }
 
+// The same on a window opened afresh for each run, its lists read only as far as they show;
+// the window's opening is not timed.
+Stats measureOnNewWindow(int runs, const std::function<void(MainWindow &)> &action) {
+    QList<double> ms;
+    for (int i = 0; i <= runs; ++i) { // the first warms
+        MainWindow window;
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the window did not show");
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        action(window);
+        if (i > 0)
+            ms.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.first(), ms.last()};
+}
+
 // Steps a statement until `rows` rows are read (or all of them, with rows < 0).
 int step(sqlite3 *db, const QByteArray &sql, int rows = Query::blockSize) {
     sqlite3_stmt *stmt = nullptr;
@@ -119,7 +139,6 @@ int main(int argc, char **argv) {
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return 1;
-    Catalogue &catalogue = catalogueOf(w);
     // The bare statements run on the window's own connections; the rest of what the
     // benchmark reads, on connections of its own to the same files.
     sqlite3 *index = sqliteseam::oldestTo(QStringLiteral("sici.idb"));
@@ -314,7 +333,7 @@ int main(int argc, char **argv) {
     // loads the reading tables and the catalogue's tones of characters. A catalogue built
     // before the tones were kept has no reading mode: the window would say so in a box that
     // waits for a click.
-    if (!catalogue.hasTones()) {
+    if (!readerOf(w).hasTones()) {
         std::printf("\nthe reading mode: skipped, this catalogue has no tone tables (built "
                     "before they were kept; build it again with sici-build)\n\n");
     } else {
@@ -358,25 +377,28 @@ int main(int argc, char **argv) {
                     firstShow);
     }
 
-    Query &allWorks = catalogue.list(Catalogue::List::AllWorks);
-    // Ctrl+End in 浏览全部: every row read and the last one current, from a list opened
+    // Ctrl+End in 浏览全部: every row read and the last one current, on a window opened
     // afresh each run (only the first rows read).
-    c.listTabs->setCurrentIndex(2);
-    c.allWorksGrid->setFocus();
     int reached = 0;
-    const Stats toTheEnd = measure(runs, [&] {
-        allWorks.close();
-        allWorks.open();
+    const Stats toTheEnd = measureOnNewWindow(runs, [&](MainWindow &fresh) {
+        const Controls f(fresh);
+        f.listTabs->setCurrentIndex(2);
+        f.allWorksGrid->setFocus();
         settle();
-        c.allWorksGrid->setCurrentIndex(c.allWorksGrid->model()->index(0, 1));
-        QTest::keyClick(c.allWorksGrid, Qt::Key_End, Qt::ControlModifier);
+        f.allWorksGrid->setCurrentIndex(f.allWorksGrid->model()->index(0, 1));
+        QTest::keyClick(f.allWorksGrid, Qt::Key_End, Qt::ControlModifier);
         settle();
-        reached = c.allWorksGrid->currentIndex().row() + 1;
+        reached = f.allWorksGrid->currentIndex().row() + 1;
     });
+    // The list itself, on a catalogue of the benchmark's own opened as the reader opens
+    // its own: opened again, and read to its end without a view.
+    Catalogue own;
+    own.openContent();
+    own.openIndex();
+    Query &allWorks = own.list(Catalogue::List::AllWorks);
     const Stats reopen = measure(runs, [&] {
         allWorks.close();
         allWorks.open();
-        settle();
     });
     const Stats readOnly = measure(runs, [&] {
         allWorks.close();
@@ -386,26 +408,30 @@ int main(int argc, char **argv) {
     });
     std::printf("\nreading every row of 浏览全部 without the view: median %.1f ms\n",
                 readOnly.median);
-    std::printf("\nCtrl+End in 浏览全部 to row %d: median %.1f ms (%.1f–%.1f), of which %.1f ms "
-                "reopening the list\n",
+    std::printf("\nCtrl+End in 浏览全部 to row %d, on a window just opened: median %.1f ms "
+                "(%.1f–%.1f); opening the list again: %.2f ms\n",
                 reached, toTheEnd.median, toTheEnd.min, toTheEnd.max, reopen.median);
-    // Typing a title in 浏览全部 that no work has: every row is read and looked at; from a
-    // list opened afresh each run.
+    // Typing a title in 浏览全部 that no work has: every row is read and looked at; on a
+    // window opened afresh each run.
     {
-        const Stats typedMiss = measure(runs, [&] {
-            allWorks.close();
-            allWorks.open();
+        const Stats typedMiss = measureOnNewWindow(runs, [&](MainWindow &fresh) {
+            const Controls f(fresh);
+            f.listTabs->setCurrentIndex(2);
+            f.allWorksGrid->setFocus();
             settle();
-            c.allWorksGrid->setFocus();
             QInputMethodEvent typed(QString(), {});
             typed.setCommitString(QStringLiteral("𠀀𠀀"));
-            QApplication::sendEvent(c.allWorksGrid, &typed);
+            QApplication::sendEvent(f.allWorksGrid, &typed);
             settle();
         });
         std::printf("typing a title no work has in 浏览全部 (every row read): median %.1f ms "
                     "(%.1f–%.1f)\n",
                     typedMiss.median, typedMiss.min, typedMiss.max);
     }
+    // The benchmark's window again, 浏览全部 in front.
+    w.activateWindow();
+    c.listTabs->setCurrentIndex(2);
+    settle();
 
     // The user's own data: a store of 10,000 favourites and 1,000 poems read, then a
     // favourite added to it (Ctrl+D on the poem shown) and the 收藏 page brought to the front.

@@ -13,7 +13,8 @@ class GbkLikePattern {
     explicit GbkLikePattern(QByteArrayView pattern);
 
     bool matches(QByteArrayView value) const;
-    // Whether matches() takes the byte-search path (for tests and benchmarks).
+    // Whether the pattern is matched by a byte search of its literal runs: it holds no '_'
+    // and no ASCII letter. False: every value is matched as gbkLike() matches it.
     bool isLiteral() const { return m_literal; }
 
   private:

@@ -169,10 +169,6 @@ class Reader : public QObject {
     bool favouritesPageUsed() const;
     void setFavouritesPageUsed();
 
-    // The catalogue the reader shows, for tests and benchmarks that run their own
-    // statements beside it.
-    Catalogue &catalogue() { return *m_catalogue; }
-
     enum class Severity { Information, Warning, Error };
 
     // A part that follows a signal runs what may fail (a read of the catalogue or of the

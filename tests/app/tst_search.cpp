@@ -55,6 +55,20 @@ QStringList ids(sqlite3 *index, const char *sql) {
     return out;
 }
 
+// Works added to the catalogue by another writer, numbered from 1001 on, by the poet a: more
+// than a view shows at once. Every title holds 甲, the first 300 also 乙, the first 40 also
+// 丙, which no title of the fixture holds.
+void addManyWorks(int count) {
+    QByteArray sql;
+    for (int i = 1; i <= count; ++i) {
+        const QString title = QStringLiteral("甲") + (i <= 300 ? QStringLiteral("乙") : QString()) +
+                              (i <= 40 ? QStringLiteral("丙") : QString()) + QString::number(i);
+        sql += "insert into sici(id, tm, zz) values(" + QByteArray::number(1000 + i) + ", '" +
+               fixture::gbk(title) + "', 'a');";
+    }
+    fixture::execSql("sici.idb", settings::catalogueKey, sql);
+}
+
 // The red runs of the view, in order.
 QStringList marks(QTextEdit *view) {
     QStringList out;
@@ -350,7 +364,7 @@ void TestSearch::contentSearchLeavesCatalogueFilesUnchanged() {
 void TestSearch::twoWindowsSearchContentAtOnce() {
     // A second copy of the reader on the same catalogue, its lists partly read.
     MainWindow second;
-    QVERIFY(catalogueOf(second).list(Catalogue::List::AllWorks).isActive());
+    QVERIFY(ui(second).allWorksGrid->model()->rowCount() > 0);
     ui(*w).byContent->setChecked(true);
     ui(second).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
@@ -423,25 +437,24 @@ void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex() {
 }
 
 void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt() {
+    // As on the full catalogue, browse-all is partly read: its statement stays pending.
+    w.reset();
+    addManyWorks(500);
+    QVERIFY(openWindow());
+    QVERIFY(ui(*w).allWorksGrid->model()->canFetchMore({}));
     const QString rootPage =
         ids(indexOf(), "select rootpage as id from sqlite_master where name='poet'").value(0);
     QVERIFY(rootPage.toInt() > 1);
-    // Another writer changes the file, so the window's page cache is read afresh; then
-    // some bytes in the middle of the poet table's page are damaged.
-    fixture::execSql("sici.idb", settings::catalogueKey,
-                     "insert into main.tmpid values(99); delete from main.tmpid;");
+    // Some bytes in the middle of the poet table's page are damaged; the window's page
+    // cache lets go of the pages no statement holds, so they are read afresh (its pending
+    // statement keeps the file from another writer).
     {
         QFile file("sici.idb");
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.seek((rootPage.toInt() - 1) * 1024 + 500));
         file.write(QByteArray(16, '\x5a'));
     }
-    // As on the full catalogue, browse-all is partly read: its statement stays pending.
-    Query &allWorks = catalogueOf(*w).list(Catalogue::List::AllWorks);
-    allWorks.close();
-    allWorks.setSql("select a.id, a.tm from sici a, sici b");
-    allWorks.open();
-    QVERIFY(!allWorks.allRowsRead());
+    QCOMPARE(sqlite3_db_release_memory(indexOf()), SQLITE_OK);
     const QStringList liBai = column(ui(*w).poetWorksGrid, 1);
     const QString malformed = "墨澜吟苑|database disk image is malformed.";
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).dynastyList->setCurrentRow(7); }),
@@ -473,26 +486,24 @@ void TestSearch::damagedPageFailsOnlyTheStatementsThatReadIt() {
 }
 
 void TestSearch::gridsReadRowsUntilTheViewIsFull() {
-    const auto numbers = [](int count) -> QByteArray {
-        return "with recursive n(i) as (select 1 union all select i+1 from n where i<" +
-               QByteArray::number(count) + ") select i as id, 'w'||i as tm, 'a' as zz from n";
-    };
     const auto viewIsFull = [](DataGrid *grid) {
         const int rows = grid->model()->rowCount();
         return rows > 0 && grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) >
                                grid->viewport()->height();
     };
-    // The result list as a search leaves it, then with a statement of many rows.
-    ui(*w).quickSearchBox->setText(QStringLiteral("静夜"));
-    QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
-    QVERIFY(ui(*w).resultGrid->isColumnHidden(0));
-    Query &results = catalogueOf(*w).list(Catalogue::List::Results);
-    const auto showResults = [&results](const QByteArray &sql) {
-        results.close();
-        results.setSql(sql);
-        results.open();
+    // The window on a catalogue with many more works; a title search lists as many of them
+    // as hold the character.
+    w.reset();
+    addManyWorks(500);
+    QVERIFY(openWindow());
+    const auto showResults = [this](const QString &character) {
+        ui(*w).quickSearchBox->setText(character);
+        [&] {
+            QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
+        }();
     };
-    showResults(numbers(500));
+    showResults(QStringLiteral("甲")); // 500 works
+    QVERIFY(ui(*w).resultGrid->isColumnHidden(0));
     QTRY_VERIFY(viewIsFull(ui(*w).resultGrid));
     QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 25);
 
@@ -506,20 +517,16 @@ void TestSearch::gridsReadRowsUntilTheViewIsFull() {
     QTest::keyClick(ui(*w).resultGrid, Qt::Key_End, Qt::ControlModifier);
     QTRY_VERIFY(ui(*w).resultGrid->model()->rowCount() > 75);
 
-    // A new statement fills the tall view again; one that ends early stops at its end.
-    showResults(numbers(300));
+    // A new result fills the tall view again; one that ends early stops at its end.
+    showResults(QStringLiteral("乙")); // 300 works
     QTRY_VERIFY(viewIsFull(ui(*w).resultGrid));
-    showResults(numbers(40));
+    showResults(QStringLiteral("丙")); // 40 works
     QTRY_COMPARE(ui(*w).resultGrid->model()->rowCount(), 40);
 
-    // A grid on a page not in front fills too, and so does a new statement in it: made
-    // taller than the first block of rows fills.
+    // A grid on a page not in front fills too: made taller than the first block of rows
+    // fills.
     QVERIFY(!ui(*w).allWorksGrid->isVisible());
     ui(*w).allWorksGrid->resize(ui(*w).allWorksGrid->width(), 1200);
-    Query &allWorks = catalogueOf(*w).list(Catalogue::List::AllWorks);
-    allWorks.close();
-    allWorks.setSql(numbers(400));
-    allWorks.open();
     ui(*w).allWorksGrid->setColumnHidden(0, true);
     QTRY_VERIFY(ui(*w).allWorksGrid->model()->rowCount() > 25);
     QTRY_VERIFY(viewIsFull(ui(*w).allWorksGrid));

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -52,7 +53,9 @@ void TestTraditionalInput::cleanup() {
 
 QStringList TestTraditionalInput::search(const QString &how, const QString &typed,
                                          QStringList *boxes) {
-    catalogueOf(*w).list(Catalogue::List::Results).close();
+    // What a search lists: nothing where it did not open the result list again, not the
+    // rows of the search before.
+    const QSignalSpy listed(&readerOf(*w), &Reader::resultsOpened);
     QLineEdit *box = nullptr;
     QAbstractButton *button = ui(*w).findButton;
     if (how == "title" || how == "author" || how == "content") {
@@ -72,7 +75,7 @@ QStringList TestTraditionalInput::search(const QString &how, const QString &type
     if (boxes)
         *boxes = shown;
     [&] { QCOMPARE(box->text(), typed); }(); // the box keeps what was typed
-    return column(ui(*w).resultGrid, 1);
+    return listed.isEmpty() ? QStringList() : column(ui(*w).resultGrid, 1);
 }
 
 void TestTraditionalInput::findsWhatTheSimplifiedTermFinds_data() {
@@ -170,7 +173,11 @@ void TestTraditionalInput::simplifiedInputIsSearchedAsTyped_data() {
 
 void TestTraditionalInput::simplifiedInputIsSearchedAsTyped() {
     QFETCH(QString, typed);
-    QCOMPARE(catalogueOf(*w).searchTerm(typed), gbk::trimmed(gbk::encode(typed)));
+    // A catalogue of the test's own on the window's folder.
+    Catalogue catalogue;
+    catalogue.openContent();
+    catalogue.openIndex();
+    QCOMPARE(catalogue.searchTerm(typed), gbk::trimmed(gbk::encode(typed)));
 }
 
 void TestTraditionalInput::missingConversionDataIsReportedOnce() {

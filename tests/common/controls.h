@@ -2,7 +2,6 @@
 
 #include "app/datagrid.h"
 #include "app/poempane.h"
-#include "service/catalogue.h"
 #include "service/listmodel.h"
 #include "service/reader.h"
 
@@ -22,16 +21,12 @@
 #include <QToolButton>
 #include <QtGlobal>
 
-// The reader below a window, found as its controls are, by its object name; and the
-// catalogue it reads, for statements run beside the window's.
+// The reader below a window, found as its controls are, by its object name.
 inline Reader &readerOf(const QWidget &window) {
     Reader *reader = window.findChild<Reader *>(QStringLiteral("reader"));
     if (!reader)
         qFatal("no reader below the window");
     return *reader;
-}
-inline Catalogue &catalogueOf(const QWidget &window) {
-    return readerOf(window).catalogue();
 }
 
 // The main window's controls, found by their object names (the designer names) below the

@@ -17,7 +17,7 @@
 #include "base/gbk.h"
 #include "bench/workcopy.h"
 #include "online/onlineservices.h"
-#include "service/catalogue.h"
+#include "service/listmodel.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/httpserver.h"
@@ -542,7 +542,6 @@ void Soak::check(const QString &what, double ms) {
                 fail(QStringLiteral("the bytes of %1 changed").arg(path));
         }
     }
-    Catalogue &catalogue = catalogueOf(*m_window);
     for (sqlite3 *connection : sqliteseam::openTo(QStringLiteral("sici.idb")) +
                                    sqliteseam::openTo(QStringLiteral("sici.dbf"))) {
         if (!sqlite3_get_autocommit(connection))
@@ -550,24 +549,38 @@ void Soak::check(const QString &what, double ms) {
                      .arg(QString::fromLocal8Bit(sqlite3_db_filename(connection, "main"))));
     }
     // No grid shows more rows than its statement gives (every 25 actions: counting the
-    // works of 浏览全部 reads them all).
+    // works of 浏览全部 reads them all). A list with rows still to read keeps its statement
+    // on the window's index, where SQLite lists it: the one whose first row is the grid's
+    // first is counted. A list read to its end has let its statement go; the grid shows
+    // what was read.
+    sqlite3 *index = sqliteseam::oldestTo(QStringLiteral("sici.idb"));
+    QList<QByteArray> reading;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(index, nullptr); s; s = sqlite3_next_stmt(index, s)) {
+        if (sqlite3_stmt_busy(s))
+            reading.append(sqlite3_sql(s));
+    }
     const Controls c = ui(*m_window);
-    const std::pair<DataGrid *, Catalogue::List> grids[] = {
-        {c.allWorksGrid, Catalogue::List::AllWorks},
-        {c.poetGrid, Catalogue::List::Poets},
-        {c.poetWorksGrid, Catalogue::List::PoetWorks},
-        {c.resultGrid, Catalogue::List::Results}};
-    for (const auto &[grid, list] : grids) {
-        if (list != Catalogue::List::Results && m_step % 25 != 0)
+    for (DataGrid *grid : {c.allWorksGrid, c.poetGrid, c.poetWorksGrid, c.resultGrid}) {
+        if (grid != c.resultGrid && m_step % 25 != 0)
             continue;
-        Query &query = catalogue.list(list);
-        if (!query.isActive())
+        ListModel *list = grid->listModel();
+        if (!list->canFetchMore({}) || list->rowCount() == 0)
             continue;
-        Query count(query.connection());
-        count.setSql("select count(*) from (" + query.sql() + ")");
-        count.open();
-        const qint64 rows = count.value(0, 0).toLongLong();
-        if (grid->model()->rowCount() > rows)
+        qint64 rows = -1;
+        for (const QByteArray &sql : reading) {
+            const QList<QByteArray> first =
+                sqliteseam::firstColumn(index, "select * from (" + sql + ") limit 1");
+            if (first.value(0) == list->rawValue(0, 0)) {
+                rows = std::max(rows,
+                                sqliteseam::firstColumn(index, "select count(*) from (" + sql + ")")
+                                    .value(0)
+                                    .toLongLong());
+            }
+        }
+        if (rows < 0)
+            fail(QStringLiteral("%1 has rows to read and no statement reading them")
+                     .arg(grid->objectName()));
+        else if (grid->model()->rowCount() > rows)
             fail(QStringLiteral("%1 shows %2 rows; its statement gives %3")
                      .arg(grid->objectName())
                      .arg(grid->model()->rowCount())

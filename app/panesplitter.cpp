@@ -14,7 +14,8 @@ PaneSplitter::PaneSplitter(QWidget *parent, const char *name, Anchors &anchors,
     setObjectName(QLatin1String(name));
     setCursor(orientation == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor);
     setFocusPolicy(Qt::NoFocus);
-    // At rest the gap looks as the design has it; the handle shows under the pointer.
+    // At rest the gap looks as it did before there was a splitter; the handle shows under the
+    // pointer.
     setAttribute(Qt::WA_Hover);
     m_anchors.attach(this, design, anchorEdges, parentDesign);
     parent->installEventFilter(this);

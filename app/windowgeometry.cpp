@@ -121,7 +121,7 @@ void restoreWindow(QWidget &window) {
         place = fitInto(place.adjusted(0, 0, std::max(0, least.width() + bar - place.width()), 0),
                         screen, usualFrame);
     }
-    // The design size is the least, except on a screen that cannot hold it.
+    // 807×585 is the least, except on a screen that cannot hold it.
     window.setMinimumSize(least.boundedTo(place.size()));
     window.setGeometry(place);
     if (maximized)

@@ -12,7 +12,8 @@ class QWidget;
 // What the user made of the window's layout, kept in the user's settings (service/usersettings.h)
 // and brought back at the next start: the window's size, place and maximized state (kept
 // when it closes), the splitters' places and the grids' column widths (kept as the user
-// changes them). Nothing is kept until the user changes it: the first start is the design.
+// changes them). Nothing is kept until the user changes it: the first start is the window's
+// own 807×585 layout.
 namespace windowgeometry {
 
 // A usual title bar and border, for a window that has none yet.

@@ -51,7 +51,7 @@ QString spaced(const QStringList &list) {
     return list.join(u' ');
 }
 
-// The spec's own About text, for the default catalogue's 104862 works.
+// The About text the reader has always given for the default catalogue's 104862 works.
 const QString defaultDescription = QStringLiteral(
     "墨澜吟苑为绿色免费软件，收录诗词104862首,"
     "包括了先秦至现代五千余位中国著名诗词作家的代表作品。"

@@ -94,7 +94,7 @@ void TestFavourites::ctrlDAddsAndRemovesTheShownPoem() {
     QCOMPARE(favourite->text(), QStringLiteral("收藏本诗"));
     pressCtrl(*w, Qt::Key_D);
     QCOMPARE(favourite->text(), QStringLiteral("取消收藏"));
-    // The first favourite brings the 收藏 page, after the designed three.
+    // The first favourite brings the 收藏 page, after the three it always has.
     QCOMPARE(ui(*w).listTabs->count(), 4);
     QCOMPARE(ui(*w).listTabs->tabText(3), QStringLiteral("收藏"));
     QCOMPARE(ui(*w).listTabs->widget(3)->accessibleName(), QStringLiteral("收藏"));

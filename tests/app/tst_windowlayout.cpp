@@ -138,7 +138,7 @@ void TestWindowLayout::openFavouritesPage() {
     QVERIFY(w->findChild<QWidget *>(QStringLiteral("favouritesPage")));
 }
 
-// Nothing saved: every control where the design puts it, the handles in the gaps, and
+// Nothing saved: every control at its 807×585 place, the handles in the gaps, and
 // with 收藏 there all four tabs in sight, their texts whole.
 void TestWindowLayout::theFirstStartIsTheDesign() {
     QVERIFY(openWindow());
@@ -221,7 +221,7 @@ void TestWindowLayout::theSplitterGivesTheListsTheWidth() {
     QCoreApplication::processEvents();
     QCOMPARE(control(*w, "favouritesGrid")->width(), 233 + chosen - 273);
     QCOMPARE(control(*w, "historyGrid")->width(), 233 + chosen - 273);
-    // Narrower than the design it does not go.
+    // Narrower than 807 pixels it does not go.
     drag(splitter(*w, "paneSplitter"), -5000);
     QCOMPARE(control(*w, "GroupBox1")->width(), 273);
     QCOMPARE(ui(*w).allWorksGrid->columnWidth(1), 155);

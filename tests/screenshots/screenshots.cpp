@@ -1,6 +1,6 @@
 // sici-screenshots: draws the main window as the documentation shows it, on Qt's offscreen
 // platform with the machine's fonts, from a catalogue folder: maximized on a 1600×1000
-// screen with the lists widened, and a poem in the reading mode at the design size, its
+// screen with the lists widened, and a poem in the reading mode at 807×585, its
 // long lines going on after a clause.
 //
 //   sici-screenshots CATALOGUE_DIR OUT_DIR

@@ -56,8 +56,9 @@ int runAnalyse(const QStringList &arguments) {
         return fail(QStringLiteral("usage: molan --analyse ID"));
     return withWork(arguments[1], [](Reader &reader, const Poem &poem) {
         const std::optional<Reader::Tones> tones = reader.tonesOf(poem);
-        const std::vector<analysis::InputLine> lines = analysis::linesOf(
-            poem.text, tones ? tones->work : QByteArray(), tones ? tones->characters : nullptr);
+        const std::vector<analysis::InputLine> lines =
+            analysis::linesOf(poem.text, tones ? tones->work : std::vector<tonepattern::Tone>(),
+                              tones ? tones->characters : nullptr);
         const analysis::Analysis result =
             analysis::analyse({poem.id, poem.title, poem.author, poem.genre}, lines);
         // A ci adds its tune, the pattern that fits it and each character's sign.

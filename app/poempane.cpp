@@ -229,7 +229,8 @@ void PoemPane::showReadingMode() {
         return;
     }
     const std::optional<Reader::Tones> tones = m_reader.shownTones();
-    showReading(*poem, {tones ? tones->work : QByteArray(), tones ? tones->characters : nullptr});
+    showReading(*poem,
+                tones ? readingpage::Tones{tones->work, tones->characters} : readingpage::Tones{});
 }
 
 // The character under a point of the view, where it is a character of the text (in the

@@ -6,7 +6,6 @@
 // FAMOUS_LIST: one ci a line, "title<TAB>author" (bench/cipu/famous.txt).
 #include "base/gbk.h"
 #include "catalogue/connection.h"
-#include "catalogue/tonetables.h"
 #include "pinyin/analysis.h"
 #include "pinyin/cipuanalysis.h"
 #include "pinyin/cipufit.h"
@@ -64,7 +63,7 @@ std::vector<Ci> catalogueCi(Connection &index, Connection &content) {
 
 // A ci read as the reading mode reads it: its verse lines and their tones from the analysis
 // (the rhyme book and the readings, else the catalogue's tones of characters).
-cipu::Verse verseWithTones(const Ci &ci, const QHash<QChar, char> &table,
+cipu::Verse verseWithTones(const Ci &ci, const QHash<QChar, tonepattern::Tone> &table,
                            std::vector<tonepattern::Tone> &tones) {
     const analysis::Analysis work = analysis::analyse(
         {ci.id, ci.title, ci.author, QStringLiteral("词")}, analysis::linesOf(ci.text, {}, &table));
@@ -114,7 +113,7 @@ int main(int argc, char **argv) {
     Catalogue catalogue;
     catalogue.openContent();
     catalogue.openIndex();
-    const QHash<QChar, char> &characterTones = catalogue.characterTones();
+    const QHash<QChar, tonepattern::Tone> &characterTones = catalogue.characterTones();
     // Connections of this benchmark's own beside the reader's, for the statements it runs.
     Connection index(QStringLiteral("sici.idb"));
     index.setEncryptionKey(QByteArray(settings::catalogueKey));

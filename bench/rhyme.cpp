@@ -30,8 +30,14 @@ struct Work {
     qint64 id;
     QString title, author, genre;
     QString text;
-    QByteArray tones;
+    std::vector<tonepattern::Tone> tones;
 };
+
+tonepattern::Tone fromData(char t) {
+    return t == tonetables::level     ? tonepattern::Tone::Level
+           : t == tonetables::oblique ? tonepattern::Tone::Oblique
+                                      : tonepattern::Tone::Unmarked;
+}
 
 // Read beside the catalogue on its own connections (the tests' seam).
 std::vector<Work> allWorks() {
@@ -59,10 +65,12 @@ std::vector<Work> allWorks() {
     sqlite3_finalize(stmt);
     sqlite3_prepare_v2(content, "select id, sl from strains", -1, &stmt, nullptr);
     while (sqlite3_step(stmt) == SQLITE_ROW)
-        if (auto it = works.find(sqlite3_column_int64(stmt, 0)); it != works.end())
-            it->second.tones =
-                QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, 1)),
-                           sqlite3_column_bytes(stmt, 1));
+        if (auto it = works.find(sqlite3_column_int64(stmt, 0)); it != works.end()) {
+            const QByteArray kept(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, 1)),
+                                  sqlite3_column_bytes(stmt, 1));
+            for (const char t : kept)
+                it->second.tones.push_back(fromData(t));
+        }
     sqlite3_finalize(stmt);
     std::vector<Work> out;
     for (auto &[id, work] : works)
@@ -107,12 +115,6 @@ bool partedToday(const QString &character) {
     return level && oblique;
 }
 
-tonepattern::Tone fromData(char t) {
-    return t == '1'   ? tonepattern::Tone::Level
-           : t == '2' ? tonepattern::Tone::Oblique
-                      : tonepattern::Tone::Unmarked;
-}
-
 double pct(qint64 a, qint64 b) {
     return b ? 100.0 * double(a) / double(b) : 0.0;
 }
@@ -151,7 +153,7 @@ int main(int argc, char **argv) {
     Catalogue catalogue;
     catalogue.openContent();
     catalogue.openIndex();
-    const QHash<QChar, char> &characterTones = catalogue.characterTones();
+    const QHash<QChar, tonepattern::Tone> &characterTones = catalogue.characterTones();
     const std::vector<Work> works = allWorks();
     if (!find.isEmpty()) {
         for (const Work &w : works)
@@ -186,16 +188,16 @@ int main(int argc, char **argv) {
             oldTones.emplace_back();
             for (std::size_t k = 0; k < a.lines[i].chars.size(); ++k) {
                 const analysis::Char &c = a.lines[i].chars[k];
-                const char data = lines[i].chars[k].dataTone;
-                oldTones.back().push_back(fromData(data));
+                const tonepattern::Tone data = lines[i].chars[k].dataTone;
+                oldTones.back().push_back(data);
                 ++characters;
                 entering += c.entering;
                 const std::optional<bool> level = bookLevel(c.character);
                 if (!level)
                     continue;
-                if (data != '0') {
+                if (data != tonepattern::Tone::Unmarked) {
                     ++dataCounted;
-                    dataAgree += (data == '1') == *level;
+                    dataAgree += (data == tonepattern::Tone::Level) == *level;
                 }
                 if (c.tone == versetone::Class::Level || c.tone == versetone::Class::Oblique) {
                     ++oursCounted;

@@ -94,10 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     poem.text = text;
     poem.hasContent = true;
     const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
-    QByteArray tones = fields[4];
-    for (char &t : tones)
-        t = char('0' + static_cast<unsigned char>(t) % 3);
-    const QHash<QChar, char> characters{{QChar(u'月'), '2'}, {QChar(u'明'), '1'}};
+    constexpr tonepattern::Tone kinds[] = {tonepattern::Tone::Unmarked, tonepattern::Tone::Level,
+                                           tonepattern::Tone::Oblique};
+    std::vector<tonepattern::Tone> tones;
+    for (const char t : fields[4])
+        tones.push_back(kinds[static_cast<unsigned char>(t) % 3]);
+    const QHash<QChar, tonepattern::Tone> characters{{QChar(u'月'), tonepattern::Tone::Oblique},
+                                                     {QChar(u'明'), tonepattern::Tone::Level}};
     const readingpage::Page page(poem, plain, {tones, &characters}, gbk::decode(fields[3]));
     QTextDocument document;
     QFont font;

@@ -201,8 +201,7 @@ void readLineEndsAsThePatternNeeds(std::vector<Line> &lines, const rhyme::Rhymes
 } // namespace
 
 bool isHan(QStringView character) {
-    return character.size() == 1 && character[0].script() == QChar::Script_Han &&
-           character[0].isLetter();
+    return character.size() == 1 && tonepattern::carriesTone(character[0]);
 }
 
 bool isRegulatedForm(const QString &genre) {
@@ -368,8 +367,9 @@ std::vector<rhyme::LineEnd> lineEndsOf(const QString &text) {
     return ends;
 }
 
-std::vector<InputLine> linesOf(const QString &text, const QByteArray &workTones,
-                               const QHash<QChar, char> *characterTones) {
+std::vector<InputLine> linesOf(const QString &text, const std::vector<tonepattern::Tone> &workTones,
+                               const QHash<QChar, tonepattern::Tone> *characterTones) {
+    using tonepattern::Tone;
     std::vector<InputLine> lines;
     qsizetype hanIndex = 0; // the work's tones count the characters of its notes too
     bool open = false;      // a verse line is being read
@@ -377,17 +377,17 @@ std::vector<InputLine> linesOf(const QString &text, const QByteArray &workTones,
     const auto dataToneOf = [&](const QString &character, bool note) {
         const qsizetype k = hanIndex++;
         if (note)
-            return '0';
-        if (!workTones.isEmpty())
-            return k < workTones.size() ? workTones.at(k) : '0';
+            return Tone::Unmarked;
+        if (!workTones.empty())
+            return std::size_t(k) < workTones.size() ? workTones[std::size_t(k)] : Tone::Unmarked;
         if (characterTones)
-            return characterTones->value(character.front(), '0');
-        return '0';
+            return characterTones->value(character.front(), Tone::Unmarked);
+        return Tone::Unmarked;
     };
     const auto take = [&](QStringView piece, bool note) {
         for (pinyin::Syllable &s : pinyin::Annotator::standard().annotate(piece)) {
             const bool han = isHan(s.character);
-            const char tone = han ? dataToneOf(s.character, note) : '0';
+            const Tone tone = han ? dataToneOf(s.character, note) : Tone::Unmarked;
             if (note)
                 continue;
             if (!han) {

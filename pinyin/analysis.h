@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pinyin/rhyme.h"
+#include "pinyin/tonepattern.h"
 #include "pinyin/versetone.h"
 
 #include <QByteArray>
@@ -16,11 +17,11 @@
 namespace analysis {
 
 // One Han character of a verse line as it comes in: its reading, and the data set's tone
-// ('1', '2' or '0' as catalogue/tonetables.h keeps it; '0' where there is none).
+// (unmarked where there is none).
 struct InputChar {
     QString character;
     QString reading;
-    char dataTone = '0';
+    tonepattern::Tone dataTone = tonepattern::Tone::Unmarked;
     bool alone = false; // its reading is the character's own, no word's
 };
 
@@ -82,8 +83,8 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &lines);
 // The verse lines of a poem's text: notes in parentheses left out, the readings the
 // annotator gives, the tones from the work's own (one per Han character of the text, notes
 // included) or else the characters' agreed ones.
-std::vector<InputLine> linesOf(const QString &text, const QByteArray &workTones,
-                               const QHash<QChar, char> *characterTones);
+std::vector<InputLine> linesOf(const QString &text, const std::vector<tonepattern::Tone> &workTones,
+                               const QHash<QChar, tonepattern::Tone> *characterTones);
 
 // The last character of each verse line of a poem's text (notes left out), and whether
 // sentence punctuation follows it: what the rhymes are found from, without readings.

@@ -24,6 +24,10 @@ bool rightShape(const std::vector<std::vector<Tone>> &lines) {
 
 } // namespace
 
+bool carriesTone(QChar c) {
+    return c.script() == QChar::Script_Han && c.isLetter();
+}
+
 bool isRegulated(const QString &genre) {
     return genre == u"五绝" || genre == u"七绝" || genre == u"五律" || genre == u"七律";
 }

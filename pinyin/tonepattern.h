@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 #include <vector>
 
@@ -7,6 +8,9 @@
 namespace tonepattern {
 
 enum class Tone { Unmarked, Level, Oblique };
+
+// Whether a character of a text carries a tone: the Han characters do, punctuation not.
+bool carriesTone(QChar c);
 
 enum class Fault {
     Alternation, // a line's 2nd, 4th and 6th characters do not alternate

@@ -22,10 +22,10 @@ Class classToday(const QString &syllable) {
     return Class::Unknown;
 }
 
-Class fromData(char dataTone) {
-    if (dataTone == '1')
+Class fromData(tonepattern::Tone dataTone) {
+    if (dataTone == tonepattern::Tone::Level)
         return Class::Level;
-    if (dataTone == '2')
+    if (dataTone == tonepattern::Tone::Oblique)
         return Class::Oblique;
     return Class::Unknown;
 }
@@ -84,7 +84,7 @@ const VerseTone *SenseTable::find(char32_t c, const QString &reading) const {
     return it == m_entries.cend() ? nullptr : &*it;
 }
 
-VerseTone toneOf(char32_t c, const QString &reading, char dataTone,
+VerseTone toneOf(char32_t c, const QString &reading, tonepattern::Tone dataTone,
                  const rhymebook::RhymeBook &book, const pinyin::ReadingTables &tables,
                  const SenseTable &senses) {
     const QList<rhymebook::Reading> readings = book.readings(c);

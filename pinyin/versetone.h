@@ -2,6 +2,7 @@
 
 #include "pinyin/readings.h"
 #include "pinyin/rhymebook.h"
+#include "pinyin/tonepattern.h"
 
 #include <QHash>
 #include <QString>
@@ -45,10 +46,10 @@ class SenseTable {
 //   the departing one's: tones 1 to 3 of a character without a rising reading);
 // - one it has in both takes the class of its reading where today's readings of the
 //   character part the two (乘 chéng level, shèng oblique); where they do not, the table's
-//   class (看, 思: either), else the data set's tone (dataTone, as catalogue/tonetables.h
-//   keeps it), else the class of its tone today;
+//   class (看, 思: either), else the data set's tone (dataTone, unmarked where it gives
+//   none), else the class of its tone today;
 // - one the book lacks takes the data set's tone.
-VerseTone toneOf(char32_t c, const QString &reading, char dataTone,
+VerseTone toneOf(char32_t c, const QString &reading, tonepattern::Tone dataTone,
                  const rhymebook::RhymeBook &book = rhymebook::RhymeBook::standard(),
                  const pinyin::ReadingTables &tables = pinyin::builtInTables(),
                  const SenseTable &senses = SenseTable::standard());

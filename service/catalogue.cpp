@@ -15,6 +15,13 @@
 
 namespace {
 
+// A tone as the catalogue keeps it, as the reading aids take it.
+tonepattern::Tone toneOf(char kept) {
+    return kept == tonetables::level     ? tonepattern::Tone::Level
+           : kept == tonetables::oblique ? tonepattern::Tone::Oblique
+                                         : tonepattern::Tone::Unmarked;
+}
+
 // A character GBK cannot hold is in no catalogue text. Encoded as the converter does it,
 // it would become '?' and find the texts that hold a '?'; it becomes two 0xFF bytes
 // instead, which no GBK text contains (0xFF is neither a single byte nor a lead byte), so
@@ -341,14 +348,28 @@ bool Catalogue::hasTones() {
     return *m_hasTones;
 }
 
-QByteArray Catalogue::workTones(qint64 id) {
-    return hasTones() ? tonetables::workTones(m_content, id) : QByteArray();
+std::vector<tonepattern::Tone> Catalogue::workTones(qint64 id) {
+    std::vector<tonepattern::Tone> tones;
+    if (!hasTones())
+        return tones;
+    const QByteArray kept = tonetables::workTones(m_content, id);
+    tones.reserve(std::size_t(kept.size()));
+    for (const char t : kept)
+        tones.push_back(toneOf(t));
+    return tones;
 }
 
-const QHash<QChar, char> &Catalogue::characterTones() {
-    if (!m_characterTones)
-        m_characterTones =
-            hasTones() ? tonetables::characterTones(m_content) : QHash<QChar, char>();
+const QHash<QChar, tonepattern::Tone> &Catalogue::characterTones() {
+    if (!m_characterTones) {
+        QHash<QChar, tonepattern::Tone> tones;
+        if (hasTones()) {
+            const QHash<QChar, char> kept = tonetables::characterTones(m_content);
+            tones.reserve(kept.size());
+            for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+                tones.insert(it.key(), toneOf(it.value()));
+        }
+        m_characterTones = std::move(tones);
+    }
     return *m_characterTones;
 }
 

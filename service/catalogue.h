@@ -6,6 +6,7 @@
 #include "catalogue/indexstatements.h"
 #include "catalogue/poemrecord.h"
 #include "catalogue/query.h"
+#include "pinyin/tonepattern.h"
 #include "search/cataloguecharacters.h"
 #include "search/simplifiedinput.h"
 
@@ -14,6 +15,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The catalogue as the window uses it: both databases, the four lists the window shows and
 // the staging slot, and every search, list and display as a request. Statement text is made
@@ -120,11 +122,13 @@ class Catalogue {
     std::optional<qint64> find(const QByteArray &title, const QByteArray &author,
                                const QByteArray &firstLine, qint64 id);
 
-    // The tones of verse the catalogue keeps (catalogue/tonetables.h): a work's own and the
-    // tones each character's works agree on. A catalogue built before them has none.
+    // The tones of verse the catalogue keeps (catalogue/tonetables.h), as the reading aids
+    // take them: a work's own (one per Han character of its text, empty where the data set
+    // gave none) and the tones each character's works agree on (read once). A catalogue
+    // built before them has none.
     bool hasTones();
-    QByteArray workTones(qint64 id);
-    const QHash<QChar, char> &characterTones();
+    std::vector<tonepattern::Tone> workTones(qint64 id);
+    const QHash<QChar, tonepattern::Tone> &characterTones();
     // The rhyme tables (catalogue/rhymetables.h): whether the catalogue has them, and how
     // many regulated poems rhyme on each character, read once.
     bool hasRhymes();
@@ -161,7 +165,7 @@ class Catalogue {
     std::optional<CatalogueCharacters> m_characters;
     std::optional<QString> m_foldProblem;
     std::optional<bool> m_hasTones;
-    std::optional<QHash<QChar, char>> m_characterTones;
+    std::optional<QHash<QChar, tonepattern::Tone>> m_characterTones;
     std::optional<bool> m_hasRhymes;
     std::optional<QHash<char32_t, int>> m_rhymeUses;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pinyin/tonepattern.h"
 #include "service/poem.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Catalogue;
 class ListModel;
@@ -93,8 +95,8 @@ class Reader : public QObject {
     // character's works agree on. Nothing where no poem with content is shown, or where the
     // catalogue was built before the tones were.
     struct Tones {
-        QByteArray work;
-        const QHash<QChar, char> *characters = nullptr;
+        std::vector<tonepattern::Tone> work; // one per Han character of the text
+        const QHash<QChar, tonepattern::Tone> *characters = nullptr;
     };
     std::optional<Tones> shownTones();
     // The same for any work (molan --analyse).

@@ -1,7 +1,6 @@
 #include "view/cipureading.h"
 
 #include "base/apperror.h"
-#include "catalogue/tonetables.h"
 #include "pinyin/rhymebook.h"
 #include "view/readingpage.h"
 
@@ -13,13 +12,7 @@ bool isVerseCharacter(const readingpage::Cell &cell) {
     if (cell.note || cell.character.size() != 1)
         return false;
     const QChar c = cell.character.front();
-    return tonetables::carriesTone(c) || c == u'□';
-}
-
-tonepattern::Tone toneOf(char tone) {
-    return tone == tonetables::level     ? tonepattern::Tone::Level
-           : tone == tonetables::oblique ? tonepattern::Tone::Oblique
-                                         : tonepattern::Tone::Unmarked;
+    return tonepattern::carriesTone(c) || c == u'□';
 }
 
 } // namespace
@@ -38,7 +31,7 @@ Reading mark(const QString &title, const std::vector<std::vector<readingpage::Ce
             if (isVerseCharacter(cell)) {
                 verse.characters += cell.character.front();
                 verse.cutAfter.push_back(false);
-                tones.push_back(toneOf(cell.tone));
+                tones.push_back(cell.tone);
                 cells.push_back(&cell);
             } else if (!cell.note && !verse.cutAfter.empty() &&
                        !cell.character.trimmed().isEmpty()) {

@@ -43,9 +43,9 @@ analysis::Analysis apply(const std::vector<std::vector<readingpage::Cell> *> &li
             readingpage::Cell &cell = *where[i][k];
             const analysis::Char &c = line.chars[k];
             cell.reading = c.reading;
-            cell.tone = c.tone == versetone::Class::Level     ? '1'
-                        : c.tone == versetone::Class::Oblique ? '2'
-                                                              : '0';
+            cell.tone = c.tone == versetone::Class::Level     ? tonepattern::Tone::Level
+                        : c.tone == versetone::Class::Oblique ? tonepattern::Tone::Oblique
+                                                              : tonepattern::Tone::Unmarked;
             cell.either = c.tone == versetone::Class::Either;
             cell.entering = c.entering;
             cell.fault = !c.breaks.isEmpty();

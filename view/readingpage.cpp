@@ -1,6 +1,5 @@
 #include "view/readingpage.h"
 
-#include "catalogue/tonetables.h"
 #include "pinyin/annotator.h"
 #include "pinyin/tonepattern.h"
 #include "view/cipureading.h"
@@ -401,10 +400,10 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
             tone.setForeground(faultColour);
         if (cell.either && !cell.fault)
             tone.setForeground(eitherColour);
-        const QString mark = cell.either                        ? QStringLiteral("中")
-                             : cell.tone == tonetables::level   ? QStringLiteral("平")
-                             : cell.tone == tonetables::oblique ? QStringLiteral("仄")
-                                                                : QStringLiteral(" ");
+        const QString mark = cell.either                               ? QStringLiteral("中")
+                             : cell.tone == tonepattern::Tone::Level   ? QStringLiteral("平")
+                             : cell.tone == tonepattern::Tone::Oblique ? QStringLiteral("仄")
+                                                                       : QStringLiteral(" ");
         under.insertText(mark, tone);
         if (signs)
             insertSign(table->cellAt(3, column).firstCursorPosition(), cell, f);
@@ -433,18 +432,20 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
     cursor.setBlockFormat(spacer());
 }
 
-char toneOf(const Cell &cell, const Tones &tones, qsizetype &hanIndex) {
-    if (cell.character.size() != 1 || !tonetables::carriesTone(cell.character.front()))
-        return tonetables::unmarked;
+tonepattern::Tone toneOf(const Cell &cell, const std::vector<tonepattern::Tone> &work,
+                         const QHash<QChar, tonepattern::Tone> *characters, qsizetype &hanIndex) {
+    using tonepattern::Tone;
+    if (cell.character.size() != 1 || !tonepattern::carriesTone(cell.character.front()))
+        return Tone::Unmarked;
     // The work's own tones count the characters of its notes too.
     const qsizetype k = hanIndex++;
     if (cell.note)
-        return tonetables::unmarked;
-    if (!tones.work.isEmpty())
-        return k < tones.work.size() ? tones.work.at(k) : tonetables::unmarked;
-    if (tones.characters)
-        return tones.characters->value(cell.character.front(), tonetables::unmarked);
-    return tonetables::unmarked;
+        return Tone::Unmarked;
+    if (!work.empty())
+        return std::size_t(k) < work.size() ? work[std::size_t(k)] : Tone::Unmarked;
+    if (characters)
+        return characters->value(cell.character.front(), Tone::Unmarked);
+    return Tone::Unmarked;
 }
 
 } // namespace
@@ -467,13 +468,13 @@ Page::Page(const Poem &poem, const QString &plainText, const Tones &tones, const
             piece.cells = cellsOf(plainText, titleLabel.size(), to - titleLabel.size(), m_red);
             qsizetype none = 0;
             for (Cell &cell : piece.cells)
-                cell.tone = toneOf(cell, {QByteArray(), tones.characters}, none);
+                cell.tone = toneOf(cell, {}, tones.characters, none);
         } else if (poemLines.holds(line) && to > from) {
             piece.kind = Piece::Line;
             piece.cells = lineCells(plainText, from, to, m_red);
             for (Cell &cell : piece.cells) {
-                cell.tone = toneOf(cell, tones, hanIndex);
-                anyTone = anyTone || cell.tone != tonetables::unmarked;
+                cell.tone = toneOf(cell, tones.work, tones.characters, hanIndex);
+                anyTone = anyTone || cell.tone != tonepattern::Tone::Unmarked;
             }
         }
         m_pieces.push_back(std::move(piece));
@@ -489,7 +490,7 @@ Page::Page(const Poem &poem, const QString &plainText, const Tones &tones, const
     const analysis::Analysis work = readingmarks::apply(bodyLines, poem.genre);
     for (const std::vector<Cell> *line : bodyLines)
         for (const Cell &cell : *line)
-            anyTone = anyTone || cell.tone != tonetables::unmarked || cell.either;
+            anyTone = anyTone || cell.tone != tonepattern::Tone::Unmarked || cell.either;
     // A ci against its tune's pattern, on those tones.
     if (poem.genre.trimmed() == u"词") {
         const cipureading::Reading ci =

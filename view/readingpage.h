@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pinyin/tonepattern.h"
 #include "service/poem.h"
 
 #include <QByteArray>
@@ -33,15 +34,15 @@ inline constexpr int patternSignProperty = QTextFormat::UserProperty + 4;
 int marksRowOf(const QTextTable &table);
 
 struct Tones {
-    QByteArray work;                        // the work's own, one per Han character of the text
-    const QHash<QChar, char> *characters{}; // the tones each character's works agree on
+    std::vector<tonepattern::Tone> work; // the work's own, one per Han character of the text
+    const QHash<QChar, tonepattern::Tone> *characters{}; // each character's works agree on
 };
 
 // One character of a line and what is shown with it.
 struct Cell {
     QString character;
     QString reading;
-    char tone = '0'; // as catalogue/tonetables.h keeps it
+    tonepattern::Tone tone = tonepattern::Tone::Unmarked;
     bool red = false;
     bool fault = false;
     bool note = false;     // in a note inside a line of the poem: shown as text, never read

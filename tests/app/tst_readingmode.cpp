@@ -153,6 +153,16 @@ QFont pageFont() {
 }
 
 // A page of the reading mode laid out on its own, for lines the fixture has no work for.
+// The tones written as the data set's digits: 1 level, 2 oblique, 0 unmarked.
+std::vector<tonepattern::Tone> tonesOf(const QByteArray &digits) {
+    std::vector<tonepattern::Tone> tones;
+    for (const char d : digits)
+        tones.push_back(d == '1'   ? tonepattern::Tone::Level
+                        : d == '2' ? tonepattern::Tone::Oblique
+                                   : tonepattern::Tone::Unmarked);
+    return tones;
+}
+
 QList<ShownLine> pageLines(const QString &text, const QByteArray &tones, int width) {
     Poem poem;
     poem.title = "题";
@@ -161,7 +171,7 @@ QList<ShownLine> pageLines(const QString &text, const QByteArray &tones, int wid
     poem.text = text;
     poem.hasContent = true;
     const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
-    const readingpage::Page page(poem, plain, {tones, nullptr}, QString());
+    const readingpage::Page page(poem, plain, {tonesOf(tones), nullptr}, QString());
     QTextDocument document;
     page.fill(document, width, pageFont());
     return shownLines(&document);

@@ -16,6 +16,13 @@ using analysis::Analysis;
 
 namespace {
 
+// A tone written as the data set's digit: 1 level, 2 oblique, 0 unmarked.
+tonepattern::Tone toneOfDigit(char digit) {
+    return digit == '1'   ? tonepattern::Tone::Level
+           : digit == '2' ? tonepattern::Tone::Oblique
+                          : tonepattern::Tone::Unmarked;
+}
+
 Analysis analysed(const QString &genre, const QString &text) {
     return analysis::analyse({1, QStringLiteral("题"), QStringLiteral("作者"), genre},
                              analysis::linesOf(text, {}, nullptr));
@@ -187,7 +194,8 @@ void TestAnalysis::toneFollowsTheReading() {
     QFETCH(char, dataTone);
     QFETCH(QString, tone);
     QFETCH(bool, entering);
-    const versetone::VerseTone t = versetone::toneOf(character.toUcs4().first(), reading, dataTone);
+    const versetone::VerseTone t =
+        versetone::toneOf(character.toUcs4().first(), reading, toneOfDigit(dataTone));
     QCOMPARE(versetone::nameOf(t.tone), tone);
     QCOMPARE(t.entering, entering);
 }

@@ -1,6 +1,5 @@
 // A ci in the reading mode: its pattern's signs under its tones, departures and rhyme places
 // marked, and the legend naming tune, book and pattern, or saying why there is none.
-#include "catalogue/tonetables.h"
 #include "pinyin/cipufit.h"
 #include "tests/common/famousci.h"
 #include "view/poemtext.h"
@@ -13,6 +12,8 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -32,7 +33,7 @@ struct Shown {
 };
 
 Shown shown(const QString &title, const QString &genre, const QString &text,
-            const QByteArray &tones = {}) {
+            const std::vector<tonepattern::Tone> &tones = {}) {
     Poem poem;
     poem.title = title;
     poem.author = QStringLiteral("李清照");
@@ -81,13 +82,13 @@ Shown shown(const QString &title, const QString &genre, const QString &text,
     return out;
 }
 
-// One tone a Han character, as the catalogue keeps them, from a pattern's signs.
-QByteArray tonesOf(const QString &signs) {
-    QByteArray tones;
+// One tone a Han character, as the catalogue gives them, from a pattern's signs.
+std::vector<tonepattern::Tone> tonesOf(const QString &signs) {
+    std::vector<tonepattern::Tone> tones;
     for (QChar c : signs)
-        tones += c == cipu::level     ? tonetables::level
-                 : c == cipu::oblique ? tonetables::oblique
-                                      : tonetables::unmarked;
+        tones.push_back(c == cipu::level     ? tonepattern::Tone::Level
+                        : c == cipu::oblique ? tonepattern::Tone::Oblique
+                                             : tonepattern::Tone::Unmarked);
     return tones;
 }
 
@@ -129,10 +130,11 @@ void TestCipuReading::departuresAreMarked() {
     const Shown plain =
         shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), ruMengLing);
     // The tones the pattern shown asks for, with the first level one turned oblique.
-    QByteArray tones = tonesOf(plain.signs);
-    const qsizetype first = tones.indexOf(tonetables::level);
-    QVERIFY(first >= 0);
-    tones[first] = tonetables::oblique;
+    std::vector<tonepattern::Tone> tones = tonesOf(plain.signs);
+    const auto level = std::find(tones.begin(), tones.end(), tonepattern::Tone::Level);
+    QVERIFY(level != tones.end());
+    const qsizetype first = level - tones.begin();
+    *level = tonepattern::Tone::Oblique;
     const Shown page =
         shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), ruMengLing, tones);
     QCOMPARE(page.signs, plain.signs);

@@ -1,6 +1,8 @@
 #include "tests/common/fixture.h"
 
 #include "base/gbk.h"
+#include "catalogue/connection.h"
+#include "catalogue/query.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -189,6 +191,20 @@ QStringList titles(const QAbstractItemView *view) {
     QStringList out;
     for (int c = 0; c < view->model()->columnCount(); ++c)
         out.append(view->model()->headerData(c, Qt::Horizontal).toString());
+    return out;
+}
+
+QStringList rows(Connection &connection, const QByteArray &sql) {
+    Query query(connection);
+    query.setSql(sql);
+    query.open();
+    QStringList out;
+    for (; !query.eof(); query.next()) {
+        QStringList values;
+        for (const QByteArray &column : query.columnNames())
+            values.append(gbk::decode(query.fieldByName(column)));
+        out.append(values.join(QLatin1Char('|')));
+    }
     return out;
 }
 

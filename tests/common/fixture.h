@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class Connection;
 class QAbstractItemView;
 class QTemporaryDir;
 
@@ -32,6 +33,10 @@ void copyCatalogue(const QString &dir);
 QByteArray gbk(const QString &text);
 // SHA-256 of a file's bytes, to show it unchanged; "folder" or "none" where there is no file.
 QByteArray fileHash(const QString &path);
+
+// Every row of a statement on a catalogue file, each row's values decoded from GBK and
+// joined with '|'.
+QStringList rows(Connection &connection, const QByteArray &sql);
 // Runs SQL on a catalogue file (the key applies to sici.idb).
 void execSql(const QString &file, const QByteArray &key, const QByteArray &sql);
 

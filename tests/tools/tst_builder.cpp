@@ -20,20 +20,7 @@
 
 namespace {
 
-// Every row of a statement, each row's values joined with '|', decoded from GBK.
-QStringList rows(Connection &connection, const char *sql) {
-    Query query(connection);
-    query.setSql(sql);
-    query.open();
-    QStringList out;
-    for (; !query.eof(); query.next()) {
-        QStringList values;
-        for (const QByteArray &column : query.columnNames())
-            values.append(gbk::decode(query.fieldByName(column)));
-        out.append(values.join(QLatin1Char('|')));
-    }
-    return out;
-}
+using fixture::rows;
 
 QByteArray value(Connection &connection, const QByteArray &sql) {
     Query query(connection);

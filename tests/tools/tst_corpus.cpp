@@ -20,19 +20,7 @@
 
 namespace {
 
-QStringList rows(Connection &connection, const QByteArray &sql) {
-    Query query(connection);
-    query.setSql(sql);
-    query.open();
-    QStringList out;
-    for (; !query.eof(); query.next()) {
-        QStringList values;
-        for (const QByteArray &column : query.columnNames())
-            values.append(gbk::decode(query.fieldByName(column)));
-        out.append(values.join(QLatin1Char('|')));
-    }
-    return out;
-}
+using fixture::rows;
 
 // A built catalogue, opened.
 struct Built {

@@ -1,4 +1,5 @@
 #include "pinyin/readings.h"
+#include "pinyin/tablefile.h"
 
 #include "base/apperror.h"
 
@@ -30,25 +31,7 @@ const ToneVowel *findToneVowel(QChar c) {
     return nullptr;
 }
 
-// Lines of a UTF-8 table file without comments and blank lines, with their numbers.
-template <typename Take> void forEachLine(const QString &path, Take take) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(
-            QStringLiteral("cannot read the reading table %1: %2").arg(path, file.errorString()));
-    int number = 0;
-    while (!file.atEnd()) {
-        ++number;
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        take(line.split(QLatin1Char('\t')), number);
-    }
-}
-
-[[noreturn]] void badLine(const QString &path, int number, const QString &why) {
-    throw AppError(QStringLiteral("%1, line %2: %3").arg(path).arg(number).arg(why));
-}
+using tablefile::badLine;
 
 } // namespace
 
@@ -89,42 +72,48 @@ ReadingTables loadTables(const QString &dictionaryPath, const QString &classical
         tables.longestWord = std::max(tables.longestWord, int(codePoints(text).size()));
         tables.words.insert(text, WordReadings{std::move(syllables), source});
     };
-    forEachLine(dictionaryPath, [&](const QStringList &fields, int number) {
-        if (fields.size() != 3)
-            badLine(dictionaryPath, number, QStringLiteral("three fields expected"));
-        const QList<char32_t> chars = codePoints(fields[1]);
-        const QStringList syllables = fields[2].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (fields[0] == QLatin1String("c")) {
-            if (chars.size() != 1 || syllables.isEmpty())
-                badLine(dictionaryPath, number, QStringLiteral("one character expected"));
-            tables.characters.insert(chars.first(), syllables);
-            return;
-        }
-        if (chars.size() != syllables.size())
-            badLine(dictionaryPath, number, QStringLiteral("one reading per character expected"));
-        addWord(fields[1], syllables,
-                fields[0] == QLatin1String("r") ? WordReadings::Source::NumberRule
-                                                : WordReadings::Source::Dictionary);
-    });
-    forEachLine(classicalPath, [&](const QStringList &fields, int number) {
-        if (fields.size() != 3 || fields[2].trimmed().isEmpty())
-            badLine(classicalPath, number,
-                    QStringLiteral("text, readings and the reason expected"));
-        const QList<char32_t> chars = codePoints(fields[0]);
-        const QStringList syllables = fields[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (chars.size() != syllables.size())
-            badLine(classicalPath, number, QStringLiteral("one reading per character expected"));
-        // Only the particles of a word are read in the neutral tone (守著 shǒu zhe); any
-        // other reading without its tone is a slip.
-        for (qsizetype k = 0; k < syllables.size(); ++k)
-            if (toneOf(syllables[k]) == 0 &&
-                (chars.size() == 1 || !QStringView(u"着著得地的了").contains(QChar(chars[k]))))
-                badLine(classicalPath, number, QStringLiteral("a reading without its tone"));
-        if (chars.size() == 1)
-            tables.classicalDefaults.insert(chars.first(), syllables.first());
-        else
-            addWord(fields[0], syllables, WordReadings::Source::Classical);
-    });
+    tablefile::forEachLine(
+        dictionaryPath, QStringLiteral("the reading table"),
+        [&](const QStringList &fields, int number) {
+            if (fields.size() != 3)
+                badLine(dictionaryPath, number, QStringLiteral("three fields expected"));
+            const QList<char32_t> chars = codePoints(fields[1]);
+            const QStringList syllables = fields[2].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (fields[0] == QLatin1String("c")) {
+                if (chars.size() != 1 || syllables.isEmpty())
+                    badLine(dictionaryPath, number, QStringLiteral("one character expected"));
+                tables.characters.insert(chars.first(), syllables);
+                return;
+            }
+            if (chars.size() != syllables.size())
+                badLine(dictionaryPath, number,
+                        QStringLiteral("one reading per character expected"));
+            addWord(fields[1], syllables,
+                    fields[0] == QLatin1String("r") ? WordReadings::Source::NumberRule
+                                                    : WordReadings::Source::Dictionary);
+        });
+    tablefile::forEachLine(
+        classicalPath, QStringLiteral("the reading table"),
+        [&](const QStringList &fields, int number) {
+            if (fields.size() != 3 || fields[2].trimmed().isEmpty())
+                badLine(classicalPath, number,
+                        QStringLiteral("text, readings and the reason expected"));
+            const QList<char32_t> chars = codePoints(fields[0]);
+            const QStringList syllables = fields[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (chars.size() != syllables.size())
+                badLine(classicalPath, number,
+                        QStringLiteral("one reading per character expected"));
+            // Only the particles of a word are read in the neutral tone (守著 shǒu zhe); any
+            // other reading without its tone is a slip.
+            for (qsizetype k = 0; k < syllables.size(); ++k)
+                if (toneOf(syllables[k]) == 0 &&
+                    (chars.size() == 1 || !QStringView(u"着著得地的了").contains(QChar(chars[k]))))
+                    badLine(classicalPath, number, QStringLiteral("a reading without its tone"));
+            if (chars.size() == 1)
+                tables.classicalDefaults.insert(chars.first(), syllables.first());
+            else
+                addWord(fields[0], syllables, WordReadings::Source::Classical);
+        });
     return tables;
 }
 

@@ -1,4 +1,5 @@
 #include "pinyin/versetone.h"
+#include "pinyin/tablefile.h"
 
 #include "base/apperror.h"
 
@@ -33,42 +34,33 @@ Class fromData(tonepattern::Tone dataTone) {
 } // namespace
 
 SenseTable SenseTable::load(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(
-            QStringLiteral("cannot read the tone table %1: %2").arg(path, file.errorString()));
     SenseTable table;
-    int number = 0;
-    while (!file.atEnd()) {
-        ++number;
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        const QList<char32_t> chars = pinyin::codePoints(fields.value(0));
-        const QString mark = fields.value(2);
-        VerseTone tone;
-        if (mark == u"平")
-            tone.tone = Class::Level;
-        else if (mark == u"仄")
-            tone.tone = Class::Oblique;
-        else if (mark == u"入")
-            tone = {Class::Oblique, true};
-        else if (mark == u"中")
-            tone.tone = Class::Either;
-        if (fields.size() != 4 || chars.size() != 1 || tone.tone == Class::Unknown ||
-            fields[1].isEmpty() || fields[3].trimmed().isEmpty())
-            throw AppError(QStringLiteral("%1, line %2: a character, a reading, "
-                                          "平, 仄, 入 or 中 and the reason expected")
-                               .arg(path)
-                               .arg(number));
-        table.m_entries.insert(keyOf(chars.first(), fields[1]), tone);
-        table.m_listed.insert(chars.first(), true);
-        if (tone.tone == Class::Level)
-            table.m_levelReadings.insert(chars.first(), fields[1]);
-        if (tone.tone == Class::Oblique && !table.m_obliqueReadings.contains(chars.first()))
-            table.m_obliqueReadings.insert(chars.first(), fields[1]);
-    }
+    tablefile::forEachLine(
+        path, QStringLiteral("the tone table"), [&](const QStringList &fields, int number) {
+            const QList<char32_t> chars = pinyin::codePoints(fields.value(0));
+            const QString mark = fields.value(2);
+            VerseTone tone;
+            if (mark == u"平")
+                tone.tone = Class::Level;
+            else if (mark == u"仄")
+                tone.tone = Class::Oblique;
+            else if (mark == u"入")
+                tone = {Class::Oblique, true};
+            else if (mark == u"中")
+                tone.tone = Class::Either;
+            if (fields.size() != 4 || chars.size() != 1 || tone.tone == Class::Unknown ||
+                fields[1].isEmpty() || fields[3].trimmed().isEmpty())
+                tablefile::badLine(
+                    path, number,
+                    QStringLiteral("a character, a reading, 平, 仄, 入 or 中 and the "
+                                   "reason expected"));
+            table.m_entries.insert(keyOf(chars.first(), fields[1]), tone);
+            table.m_listed.insert(chars.first(), true);
+            if (tone.tone == Class::Level)
+                table.m_levelReadings.insert(chars.first(), fields[1]);
+            if (tone.tone == Class::Oblique && !table.m_obliqueReadings.contains(chars.first()))
+                table.m_obliqueReadings.insert(chars.first(), fields[1]);
+        });
     return table;
 }
 

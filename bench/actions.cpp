@@ -5,6 +5,7 @@
 #include "app/datagrid.h"
 #include "app/mainwindow.h"
 #include "base/gbk.h"
+#include "bench/timing.h"
 #include "bench/workcopy.h"
 #include "catalogue/contentstatements.h"
 #include "catalogue/indexstatements.h"
@@ -41,23 +42,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-struct Stats {
-    double median, min, max;
-};
-
-Stats measure(int runs, const std::function<void()> &action) {
-    action(); // warm
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        ms.append(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.first(), ms.last()};
-}
 
 // The same on a window opened afresh for each run, its lists read only as far as they show;
 // the window's opening is not timed.

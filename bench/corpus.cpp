@@ -10,6 +10,7 @@
 #include "app/datagrid.h"
 #include "app/mainwindow.h"
 #include "base/gbk.h"
+#include "bench/timing.h"
 #include "online/onlineservices.h"
 #include "service/listmodel.h"
 #include "service/reader.h"
@@ -38,16 +39,9 @@ double median(QList<double> values) {
     return values[values.size() / 2];
 }
 
-double measure(int runs, const std::function<void()> &action) {
-    action(); // warm
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        ms.append(timer.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
+// The median of runs of the action, in ms.
+double medianOf(int runs, const std::function<void()> &action) {
+    return measure(runs, action).median;
 }
 
 long peakKib() {
@@ -101,7 +95,7 @@ int childActions(int runs) {
             settle();
         };
     };
-    say("title-filter keystroke 静夜", measure(runs, [&] {
+    say("title-filter keystroke 静夜", medianOf(runs, [&] {
             c.titleFilterBox->setText(QStringLiteral("静夜"));
             settle();
             c.titleFilterBox->blockSignals(true);
@@ -109,7 +103,7 @@ int childActions(int runs) {
             c.titleFilterBox->blockSignals(false);
         }));
     // A prefix that fills the list on both catalogues: what the catalogue's size alone costs.
-    say("title-filter keystroke 春日", measure(runs, [&] {
+    say("title-filter keystroke 春日", medianOf(runs, [&] {
             c.titleFilterBox->setText(QStringLiteral("春日"));
             settle();
             c.titleFilterBox->blockSignals(true);
@@ -117,11 +111,11 @@ int childActions(int runs) {
             c.titleFilterBox->blockSignals(false);
         }));
     // A search and its first rows in the grid, as the user sees them.
-    say("content search 春风", measure(runs, quick(c.byContent, QStringLiteral("春风"))));
-    say("content search 明月", measure(runs, quick(c.byContent, QStringLiteral("明月"))));
-    say("title search 明月", measure(runs, quick(c.byTitle, QStringLiteral("明月"))));
-    say("author search 李白", measure(runs, quick(c.byAuthor, QStringLiteral("李白"))));
-    say("a poet's works: 陆游", measure(runs, [&] {
+    say("content search 春风", medianOf(runs, quick(c.byContent, QStringLiteral("春风"))));
+    say("content search 明月", medianOf(runs, quick(c.byContent, QStringLiteral("明月"))));
+    say("title search 明月", medianOf(runs, quick(c.byTitle, QStringLiteral("明月"))));
+    say("author search 李白", medianOf(runs, quick(c.byAuthor, QStringLiteral("李白"))));
+    say("a poet's works: 陆游", medianOf(runs, [&] {
             readerOf(w).listPoetWorks(QStringLiteral("陆游"));
             settle();
         }));
@@ -134,17 +128,17 @@ int childActions(int runs) {
         };
     };
     say("title search 明月, read to its end",
-        measure(runs, whole(c.byTitle, QStringLiteral("明月"))));
+        medianOf(runs, whole(c.byTitle, QStringLiteral("明月"))));
     say("author search 李白, read to its end",
-        measure(runs, whole(c.byAuthor, QStringLiteral("李白"))));
+        medianOf(runs, whole(c.byAuthor, QStringLiteral("李白"))));
     say("content search 春风, read to its end",
-        measure(runs, whole(c.byContent, QStringLiteral("春风"))));
+        medianOf(runs, whole(c.byContent, QStringLiteral("春风"))));
 
     fameOrderAction(c)->trigger();
     say("content search 春风, 按热度排序",
-        measure(runs, quick(c.byContent, QStringLiteral("春风"))));
+        medianOf(runs, quick(c.byContent, QStringLiteral("春风"))));
     say("content search 明月, 按热度排序",
-        measure(runs, quick(c.byContent, QStringLiteral("明月"))));
+        medianOf(runs, quick(c.byContent, QStringLiteral("明月"))));
     // Where 静夜思 comes among the works with 明月 by fame, and the first ten.
     quick(c.byContent, QStringLiteral("明月"))();
     ListModel *results = c.resultGrid->listModel();
@@ -158,18 +152,19 @@ int childActions(int runs) {
     }
     say("静夜思's row among 明月, 按热度排序", at);
     std::fprintf(stderr, "明月 by fame: %s\n", firstTen.join(u' ').toUtf8().constData());
-    say("title search 明月, 按热度排序", measure(runs, quick(c.byTitle, QStringLiteral("明月"))));
-    say("author search 李白, 按热度排序", measure(runs, quick(c.byAuthor, QStringLiteral("李白"))));
-    say("a poet's works: 陆游, 按热度排序", measure(runs, [&] {
+    say("title search 明月, 按热度排序", medianOf(runs, quick(c.byTitle, QStringLiteral("明月"))));
+    say("author search 李白, 按热度排序",
+        medianOf(runs, quick(c.byAuthor, QStringLiteral("李白"))));
+    say("a poet's works: 陆游, 按热度排序", medianOf(runs, [&] {
             readerOf(w).listPoetWorks(QStringLiteral("陆游"));
             settle();
         }));
     say("title search 明月, read to its end, 按热度排序",
-        measure(runs, whole(c.byTitle, QStringLiteral("明月"))));
+        medianOf(runs, whole(c.byTitle, QStringLiteral("明月"))));
     say("author search 李白, read to its end, 按热度排序",
-        measure(runs, whole(c.byAuthor, QStringLiteral("李白"))));
+        medianOf(runs, whole(c.byAuthor, QStringLiteral("李白"))));
     say("content search 春风, read to its end, 按热度排序",
-        measure(runs, whole(c.byContent, QStringLiteral("春风"))));
+        medianOf(runs, whole(c.byContent, QStringLiteral("春风"))));
     fameOrderAction(c)->trigger();
 
     // Showing 静夜思 from 浏览全部, the term 明月 marked.
@@ -179,7 +174,7 @@ int childActions(int runs) {
     int row = 0;
     while (row < works->rowCount() && gbk::decode(works->rawValue(row, 1)) != u"静夜思")
         ++row;
-    say("show a poem (静夜思, 明月 marked)", measure(runs, [&] {
+    say("show a poem (静夜思, 明月 marked)", medianOf(runs, [&] {
             c.poemPane->setHighlightTerm(gbk::encode(u"明月"));
             clickRow(c.allWorksGrid, row);
             settle();

@@ -212,9 +212,11 @@ void ListTabs::addOrderMenus() {
         menu->setObjectName(QLatin1String(name));
         menu->addAction(m_fameOrder);
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this, [grid, menu](const QPoint &pos) {
-            menu->popup(grid->viewport()->mapToGlobal(pos));
-        });
+        // A structured binding is no variable a lambda may capture (C++20): name a copy.
+        DataGrid *const owner = grid;
+        connect(
+            owner, &QWidget::customContextMenuRequested, this,
+            [owner, menu](const QPoint &pos) { menu->popup(owner->viewport()->mapToGlobal(pos)); });
     }
 }
 

@@ -190,11 +190,11 @@ void TestExport::longPoemFlowsOverPagesWithoutCuttingALine() {
 }
 
 void TestExport::cardFromTheCommandLine() {
-    const int m = card::marginPixels;
-    const int c = card::cellPixels;
+    constexpr int m = card::marginPixels;
+    constexpr int c = card::cellPixels;
     // Each column (from the right) or row of the card's grid as its cells from the top or the
     // left: "#" inked, "^" inked only in the upper right quarter, "." blank.
-    const auto grid = [m, c](const QImage &image, int lines, int length, bool horizontal) {
+    const auto grid = [](const QImage &image, int lines, int length, bool horizontal) {
         const auto ink = [&image](const QRect &area) {
             int pixels = 0;
             for (int y = area.top(); y <= area.bottom(); ++y)

@@ -75,7 +75,7 @@ echo "mutate: copying the tree to $work and building it once (debug)..."
 mkdir -p "$work"
 mkdir -p "$work/tree"
 # Copied over the last copy, times kept: its build stays and rebuilds what changed.
-tar -C "$source_tree" --exclude=./build --exclude=./cache --exclude=./data --exclude=./.git -cf - . | tar -C "$work/tree" -xf -
+tar -C "$source_tree" --exclude=./build --exclude=./cache --exclude=./data --exclude=./data-full --exclude=./data-default --exclude=./.git -cf - . | tar -C "$work/tree" -xf -
 (cd "$work/tree" && cmake --preset debug >/dev/null && cmake --build --preset debug >"$work/build.log" 2>&1) ||
   { echo "mutate: the unchanged copy does not build, see $work/build.log" >&2; exit 1; }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up on the first call (packages, release build of the reader and the
-# builder, the chinese-poetry data set, the full catalogue) and starts the reader with the
-# catalogue folder as its current directory. Later calls start it at once.
-# --full: every work of the data set (about 340,000), built once into data-full/.
+# builder, the chinese-poetry data set, the catalogue of every work of it, about 340,000) and
+# starts the reader with the catalogue folder as its current directory. Later calls start it
+# at once.
+# --default: the smaller catalogue of 104,862 works instead, built once into data-default/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -13,13 +14,13 @@ fail() {
 }
 
 folder=data
-corpus=default
+corpus=full
 case "${1-}" in
   "") ;;
-  --full) folder=data-full corpus=full ;;
-  *) fail "unknown option '$1'; usage: scripts/run.sh [--full]" ;;
+  --default) folder=data-default corpus=default ;;
+  *) fail "unknown option '$1'; usage: scripts/run.sh [--default]" ;;
 esac
-[ $# -le 1 ] || fail "one option at most; usage: scripts/run.sh [--full]"
+[ $# -le 1 ] || fail "one option at most; usage: scripts/run.sh [--default]"
 
 scripts/install-deps.sh run || fail "the Debian packages could not be installed (see above)"
 if [ ! -x build/release/app/molan ] || [ ! -x build/release/tools/sici-build ] ||

@@ -12,12 +12,13 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: sici-build DIST_DIR OUT_DIR [--corpus default|full] [--key KEY] "
+    std::fprintf(stderr, "usage: sici-build DIST_DIR OUT_DIR [--corpus full|default] [--key KEY] "
                          "[--limit N] [--scale N]\n"
                          "  DIST_DIR  the dist/ folder of the chinese-poetry package\n"
                          "  OUT_DIR   where sici.idb, sici.dbf and readme.txt are written\n"
-                         "  --corpus  default: 104,862 works, the Song poems up to that total;\n"
-                         "            full: every work of the collections read (about 340,000)\n"
+                         "  --corpus  full (unless told otherwise): every work of the collections\n"
+                         "            read (about 340,000); default: 104,862 works, the Song poems\n"
+                         "            up to that total\n"
                          "  --limit N at most N works (a whole number from 1)\n"
                          "  --scale N every work N times over, with new ids (for benchmarks)\n");
 }
@@ -85,9 +86,9 @@ int main(int argc, char **argv) {
     int &scale = options.scale;
     for (qsizetype i = 0; i < args.size();) {
         if (args[i] == QLatin1String("--corpus") && i + 1 < args.size()) {
-            if (args[i + 1] == QLatin1String("full")) {
-                options.corpus = Corpus::Full;
-            } else if (args[i + 1] != QLatin1String("default")) {
+            if (args[i + 1] == QLatin1String("default")) {
+                options.corpus = Corpus::Default;
+            } else if (args[i + 1] != QLatin1String("full")) {
                 usage();
                 return 2;
             }

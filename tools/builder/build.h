@@ -9,12 +9,13 @@
 
 inline constexpr std::size_t fullCatalogueSize = 104862;
 
-// Which works of the data set the catalogue holds. Default: the collections in order, the
-// Song poems only up to fullCatalogueSize works in all. Full: every work of them.
+// Which works of the data set the catalogue holds. Full (what a build makes unless told
+// otherwise): every work of the collections. Default: the collections in order, the Song
+// poems only up to fullCatalogueSize works in all, the smaller catalogue of earlier releases.
 enum class Corpus { Default, Full };
 
 struct BuildOptions {
-    Corpus corpus = Corpus::Default;
+    Corpus corpus = Corpus::Full;
     std::size_t limit = 0; // at most this many works; 0: what the corpus holds
     int scale = 1;         // every work this many times over, with new ids (benchmarks)
 };

@@ -176,6 +176,11 @@ void TestCard::vertical_data() {
         << QStringList{"床前，举头。"} << 14 << 30 << 1
         << QStringList{"床@3,0", "前@3,1", "︐@3,2^", "举@4,0", "头@4,1", "︒@4,2^"} << 5 << 3
         << false;
+    QTest::newRow("an enumeration comma parts no clause")
+        << QStringList{"人道是、三国周郎赤壁。"} << 14 << 30 << 1
+        << QStringList{"人@3,0", "道@3,1", "是@3,2", "︑@3,3^", "三@3,4",  "国@3,5",
+                       "周@3,6", "郎@3,7", "赤@3,8", "壁@3,9",  "︒@3,10^"}
+        << 4 << 11 << false;
     QTest::newRow("a long clause goes on in the next column")
         << QStringList{"一二三四五"} << 3 << 30 << 1
         << QStringList{"一@3,0", "二@3,1", "三@3,2", "四@4,0", "五@4,1"} << 5 << 3 << false;

@@ -440,6 +440,16 @@ void TestCard::verticalForms_data() {
                                       << "︕";
     QTest::newRow("question mark") << "？"
                                    << "︖";
+    QTest::newRow("half-width opening bracket") << "("
+                                                << "︵";
+    QTest::newRow("half-width closing bracket") << ")"
+                                                << "︶";
+    QTest::newRow("half-width square bracket") << "["
+                                               << "﹇";
+    QTest::newRow("half-width brace") << "}"
+                                      << "︸";
+    QTest::newRow("half-width colon") << ":"
+                                      << "︓";
     QTest::newRow("a character") << "月"
                                  << "月";
 }

@@ -51,7 +51,10 @@ a search beyond GBK matches '?'@@service/catalogue.cpp@@QByteArray("\xFF\xFF")@@
 history keeps one more than its size@@userdata/userstore.cpp@@trim.bind(1, qint64(UserStore::historySize))@@trim.bind(1, qint64(UserStore::historySize + 1))@@tst_userstore
 a newer exchange file taken@@userdata/exchange.cpp@@    if (fileVersion.toDouble() > version)@@    if (false)@@tst_userstore
 a damaged store removed instead of kept aside@@userdata/userstore.cpp@@            moveAside(QStringLiteral("damaged"));@@            QFile::remove(m_path);@@tst_userstore
-vertical commas set in the middle of their cells@@view/cardlayout.cpp@@            cell.place = vertical && upperRight(raw) ? Place::UpperRight : Place::Centre;@@            cell.place = Place::Centre;@@tst_card
+vertical commas set in the middle of their cells@@view/cardlayout.cpp@@cell.place = vertical && pauseOrStop(glyph) ? Place::UpperRight : Place::Centre;@@cell.place = Place::Centre;@@tst_card
+the enumeration comma taken for a clause's end@@view/cardlayout.cpp@@    return oneOf(glyph, u"，。：；！？,.:;!?");@@    return oneOf(glyph, u"、，。：；！？,.:;!?");@@tst_card
+a poem's notes set on the card as verse@@view/sharecard.cpp@@const QString verse = verseOf(line);@@const QString verse = line.trimmed();@@tst_card
+half-width brackets set upright in a column@@view/cardlayout.cpp@@if (glyph.size() == 1 && QStringView(u",:;!?()[]{}").contains(glyph[0]))@@if (false)@@tst_card
 classical words not preferred over the dictionary's@@pinyin/annotator.cpp@@cut.classicalCharacters += length;@@cut.classicalCharacters += 0;@@tst_pinyin
 the spoken tone of 一 kept from a dictionary word@@pinyin/annotator.cpp@@if (c == U'一' || (c == U'不'@@if ((c == U'不'@@tst_pinyin
 lines that stick taken for lines that do not@@pinyin/tonepattern.cpp@@known(above) && second != above)@@known(above) && second == above)@@tst_pinyin

@@ -39,6 +39,10 @@ QString verticalForm(const QString &glyph) {
         {QStringLiteral("｝"), QStringLiteral("︸")}, {QStringLiteral("［"), QStringLiteral("﹇")},
         {QStringLiteral("］"), QStringLiteral("﹈")}, {QStringLiteral("—"), QStringLiteral("︱")},
         {QStringLiteral("…"), QStringLiteral("︙")}};
+    // A half-width mark in the catalogue's text ("[爽]节", "{□/戢}") turns as its full-width
+    // form (U+FF01–FF5E) does.
+    if (glyph.size() == 1 && QStringView(u",:;!?()[]{}").contains(glyph[0]))
+        return forms.value(QString(QChar(glyph[0].unicode() + 0xFEE0)));
     return forms.value(glyph, glyph);
 }
 
@@ -64,12 +68,12 @@ bool endsSentence(const QString &glyph) {
 
 // Marks that never begin a column or row: they belong to the character before them.
 bool closes(const QString &glyph) {
-    return pauseOrStop(glyph) || oneOf(glyph, u"）》〉」』】〕〗”’｝］)]…·");
+    return pauseOrStop(glyph) || oneOf(glyph, u"）》〉」』】〕〗”’｝］)]}…·");
 }
 
 // Marks that never end a column or row: they belong to the character after them.
 bool opens(const QString &glyph) {
-    return oneOf(glyph, u"（《〈「『【〔〖“‘｛［([");
+    return oneOf(glyph, u"（《〈「『【〔〖“‘｛［([{");
 }
 
 // A column (vertical) or a row (horizontal) of the card.

@@ -1,11 +1,14 @@
 #include "view/sharecard.h"
 
 #include "base/savefile.h"
+#include "pinyin/analysis.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace card {
 
@@ -23,6 +26,24 @@ void drawMark(QPainter &painter, const QRect &cell, const QString &glyph) {
     painter.drawText(
         QPointF(cell.x() + cell.width() - inset - inked.right(), cell.y() + inset - inked.top()),
         glyph);
+}
+
+// A line of the poem without the notes inside it (variant readings, glosses), as the reading
+// mode finds them: on the card they would stand as columns of verse. Empty where only marks
+// stand beside the notes, "（《塞上》）。".
+QString verseOf(const QString &line) {
+    const std::vector<std::pair<qsizetype, qsizetype>> notes = analysis::notesOf(line);
+    QString verse;
+    qsizetype at = 0;
+    for (const auto &[from, to] : notes) {
+        verse += QStringView(line).sliced(at, from - at);
+        at = to;
+    }
+    verse += QStringView(line).sliced(at);
+    verse = verse.trimmed();
+    const bool marksOnly = std::all_of(verse.cbegin(), verse.cend(),
+                                       [](QChar c) { return c.isPunct() || c.isSpace(); });
+    return notes.empty() || !marksOnly ? verse : QString();
 }
 
 } // namespace
@@ -45,13 +66,16 @@ Text textOf(const QString &title, const QString &author, const QString &dynasty,
             const QString &poem) {
     Text text{
         title, dynasty.isEmpty() ? author : QStringLiteral("〔%1〕%2").arg(dynasty, author), {}};
-    QStringList lines = poem.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
-        lines.removeFirst();
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    for (const QString &line : lines)
-        text.lines.append(line.trimmed());
+    for (const QString &line : poem.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        const QString verse = verseOf(line);
+        // A line that is all note goes, not to stand as the blank line between two stanzas.
+        if (!verse.isEmpty() || line.trimmed().isEmpty())
+            text.lines.append(verse);
+    }
+    while (!text.lines.isEmpty() && text.lines.first().isEmpty())
+        text.lines.removeFirst();
+    while (!text.lines.isEmpty() && text.lines.last().isEmpty())
+        text.lines.removeLast();
     return text;
 }
 

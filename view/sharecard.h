@@ -17,8 +17,9 @@ inline constexpr int maxColumns = 30; // columns in a band, characters in a row
 inline constexpr int maxBands = 5;    // bands of columns before the card shows the opening
 inline constexpr int maxHorizontalRows = 80;
 
-// The card's text from a poem: the byline "〔唐〕李白"; its lines are the text's lines,
-// blank ones dropped at the ends and kept between stanzas.
+// The card's text from a poem: the byline "〔唐〕李白"; its lines are the text's lines
+// without the notes inside them (analysis::notesOf), blank ones dropped at the ends and kept
+// between stanzas, a line that is all note dropped.
 Text textOf(const QString &title, const QString &author, const QString &dynasty,
             const QString &poem);
 QImage render(const Text &text, bool horizontal);

@@ -69,6 +69,23 @@ const char *const changHenGe =
     "临别殷勤重寄词，词中有誓两心知。\n七月七日长生殿，夜半无人私语时。\n"
     "在天愿作比翼鸟，在地愿为连理枝。\n天长地久有时尽，此恨绵绵无绝期。";
 
+// 长恨歌 as the full catalogue gives it: the editors' notes after two of its couplets.
+QString changHenGeWithNotes() {
+    return QString::fromUtf8(changHenGe)
+        .replace("红不扫。", "红不扫。(花开日 一作：花开夜；南内 一作：南苑)")
+        .replace("春带雨。", "春带雨。(阑 通：栏；飘飘 一作：飘飖)");
+}
+
+// Lines of 琵琶行 with notes in full-width and half-width brackets, one inside a line; as the
+// card shows them, and as the catalogue has them.
+const char *const piPaXing = "转轴拨弦三两声，未成曲调先有情。\n弦弦掩抑声声思，似诉平生不得志。\n"
+                             "轻拢慢捻抹复挑，初为《霓裳》后《六幺》。\n"
+                             "冰泉冷涩弦凝绝，凝绝不通声暂歇。";
+const char *const piPaXingWithNotes =
+    "转轴拨弦三两声，未成曲调先有情。\n弦弦掩抑声声思，似诉平生不得志。（不得志 一作：意）\n"
+    "轻拢慢捻抹复挑，初为《霓裳》后《六幺》（六幺 一作：绿腰）。\n"
+    "冰泉冷涩弦凝绝，凝绝不通声暂歇。(暂歇 一作：渐歇)";
+
 // Three hundred couplets: more than a card holds either way.
 QString tooLong() {
     QStringList lines;
@@ -80,9 +97,9 @@ QString tooLong() {
 // A vertical form back to the mark of the text (the forms of Unicode's Vertical Forms and
 // CJK Compatibility Forms blocks).
 QString markOf(const QString &glyph) {
-    static const QHash<QString, QString> marks = {{"︐", "，"}, {"︑", "、"}, {"︒", "。"},
-                                                  {"︓", "："}, {"︔", "；"}, {"︕", "！"},
-                                                  {"︖", "？"}, {"︹", "〔"}, {"︺", "〕"}};
+    static const QHash<QString, QString> marks = {
+        {"︐", "，"}, {"︑", "、"}, {"︒", "。"}, {"︓", "："}, {"︔", "；"}, {"︕", "！"},
+        {"︖", "？"}, {"︹", "〔"}, {"︺", "〕"}, {"︽", "《"}, {"︾", "》"}};
     return marks.value(glyph, glyph);
 }
 
@@ -148,6 +165,8 @@ class TestCard : public QObject {
   private slots:
     void vertical_data();
     void vertical();
+    void textLeavesTheNotesOut_data();
+    void textLeavesTheNotesOut();
     void columnsAreWholeClauses_data();
     void columnsAreWholeClauses();
     void rowsAreWholeSentences_data() { columnsAreWholeClauses_data(); }
@@ -176,6 +195,11 @@ void TestCard::vertical_data() {
         << QStringList{"床前，举头。"} << 14 << 30 << 1
         << QStringList{"床@3,0", "前@3,1", "︐@3,2^", "举@4,0", "头@4,1", "︒@4,2^"} << 5 << 3
         << false;
+    QTest::newRow("an enumeration comma parts no clause")
+        << QStringList{"人道是、三国周郎赤壁。"} << 14 << 30 << 1
+        << QStringList{"人@3,0", "道@3,1", "是@3,2", "︑@3,3^", "三@3,4",  "国@3,5",
+                       "周@3,6", "郎@3,7", "赤@3,8", "壁@3,9",  "︒@3,10^"}
+        << 4 << 11 << false;
     QTest::newRow("a long clause goes on in the next column")
         << QStringList{"一二三四五"} << 3 << 30 << 1
         << QStringList{"一@3,0", "二@3,1", "三@3,2", "四@4,0", "五@4,1"} << 5 << 3 << false;
@@ -230,28 +254,72 @@ void TestCard::vertical() {
     QCOMPARE(layout.cut, cut);
 }
 
+void TestCard::textLeavesTheNotesOut_data() {
+    QTest::addColumn<QString>("poem");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("a note after the line, half-width")
+        << "西宫南内多秋草，落叶满阶红不扫。(花开日 一作：花开夜；南内 一作：南苑)"
+        << QStringList{"西宫南内多秋草，落叶满阶红不扫。"};
+    QTest::newRow("a note before the stop, full-width")
+        << "轻拢慢捻抹复挑，初为《霓裳》后《六幺》（六幺 一作：绿腰）。"
+        << QStringList{"轻拢慢捻抹复挑，初为《霓裳》后《六幺》。"};
+    QTest::newRow("a note inside a clause, a note inside it, the brackets of either width")
+        << "床前（一作（宋本）：窗前)明月光，疑是地上霜。"
+        << QStringList{"床前明月光，疑是地上霜。"};
+    QTest::newRow("a bracket left open is verse")
+        << "床前（一作：窗前明月光，疑是地上霜。"
+        << QStringList{"床前（一作：窗前明月光，疑是地上霜。"};
+    QTest::newRow("a line that is all note is no blank line")
+        << "甲，乙。\n（下缺）\n丙，丁。\n（《塞上》）。\n\n戊。"
+        << QStringList{"甲，乙。", "丙，丁。", "", "戊。"};
+    QTest::newRow("notes at either end leave no blank line")
+        << "（选自《左传》）\n\n甲。\n\n(一作：乙)\n"
+        << QStringList{"甲。"};
+    QTest::newRow("marks without a note stay") << "甲。\n……" << QStringList{"甲。", "……"};
+}
+
+void TestCard::textLeavesTheNotesOut() {
+    QFETCH(QString, poem);
+    QFETCH(QStringList, lines);
+    const card::Text text = card::textOf("题", "某", "唐", poem);
+    QCOMPARE(text.lines, lines);
+    QCOMPARE(text.title, QStringLiteral("题"));
+    QCOMPARE(text.byline, QStringLiteral("〔唐〕某"));
+}
+
 void TestCard::columnsAreWholeClauses_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("author");
     QTest::addColumn<QString>("dynasty");
     QTest::addColumn<QString>("poem");
-    QTest::addColumn<int>("rows"); // the longest clause with its mark, or the title
+    QTest::addColumn<QString>("verse"); // the poem as the card shows it, without its notes
+    QTest::addColumn<int>("rows");      // the longest clause with its mark, or the title
     QTest::addColumn<bool>("cut");
     QTest::newRow("五绝") << "静夜思"
                           << "李白"
-                          << "唐" << jingYeSi << 6 << false;
+                          << "唐" << jingYeSi << jingYeSi << 6 << false;
     QTest::newRow("七律") << "登高"
                           << "杜甫"
-                          << "唐" << dengGao << 8 << false;
-    QTest::newRow("a ci of short and long clauses") << "念奴娇·赤壁怀古"
-                                                    << "苏轼"
-                                                    << "宋" << chibiHuaigu << 8 << false;
+                          << "唐" << dengGao << dengGao << 8 << false;
+    QTest::newRow("a ci of short and long clauses")
+        << "念奴娇·赤壁怀古"
+        << "苏轼"
+        << "宋" << chibiHuaigu << chibiHuaigu << 8 << false;
     QTest::newRow("长恨歌") << "长恨歌"
                             << "白居易"
-                            << "唐" << changHenGe << 8 << false;
+                            << "唐" << changHenGe << changHenGe << 8 << false;
+    QTest::newRow("长恨歌 with its notes")
+        << "长恨歌"
+        << "白居易"
+        << "唐" << changHenGeWithNotes() << changHenGe << 8 << false;
+    // The longest column is the verse's 初为《霓裳》后《六幺》。, not a note's.
+    QTest::newRow("琵琶行 with notes inside its lines")
+        << "琵琶行"
+        << "白居易"
+        << "唐" << piPaXingWithNotes << piPaXing << 12 << false;
     QTest::newRow("more than a card holds") << "长"
                                             << "某"
-                                            << "唐" << tooLong() << 8 << true;
+                                            << "唐" << tooLong() << tooLong() << 8 << true;
 }
 
 void TestCard::columnsAreWholeClauses() {
@@ -259,13 +327,15 @@ void TestCard::columnsAreWholeClauses() {
     QFETCH(QString, author);
     QFETCH(QString, dynasty);
     QFETCH(QString, poem);
+    QFETCH(QString, verse);
     QFETCH(int, rows);
     QFETCH(bool, cut);
     const card::Layout layout = card::vertical(card::textOf(title, author, dynasty, poem),
                                                card::maxRows, card::maxColumns, card::maxBands);
     const QStringList columns = linesOf(layout, true);
-    // Every column a whole clause, in the poem's order; cut, the card ends with a sentence.
-    const QStringList clauses = piecesOf(poem, "，。！？；：");
+    // Every column a whole clause of the verse, in the poem's order; cut, the card ends with
+    // a sentence.
+    const QStringList clauses = piecesOf(verse, "，。！？；：");
     const QStringList shown = columns.mid(2);
     QCOMPARE(shown, cut ? clauses.mid(0, shown.size()) : clauses);
     QCOMPARE(layout.cut, cut);
@@ -284,12 +354,13 @@ void TestCard::rowsAreWholeSentences() {
     QFETCH(QString, author);
     QFETCH(QString, dynasty);
     QFETCH(QString, poem);
+    QFETCH(QString, verse);
     QFETCH(bool, cut);
     const card::Layout layout = card::horizontal(card::textOf(title, author, dynasty, poem),
                                                  card::maxColumns, card::maxHorizontalRows);
     const QStringList rows = linesOf(layout, false);
     // Every row a couplet (a sentence up to its stop), in order; cut, before a couplet.
-    const QStringList sentences = piecesOf(poem, "。！？");
+    const QStringList sentences = piecesOf(verse, "。！？");
     const QStringList shown = rows.mid(2);
     QCOMPARE(shown, cut ? sentences.mid(0, shown.size()) : sentences);
     QCOMPARE(layout.cut, cut);
@@ -369,6 +440,16 @@ void TestCard::verticalForms_data() {
                                       << "︕";
     QTest::newRow("question mark") << "？"
                                    << "︖";
+    QTest::newRow("half-width opening bracket") << "("
+                                                << "︵";
+    QTest::newRow("half-width closing bracket") << ")"
+                                                << "︶";
+    QTest::newRow("half-width square bracket") << "["
+                                               << "﹇";
+    QTest::newRow("half-width brace") << "}"
+                                      << "︸";
+    QTest::newRow("half-width colon") << ":"
+                                      << "︓";
     QTest::newRow("a character") << "月"
                                  << "月";
 }

@@ -47,7 +47,7 @@ const Columns poetWorkColumns{{}, true};
 const Columns allWorkColumns{{{1, 155}, {2, 55}}, false};
 
 // Gives the grid its list's widths, the column of names or titles `growth` wider, then the
-// widths the user chose.
+// widths the user chose; where it is wider than its design, the columns share the room.
 void applyColumns(DataGrid *grid, const Columns &columns, int growth) {
     bool grown = false;
     for (const auto &[column, px] : columns.widths) {
@@ -60,6 +60,7 @@ void applyColumns(DataGrid *grid, const Columns &columns, int growth) {
     if (columns.hideId)
         grid->setColumnHidden(0, true);
     grid->applyChosenWidths();
+    grid->shareRoom(columns.growing, growth, growth);
 }
 
 } // namespace
@@ -89,9 +90,11 @@ void ListTabs::resizeEvent(QResizeEvent *event) {
         if (m_laidOut.contains(grid)) {
             applyColumns(grid, *columns, growth);
         } else {
-            // Not laid out by its list yet: its title column grows from where it is.
-            grid->setColumnWidth(columns->growing, grid->columnWidth(columns->growing) + grown);
+            // Not laid out by its list yet: its title column grows from where it was set.
+            const int before = grid->listWidth(columns->growing);
+            grid->setColumnWidth(columns->growing, before + grown);
             grid->applyChosenWidths();
+            grid->shareRoom(columns->growing, growth, growth);
         }
     }
     for (const auto &follow : std::as_const(m_pageGrowth))

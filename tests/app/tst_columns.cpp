@@ -1,0 +1,182 @@
+// The columns of the lists as the user widens them with the splitter beside them: at the
+// first start every list keeps its layout; wider, its columns share the width (the title
+// column widest, no value cut while room is left), and a column the user sized keeps the
+// width chosen.
+#include "service/usersettings.h"
+#include "tests/common/controls.h"
+#include "tests/common/dragging.h"
+#include "tests/common/fixture.h"
+#include "tests/common/windowfixture.h"
+
+#include <QStyle>
+#include <QTabBar>
+
+namespace {
+
+PaneSplitter *paneSplitter(const QWidget &window) {
+    return Controls::find<PaneSplitter>(&window, "paneSplitter");
+}
+
+// Brings a page of lists to the front as the user does, by a click on its tab.
+void clickTab(const QWidget &window, int page) {
+    QTabBar *bar = ui(window).listTabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    QCOMPARE(ui(window).listTabs->currentIndex(), page);
+    // The grids lay their columns out once the events of the change have run.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// The values read into the shown columns that the grid draws cut: wider than the room the
+// style leaves the text inside its cell. Each as "column: value".
+QStringList cutValues(DataGrid *grid) {
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const QFontMetrics metrics(grid->font());
+    QStringList cut;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        for (int row = 0; row < grid->model()->rowCount() && !grid->isColumnHidden(c); ++row) {
+            const QModelIndex index = grid->model()->index(row, c);
+            const QString text = index.data().toString();
+            if (metrics.horizontalAdvance(text) > grid->visualRect(index).width() - 2 * margin)
+                cut.append(QStringLiteral("%1: %2").arg(c).arg(text));
+        }
+    }
+    return cut;
+}
+
+int shownWidth(DataGrid *grid) {
+    int width = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        width += grid->isColumnHidden(c) ? 0 : grid->columnWidth(c);
+    return width;
+}
+
+// Shows the work of a title, as a click on its row of 浏览全部 does.
+void showTitled(const QWidget &window, const QString &title) {
+    showPageQuietly(window, 2);
+    DataGrid *grid = ui(window).allWorksGrid;
+    grid->listModel()->fetchAll();
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        if (grid->model()->index(row, 1).data().toString() == title) {
+            clickRow(grid, row);
+            return;
+        }
+    }
+    qFatal("no work titled %s", qPrintable(title));
+}
+
+void forgetLayout() {
+    QSettings settings = userSettings();
+    for (const char *group : {"window", "splitters", "columns"})
+        settings.remove(QLatin1String(group));
+}
+
+} // namespace
+
+class TestColumns : public WindowFixture {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+    void aWiderListShowsItsValuesWhole_data();
+    void aWiderListShowsItsValuesWhole();
+    void aColumnTheUserSizedKeepsItsWidth();
+    void aFavouritesColumnTheUserSizedStaysOverAListing();
+};
+
+void TestColumns::init() {
+    makeCatalogueFolder();
+    forgetLayout();
+    QVERIFY(openWindow());
+    w->resize(1400, 800);
+    QCoreApplication::processEvents();
+}
+
+void TestColumns::cleanup() {
+    closeWindow();
+    forgetLayout();
+}
+
+// A list widened: the author 纳兰性德, the long 虞美人·春花秋月何时了 and the times of
+// 收藏 take the room beside them; the columns stay within the list, the title widest.
+void TestColumns::aWiderListShowsItsValuesWhole_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("search"); // a title searched first, or none
+    QTest::addColumn<int>("distance");   // how far the splitter is dragged
+    QTest::newRow("浏览全部") << 2 << "DBGridEh1" << QString() << 200;
+    QTest::newRow("检索结果, a little wider") << 0 << "DBGridEh4" << QStringLiteral("虞美人") << 10;
+    QTest::newRow("收藏: favourites") << 3 << "favouritesGrid" << QString() << 200;
+    QTest::newRow("收藏: history") << 3 << "historyGrid" << QString() << 200;
+}
+
+void TestColumns::aWiderListShowsItsValuesWhole() {
+    QFETCH(int, page);
+    QFETCH(QString, grid);
+    QFETCH(QString, search);
+    QFETCH(int, distance);
+    if (page == 3) {
+        for (const QString &title :
+             {QStringLiteral("虞美人·春花秋月何时了"), QStringLiteral("静夜思")}) {
+            showTitled(*w, title);
+            Controls::find<QAction>(w.get(), "favouriteAction")->trigger();
+        }
+    }
+    if (!search.isEmpty()) {
+        ui(*w).quickSearchBox->setText(search);
+        QTest::keyClick(ui(*w).quickSearchBox, Qt::Key_Return);
+    }
+    dragHandle(paneSplitter(*w), distance);
+    QCOMPARE(ui(*w).listsGroup->width(), 273 + distance);
+    clickTab(*w, page);
+    auto *list = Controls::find<DataGrid>(w.get(), qPrintable(grid));
+    QVERIFY(list->model()->rowCount() > 0);
+    QCOMPARE(cutValues(list), QStringList());
+    QVERIFY(shownWidth(list) <= list->viewport()->width());
+    for (int c = 2; c < list->model()->columnCount(); ++c)
+        QVERIFY2(list->columnWidth(1) >= list->columnWidth(c), qPrintable(QString::number(c)));
+}
+
+// At its design width 浏览全部 keeps its widths; wider, it shows its names whole; the
+// author's column the user then narrows stays as narrow as the list grows, and the title
+// column keeps what the list gained.
+void TestColumns::aColumnTheUserSizedKeepsItsWidth() {
+    // At its design width the list keeps its own widths, though a name is cut there.
+    clickTab(*w, 2);
+    DataGrid *grid = ui(*w).allWorksGrid;
+    QVERIFY(grid->isColumnHidden(0));
+    QCOMPARE(grid->columnWidth(1), 155);
+    QCOMPARE(grid->columnWidth(2), 55);
+    QVERIFY(cutValues(grid).contains(QStringLiteral("2: 纳兰性德")));
+    dragHandle(paneSplitter(*w), 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(cutValues(grid), QStringList());
+    const int shared = grid->columnWidth(2);
+    dragColumnEdge(grid, 2, -20);
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->columnWidth(2), shared - 20);
+    dragHandle(paneSplitter(*w), 50);
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->columnWidth(2), shared - 20);
+    QCOMPARE(grid->columnWidth(1), 155 + 250);
+}
+
+// The width the user gives a column of 收藏 stays when the folder is listed again (a
+// favourite added), as the widths of the other lists do.
+void TestColumns::aFavouritesColumnTheUserSizedStaysOverAListing() {
+    showTitled(*w, QStringLiteral("静夜思"));
+    Controls::find<QAction>(w.get(), "favouriteAction")->trigger();
+    clickTab(*w, 3);
+    auto *favourites = Controls::find<DataGrid>(w.get(), "favouritesGrid");
+    QCOMPARE(favourites->columnWidth(4), 105);
+    dragColumnEdge(favourites, 4, 30);
+    QCOMPARE(favourites->columnWidth(4), 135);
+    showTitled(*w, QStringLiteral("登高"));
+    Controls::find<QAction>(w.get(), "favouriteAction")->trigger();
+    clickTab(*w, 3);
+    QCOMPARE(favourites->model()->rowCount(), 2);
+    QCOMPARE(favourites->columnWidth(4), 135);
+}
+
+QTEST_MAIN(TestColumns)
+#include "tst_columns.moc"

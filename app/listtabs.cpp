@@ -143,6 +143,7 @@ ListTabs::ListTabs(QWidget *parent, Reader &reader)
     // other's height, each keeping room for a few rows.
     m_poetSplitter = new PaneSplitter(dynastyPage, "poetSplitter", *m_anchors, Qt::Vertical,
                                       {64, 205, 177, 3}, topLeft, pageSize);
+    m_poetSplitter->setAccessibleName(QStringLiteral("作者列表与作品列表之间的分隔条"));
     m_poetSplitter->addPane(m_poets, Anchors::Bottom);
     m_poetFilter = new PoetFilter(dynastyPage, m_poets, *m_anchors);
     m_poetSplitter->addPane(m_poetWorks, Anchors::Top);

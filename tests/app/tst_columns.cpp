@@ -2,6 +2,7 @@
 // first start every list keeps its layout; wider, its columns share the width (the title
 // column widest, no value cut while room is left), and a column the user sized keeps the
 // width chosen.
+#include "app/columnshare.h"
 #include "service/usersettings.h"
 #include "tests/common/controls.h"
 #include "tests/common/dragging.h"
@@ -82,6 +83,8 @@ class TestColumns : public WindowFixture {
     void aWiderListShowsItsValuesWhole();
     void aColumnTheUserSizedKeepsItsWidth();
     void aFavouritesColumnTheUserSizedStaysOverAListing();
+    void theRoomIsShared_data();
+    void theRoomIsShared();
 };
 
 void TestColumns::init() {
@@ -176,6 +179,49 @@ void TestColumns::aFavouritesColumnTheUserSizedStaysOverAListing() {
     clickTab(*w, 3);
     QCOMPARE(favourites->model()->rowCount(), 2);
     QCOMPARE(favourites->columnWidth(4), 135);
+}
+
+// The rule alone, on widths worked out by hand: each column as width/needed, "h" hidden,
+// "k" kept by the user; the title is column 1.
+void TestColumns::theRoomIsShared_data() {
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<int>("titleGrowth");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("wider than the list already: as set")
+        << QStringList{"100/27", "355/172", "55/70"} << 200 << 431 << QList<int>{100, 355, 55};
+    QTest::newRow("a name takes the room beside")
+        << QStringList{"0/0h", "355/172", "55/70"} << 200 << 431 << QList<int>{0, 355, 70};
+    QTest::newRow("then what the title gained")
+        << QStringList{"0/0h", "315/534", "55/70"} << 160 << 379 << QList<int>{0, 309, 70};
+    QTest::newRow("never wider than the title by it")
+        << QStringList{"0/0h", "315/534", "55/198"} << 160 << 379 << QList<int>{0, 190, 189};
+    QTest::newRow("a title too narrow takes what is left")
+        << QStringList{"0/0h", "100/150", "50/40", "30/34", "105/125"} << 0 << 389
+        << QList<int>{0, 150, 50, 34, 125};
+    QTest::newRow("the user's width stays")
+        << QStringList{"0/0h", "355/172", "55/70k"} << 200 << 431 << QList<int>{0, 355, 55};
+    QTest::newRow("the user's title gives nothing")
+        << QStringList{"0/0h", "315/534k", "55/70"} << 160 << 379 << QList<int>{0, 315, 64};
+    QTest::newRow("too little room: shared by what each lacks")
+        << QStringList{"0/0h", "155/300", "55/95", "30/50"} << 0 << 250
+        << QList<int>{0, 155, 62, 33};
+    QTest::newRow("no room at all")
+        << QStringList{"155/300", "55/95"} << 0 << 0 << QList<int>{155, 55};
+}
+
+void TestColumns::theRoomIsShared() {
+    QFETCH(QStringList, columns);
+    QFETCH(int, titleGrowth);
+    QFETCH(int, room);
+    QFETCH(QList<int>, widths);
+    QList<columnshare::Column> set;
+    for (const QString &column : columns) {
+        const QString sizes = QString(column).remove(u'h').remove(u'k');
+        set.append({sizes.section(u'/', 0, 0).toInt(), sizes.section(u'/', 1, 1).toInt(),
+                    !column.contains(u'h'), column.contains(u'k')});
+    }
+    QCOMPARE(columnshare::share(set, 1, titleGrowth, room), widths);
 }
 
 QTEST_MAIN(TestColumns)

@@ -34,7 +34,7 @@ class DataGrid : public QTableView {
     void setChosenWidths(const QHash<int, int> &widths);
     // Gives the columns the widths the user chose, after the list's own were set.
     void applyChosenWidths();
-    // The list is `growth` pixels wider than its design, its columns set for that width
+    // The list is `growth` pixels wider than its design, every column set for that width
     // (with the user's chosen ones), `titleGrowth` of the growth in the width of the column of
     // names or titles. Where the list has grown and its columns fit in it, they share the
     // room (app/columnshare.h), now and as rows are read or the width shown changes; at its

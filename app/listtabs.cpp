@@ -49,12 +49,15 @@ const Columns allWorkColumns{{{1, 155}, {2, 55}}, false};
 // Gives the grid its list's widths, the column of names or titles `growth` wider, then the
 // widths the user chose; where it is wider than its design, the columns share the room.
 void applyColumns(DataGrid *grid, const Columns &columns, int growth) {
+    // Every column is set, so that the room is shared from the list's own widths each time.
+    for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
+        grid->setColumnWidth(c, grid->horizontalHeader()->defaultSectionSize());
     bool grown = false;
     for (const auto &[column, px] : columns.widths) {
         grown = grown || column == columns.growing;
         grid->setColumnWidth(column, px + (column == columns.growing ? growth : 0));
     }
-    if (!grown && growth > 0)
+    if (!grown)
         grid->setColumnWidth(columns.growing,
                              grid->horizontalHeader()->defaultSectionSize() + growth);
     if (columns.hideId)

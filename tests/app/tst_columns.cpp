@@ -83,6 +83,7 @@ class TestColumns : public WindowFixture {
     void aWiderListShowsItsValuesWhole();
     void aColumnTheUserSizedKeepsItsWidth();
     void aFavouritesColumnTheUserSizedStaysOverAListing();
+    void theColumnsComeBackAsTheListNarrows();
     void theRoomIsShared_data();
     void theRoomIsShared();
 };
@@ -179,6 +180,30 @@ void TestColumns::aFavouritesColumnTheUserSizedStaysOverAListing() {
     clickTab(*w, 3);
     QCOMPARE(favourites->model()->rowCount(), 2);
     QCOMPARE(favourites->columnWidth(4), 135);
+}
+
+// Back at their design width, the lists have their own widths again: 浏览全部's shared
+// columns, and the poet's works the width the grid gives a column.
+void TestColumns::theColumnsComeBackAsTheListNarrows() {
+    showTitled(*w, QStringLiteral("静夜思"));
+    Controls::find<QAction>(w.get(), "favouriteAction")->trigger();
+    dragHandle(paneSplitter(*w), 200);
+    clickTab(*w, 1);
+    QCOMPARE(ui(*w).poetWorksGrid->columnWidth(1), 100 + 200);
+    clickTab(*w, 2);
+    QVERIFY(ui(*w).allWorksGrid->columnWidth(2) > 55);
+    clickTab(*w, 3);
+    dragHandle(paneSplitter(*w), -5000);
+    QCOMPARE(ui(*w).listsGroup->width(), 273);
+    auto *favourites = Controls::find<DataGrid>(w.get(), "favouritesGrid");
+    for (const auto &[column, px] : {std::pair{1, 100}, {2, 50}, {3, 30}, {4, 105}})
+        QCOMPARE(favourites->columnWidth(column), px);
+    clickTab(*w, 2);
+    QCOMPARE(ui(*w).allWorksGrid->columnWidth(1), 155);
+    QCOMPARE(ui(*w).allWorksGrid->columnWidth(2), 55);
+    clickTab(*w, 1);
+    QCOMPARE(ui(*w).poetWorksGrid->columnWidth(1),
+             ui(*w).poetWorksGrid->horizontalHeader()->defaultSectionSize());
 }
 
 // The rule alone, on widths worked out by hand: each column as width/needed, "h" hidden,

@@ -175,6 +175,8 @@ void PaneSplitter::focusNext(const QList<PaneSplitter *> &handles) {
         inSight[at + 1]->setFocus(Qt::ShortcutFocusReason);
     } else if (before) {
         before->setFocus(Qt::ShortcutFocusReason);
+    } else if (inSight.size() > 1) {
+        inSight.first()->setFocus(Qt::ShortcutFocusReason); // no control to go back to
     }
 }
 

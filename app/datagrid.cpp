@@ -1,5 +1,6 @@
 #include "app/datagrid.h"
 
+#include "app/columnshare.h"
 #include "service/listmodel.h"
 
 #include <QApplication>
@@ -7,7 +8,17 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTimerEvent>
+#include <algorithm>
+
+namespace {
+
+// The rows measured for the widths their values take: as many as a list is usually looked
+// through; measuring every row of a list read whole would hold it up.
+constexpr int measuredRows = 1000;
+
+} // namespace
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent) {
     verticalHeader()->hide();
@@ -34,7 +45,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent) {
     horizontalHeader()->viewport()->installEventFilter(this);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int column, int, int width) {
-                if (!m_userSizing || column < m_resizableFrom)
+                if (!m_userSizing || m_sharing || column < m_resizableFrom)
                     return;
                 m_chosenWidths[column] = width;
                 emit columnWidthChosen(column, width);
@@ -46,8 +57,10 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event) {
         if (event->type() == QEvent::MouseButtonPress ||
             event->type() == QEvent::MouseButtonDblClick)
             m_userSizing = true;
-        else if (event->type() == QEvent::MouseButtonRelease)
+        else if (event->type() == QEvent::MouseButtonRelease) {
             m_userSizing = false;
+            m_fillTimer.start(0, this); // the other columns share what the user left
+        }
     }
     return QTableView::eventFilter(watched, event);
 }
@@ -73,6 +86,68 @@ void DataGrid::applyChosenWidths() {
     }
 }
 
+void DataGrid::shareRoom(int titleColumn, int growth, int titleGrowth) {
+    m_titleColumn = titleColumn;
+    m_growth = growth;
+    m_titleGrowth = titleGrowth;
+    m_listWidths.clear();
+    for (int c = 0; m_model && c < m_model->columnCount(); ++c)
+        m_listWidths.insert(c, columnWidth(c));
+    share();
+}
+
+int DataGrid::listWidth(int column) const {
+    return m_listWidths.value(column, columnWidth(column));
+}
+
+bool DataGrid::isChosen(int column) const {
+    return column >= m_resizableFrom && m_chosenWidths.value(column) > 0;
+}
+
+void DataGrid::measure(int firstRow, int lastRow) {
+    if (!m_model)
+        return;
+    const int columns = m_model->columnCount();
+    if (m_needed.size() != columns) {
+        m_needed = QList<int>(columns, 0);
+        m_measuredRows = 0;
+    }
+    firstRow = std::max(firstRow, m_measuredRows);
+    lastRow = std::min(lastRow, measuredRows - 1);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int c = 0; c < columns; ++c) {
+            const QModelIndex index = m_model->index(row, c);
+            const int width = itemDelegateForIndex(index)->sizeHint(option, index).width();
+            m_needed[c] = std::max(m_needed[c], width + (showGrid() ? 1 : 0));
+        }
+    }
+    m_measuredRows = std::max(m_measuredRows, lastRow + 1);
+}
+
+void DataGrid::share() {
+    // Out of sight the grid's inside has not followed its size yet: the room is shared when
+    // it is shown.
+    if (!m_model || m_growth <= 0 || m_userSizing || !isVisible())
+        return;
+    measure(0, m_model->rowCount() - 1);
+    QList<columnshare::Column> columns;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const bool chosen = isChosen(c);
+        columns.append({chosen ? columnWidth(c) : listWidth(c),
+                        std::max(m_needed.value(c), horizontalHeader()->sectionSizeHint(c)),
+                        !isColumnHidden(c), chosen});
+    }
+    const QList<int> widths =
+        columnshare::share(columns, m_titleColumn, m_titleGrowth, viewport()->width());
+    const QScopedValueRollback sharing(m_sharing, true);
+    for (int c = 0; c < widths.size(); ++c) {
+        if (!columns[c].kept && widths[c] != columnWidth(c))
+            setColumnWidth(c, widths[c]);
+    }
+}
+
 void DataGrid::setListModel(ListModel *model) {
     m_model = model;
     setModel(model);
@@ -84,6 +159,11 @@ void DataGrid::setListModel(ListModel *model) {
 void DataGrid::resetColumns() {
     if (!m_model)
         return;
+    // The new rows are measured afresh; the room is shared once the list gives its widths.
+    m_needed.clear();
+    m_measuredRows = 0;
+    m_growth = 0;
+    m_listWidths.clear();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         setColumnHidden(c, false);
         setColumnWidth(c, horizontalHeader()->defaultSectionSize());
@@ -91,6 +171,14 @@ void DataGrid::resetColumns() {
                                                                         : QHeaderView::Interactive);
     }
     applyChosenWidths();
+}
+
+void DataGrid::changeEvent(QEvent *event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_needed.clear(); // the values take another width in the new font
+        m_measuredRows = 0;
+    }
 }
 
 void DataGrid::updateGeometries() {
@@ -107,6 +195,7 @@ void DataGrid::timerEvent(QTimerEvent *event) {
     }
     m_fillTimer.stop();
     fillViewport();
+    share();
 }
 
 void DataGrid::fillViewport() {

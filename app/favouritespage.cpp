@@ -33,10 +33,15 @@ namespace {
 
 constexpr QSize pageSize{249, 409};
 
-void setColumns(DataGrid *grid) {
+// The columns of both lists: the title, author, dynasty and time. Wider than their design,
+// the lists share the room among them; the title keeps its width as the list grows until a
+// column needs the room (the columns are wider than the list at its design).
+void setColumns(DataGrid *grid, int growth) {
     grid->setColumnHidden(0, true);
     for (const auto &[column, px] : {std::pair{1, 100}, {2, 50}, {3, 30}, {4, 105}})
         grid->setColumnWidth(column, px);
+    grid->applyChosenWidths();
+    grid->shareRoom(1, growth, 0);
 }
 
 // The name typed, or nothing where the dialog was cancelled or the name cannot be a
@@ -171,7 +176,7 @@ void FavouritesPage::poemOpened() {
 void FavouritesPage::listHistory() {
     m_historyStale = false;
     m_reader.listHistory();
-    setColumns(m_history);
+    setColumns(m_history, m_growth);
 }
 
 void FavouritesPage::refreshFolders() {
@@ -204,7 +209,7 @@ void FavouritesPage::listChosenFolder() {
     const qint64 folder = chosenFolder();
     m_reader.setFavouriteFolder(folder);
     m_reader.listFavourites(folder);
-    setColumns(m_favourites);
+    setColumns(m_favourites, m_growth);
 }
 
 void FavouritesPage::makeFolder() {
@@ -342,6 +347,9 @@ void FavouritesPage::setWidthGrowth(int growth) {
     for (QWidget *control :
          std::initializer_list<QWidget *>{m_folders, m_favourites, m_historyHeading, m_history})
         m_anchors->moveEdge(control, Anchors::Right, growth);
+    m_growth = growth;
+    for (DataGrid *grid : {m_favourites, m_history})
+        setColumns(grid, growth);
 }
 
 void FavouritesPage::makeRowMenus() {

@@ -90,4 +90,5 @@ class FavouritesPage : public QWidget {
     bool m_historyInUse = false; // the last poem opened here came from the history
     bool m_historyStale = false; // read again once the pointer leaves the list
     QPoint m_dragFrom;           // where a press on the favourites began, for a drag
+    int m_growth = 0;            // how much wider than their design the lists are
 };

@@ -47,19 +47,23 @@ const Columns poetWorkColumns{{}, true};
 const Columns allWorkColumns{{{1, 155}, {2, 55}}, false};
 
 // Gives the grid its list's widths, the column of names or titles `growth` wider, then the
-// widths the user chose.
+// widths the user chose; where it is wider than its design, the columns share the room.
 void applyColumns(DataGrid *grid, const Columns &columns, int growth) {
+    // Every column is set, so that the room is shared from the list's own widths each time.
+    for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
+        grid->setColumnWidth(c, grid->horizontalHeader()->defaultSectionSize());
     bool grown = false;
     for (const auto &[column, px] : columns.widths) {
         grown = grown || column == columns.growing;
         grid->setColumnWidth(column, px + (column == columns.growing ? growth : 0));
     }
-    if (!grown && growth > 0)
+    if (!grown)
         grid->setColumnWidth(columns.growing,
                              grid->horizontalHeader()->defaultSectionSize() + growth);
     if (columns.hideId)
         grid->setColumnHidden(0, true);
     grid->applyChosenWidths();
+    grid->shareRoom(columns.growing, growth, growth);
 }
 
 } // namespace
@@ -89,9 +93,11 @@ void ListTabs::resizeEvent(QResizeEvent *event) {
         if (m_laidOut.contains(grid)) {
             applyColumns(grid, *columns, growth);
         } else {
-            // Not laid out by its list yet: its title column grows from where it is.
-            grid->setColumnWidth(columns->growing, grid->columnWidth(columns->growing) + grown);
+            // Not laid out by its list yet: its title column grows from where it was set.
+            const int before = grid->listWidth(columns->growing);
+            grid->setColumnWidth(columns->growing, before + grown);
             grid->applyChosenWidths();
+            grid->shareRoom(columns->growing, growth, growth);
         }
     }
     for (const auto &follow : std::as_const(m_pageGrowth))
@@ -140,6 +146,7 @@ ListTabs::ListTabs(QWidget *parent, Reader &reader)
     // other's height, each keeping room for a few rows.
     m_poetSplitter = new PaneSplitter(dynastyPage, "poetSplitter", *m_anchors, Qt::Vertical,
                                       {64, 205, 177, 3}, topLeft, pageSize);
+    m_poetSplitter->setAccessibleName(QStringLiteral("作者列表与作品列表之间的分隔条"));
     m_poetSplitter->addPane(m_poets, Anchors::Bottom);
     m_poetFilter = new PoetFilter(dynastyPage, m_poets, *m_anchors);
     m_poetSplitter->addPane(m_poetWorks, Anchors::Top);

@@ -92,6 +92,7 @@ void MainWindow::setupCanvas() {
     auto *splitter =
         new PaneSplitter(m_canvas, "paneSplitter", *m_anchors, Qt::Horizontal, {281, 96, 7, 464},
                          Anchors::Left | Anchors::Top | Anchors::Bottom, clientSize);
+    splitter->setAccessibleName(QStringLiteral("列表与诗词之间的分隔条"));
     splitter->addPane(m_lists, Anchors::Right);
     splitter->addPane(m_poem, Anchors::Left);
     splitter->setRoom([canvas = m_canvas] {
@@ -148,6 +149,13 @@ void MainWindow::connectParts() {
     });
     auto *findShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(findShortcut, &QShortcut::activated, m_quickSearch, &QuickSearchPanel::focusBox);
+    // F8 takes the keys to the splitters, as it does in other desktops' split panes.
+    auto *splitterShortcut = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    splitterShortcut->setObjectName(QStringLiteral("splitterShortcut"));
+    connect(splitterShortcut, &QShortcut::activated, this, [this] {
+        PaneSplitter::focusNext(m_canvas->findChildren<PaneSplitter *>(Qt::FindDirectChildrenOnly) +
+                                m_lists->findChildren<PaneSplitter *>());
+    });
     if (m_reader.favouritesPageUsed())
         showFavouritesPage(false);
 }
@@ -298,6 +306,9 @@ bool MainWindow::focusNextPrevChild(bool next) {
     QWidget *focus = QApplication::focusWidget();
     if (focus && qobject_cast<QTabBar *>(focus))
         focus = focus->parentWidget();
+    // From a splitter, Tab goes on from the control that had the keys before it.
+    if (const auto *handle = qobject_cast<PaneSplitter *>(focus); handle && handle->focusBefore())
+        focus = handle->focusBefore();
     const qsizetype at = m_tabChain.indexOf(focus);
     if (at < 0)
         return QWidget::focusNextPrevChild(next);

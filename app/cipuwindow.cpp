@@ -2,11 +2,13 @@
 
 #include "app/tunelistmodel.h"
 #include "app/widgetmaker.h"
+#include "app/windowgeometry.h"
 #include "view/tunepage.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +17,9 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-CipuWindow::CipuWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
+// A tool window stays above the window that made it, even maximized, as a window of its own
+// would not.
+CipuWindow::CipuWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("cipuWindow"));
     setWindowTitle(QStringLiteral("词谱"));
     resize(820, 600);
@@ -86,6 +90,21 @@ CipuWindow::CipuWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     });
     m_count->setText(QStringLiteral("共%1调").arg(m_model->rowCount()));
     showPatterns(-1);
+}
+
+void CipuWindow::keyPressEvent(QKeyEvent *event) {
+    // Escape reaches the window where the control with the focus has no use for it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CipuWindow::hideEvent(QHideEvent *event) {
+    if (!event->spontaneous()) // minimized is not closed
+        windowgeometry::saveToolWindow(*this);
+    QWidget::hideEvent(event);
 }
 
 void CipuWindow::showTune(const QString &name, int pattern) {

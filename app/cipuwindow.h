@@ -13,7 +13,8 @@ class TuneListModel;
 // 词谱: the tunes of ci, filtered as the user types (name, other name, pinyin, initials),
 // sorted by name or by length; for the chosen tune its patterns in both books, the signs
 // laid out by sentence beside the book's example; and 本调作品, which asks for the
-// catalogue's ci of the tune.
+// catalogue's ci of the tune. A tool window of the window that makes it: kept above it, closed
+// with Escape; its size and place are kept as it is hidden (windowgeometry::saveToolWindow).
 class CipuWindow : public QWidget {
     Q_OBJECT
   public:
@@ -28,6 +29,10 @@ class CipuWindow : public QWidget {
   signals:
     // 本调作品: the names of the tune shown, its usual one first.
     void tuneWorksRequested(const QStringList &names);
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
   private:
     void filterChanged(const QString &typed);

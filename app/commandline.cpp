@@ -8,17 +8,47 @@
 #include "view/poemprint.h"
 #include "view/sharecard.h"
 
+#include "settings.h"
+
 #include <QDir>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace commandline {
 
 namespace {
 
+bool standardOutputClosed = false;
+
 int fail(const QString &message) {
     std::fprintf(stderr, "molan: %s\n", message.toLocal8Bit().constData());
     return 1;
+}
+
+// Writes the bytes to standard output, then flushes and closes it, each step checked: a
+// full disk shows in the write of a large output, in the flush of a small one or only in
+// the close, and a closed standard output in the first write. What failed, or empty.
+QString writeStandardOutput(const QByteArray &bytes) {
+    if (standardOutputClosed)
+        return QString::fromLocal8Bit(std::strerror(EBADF));
+    errno = 0;
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
+        std::fflush(stdout) == 0;
+    const int writeError = errno;
+    // Closed even after a failure: nothing is written to it again at the exit.
+    const bool closed = std::fclose(stdout) == 0;
+    if (written && closed)
+        return {};
+    const int error = written ? errno : writeError;
+    return QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO));
 }
 
 // Runs use on the work the id argument names, in the catalogue of this folder. A bad id,
@@ -43,9 +73,77 @@ int withWork(const QString &idArgument, const std::function<int(Reader &, const 
 
 } // namespace
 
-bool isExport(int argc, char **argv) {
-    return argc >= 2 && (qstrcmp(argv[1], "--pdf") == 0 || qstrcmp(argv[1], "--card") == 0 ||
-                         qstrcmp(argv[1], "--analyse") == 0);
+void holdClosedStandardStreams() {
+#ifdef Q_OS_UNIX
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number is the stream's own: the ones below it are open.
+        const int held = ::open("/dev/null", O_RDWR);
+        if (held != stream && held >= 0)
+            ::close(held);
+        if (stream == STDOUT_FILENO)
+            standardOutputClosed = true;
+    }
+#endif
+}
+
+Mode modeOf(const QStringList &arguments) {
+    if (arguments.isEmpty())
+        return Mode::Window;
+    const QString &first = arguments.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h"))
+        return Mode::Help;
+    if (first == QLatin1String("--version"))
+        return Mode::Version;
+    if (first == QLatin1String("--pdf") || first == QLatin1String("--card") ||
+        first == QLatin1String("--analyse"))
+        return Mode::Export;
+    if (first == QLatin1String("--launcher-error") && arguments.size() == 2)
+        return Mode::LauncherError;
+    return Mode::Unknown;
+}
+
+Mode modeOf(int argc, char **argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return modeOf(arguments);
+}
+
+int printUsage() {
+    const QByteArray usage =
+        "usage: molan                     the reader's window on the catalogue in this folder\n"
+        "       molan --pdf ID FILE.pdf   writes the work with that id as a PDF file\n"
+        "       molan --card ID FILE.png [--horizontal]\n"
+        "                                 writes its card as a picture: FILE.png or FILE.jpg;\n"
+        "                                 set in rows with --horizontal, else in columns\n"
+        "       molan --analyse ID        prints its reading (readings, tones, rhymes, the\n"
+        "                                 pattern of its form) as one JSON object\n"
+        "       molan --launcher-error TEXT\n"
+        "                                 shows TEXT in an error box (the launcher's failures)\n"
+        "       molan --help, -h          prints this text\n"
+        "       molan --version           prints the version\n"
+        "ID is the number of a work in the catalogue (sici.idb, sici.dbf) of the current\n"
+        "folder. The window also takes Qt's own options, such as -platform and -style.\n"
+        "Exit status: 0 done, 1 failed (said in one line on standard error), 2 an argument\n"
+        "no mode takes.\n";
+    const QString error = writeStandardOutput(usage);
+    return error.isEmpty() ? 0 : fail(QStringLiteral("cannot write the usage: %1").arg(error));
+}
+
+int printVersion() {
+    const QString error =
+        writeStandardOutput(QByteArray("molan ") + settings::programVersion + '\n');
+    return error.isEmpty() ? 0 : fail(QStringLiteral("cannot write the version: %1").arg(error));
+}
+
+int refuse(const QStringList &arguments) {
+    const QString &first = arguments.value(0);
+    std::fprintf(stderr, "molan: %s %s (molan --help lists what it takes)\n",
+                 first.startsWith(u'-') ? "unknown option" : "unexpected argument",
+                 first.toLocal8Bit().constData());
+    return 2;
 }
 
 namespace {
@@ -65,9 +163,9 @@ int runAnalyse(const QStringList &arguments) {
         const cipuanalysis::Fields ci = cipuanalysis::fieldsOf(result, poem.genre, poem.text);
         const QByteArray json =
             analysisjson::ofWork(result, cipuanalysis::extensions(ci)).text() + '\n';
-        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
-        if (std::fflush(stdout) != 0)
-            return fail(QStringLiteral("cannot write the analysis"));
+        const QString error = writeStandardOutput(json);
+        if (!error.isEmpty())
+            return fail(QStringLiteral("cannot write the analysis: %1").arg(error));
         return 0;
     });
 }
@@ -81,7 +179,7 @@ int runExport(const QStringList &arguments) {
     const bool horizontal = arguments.size() == 4 && arguments[3] == QLatin1String("--horizontal");
     if (arguments.size() != 3 && !(!pdf && horizontal))
         return fail(QStringLiteral("usage: molan --pdf ID FILE.pdf | molan --card ID FILE.png "
-                                   "[--horizontal]"));
+                                   "[--horizontal] (or FILE.jpg)"));
     const QString file = arguments[2];
     return withWork(arguments[1], [&](Reader &, const Poem &poem) {
         if (pdf) {
@@ -91,7 +189,7 @@ int runExport(const QStringList &arguments) {
             return 0;
         }
         const card::Text text = card::textOf(poem.title, poem.author, poem.dynasty, poem.text);
-        const QString error = card::savePng(card::render(text, horizontal), file);
+        const QString error = card::save(card::render(text, horizontal), file);
         if (!error.isEmpty())
             return fail(QStringLiteral("cannot write %1: %2").arg(file, error));
         return 0;

@@ -14,15 +14,45 @@
 #include <QIcon>
 #include <QPixmap>
 #include <memory>
+#include <optional>
+
+namespace {
+
+// The modes that answer on the terminal, before a window could open.
+std::optional<int> runWithoutWindow(commandline::Mode mode, const QStringList &arguments) {
+    switch (mode) {
+    case commandline::Mode::Help:
+        return commandline::printUsage();
+    case commandline::Mode::Version:
+        return commandline::printVersion();
+    case commandline::Mode::Export:
+        return commandline::runExport(arguments);
+    case commandline::Mode::Unknown:
+        return commandline::refuse(arguments);
+    case commandline::Mode::Window:
+    case commandline::Mode::LauncherError:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
+    commandline::holdClosedStandardStreams();
+    // Help and the version need no display: they are answered before Qt starts.
+    const commandline::Mode asked = commandline::modeOf(argc, argv);
+    if (asked == commandline::Mode::Help || asked == commandline::Mode::Version)
+        return *runWithoutWindow(asked, {});
     // An export needs no display: it draws off screen unless told otherwise.
-    const bool exporting = commandline::isExport(argc, argv);
-    if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (asked == commandline::Mode::Export && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (exporting)
-        return commandline::runExport(app.arguments().mid(1));
+    // Asked again without Qt's own options (molan -platform offscreen --help).
+    const QStringList arguments = app.arguments().mid(1);
+    const commandline::Mode mode = commandline::modeOf(arguments);
+    if (const std::optional<int> status = runWithoutWindow(mode, arguments))
+        return *status;
     app.setApplicationName(messages::applicationTitle());
     // The task bar finds the desktop entry, and with it the icon, by this name.
     app.setDesktopFileName(QString::fromLatin1(desktop::applicationId));
@@ -34,8 +64,8 @@ int main(int argc, char *argv[]) {
     installQtTranslations(app);
 
     // The launcher script's failures, shown where a start from the menu can see them.
-    if (argc == 3 && qstrcmp(argv[1], "--launcher-error") == 0) {
-        messages::error(nullptr, QString::fromLocal8Bit(argv[2]));
+    if (mode == commandline::Mode::LauncherError) {
+        messages::error(nullptr, arguments[1]);
         return 1;
     }
 

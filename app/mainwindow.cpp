@@ -163,6 +163,8 @@ void MainWindow::connectParts() {
 void MainWindow::showCipuWindow(const QString &tune, int pattern) {
     if (!m_cipu) {
         m_cipu = new CipuWindow(this);
+        // Where the user left it; the first time, over the middle of this window.
+        windowgeometry::placeToolWindow(*m_cipu, *this);
         // 本调作品 lists the tune's ci in this window's result list, in sight.
         connect(m_cipu, &CipuWindow::tuneWorksRequested, this, [this](const QStringList &names) {
             guardedCall([this, names] { m_reader.listTuneWorks(names.value(0)); });
@@ -285,6 +287,9 @@ void MainWindow::fitOnScreen(const QRect &available) {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
     windowgeometry::saveWindow(*this);
+    // Still open, it goes with this window without being hidden first.
+    if (m_cipu && m_cipu->isVisible())
+        windowgeometry::saveToolWindow(*m_cipu);
     QWidget::closeEvent(event);
 }
 

@@ -80,10 +80,15 @@ void ShareCardDialog::save() {
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("保存图片"),
                                      QDir::home().filePath(m_text.title + QStringLiteral(".png")),
-                                     QStringLiteral("PNG (*.png)"));
+                                     QStringLiteral("PNG (*.png);;JPEG (*.jpg *.jpeg)"));
     if (path.isEmpty())
         return;
-    const QString error = card::savePng(m_image, path);
+    // Written in the format the name asks for; a name of another kind is refused, rather
+    // than given a picture its name does not say.
+    if (card::formatOf(path).isEmpty())
+        throw AppError(QStringLiteral("无法写入 %1：图片只能保存为 PNG 或 JPEG 格式（.png、.jpg）")
+                           .arg(QDir::toNativeSeparators(path)));
+    const QString error = card::save(m_image, path);
     if (!error.isEmpty())
         throw AppError(
             QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error));

@@ -19,6 +19,23 @@ namespace {
 const QString placeKey = QStringLiteral("window/place");
 const QString maximizedKey = QStringLiteral("window/maximized");
 
+QString toolPlaceKey(const QObject &window) {
+    return window.objectName() + QStringLiteral("/place");
+}
+
+QList<QRect> screenAreas() {
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    return screens;
+}
+
+// A place read from a hand-edited file may hold anything.
+bool isSensible(const QRect &place) {
+    return place.isValid() && place.width() >= 100 && place.height() >= 100 &&
+           place.width() <= 100000 && place.height() <= 100000;
+}
+
 QString splitterKey(const QObject &splitter) {
     return QStringLiteral("splitters/") + splitter.objectName();
 }
@@ -126,6 +143,27 @@ void restoreWindow(QWidget &window) {
     window.setGeometry(place);
     if (maximized)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+void saveToolWindow(const QWidget &window) {
+    userSettings().setValue(toolPlaceKey(window), window.geometry());
+}
+
+void placeToolWindow(QWidget &window, const QWidget &owner) {
+    const QScreen *primaryScreen = QGuiApplication::primaryScreen();
+    if (!primaryScreen)
+        return;
+    const QRect primary = primaryScreen->availableGeometry();
+    const QList<QRect> screens = screenAreas();
+    const QRect saved = userSettings().value(toolPlaceKey(window)).toRect();
+    if (isSensible(saved)) {
+        window.setGeometry(placeOnScreens(saved, screens, primary, usualFrame));
+        return;
+    }
+    QRect centred(QPoint(), window.size());
+    centred.moveCenter(owner.geometry().center());
+    window.setGeometry(fitInto(
+        centred, screenOf(owner.geometry(), screens, usualFrame).value_or(primary), usualFrame));
 }
 
 void keepSplitter(PaneSplitter &splitter) {

@@ -41,6 +41,13 @@ void saveWindow(const QWidget &window);
 // (its canvas scrolls). Before the window is shown.
 void restoreWindow(QWidget &window);
 
+// A window of the main window's own, such as 词谱: its size and place as it is hidden, kept
+// under its object name.
+void saveToolWindow(const QWidget &window);
+// Before it is first shown: the size and place it was hidden with, on a screen it fits; the
+// first time, its own size centred on `owner`, fitted into the screen that holds the owner.
+void placeToolWindow(QWidget &window, const QWidget &owner);
+
 // Brings back the splitter's saved place, and saves each place the user drags it to.
 void keepSplitter(PaneSplitter &splitter);
 // Brings back the column widths the user gave the grid, and saves each new one.

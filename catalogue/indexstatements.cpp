@@ -189,6 +189,10 @@ QByteArray inFameOrder(const QByteArray &list) {
            ", 0) desc, listed." + idColumn;
 }
 
+QByteArray countOf(const QByteArray &list) {
+    return "select count(*) from (" + list + ')';
+}
+
 QByteArray workCount(bool hasFame) {
     return "select count(*) from " + (hasFame ? QByteArray(schema::index::fame.name) : works);
 }

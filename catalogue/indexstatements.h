@@ -49,6 +49,8 @@ QByteArray hitsResult();
 // 按热度排序 gives (the fame table, catalogue/schema.h). SQLite finds and sorts every match
 // before the first row: for a catalogue without the copy in fame order (WorkOrder).
 QByteArray inFameOrder(const QByteArray &works);
+// How many rows a list of works gives, in one value: counted by SQLite without reading them.
+QByteArray countOf(const QByteArray &works);
 // How many works the catalogue holds: a row of the fame table a work where it has one
 // (a smaller table to count), else of the works.
 QByteArray workCount(bool hasFame);

@@ -11,6 +11,7 @@
 #include "service/tuneworks.h"
 #include "settings.h"
 
+#include <QFileInfo>
 #include <QStringEncoder>
 
 namespace {
@@ -62,12 +63,20 @@ Catalogue::Catalogue() {
         m_content.addOpeningStatement(sql);
 }
 
+QString Catalogue::indexPath() const {
+    return QFileInfo(m_index.fileName()).absoluteFilePath();
+}
+
+QByteArray Catalogue::indexKey() {
+    return QByteArray(settings::catalogueKey);
+}
+
 void Catalogue::openContent() {
     m_content.open();
 }
 
 void Catalogue::openIndex() {
-    m_index.setEncryptionKey(QByteArray(settings::catalogueKey));
+    m_index.setEncryptionKey(indexKey());
     m_index.open();
     m_results.open();
     m_allWorks.open();
@@ -119,7 +128,10 @@ std::optional<QString> Catalogue::takeFoldProblem() {
 Catalogue::Outcome Catalogue::showResults(const QByteArray &sql) {
     m_listResults = nullptr; // the title filter's results keep the order of the ids
     reopen(m_results, sql);
-    return {true, m_results.recordCount() > 0};
+    Outcome outcome;
+    outcome.listed = true;
+    outcome.found = m_results.recordCount() > 0;
+    return outcome;
 }
 
 // Whether the table is there, without reading it: the figures are read at the first
@@ -155,7 +167,14 @@ QByteArray Catalogue::ordered(const Statement &statement) {
 Catalogue::Outcome Catalogue::showOrderedResults(const Statement &statement) {
     reopen(m_results, ordered(statement));
     m_listResults = [this, statement] { return showOrderedResults(statement); };
-    return {true, m_results.recordCount() > 0};
+    Outcome outcome;
+    outcome.listed = true;
+    outcome.found = m_results.recordCount() > 0;
+    if (m_results.allRowsRead())
+        outcome.count = m_results.recordCount();
+    else // counted in the order of the ids: the same works, with no sort
+        outcome.countStatement = indexsql::countOf(statement(indexsql::WorkOrder::byId));
+    return outcome;
 }
 
 Catalogue::Outcome Catalogue::titleSearch(const QByteArray &term) {
@@ -197,7 +216,11 @@ Catalogue::Outcome Catalogue::showHits() {
     m_hits.set(std::move(hits));
     reopen(m_results, indexsql::hitsResult());
     m_listResults = [this] { return showHits(); };
-    return {true, m_results.recordCount() > 0};
+    Outcome outcome;
+    outcome.listed = true;
+    outcome.found = m_results.recordCount() > 0;
+    outcome.count = qint64(m_contentHits.size());
+    return outcome;
 }
 
 Catalogue::Outcome Catalogue::rhymeSearch(int group) {

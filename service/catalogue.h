@@ -28,6 +28,11 @@ class Catalogue {
     Catalogue(const Catalogue &) = delete;
     Catalogue &operator=(const Catalogue &) = delete;
 
+    // The index file, as a path that stays right when the current folder changes, and its
+    // key: for a connection of another thread (ResultCounter).
+    QString indexPath() const;
+    static QByteArray indexKey();
+
     // The content database; without it there is no window.
     void openContent();
     // The index with the catalogue's key, then the first result list and all works.
@@ -53,6 +58,11 @@ class Catalogue {
     struct Outcome {
         bool listed = false; // the result list was reopened with this search
         bool found = false;  // and holds at least one work
+        // How many: where it is known without reading further rows (the hits of a content
+        // search, a list read whole in its first block); else the statement that counts
+        // them (indexsql::countOf), to be run beside the list.
+        std::optional<qint64> count;
+        QByteArray countStatement;
     };
     Outcome titleSearch(const QByteArray &term);
     Outcome authorSearch(const QByteArray &term);

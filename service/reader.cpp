@@ -5,6 +5,7 @@
 #include "base/savefile.h"
 #include "service/catalogue.h"
 #include "service/listmodel.h"
+#include "service/resultcounter.h"
 #include "service/userdataimport.h"
 #include "service/usersettings.h"
 #include "userdata/exchange.h"
@@ -181,6 +182,26 @@ void Reader::resultsOf(bool listed, bool found, bool warnWhenEmpty) {
         emit problem(Severity::Warning, noResults);
 }
 
+void Reader::sayCount(std::optional<qint64> count, const QByteArray &countStatement) {
+    if (m_counter)
+        m_counter->cancel(); // a count of the list before is of no use now
+    if (count) {
+        // Nothing found is said in its box.
+        emit said(*count > 0 ? QStringLiteral("找到 %1 首").arg(*count) : QString());
+        return;
+    }
+    emit said(QString());
+    if (countStatement.isEmpty())
+        return;
+    if (!m_counter) {
+        m_counter =
+            std::make_unique<ResultCounter>(m_catalogue->indexPath(), Catalogue::indexKey());
+        connect(m_counter.get(), &ResultCounter::counted, this,
+                [this](qint64 works) { emit said(QStringLiteral("找到 %1 首").arg(works)); });
+    }
+    m_counter->count(countStatement);
+}
+
 void Reader::quickSearch(SearchBy by, const QString &typed) {
     const QByteArray text = searchTerm(typed);
     if (text.isEmpty()) {
@@ -208,6 +229,8 @@ void Reader::quickSearch(SearchBy by, const QString &typed) {
         break;
     }
     resultsOf(outcome.listed, outcome.found, true);
+    if (outcome.listed)
+        sayCount(outcome.count, outcome.countStatement);
 }
 
 void Reader::advancedSearch(const Conditions &choices, const QString &hintText) {
@@ -235,6 +258,8 @@ void Reader::advancedSearch(const Conditions &choices, const QString &hintText) 
     }
     const Catalogue::Outcome outcome = m_catalogue->advancedSearch(conditions);
     resultsOf(outcome.listed, outcome.found, true);
+    if (outcome.listed)
+        sayCount(outcome.count, outcome.countStatement);
 }
 
 void Reader::filterTitles(const QString &typed) {
@@ -245,6 +270,9 @@ void Reader::filterTitles(const QString &typed) {
         return;
     const Catalogue::Outcome outcome = m_catalogue->filterTitles(text);
     resultsOf(outcome.listed, outcome.found, false);
+    // Not counted as the user types: the word said of the list before goes.
+    if (outcome.listed)
+        sayCount(std::nullopt, {});
 }
 
 void Reader::rhymeSearch(int group) {
@@ -257,6 +285,8 @@ void Reader::rhymeSearch(int group) {
     }
     const Catalogue::Outcome outcome = m_catalogue->rhymeSearch(group);
     resultsOf(outcome.listed, outcome.found, true);
+    if (outcome.listed)
+        sayCount(outcome.count, outcome.countStatement);
 }
 
 const QHash<char32_t, int> &Reader::rhymeUses() {
@@ -267,6 +297,8 @@ void Reader::listTuneWorks(const QString &tune) {
     m_highlightTerm.clear();
     const Catalogue::Outcome outcome = m_catalogue->tuneWorks(tune);
     resultsOf(outcome.listed, outcome.found, true);
+    if (outcome.listed)
+        sayCount(outcome.count, outcome.countStatement);
 }
 
 void Reader::listDynastyPoets(const QString &dynasty) {
@@ -303,6 +335,9 @@ void Reader::showWork(qint64 id) {
     m_kept = std::make_unique<Kept>(
         Kept{KeptPoem{heading->id, heading->tm, heading->zz, heading->nd,
                       record ? Catalogue::firstLineOf(record->nr) : QByteArray()}});
+    // The strip's word lasts until the next poem: a count still under way is not said.
+    if (m_counter)
+        m_counter->cancel();
     emit poemShown(*m_shown);
     rethrowRelayed();
     saveUserData([this](UserStore &store) { store.recordOpened(m_kept->poem); }, true);

@@ -16,6 +16,7 @@
 
 class Catalogue;
 class ListModel;
+class ResultCounter;
 class UserStore;
 
 // The reader below the window: it owns the catalogue, the user's favourites and history, and
@@ -41,7 +42,10 @@ class Reader : public QObject {
     ListModel *listModel(List which, QObject *owner);
 
     // Searches. Each fills the result list (resultsOpened) or says why it did not
-    // (problem); the quick and advanced searches warn where nothing is found.
+    // (problem); the quick and advanced searches warn where nothing is found. Each but the
+    // title filter says how many works it found (said: 找到 12 首), at once where that is
+    // known, else once they are counted beside the list, unless a poem was shown or the
+    // list reopened first; the title filter, as the user types, clears what was said.
     enum class SearchBy { Title, Author, Content };
     void quickSearch(SearchBy by, const QString &typed);
     struct Conditions {
@@ -210,11 +214,15 @@ class Reader : public QObject {
     // The search term of typed text; a folding problem is said once, here.
     QByteArray searchTerm(const QString &typed);
     void resultsOf(bool listed, bool found, bool warnWhenEmpty);
+    // Says how many works the result list just opened holds: the count where it is known,
+    // else once the statement has counted them; with neither, clears the word said before.
+    void sayCount(std::optional<qint64> count, const QByteArray &countStatement);
     UserStore *userStore();
     // Runs a change of the user's data; a failure is said (history: once a run).
     void saveUserData(const std::function<void(UserStore &)> &change, bool quietAfterFirst);
 
     std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<ResultCounter> m_counter; // made at the first list too long to count here
     std::unique_ptr<UserStore> m_userData;
     bool m_userDataFailed = false;
     bool m_historyFailureSaid = false;

@@ -4,6 +4,7 @@
 #include "pinyin/analysis.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
@@ -123,12 +124,28 @@ QImage render(const Text &text, bool horizontal) {
     return image;
 }
 
-QString savePng(const QImage &card, const QString &path) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !card.save(&buffer, "PNG"))
-        return QStringLiteral("the image could not be encoded as PNG");
-    return savefile::replace(path, png);
+QByteArray formatOf(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix.isEmpty() || suffix == QLatin1String("png"))
+        return "PNG";
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return "JPEG";
+    return {};
+}
+
+QString save(const QImage &card, const QString &path) {
+    const QByteArray format = formatOf(path);
+    if (format.isEmpty())
+        return QStringLiteral("a card is written as .png or .jpg, not .%1")
+            .arg(QFileInfo(path).suffix());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    // JPEG at a quality that keeps the strokes of the characters clean.
+    if (!buffer.open(QIODevice::WriteOnly) ||
+        !card.save(&buffer, format.constData(), format == "JPEG" ? 92 : -1))
+        return QStringLiteral("the image could not be encoded as %1")
+            .arg(QString::fromLatin1(format));
+    return savefile::replace(path, bytes);
 }
 
 } // namespace card

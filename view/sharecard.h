@@ -23,8 +23,12 @@ inline constexpr int maxHorizontalRows = 80;
 Text textOf(const QString &title, const QString &author, const QString &dynasty,
             const QString &poem);
 QImage render(const Text &text, bool horizontal);
-// Saves a card as a PNG file, whole or not at all (savefile::replace); what failed, or empty.
-QString savePng(const QImage &card, const QString &path);
+// The format a file name asks for: "PNG" for .png or no suffix, "JPEG" for .jpg and .jpeg
+// (in either case); empty for a suffix of a format the card is not written in.
+QByteArray formatOf(const QString &path);
+// Saves a card in the format its name asks for (formatOf), whole or not at all
+// (savefile::replace); what failed, or empty.
+QString save(const QImage &card, const QString &path);
 // The card's font at a size in pixels.
 QFont font(int pixels);
 // The note a cut card carries at its foot.

@@ -7,6 +7,8 @@
 #include "tests/common/windowfixture.h"
 #include "view/readingpage.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTextBlock>
@@ -44,6 +46,13 @@ CipuWindow *cipuWindow(const QWidget &window) {
     return Controls::find<CipuWindow>(&window, "cipuWindow");
 }
 
+// Opens 词谱 from the poem view's menu, on the ci shown.
+CipuWindow *openCipu(const QWidget &window) {
+    Controls::find<QAction>(ui(window).poemMenu, "cipuAction")->trigger();
+    CipuWindow *cipu = cipuWindow(window);
+    return QTest::qWaitForWindowExposed(cipu) ? cipu : nullptr;
+}
+
 } // namespace
 
 class TestCipuFlows : public WindowFixture {
@@ -55,6 +64,10 @@ class TestCipuFlows : public WindowFixture {
     void theMenuOpensTheTune();
     void theLegendOpensTheTune();
     void tuneWorksListsTheTunesCi();
+    void opensCentredAboveTheWindow();
+    void escapeClosesIt_data();
+    void escapeClosesIt();
+    void comesBackWhereTheUserLeftIt();
 };
 
 void TestCipuFlows::init() {
@@ -133,6 +146,75 @@ void TestCipuFlows::tuneWorksListsTheTunesCi() {
     });
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(fixture::column(ui(*w).resultGrid, 1), QStringList{"水调歌头·明月几时有"});
+}
+
+// Over the middle of the window, wherever that is, and kept above it: a tool window whose
+// transient parent is the window (what the window manager keeps it above by).
+void TestCipuFlows::opensCentredAboveTheWindow() {
+    if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1200)
+        QSKIP("the screen is too small for the places given (CTest gives one of 1600×1000)");
+    w->setGeometry(QRect(120, 90, 1000, 700));
+    clickWork(*w, shuidiao);
+    CipuWindow *cipu = openCipu(*w);
+    QVERIFY(cipu);
+    QCOMPARE(cipu->size(), QSize(820, 600)); // its own size, the first time
+    const QPoint offset = cipu->geometry().center() - w->geometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    QCOMPARE(cipu->windowType(), Qt::Tool);
+    QCOMPARE(cipu->windowHandle()->transientParent(), w->windowHandle());
+}
+
+void TestCipuFlows::escapeClosesIt_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("in the filter") << "tuneFilterBox";
+    QTest::newRow("in the tune list") << "tuneList";
+    QTest::newRow("in the patterns") << "patternView";
+}
+
+void TestCipuFlows::escapeClosesIt() {
+    QFETCH(QString, focus);
+    clickWork(*w, shuidiao);
+    CipuWindow *cipu = openCipu(*w);
+    QVERIFY(cipu);
+    auto *control = Controls::find<QWidget>(cipu, focus.toLatin1().constData());
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Escape);
+    QVERIFY(!cipu->isVisible());
+    QVERIFY(w->isVisible());
+    // Opened again as it was, on the same tune.
+    QVERIFY(openCipu(*w));
+    QCOMPARE(cipu->shownTune(), QStringLiteral("水调歌头"));
+}
+
+// The size and place it was closed with, at the next start too; also where the window went
+// with it still open.
+void TestCipuFlows::comesBackWhereTheUserLeftIt() {
+    if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1200)
+        QSKIP("the screen is too small for the places given (CTest gives one of 1600×1000)");
+    clickWork(*w, shuidiao);
+    CipuWindow *cipu = openCipu(*w);
+    QVERIFY(cipu);
+    const QRect left(200, 150, 700, 520);
+    cipu->setGeometry(left);
+    QTest::keyClick(cipu, Qt::Key_Escape);
+    w.reset();
+    QVERIFY(openWindow());
+    w->setGeometry(QRect(300, 40, 900, 650)); // the window elsewhere: 词谱 stays where it was
+    clickWork(*w, shuidiao);
+    cipu = openCipu(*w);
+    QVERIFY(cipu);
+    QCOMPARE(cipu->geometry(), left);
+    // Moved, then the program closed with it open.
+    const QRect moved(260, 180, 760, 560);
+    cipu->setGeometry(moved);
+    w->close();
+    w.reset();
+    QVERIFY(openWindow());
+    clickWork(*w, shuidiao);
+    cipu = openCipu(*w);
+    QVERIFY(cipu);
+    QCOMPARE(cipu->geometry(), moved);
 }
 
 QTEST_MAIN(TestCipuFlows)

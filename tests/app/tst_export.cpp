@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -106,6 +108,8 @@ class TestExport : public QObject {
     void smallFileOnAFullDisk();
     void windowCommandsActOnTheShownPoem();
     void pdfFromTheWindow();
+    void cardDialogSavesTheFormatItsNameAsks_data();
+    void cardDialogSavesTheFormatItsNameAsks();
     void analyseFromTheCommandLine();
 
   private:
@@ -445,6 +449,54 @@ void TestExport::pdfFromTheWindow() {
                                   QDir::toNativeSeparators(full) + QStringLiteral("：")),
              qPrintable(boxes.join(u'\n')));
     QVERIFY2(isFullDevice(full), "the device is still the device");
+}
+
+void TestExport::cardDialogSavesTheFormatItsNameAsks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format"); // empty: refused
+    QTest::newRow(".png") << "静夜思.png" << QByteArray("png");
+    QTest::newRow(".jpg") << "静夜思.jpg" << QByteArray("jpeg");
+    QTest::newRow(".gif") << "静夜思.gif" << QByteArray();
+}
+
+// 分享图片's 保存…: the picture in the format its name asks for; a name of a format the card
+// is not written in is refused in one box, and nothing is written.
+void TestExport::cardDialogSavesTheFormatItsNameAsks() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QDir::setCurrent(m_dir->path());
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    clickWork(w, "1");
+    const QString path = m_dir->filePath(name);
+    QStringList boxes;
+    bool saved = false;
+    QTimer::singleShot(100, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *save = Controls::find<QPushButton>(dialog, "saveCardButton");
+        fixture::answerFileDialog(path,
+                                  [&] { boxes = fixture::answerBoxes([&] { save->click(); }); });
+        saved = true;
+        dialog->reject();
+    });
+    Controls::find<QAction>(&w, "cardAction")->trigger();
+    QVERIFY2(saved, "the dialog did not come up");
+    if (format.isEmpty()) {
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("墨澜吟苑|无法写入 ") +
+                                     QDir::toNativeSeparators(path) + QStringLiteral("：")) &&
+                     boxes[0].contains(QStringLiteral("PNG 或 JPEG")),
+                 qPrintable(boxes[0]));
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QCOMPARE(boxes, QStringList{});
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
 }
 
 void TestExport::analyseFromTheCommandLine() {

@@ -55,6 +55,7 @@ class TestMainWindow : public QObject {
     void startUpFillsTheLists();
     void everyControlHasItsNameAndPlace();
     void userPageChangeHidesBrowseAllId();
+    void stripSaysHowManyASearchFound();
     void missingContentDatabaseStopsStartUp();
     void readmeShownOnceWhenFirstShown();
     void anchorsFollowResize();
@@ -115,6 +116,32 @@ void TestMainWindow::startUpFillsTheLists() {
              (QStringList{QStringLiteral("静夜思"), QStringLiteral("送友人"),
                           QStringLiteral("将进酒")}));
     QVERIFY(ui(*w).poetWorksGrid->isColumnHidden(0));
+}
+
+// The count in the strip's note, until the next poem: at once for a content search, once
+// counted for a list longer than a block.
+void TestMainWindow::stripSaysHowManyASearchFound() {
+    QByteArray sql;
+    for (int i = 1; i <= 60; ++i)
+        sql += "insert into sici(id, tm, zz) values(" + QByteArray::number(1000 + i) + ", '" +
+               fixture::gbk(QStringLiteral("甲%1").arg(i)) + "', 'a');";
+    fixture::execSql("sici.idb", settings::catalogueKey, sql);
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *note = Controls::find<QLabel>(&w, "statusNote");
+    QCOMPARE(note->text(), QString()); // nothing said before a search
+    ui(w).byContent->setChecked(true);
+    ui(w).quickSearchBox->setText(QStringLiteral("明月"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(w).findButton->click(); }), QStringList{});
+    QCOMPARE(note->text(), QStringLiteral("找到 5 首"));
+    clickWork(w, "1");
+    QCOMPARE(note->text(), QString());
+    ui(w).byTitle->setChecked(true);
+    ui(w).quickSearchBox->setText(QStringLiteral("甲"));
+    QCOMPARE(fixture::answerBoxes([&] { ui(w).findButton->click(); }), QStringList{});
+    QCOMPARE(ui(w).resultGrid->model()->rowCount() % 25, 0); // not read whole
+    QTRY_COMPARE(note->text(), QStringLiteral("找到 60 首"));
 }
 
 void TestMainWindow::everyControlHasItsNameAndPlace() {

@@ -39,7 +39,8 @@ class WindowFixture : public QObject {
 
     static void forgetWindowSettings() {
         QSettings settings = userSettings();
-        for (const char *key : {"favouritesPageShown", "poemTextPixels", "readingMode"})
+        for (const char *key :
+             {"favouritesPageShown", "poemTextPixels", "readingMode", "cipuWindow/place"})
             settings.remove(QLatin1String(key));
     }
 

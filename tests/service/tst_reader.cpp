@@ -1,8 +1,10 @@
 // The reader's flows without a window: searches, showing a work, favourites, history,
 // export and import, told through the reader's signals, on the fixture catalogue.
 #include "base/apperror.h"
+#include "catalogue/connection.h"
 #include "service/listmodel.h"
 #include "service/reader.h"
+#include "settings.h"
 #include "tests/common/fixture.h"
 
 #include <QDir>
@@ -38,6 +40,27 @@ QStringList said(const QSignalSpy &problems) {
     return texts;
 }
 
+// The words the reader said for the status strip, in order.
+QStringList words(const QSignalSpy &said) {
+    QStringList texts;
+    for (const QList<QVariant> &args : said)
+        texts.append(args.at(0).toString());
+    return texts;
+}
+
+// Works by the poet a, numbered from 1001 on, more than one block of a list: every title
+// holds 甲, the first 300 also 乙, the first 40 also 丙, which no title of the fixture holds.
+void addManyWorks(int count) {
+    QByteArray sql;
+    for (int i = 1; i <= count; ++i) {
+        const QString title = QStringLiteral("甲") + (i <= 300 ? QStringLiteral("乙") : QString()) +
+                              (i <= 40 ? QStringLiteral("丙") : QString()) + QString::number(i);
+        sql += "insert into sici(id, tm, zz, nd) values(" + QByteArray::number(1000 + i) + ", '" +
+               fixture::gbk(title) + "', 'a', '" + fixture::gbk(QStringLiteral("宋")) + "');";
+    }
+    fixture::execSql("sici.idb", settings::catalogueKey, sql);
+}
+
 } // namespace
 
 class TestReader : public QObject {
@@ -48,6 +71,10 @@ class TestReader : public QObject {
     void quickSearch_data();
     void quickSearch();
     void advancedSearchWithoutConditionsSaysSo();
+    void searchSaysHowManyItFound_data();
+    void searchSaysHowManyItFound();
+    void onlyTheLatestCountIsSaid();
+    void titleFilterClearsTheCount();
     void showingAWorkTellsItsHeadingThenThePoem();
     void aWorkTheCatalogueLacksChangesNothing();
     void aFollowersFailureEndsTheRequest();
@@ -141,6 +168,96 @@ void TestReader::advancedSearchWithoutConditionsSaysSo() {
     const std::unique_ptr<ListModel> results(m_reader->listModel(Reader::List::Results, nullptr));
     QCOMPARE(column(*results, 1), QStringList{"登高"});
     QCOMPARE(m_reader->markedTerm(), QStringLiteral("杜甫"));
+}
+
+// Counted without reading the list: the hits of a content search, the rows of a list read in
+// its first block, else by a count beside the list.
+void TestReader::searchSaysHowManyItFound_data() {
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("content: the hits") << "content"
+                                       << "明月"
+                                       << "找到 5 首";
+    QTest::newRow("title: one block") << "title"
+                                      << "明月"
+                                      << "找到 2 首";
+    QTest::newRow("title: 300 counted") << "title"
+                                        << "乙"
+                                        << "找到 300 首";
+    QTest::newRow("author: 400 counted") << "author"
+                                         << "a"
+                                         << "找到 400 首";
+    QTest::newRow("advanced: 40 counted") << "advanced"
+                                          << "丙"
+                                          << "找到 40 首";
+    QTest::newRow("advanced: a dynasty counted") << "dynasty"
+                                                 << "宋"
+                                                 << "";
+}
+
+void TestReader::searchSaysHowManyItFound() {
+    QFETCH(QString, search);
+    QFETCH(QString, typed);
+    QFETCH(QString, word);
+    m_reader.reset();
+    addManyWorks(400);
+    m_reader = std::make_unique<Reader>();
+    m_reader->openIndex();
+    QString expected = word;
+    if (search == "dynasty") {
+        // The fixture's works of 宋 (its dynasty column read here) and the 400 added.
+        Connection index(QStringLiteral("sici.idb"));
+        index.setEncryptionKey(settings::catalogueKey);
+        const QStringList rows =
+            fixture::rows(index, "select count(*) from sici where nd like '%" +
+                                     fixture::gbk(QStringLiteral("宋")) + "%'");
+        expected = QStringLiteral("找到 %1 首").arg(rows.value(0));
+        QVERIFY(rows.value(0).toInt() > 400);
+    }
+    QSignalSpy said(m_reader.get(), &Reader::said);
+    if (search == "content")
+        m_reader->quickSearch(Reader::SearchBy::Content, typed);
+    else if (search == "title")
+        m_reader->quickSearch(Reader::SearchBy::Title, typed);
+    else if (search == "author")
+        m_reader->quickSearch(Reader::SearchBy::Author, typed);
+    else if (search == "advanced")
+        m_reader->advancedSearch({{}, {}, {}, QStringLiteral("a"), typed}, {});
+    else
+        m_reader->advancedSearch({typed, {}, {}, {}, {}}, {});
+    QTRY_COMPARE(words(said).value(words(said).size() - 1), expected);
+    // Said once, after the word before was cleared where it had to be counted.
+    QCOMPARE(words(said).filter(QStringLiteral("找到")), QStringList{expected});
+}
+
+// A count under way when the list is searched again, or a poem is shown, is not said: the
+// word is of the list in sight until the next poem. The counts are taken in turn, so the one
+// said last comes after every one before it.
+void TestReader::onlyTheLatestCountIsSaid() {
+    m_reader.reset();
+    addManyWorks(400);
+    m_reader = std::make_unique<Reader>();
+    m_reader->openIndex();
+    QSignalSpy said(m_reader.get(), &Reader::said);
+    m_reader->quickSearch(Reader::SearchBy::Title, QStringLiteral("甲"));
+    m_reader->quickSearch(Reader::SearchBy::Title, QStringLiteral("乙"));
+    QTRY_COMPARE(words(said).filter(QStringLiteral("找到")), QStringList{"找到 300 首"});
+    said.clear();
+    m_reader->quickSearch(Reader::SearchBy::Title, QStringLiteral("甲"));
+    m_reader->showWork(1);
+    m_reader->quickSearch(Reader::SearchBy::Author, QStringLiteral("a"));
+    m_reader->showWork(2);
+    m_reader->quickSearch(Reader::SearchBy::Title, QStringLiteral("丙"));
+    QTRY_COMPARE(words(said).filter(QStringLiteral("找到")), QStringList{"找到 40 首"});
+}
+
+void TestReader::titleFilterClearsTheCount() {
+    QSignalSpy said(m_reader.get(), &Reader::said);
+    m_reader->quickSearch(Reader::SearchBy::Content, QStringLiteral("明月"));
+    QCOMPARE(words(said), QStringList{"找到 5 首"});
+    m_reader->filterTitles(QStringLiteral("静"));
+    QCOMPARE(words(said), (QStringList{"找到 5 首", ""}));
 }
 
 void TestReader::showingAWorkTellsItsHeadingThenThePoem() {

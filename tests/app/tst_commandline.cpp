@@ -1,0 +1,258 @@
+// molan as a script runs it: --help and --version, an argument no mode takes, the analysis on
+// an output that cannot take it, the card's format and a link that names no file.
+#include "tests/common/fixture.h"
+#include "view/sharecard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    bool finished = false; // on its own: no window waited for the user
+    int status = -1;
+    QByteArray out;
+    QStringList errorLines; // the program's own lines on standard error
+};
+
+// Runs molan in the folder; `redirect` is added to its command line in a shell (">&-").
+Run molan(const QString &folder, const QStringList &arguments, const QString &redirect = {}) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"),
+                              QStringLiteral("exec \"$0\" \"$@\" ") + redirect,
+                              QStringLiteral(MOLAN_PATH)} +
+                      arguments);
+    Run run;
+    run.finished = process.waitForFinished(30000);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.errorLines = QString::fromUtf8(process.readAllStandardError())
+                         .split(u'\n')
+                         .filter(QStringLiteral("molan:"));
+    return run;
+}
+
+QByteArray bytesOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The folder's entries, a link as its target, a file as its size: what a refused run leaves.
+QStringList entries(const QString &folder) {
+    QStringList out;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(
+             QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        out.append(entry.fileName() + QLatin1Char(' ') +
+                   (entry.isSymLink() ? QStringLiteral("-> ") + entry.symLinkTarget()
+                                      : QString::number(entry.size())));
+    return out;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void helpListsEveryMode_data();
+    void helpListsEveryMode();
+    void versionIsTheProgramsOwn();
+    void argumentNoModeTakesIsRefused_data();
+    void argumentNoModeTakesIsRefused();
+    void analysisThatCannotBeWrittenFails_data();
+    void analysisThatCannotBeWrittenFails();
+    void cardIsWrittenInTheFormatItsNameAsks_data();
+    void cardIsWrittenInTheFormatItsNameAsks();
+    void cardOfAFormatNotWrittenIsRefused_data();
+    void cardOfAFormatNotWrittenIsRefused();
+    void linkThatNamesNoFileIsKept_data();
+    void linkThatNamesNoFileIsKept();
+    void linkToAFileIsWrittenThrough();
+
+  private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestCommandLine::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    fixture::copyCatalogue(m_dir->path());
+}
+
+void TestCommandLine::helpListsEveryMode_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("-h") << QStringList{"-h"};
+    QTest::newRow("after Qt's own options") << QStringList{"-platform", "offscreen", "--help"};
+}
+
+void TestCommandLine::helpListsEveryMode() {
+    QFETCH(QStringList, arguments);
+    const Run run = molan(m_dir->path(), arguments);
+    QVERIFY2(run.finished, "a window opened");
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.errorLines, QStringList{});
+    for (const char *mode : {"--pdf ID FILE.pdf", "--card ID FILE.png", "--horizontal",
+                             "--analyse ID", "--launcher-error TEXT", "--help", "-h", "--version"})
+        QVERIFY2(run.out.contains(mode), mode);
+}
+
+void TestCommandLine::versionIsTheProgramsOwn() {
+    const Run run = molan(m_dir->path(), {"--version"});
+    QVERIFY2(run.finished, "a window opened");
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QByteArray("molan " MOLAN_VERSION "\n"));
+    QCOMPARE(run.errorLines, QStringList{});
+}
+
+void TestCommandLine::argumentNoModeTakesIsRefused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("an unknown option") << QStringList{"--bogus"} << "molan: unknown option --bogus";
+    QTest::newRow("a short one") << QStringList{"-x"} << "molan: unknown option -x";
+    QTest::newRow("a file name") << QStringList{"poem.txt"}
+                                 << "molan: unexpected argument poem.txt";
+    QTest::newRow("after Qt's own options")
+        << QStringList{"-platform", "offscreen", "--bogus"} << "molan: unknown option --bogus";
+    QTest::newRow("the launcher's mode without its text")
+        << QStringList{"--launcher-error"} << "molan: unknown option --launcher-error";
+}
+
+void TestCommandLine::argumentNoModeTakesIsRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    const Run run = molan(m_dir->path(), arguments);
+    QVERIFY2(run.finished, "a window opened");
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines[0].startsWith(line), qPrintable(run.errorLines[0]));
+    QCOMPARE(run.out, QByteArray());
+}
+
+// Outputs of about 2, 4, 6 and 13 KB: below the stream's buffer, the full device fails only
+// at the flush; above it, in a write.
+void TestCommandLine::analysisThatCannotBeWrittenFails_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("redirect");
+    QTest::addColumn<QString>("reason");
+    for (const char *id : {"1", "2", "24", "8"}) {
+        QTest::addRow("work %s to a full device", id) << id << ">/dev/full"
+                                                      << "No space left on device";
+        QTest::addRow("work %s, standard output closed", id) << id << ">&-"
+                                                             << "Bad file descriptor";
+    }
+}
+
+void TestCommandLine::analysisThatCannotBeWrittenFails() {
+    QFETCH(QString, id);
+    QFETCH(QString, redirect);
+    QFETCH(QString, reason);
+    // The output's size as written where it can be.
+    const Run whole = molan(m_dir->path(), {"--analyse", id});
+    QCOMPARE(whole.status, 0);
+    QVERIFY(whole.out.size() > 1000);
+    const Run run = molan(m_dir->path(), {"--analyse", id}, redirect);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.errorLines.size(), 1);
+    QCOMPARE(run.errorLines[0], "molan: cannot write the analysis: " + reason);
+}
+
+void TestCommandLine::cardIsWrittenInTheFormatItsNameAsks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow(".png") << "card.png" << QByteArray("png");
+    QTest::newRow(".jpg") << "card.jpg" << QByteArray("jpeg");
+    QTest::newRow(".JPEG") << "card.JPEG" << QByteArray("jpeg");
+    QTest::newRow("no suffix") << "card" << QByteArray("png");
+}
+
+void TestCommandLine::cardIsWrittenInTheFormatItsNameAsks() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    const QString path = m_dir->filePath(name);
+    const Run run = molan(m_dir->path(), {"--card", "1", path});
+    QCOMPARE(run.status, 0);
+    // Told by the bytes, not the name: a PNG starts with its signature, a JPEG with SOI.
+    const QByteArray bytes = bytesOf(path);
+    QCOMPARE(bytes.startsWith("\x89PNG\r\n\x1a\n"), format == "png");
+    QCOMPARE(bytes.startsWith("\xff\xd8\xff"), format == "jpeg");
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    const QImage card = reader.read();
+    const QImage expected =
+        card::render(card::textOf("静夜思", "李白", "唐",
+                                  "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。"),
+                     false);
+    QCOMPARE(card.size(), expected.size());
+}
+
+void TestCommandLine::cardOfAFormatNotWrittenIsRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow(".gif") << "card.gif";
+    QTest::newRow(".webp") << "card.webp";
+    QTest::newRow(".pdf") << "card.pdf";
+}
+
+void TestCommandLine::cardOfAFormatNotWrittenIsRefused() {
+    QFETCH(QString, name);
+    const QStringList before = entries(m_dir->path());
+    const Run run = molan(m_dir->path(), {"--card", "1", name});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines[0].startsWith("molan: cannot write " + name + ": "),
+             qPrintable(run.errorLines[0]));
+    QCOMPARE(entries(m_dir->path()), before);
+}
+
+void TestCommandLine::linkThatNamesNoFileIsKept_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("links"); // name → target, each
+    for (const char *option : {"--pdf", "--card"}) {
+        const QString suffix = option == QByteArray("--pdf") ? ".pdf" : ".png";
+        QTest::addRow("%s: a link to itself", option)
+            << option << "a" + suffix << QStringList{"a" + suffix, "a" + suffix};
+        QTest::addRow("%s: two links to each other", option)
+            << option << "a" + suffix
+            << QStringList{"a" + suffix, "b" + suffix, "b" + suffix, "a" + suffix};
+    }
+}
+
+void TestCommandLine::linkThatNamesNoFileIsKept() {
+    QFETCH(QString, option);
+    QFETCH(QString, name);
+    QFETCH(QStringList, links);
+    for (qsizetype i = 0; i < links.size(); i += 2)
+        QVERIFY(QFile::link(links[i + 1], m_dir->filePath(links[i])));
+    const QStringList before = entries(m_dir->path());
+    const Run run = molan(m_dir->path(), {option, "1", name});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.errorLines,
+             QStringList{"molan: cannot write " + name + ": Too many levels of symbolic links"});
+    QCOMPARE(entries(m_dir->path()), before); // the links as they were, no file beside them
+}
+
+// A link that names a file is written through: the link stays, the file gets the PDF.
+void TestCommandLine::linkToAFileIsWrittenThrough() {
+    QDir(m_dir->path()).mkdir(QStringLiteral("out"));
+    QVERIFY(
+        QFile::link(QStringLiteral("out/poem.pdf"), m_dir->filePath(QStringLiteral("poem.pdf"))));
+    const Run run = molan(m_dir->path(), {"--pdf", "1", "poem.pdf"});
+    QCOMPARE(run.status, 0);
+    QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("poem.pdf"))).isSymLink());
+    QVERIFY(bytesOf(m_dir->filePath(QStringLiteral("out/poem.pdf"))).startsWith("%PDF-"));
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

@@ -163,9 +163,10 @@ std::vector<tonepattern::Tone> tonesOf(const QByteArray &digits) {
     return tones;
 }
 
-QList<ShownLine> pageLines(const QString &text, const QByteArray &tones, int width) {
+QList<ShownLine> pageLines(const QString &text, const QByteArray &tones, int width,
+                           const QString &title = QStringLiteral("题")) {
     Poem poem;
-    poem.title = "题";
+    poem.title = title;
     poem.author = "佚名";
     poem.dynasty = "唐";
     poem.text = text;
@@ -196,6 +197,8 @@ class TestReadingMode : public WindowFixture {
     void notesInsideALine_data();
     void notesInsideALine();
     void aLongNoteGoesOnInTheNextRow();
+    void theTitleHasTheTonesOfTheLines_data();
+    void theTitleHasTheTonesOfTheLines();
 
   private:
     void useCatalogueWithReadingWorks();
@@ -231,6 +234,8 @@ void TestReadingMode::readingsAndTonesOverThePoem() {
     QCOMPARE(lines[0].label, QStringLiteral("【标题】："));
     QCOMPARE(lines[0].characters, QStringLiteral("静夜思"));
     QCOMPARE(lines[0].readings, QStringLiteral("jìng yè sī"));
+    // The title's tones are the lines' for the same characters (思 中 as in 低头思故乡).
+    QCOMPARE(lines[0].tones, QStringLiteral("仄仄中"));
     QCOMPARE(lines[1].characters, QStringLiteral("床前明月光，疑是地上霜。"));
     QCOMPARE(lines[1].readings,
              QStringLiteral("chuáng qián míng yuè guāng yí shì dì shàng shuāng"));
@@ -493,6 +498,30 @@ void TestReadingMode::aLongNoteGoesOnInTheNextRow() {
     QCOMPARE(line.readings, QStringLiteral("chuáng qián míng yuè guāng"));
     // Held in one row, the note would leave the line two rows.
     QVERIFY2(line.rows > noteWidth / width, qPrintable(QString::number(line.rows)));
+}
+
+// The title's characters are marked as the same characters with the same readings are in
+// the poem's lines, the catalogue's tones or none: 思 and 回, of two tones in the rhyme
+// book, included.
+void TestReadingMode::theTitleHasTheTonesOfTheLines_data() {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("静夜思") << QStringLiteral("静夜思");
+    QTest::newRow("回乡偶书") << QStringLiteral("回乡偶书");
+    QTest::newRow("登高") << QStringLiteral("登高");
+    QTest::newRow("月下独酌") << QStringLiteral("月下独酌");
+}
+
+void TestReadingMode::theTitleHasTheTonesOfTheLines() {
+    QFETCH(QString, title);
+    // The title as a line of the text, between two others that end its rhymes, so that no
+    // rhyme settles a tone of its characters.
+    const QString text = QStringLiteral("东风，") + title + QStringLiteral("，春。");
+    const QList<ShownLine> lines = pageLines(text, QByteArray(), 100000, title);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0].characters, title);
+    QCOMPARE(lines[1].characters, text);
+    QVERIFY(!lines[0].tones.contains(u'_'));
+    QCOMPARE(lines[0].tones, lines[1].tones.mid(3, title.size()));
 }
 
 QTEST_MAIN(TestReadingMode)

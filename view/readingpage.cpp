@@ -682,6 +682,10 @@ int Page::patternOfLink(const QString &href) {
     return href.startsWith(QStringLiteral("cipu:")) && ok && pattern >= 0 ? pattern : -1;
 }
 
+bool fits(const Poem &poem) {
+    return poem.title.size() + poem.text.size() <= maxCharacters;
+}
+
 int marksRowOf(const QTextTable &table) {
     if (table.rows() <= 3)
         return 3;

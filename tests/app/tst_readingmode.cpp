@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,6 +200,7 @@ class TestReadingMode : public WindowFixture {
     void aLongNoteGoesOnInTheNextRow();
     void theTitleHasTheTonesOfTheLines_data();
     void theTitleHasTheTonesOfTheLines();
+    void aTextTooLongForTheModeIsShownPlain();
 
   private:
     void useCatalogueWithReadingWorks();
@@ -522,6 +524,56 @@ void TestReadingMode::theTitleHasTheTonesOfTheLines() {
     QCOMPARE(lines[1].characters, text);
     QVERIFY(!lines[0].tones.contains(u'_'));
     QCOMPARE(lines[0].tones, lines[1].tones.mid(3, title.size()));
+}
+
+// A damaged catalogue's work of a megabyte would hold the window for many seconds in the
+// reading mode, and the mode is kept for the next start: beyond a bound far above every
+// real work the poem is shown as plain text, the status strip says why, and the mode stays
+// on for the next poem.
+void TestReadingMode::aTextTooLongForTheModeIsShownPlain() {
+    // The longest work of the catalogues (6,930 characters) is read.
+    Poem longest;
+    longest.title = QStringLiteral("题");
+    longest.text = QString(6930, u'春');
+    QVERIFY(readingpage::fits(longest));
+
+    closeWindow();
+    // Work 1 with a text, work 2 with a title, each twice as long as the bound.
+    const int copies = int(readingpage::maxCharacters / 6);
+    fixture::execSql("sici.dbf", {},
+                     "update sici set nr = replace(hex(zeroblob(" + QByteArray::number(copies) +
+                         ")), '00', X'" + fixture::gbk("床前明月光，疑是地上霜。\r\n").toHex() +
+                         "') where id = 1");
+    fixture::execSql("sici.idb", settings::catalogueKey,
+                     "update sici set tm = replace(hex(zeroblob(" +
+                         QByteArray::number(readingpage::maxCharacters) + ")), '00', X'" +
+                         fixture::gbk("长歌").toHex() + "') where id = 2");
+    QVERIFY(openWindow());
+    clickWork(*w, "3");
+    readingAction(*w)->trigger();
+    QVERIFY(hasTables(ui(*w).poemView->document()));
+
+    auto *note = Controls::find<QLabel>(w.get(), "statusNote");
+    for (const QByteArray id : {"1", "2"}) {
+        clickWork(*w, id);
+        QVERIFY(!hasTables(ui(*w).poemView->document()));
+        QVERIFY(readingAction(*w)->isChecked());
+        const QString text = ui(*w).poemView->toPlainText();
+        QVERIFY(text.startsWith(id == "1" ? QStringLiteral("【标题】：静夜思\n")
+                                          : QStringLiteral("【标题】：长歌长歌")));
+        QVERIFY(text.contains(QStringLiteral("【作者】：")));
+        QVERIFY2(note->toolTip().startsWith(QStringLiteral("作品过长（")) &&
+                     note->toolTip().contains(QString::number(readingpage::maxCharacters)),
+                 qPrintable(note->toolTip()));
+    }
+    // The copy commands copy the plain text as shown.
+    QCOMPARE(ui(*w).poemView->accessibleDescription(), QString());
+
+    // The next poem of a usual length is read, and nothing is said of it.
+    clickWork(*w, "3");
+    QVERIFY(hasTables(ui(*w).poemView->document()));
+    QCOMPARE(note->text(), QString());
+    QVERIFY(userSettings().value(QStringLiteral("readingMode")).toBool());
 }
 
 QTEST_MAIN(TestReadingMode)

@@ -210,6 +210,8 @@ class Reader : public QObject {
     // The search term of typed text; a folding problem is said once, here.
     QByteArray searchTerm(const QString &typed);
     void resultsOf(bool listed, bool found, bool warnWhenEmpty);
+    // Where the catalogue lacks its poets' table, says so once a run.
+    void sayIfPoetsMissing();
     UserStore *userStore();
     // Runs a change of the user's data; a failure is said (history: once a run).
     void saveUserData(const std::function<void(UserStore &)> &change, bool quietAfterFirst);
@@ -219,6 +221,7 @@ class Reader : public QObject {
     bool m_userDataFailed = false;
     bool m_historyFailureSaid = false;
     bool m_noReadingsSaid = false;
+    bool m_noPoetsSaid = false;
     QByteArray m_highlightTerm;
     qint64 m_workCount = 0;
     std::optional<Poem> m_shown;

@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "service/listmodel.h"
 #include "service/reader.h"
+#include "settings.h"
 #include "tests/common/fixture.h"
 
 #include <QDir>
@@ -50,6 +51,7 @@ class TestReader : public QObject {
     void advancedSearchWithoutConditionsSaysSo();
     void showingAWorkTellsItsHeadingThenThePoem();
     void aWorkTheCatalogueLacksChangesNothing();
+    void aCatalogueWithoutPoetsShowsItsWorks();
     void aFollowersFailureEndsTheRequest();
     void favouritesAndHistoryFollowTheShownPoem();
     void exportedDataImportsIntoAnotherStore();
@@ -183,6 +185,41 @@ void TestReader::aWorkTheCatalogueLacksChangesNothing() {
     QCOMPARE(history.size(), 0);
     QCOMPARE(m_reader->shownPoem()->id, 1);
     QVERIFY(!m_reader->poem(999999));
+}
+
+// A damaged index without its poets' table: every work is still shown, as the command line
+// reads it too, without its biography; the reader says once what the catalogue lacks.
+void TestReader::aCatalogueWithoutPoetsShowsItsWorks() {
+    m_reader.reset();
+    fixture::execSql("sici.idb", settings::catalogueKey, "drop table poet");
+    m_reader = std::make_unique<Reader>();
+    QSignalSpy problems(m_reader.get(), &Reader::problem);
+    QSignalSpy shown(m_reader.get(), &Reader::poemShown);
+    m_reader->openIndex();
+    m_reader->openStartLists();
+    QCOMPARE(said(problems).size(), 1);
+    QVERIFY2(said(problems).at(0).startsWith(QStringLiteral("提示|这个诗词库缺少诗人表")),
+             qPrintable(said(problems).at(0)));
+    for (const qint64 id : {1, 2}) {
+        m_reader->showWork(id);
+        QCOMPARE(shown.size(), int(id));
+        const Poem *poem = m_reader->shownPoem();
+        QVERIFY(poem && poem->hasContent);
+        QVERIFY(!poem->hasPoet);
+        QVERIFY(!poem->text.isEmpty());
+    }
+    const std::optional<Poem> read = m_reader->poem(1);
+    QVERIFY(read && read->hasContent && !read->hasPoet);
+    QVERIFY(read->text.contains(QStringLiteral("床前明月光")));
+    // The dynasty page lists no poets, and says nothing more.
+    m_reader->listDynastyPoets(QStringLiteral("宋"));
+    QCOMPARE(said(problems).size(), 1);
+
+    // The command line's reader, which lists nothing, reads the work too.
+    m_reader = std::make_unique<Reader>();
+    m_reader->openIndex();
+    const std::optional<Poem> again = m_reader->poem(1);
+    QVERIFY(again && again->text.contains(QStringLiteral("床前明月光")));
 }
 
 void TestReader::aFollowersFailureEndsTheRequest() {

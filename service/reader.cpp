@@ -103,6 +103,10 @@ void Reader::setFameOrder(bool on) {
         emit poetWorksOpened();
 }
 
+bool Reader::catalogueCanHold(char32_t c) {
+    return !gbk::encodeChar(c).isEmpty();
+}
+
 QString Reader::firstLine(qint64 id) {
     try {
         return gbk::decode(m_catalogue->firstLine(id));

@@ -69,6 +69,9 @@ class Reader : public QObject {
     bool fameOrder() const;
     void setFameOrder(bool on);
 
+    // Whether the catalogue's text can hold a character at all: a rare form outside its
+    // storage encoding is in no work of any catalogue.
+    static bool catalogueCanHold(char32_t c);
     // How many works the catalogue holds, counted when the index opened.
     qint64 workCount() const { return m_workCount; }
     // The first line of a work's text, for a list's tooltip; empty where there is none or

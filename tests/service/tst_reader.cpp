@@ -52,6 +52,8 @@ class TestReader : public QObject {
     void showingAWorkTellsItsHeadingThenThePoem();
     void aWorkTheCatalogueLacksChangesNothing();
     void aCatalogueWithoutPoetsShowsItsWorks();
+    void whatTheCatalogueCanHold_data();
+    void whatTheCatalogueCanHold();
     void aFollowersFailureEndsTheRequest();
     void favouritesAndHistoryFollowTheShownPoem();
     void exportedDataImportsIntoAnotherStore();
@@ -220,6 +222,24 @@ void TestReader::aCatalogueWithoutPoetsShowsItsWorks() {
     m_reader->openIndex();
     const std::optional<Poem> again = m_reader->poem(1);
     QVERIFY(again && again->text.contains(QStringLiteral("床前明月光")));
+}
+
+// The characters a catalogue's text can hold, as the rhyme dictionary asks: those of the
+// Chinese code page, not the rarer forms beyond it.
+void TestReader::whatTheCatalogueCanHold_data() {
+    QTest::addColumn<uint>("character");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("东") << uint(U'东') << true;
+    QTest::newRow("龥, the code page's last") << uint(0x9FA5) << true;
+    QTest::newRow("traditional 東") << uint(U'東') << true;
+    QTest::newRow("U+9FA6, after it") << uint(0x9FA6) << false;
+    QTest::newRow("extension B") << uint(0x20000) << false;
+}
+
+void TestReader::whatTheCatalogueCanHold() {
+    QFETCH(uint, character);
+    QFETCH(bool, held);
+    QCOMPARE(Reader::catalogueCanHold(char32_t(character)), held);
 }
 
 void TestReader::aFollowersFailureEndsTheRequest() {

@@ -322,18 +322,19 @@ void TestReadingRows::everyMarkStaysOnOneLine() {
         auto *table = qobject_cast<QTextTable *>(frame);
         if (!table)
             continue;
-        const int marks = readingpage::marksRowOf(*table);
-        if (table->rows() <= marks)
-            continue;
-        for (int c = 0; c < table->columns(); ++c) {
-            const QTextTableCell cell = table->cellAt(marks, c);
-            for (QTextBlock block = cell.firstCursorPosition().block();
-                 block.isValid() && block.position() < cell.lastCursorPosition().position() + 1;
-                 block = block.next()) {
-                if (block.text().trimmed().isEmpty())
-                    continue;
-                ++labels;
-                QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+        // Every row: readings, characters, tones, a ci's signs (平韵 at a rhyme place) and
+        // the marks under them.
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                for (QTextBlock block = cell.firstCursorPosition().block();
+                     block.isValid() && block.position() < cell.lastCursorPosition().position() + 1;
+                     block = block.next()) {
+                    if (block.text().trimmed().isEmpty())
+                        continue;
+                    labels += r == readingpage::marksRowOf(*table) ? 1 : 0;
+                    QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+                }
             }
         }
     }

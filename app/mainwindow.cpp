@@ -122,6 +122,7 @@ void MainWindow::connectParts() {
     connect(&m_reader, &Reader::problem, this, &MainWindow::showProblem);
     // After the status strip, which follows the reader from its making.
     connect(&m_reader, &Reader::poemShown, m_poem, &PoemPane::followReadingMode);
+    connect(m_poem, &PoemPane::readingModeDeclined, m_status, &StatusStrip::showNote);
     connect(m_poem, &PoemPane::lookUpRequested, m_quickSearch, &QuickSearchPanel::setText);
     connect(m_poem, &PoemPane::aboutRequested, this, [this] {
         if (m_aboutDialog)

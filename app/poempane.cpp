@@ -228,6 +228,15 @@ void PoemPane::showReadingMode() {
         m_reader.readingModeRefused();
         return;
     }
+    if (!readingpage::fits(*poem)) {
+        // The view holds the plain text already, and the choice stays: the next poem of a
+        // usual length is shown with its readings.
+        emit readingModeDeclined(
+            QStringLiteral("作品过长（%1字，拼音只显示%2字以内的作品），以原文显示。")
+                .arg(poem->title.size() + poem->text.size())
+                .arg(readingpage::maxCharacters));
+        return;
+    }
     const std::optional<Reader::Tones> tones = m_reader.shownTones();
     showReading(*poem,
                 tones ? readingpage::Tones{tones->work, tones->characters} : readingpage::Tones{});

@@ -71,6 +71,9 @@ class PoemPane : public QGroupBox {
     void printRequested();
     void pdfRequested();
     void cardRequested();
+    // The reading mode is on, but the poem shown is too long for it and is shown as plain
+    // text; why, in a few words for the status strip.
+    void readingModeDeclined(const QString &why);
     // The reading mode was turned on or off by the user.
     void readingModeChanged(bool on);
     // 词谱…, or a click on a ci's legend: the 词谱 window, at the tune (none: empty).

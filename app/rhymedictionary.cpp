@@ -1,7 +1,6 @@
 #include "app/rhymedictionary.h"
 
 #include "app/errorguard.h"
-#include "base/gbk.h"
 #include "pinyin/readings.h"
 #include "pinyin/rhymebook.h"
 #include "service/reader.h"
@@ -188,11 +187,11 @@ void RhymeDictionary::showGroup() {
     std::stable_sort(members.begin(), members.end(),
                      [&uses](char32_t a, char32_t b) { return uses.value(a) > uses.value(b); });
     for (const char32_t m : members) {
-        // Rare forms outside GBK (which the catalogue's texts cannot hold, and fonts seldom
-        // draw) are left out, unless a poem rhymes on one.
-        const QString character = QString::fromUcs4(&m, 1);
-        if (!uses.contains(m) && gbk::decode(gbk::encode(character)) != character)
+        // Rare forms the catalogue's texts cannot hold (and fonts seldom draw) are left out,
+        // unless a poem rhymes on one.
+        if (!uses.contains(m) && !Reader::catalogueCanHold(m))
             continue;
+        const QString character = QString::fromUcs4(&m, 1);
         auto *item = new QListWidgetItem(character, m_characters);
         if (const int n = uses.value(m))
             item->setToolTip(QStringLiteral("%1首律绝押此字").arg(n));

@@ -83,7 +83,8 @@ void Catalogue::openIndex() {
 }
 
 void Catalogue::openStartLists() {
-    reopen(m_poets, indexsql::tangPoets());
+    if (hasPoets())
+        reopen(m_poets, indexsql::tangPoets());
     m_poetWorksStatement = [](indexsql::WorkOrder order) { return indexsql::liBaiWorks(order); };
     reopen(m_poetWorks, ordered(m_poetWorksStatement));
 }
@@ -267,7 +268,8 @@ Catalogue::Outcome Catalogue::tuneWorks(const QString &tune) {
 }
 
 void Catalogue::listDynastyPoets(const QString &dynasty) {
-    reopen(m_poets, indexsql::dynastyPoets(gbk::encode(dynasty)));
+    if (hasPoets())
+        reopen(m_poets, indexsql::dynastyPoets(gbk::encode(dynasty)));
 }
 
 void Catalogue::listPoetWorks(const QByteArray &poet) {
@@ -351,18 +353,26 @@ std::optional<PoemRecord> Catalogue::record(const Heading &heading) {
     if (content.recordCount() <= 0)
         return std::nullopt;
     PoemRecord record = recordOf(heading);
-    Query poet(m_index);
-    poet.setSql(indexsql::poetRow(record.zz));
-    poet.open();
-    if (poet.recordCount() > 0) {
-        record.hasPoet = true;
-        record.js = poet.fieldByName(schema::biography);
+    if (hasPoets()) {
+        Query poet(m_index);
+        poet.setSql(indexsql::poetRow(record.zz));
+        poet.open();
+        if (poet.recordCount() > 0) {
+            record.hasPoet = true;
+            record.js = poet.fieldByName(schema::biography);
+        }
     }
     record.nr = content.fieldByName(schema::text);
     record.zs = content.fieldByName(schema::notes);
     record.yw = content.fieldByName(schema::translation);
     record.jx = content.fieldByName(schema::appreciation);
     return record;
+}
+
+bool Catalogue::hasPoets() {
+    if (!m_hasPoets)
+        m_hasPoets = hasTable(m_index, schema::index::poets.name);
+    return *m_hasPoets;
 }
 
 bool Catalogue::hasTones() {

@@ -132,6 +132,10 @@ class Catalogue {
     std::optional<qint64> find(const QByteArray &title, const QByteArray &author,
                                const QByteArray &firstLine, qint64 id);
 
+    // Whether the index holds the poets' table: a damaged catalogue may lack it, and its
+    // works are then shown without a biography and the dynasty page lists no poets.
+    bool hasPoets();
+
     // The tones of verse the catalogue keeps (catalogue/tonetables.h), as the reading aids
     // take them: a work's own (one per Han character of its text, empty where the data set
     // gave none) and the tones each character's works agree on (read once). A catalogue
@@ -175,6 +179,7 @@ class Catalogue {
     std::optional<CatalogueCharacters> m_characters;
     std::optional<QString> m_foldProblem;
     std::optional<bool> m_hasTones;
+    std::optional<bool> m_hasPoets;
     std::optional<QHash<QChar, tonepattern::Tone>> m_characterTones;
     std::optional<bool> m_hasRhymes;
     std::optional<QHash<char32_t, int>> m_rhymeUses;

@@ -104,6 +104,10 @@ void Reader::setFameOrder(bool on) {
         emit poetWorksOpened();
 }
 
+bool Reader::catalogueCanHold(char32_t c) {
+    return !gbk::encodeChar(c).isEmpty();
+}
+
 QString Reader::firstLine(qint64 id) {
     try {
         return gbk::decode(m_catalogue->firstLine(id));
@@ -128,6 +132,16 @@ QList<Poem::OtherText> Reader::otherTextsOf(qint64 id, const QByteArray &title,
 void Reader::openStartLists() {
     m_catalogue->openStartLists();
     emit startListsOpened();
+    sayIfPoetsMissing();
+}
+
+void Reader::sayIfPoetsMissing() {
+    if (m_catalogue->hasPoets() || std::exchange(m_noPoetsSaid, true))
+        return;
+    emit problem(
+        Severity::Information,
+        QStringLiteral("这个诗词库缺少诗人表（可能已损坏）：作品照常显示，但没有作者小传，"
+                       "按朝代检索也列不出诗人。用 sici-build 重新生成诗词库后即可恢复。"));
 }
 
 ListModel *Reader::listModel(List which, QObject *owner) {
@@ -346,6 +360,7 @@ void Reader::showWork(qint64 id) {
     if (store)
         emit historyChanged();
     rethrowRelayed();
+    sayIfPoetsMissing();
 }
 
 bool Reader::hasTones() {

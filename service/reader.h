@@ -73,6 +73,9 @@ class Reader : public QObject {
     bool fameOrder() const;
     void setFameOrder(bool on);
 
+    // Whether the catalogue's text can hold a character at all: a rare form outside its
+    // storage encoding is in no work of any catalogue.
+    static bool catalogueCanHold(char32_t c);
     // How many works the catalogue holds, counted when the index opened.
     qint64 workCount() const { return m_workCount; }
     // The first line of a work's text, for a list's tooltip; empty where there is none or
@@ -217,6 +220,8 @@ class Reader : public QObject {
     // Says how many works the result list just opened holds: the count where it is known,
     // else once the statement has counted them; with neither, clears the word said before.
     void sayCount(std::optional<qint64> count, const QByteArray &countStatement);
+    // Where the catalogue lacks its poets' table, says so once a run.
+    void sayIfPoetsMissing();
     UserStore *userStore();
     // Runs a change of the user's data; a failure is said (history: once a run).
     void saveUserData(const std::function<void(UserStore &)> &change, bool quietAfterFirst);
@@ -227,6 +232,7 @@ class Reader : public QObject {
     bool m_userDataFailed = false;
     bool m_historyFailureSaid = false;
     bool m_noReadingsSaid = false;
+    bool m_noPoetsSaid = false;
     QByteArray m_highlightTerm;
     qint64 m_workCount = 0;
     std::optional<Poem> m_shown;

@@ -1,6 +1,7 @@
 #include "view/readingmarks.h"
 
 #include "pinyin/tonepattern.h"
+#include "pinyin/versetone.h"
 
 namespace readingmarks {
 
@@ -8,6 +9,12 @@ namespace {
 
 bool isVerseCharacter(const readingpage::Cell &cell) {
     return !cell.note && analysis::isHan(cell.character);
+}
+
+tonepattern::Tone toneOfClass(versetone::Class tone) {
+    return tone == versetone::Class::Level     ? tonepattern::Tone::Level
+           : tone == versetone::Class::Oblique ? tonepattern::Tone::Oblique
+                                               : tonepattern::Tone::Unmarked;
 }
 
 } // namespace
@@ -43,9 +50,7 @@ analysis::Analysis apply(const std::vector<std::vector<readingpage::Cell> *> &li
             readingpage::Cell &cell = *where[i][k];
             const analysis::Char &c = line.chars[k];
             cell.reading = c.reading;
-            cell.tone = c.tone == versetone::Class::Level     ? tonepattern::Tone::Level
-                        : c.tone == versetone::Class::Oblique ? tonepattern::Tone::Oblique
-                                                              : tonepattern::Tone::Unmarked;
+            cell.tone = toneOfClass(c.tone);
             cell.either = c.tone == versetone::Class::Either;
             cell.entering = c.entering;
             cell.fault = !c.breaks.isEmpty();
@@ -54,6 +59,18 @@ analysis::Analysis apply(const std::vector<std::vector<readingpage::Cell> *> &li
             where[i].back()->rhyme = rhymeLabel(*line.rhyme);
     }
     return work;
+}
+
+void applyTones(std::vector<readingpage::Cell> &cells) {
+    for (readingpage::Cell &cell : cells) {
+        if (!isVerseCharacter(cell))
+            continue;
+        const versetone::VerseTone verse =
+            versetone::toneOf(cell.character.front().unicode(), cell.reading, cell.tone);
+        cell.tone = toneOfClass(verse.tone);
+        cell.either = verse.tone == versetone::Class::Either;
+        cell.entering = verse.entering;
+    }
 }
 
 QString rhymeLabel(const analysis::LineRhyme &rhyme) {

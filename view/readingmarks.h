@@ -18,6 +18,11 @@ namespace readingmarks {
 analysis::Analysis apply(const std::vector<std::vector<readingpage::Cell> *> &lines,
                          const QString &genre);
 
+// Marks the cells of a line read on its own, not as verse of the work (the title), with
+// the tones apply gives the same characters with the same readings in the poem's lines:
+// tone, either and entering; the cells' tones on entry are the catalogue's, as for apply.
+void applyTones(std::vector<readingpage::Cell> &cells);
+
 // What is shown under a rhyming line end: its group (七阳, 第二部), with 借邻韵, 出韵 or 换韵.
 QString rhymeLabel(const analysis::LineRhyme &rhyme);
 

@@ -215,16 +215,34 @@ void insertParagraph(QTextCursor &cursor, const QString &plain, qsizetype from, 
     }
 }
 
+// The labels under a cell, each on a line of its own: 入, the rhyme's group, then 借邻韵,
+// 出韵 or 换韵.
+QStringList marksOf(const Cell &cell) {
+    QStringList shown;
+    if (cell.entering)
+        shown.append(QStringLiteral("入"));
+    if (!cell.rhyme.isEmpty())
+        shown.append(cell.rhyme.split(QLatin1Char('\n')));
+    return shown;
+}
+
 // The widths of a line's columns: a character with a reading takes the width of the
 // poem's widest reading, so that the characters of its lines stand in columns; one
-// without (punctuation) only its own.
+// without (punctuation) only its own. A label under a rhyme wider than that (第十八部,
+// 首句借邻韵) widens its column: broken inside, it would read as two.
 struct ColumnWidths {
     qreal reading;
     QFontMetricsF characters;
+    QFontMetricsF marks;
     qreal gap;
     qreal of(const Cell &cell) const {
         const qreal own = characters.horizontalAdvance(cell.character);
-        return cell.reading.isEmpty() ? own + gap / 2 : std::max(reading, own) + gap;
+        if (cell.reading.isEmpty())
+            return own + gap / 2;
+        qreal widest = std::max(reading, own);
+        for (const QString &mark : marksOf(cell))
+            widest = std::max(widest, marks.horizontalAdvance(mark));
+        return widest + gap;
     }
 };
 
@@ -410,14 +428,7 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
         if (rows > marksRow) {
             QTextCursor marks = table->cellAt(marksRow, column).firstCursorPosition();
             marks.setBlockFormat(centred);
-            QStringList shown;
-            if (cell.entering)
-                shown.append(QStringLiteral("入"));
-            if (!cell.rhyme.isEmpty())
-                shown.append(cell.rhyme);
-            // Each label on a line of its own in the cell: 入, the group, then 借邻韵, 出韵
-            // or 换韵.
-            const QStringList parts = shown.join(QLatin1Char('\n')).split(QLatin1Char('\n'));
+            const QStringList parts = marksOf(cell);
             for (qsizetype p = 0; p < parts.size(); ++p) {
                 if (p > 0)
                     marks.insertBlock(centred);
@@ -469,6 +480,8 @@ Page::Page(const Poem &poem, const QString &plainText, const Tones &tones, const
             qsizetype none = 0;
             for (Cell &cell : piece.cells)
                 cell.tone = toneOf(cell, {}, tones.characters, none);
+            // The rhyme book's tones for the readings shown, as the poem's lines have them.
+            readingmarks::applyTones(piece.cells);
         } else if (poemLines.holds(line) && to > from) {
             piece.kind = Piece::Line;
             piece.cells = lineCells(plainText, from, to, m_red);
@@ -541,8 +554,8 @@ Page::Layout Page::layout(const QFont &font) const {
             widest = std::max(widest, readings.horizontalAdvance(cell.reading));
     }
     return {formats,
-            {widestTitle, characters, formats.gap},
-            {widestBody, characters, formats.gap},
+            {widestTitle, characters, readings, formats.gap},
+            {widestBody, characters, readings, formats.gap},
             characters.horizontalAdvance(titleLabel) + formats.gap};
 }
 
@@ -667,6 +680,10 @@ int Page::patternOfLink(const QString &href) {
     bool ok = false;
     const int pattern = href.section(u'#', 1, 1).toInt(&ok);
     return href.startsWith(QStringLiteral("cipu:")) && ok && pattern >= 0 ? pattern : -1;
+}
+
+bool fits(const Poem &poem) {
+    return poem.title.size() + poem.text.size() <= maxCharacters;
 }
 
 int marksRowOf(const QTextTable &table) {

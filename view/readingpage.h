@@ -29,6 +29,13 @@ inline constexpr int continuationProperty = QTextFormat::UserProperty + 3;
 // of its cells.
 inline constexpr int patternSignProperty = QTextFormat::UserProperty + 4;
 
+// The most characters of title and text the reading mode lays out: more than twice the
+// longest work of the catalogue (6,930 characters, 13.8 KB as stored). A longer one is a
+// damaged catalogue's, and laying it out would hold the window for seconds and take
+// gigabytes: it is shown as plain text.
+inline constexpr qsizetype maxCharacters = 16000;
+bool fits(const Poem &poem);
+
 // The row of a line's table at which the marks under its tones are (entering tones and
 // rhymes), after a ci's row of signs where there is one.
 int marksRowOf(const QTextTable &table);

@@ -2,6 +2,7 @@
 // window's 打印, 导出PDF and 分享图片.
 #include "app/mainwindow.h"
 #include "base/savefile.h"
+#include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/smalldisk.h"
@@ -111,6 +112,7 @@ class TestExport : public QObject {
     void cardDialogSavesTheFormatItsNameAsks_data();
     void cardDialogSavesTheFormatItsNameAsks();
     void analyseFromTheCommandLine();
+    void analyseWithoutThePoetsTable();
 
   private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -536,6 +538,17 @@ void TestExport::analyseFromTheCommandLine() {
     QCOMPARE(unknown.out, QString());
     QCOMPARE(unknown.err.split(u'\n', Qt::SkipEmptyParts).filter("molan:").size(), 1);
     QVERIFY(molan(m_dir->path(), {"--analyse", "x"}).status == 1);
+}
+
+// A damaged index without its poets' table: the work is analysed all the same.
+void TestExport::analyseWithoutThePoetsTable() {
+    fixture::execSql(m_dir->filePath(QStringLiteral("sici.idb")), settings::catalogueKey,
+                     "drop table poet");
+    const Run run = molan(m_dir->path(), {"--analyse", "1"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QJsonObject o = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(o.value(u"title").toString(), QStringLiteral("静夜思"));
+    QCOMPARE(o.value(u"lines").toArray().size(), 4);
 }
 
 QTEST_MAIN(TestExport)

@@ -129,8 +129,12 @@ void TestFaults::catalogueFaults_data() {
                                           << QStringList{notADatabase, notADatabase};
     QTest::newRow("index with another key") << "index with another key" << QStringList{notADatabase}
                                             << QStringList{notADatabase, notADatabase};
-    QTest::newRow("poet missing") << "poet missing" << QStringList{"墨澜吟苑|no such table: poet."}
-                                  << searchFine;
+    // Said once, in words: the works are still shown, without their biographies.
+    QTest::newRow("poet missing")
+        << "poet missing"
+        << QStringList{"提示|这个诗词库缺少诗人表（可能已损坏）：作品照常显示，但没有作者小传，"
+                       "按朝代检索也列不出诗人。用 sici-build 重新生成诗词库后即可恢复。"}
+        << searchFine;
     QTest::newRow("tmpid missing") << "tmpid missing" << QStringList{} << searchFine;
     QTest::newRow("content lacks a column")
         << "content lacks a column" << QStringList{} << searchFine;
@@ -210,6 +214,14 @@ void TestFaults::catalogueFaults() {
     ui(*w).quickSearchBox->setText(QStringLiteral("明月"));
     boxes += fixture::answerBoxes([&] { ui(*w).findButton->click(); });
     QCOMPARE(boxes, onSearch);
+    if (fault == QLatin1String("poet missing")) {
+        boxes = fixture::answerBoxes([&] { clickWork(*w, "1"); });
+        QCOMPARE(boxes, QStringList());
+        const QString shown = ui(*w).poemView->toPlainText();
+        QVERIFY2(shown.startsWith(QStringLiteral("【标题】：静夜思")), qPrintable(shown));
+        QVERIFY(shown.contains(QStringLiteral("床前明月光")));
+        QVERIFY(!shown.contains(QStringLiteral("【作者小传】")));
+    }
     w.reset();
     QCOMPARE(fixture::fileHash("sici.idb"), index);
     QCOMPARE(fixture::fileHash("sici.dbf"), content);

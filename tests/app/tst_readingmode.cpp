@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,9 +164,10 @@ std::vector<tonepattern::Tone> tonesOf(const QByteArray &digits) {
     return tones;
 }
 
-QList<ShownLine> pageLines(const QString &text, const QByteArray &tones, int width) {
+QList<ShownLine> pageLines(const QString &text, const QByteArray &tones, int width,
+                           const QString &title = QStringLiteral("题")) {
     Poem poem;
-    poem.title = "题";
+    poem.title = title;
     poem.author = "佚名";
     poem.dynasty = "唐";
     poem.text = text;
@@ -196,6 +198,9 @@ class TestReadingMode : public WindowFixture {
     void notesInsideALine_data();
     void notesInsideALine();
     void aLongNoteGoesOnInTheNextRow();
+    void theTitleHasTheTonesOfTheLines_data();
+    void theTitleHasTheTonesOfTheLines();
+    void aTextTooLongForTheModeIsShownPlain();
 
   private:
     void useCatalogueWithReadingWorks();
@@ -231,6 +236,8 @@ void TestReadingMode::readingsAndTonesOverThePoem() {
     QCOMPARE(lines[0].label, QStringLiteral("【标题】："));
     QCOMPARE(lines[0].characters, QStringLiteral("静夜思"));
     QCOMPARE(lines[0].readings, QStringLiteral("jìng yè sī"));
+    // The title's tones are the lines' for the same characters (思 中 as in 低头思故乡).
+    QCOMPARE(lines[0].tones, QStringLiteral("仄仄中"));
     QCOMPARE(lines[1].characters, QStringLiteral("床前明月光，疑是地上霜。"));
     QCOMPARE(lines[1].readings,
              QStringLiteral("chuáng qián míng yuè guāng yí shì dì shàng shuāng"));
@@ -493,6 +500,80 @@ void TestReadingMode::aLongNoteGoesOnInTheNextRow() {
     QCOMPARE(line.readings, QStringLiteral("chuáng qián míng yuè guāng"));
     // Held in one row, the note would leave the line two rows.
     QVERIFY2(line.rows > noteWidth / width, qPrintable(QString::number(line.rows)));
+}
+
+// The title's characters are marked as the same characters with the same readings are in
+// the poem's lines, the catalogue's tones or none: 思 and 回, of two tones in the rhyme
+// book, included.
+void TestReadingMode::theTitleHasTheTonesOfTheLines_data() {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("静夜思") << QStringLiteral("静夜思");
+    QTest::newRow("回乡偶书") << QStringLiteral("回乡偶书");
+    QTest::newRow("登高") << QStringLiteral("登高");
+    QTest::newRow("月下独酌") << QStringLiteral("月下独酌");
+}
+
+void TestReadingMode::theTitleHasTheTonesOfTheLines() {
+    QFETCH(QString, title);
+    // The title as a line of the text, between two others that end its rhymes, so that no
+    // rhyme settles a tone of its characters.
+    const QString text = QStringLiteral("东风，") + title + QStringLiteral("，春。");
+    const QList<ShownLine> lines = pageLines(text, QByteArray(), 100000, title);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0].characters, title);
+    QCOMPARE(lines[1].characters, text);
+    QVERIFY(!lines[0].tones.contains(u'_'));
+    QCOMPARE(lines[0].tones, lines[1].tones.mid(3, title.size()));
+}
+
+// A damaged catalogue's work of a megabyte would hold the window for many seconds in the
+// reading mode, and the mode is kept for the next start: beyond a bound far above every
+// real work the poem is shown as plain text, the status strip says why, and the mode stays
+// on for the next poem.
+void TestReadingMode::aTextTooLongForTheModeIsShownPlain() {
+    // The longest work of the catalogues (6,930 characters) is read.
+    Poem longest;
+    longest.title = QStringLiteral("题");
+    longest.text = QString(6930, u'春');
+    QVERIFY(readingpage::fits(longest));
+
+    closeWindow();
+    // Work 1 with a text, work 2 with a title, each twice as long as the bound.
+    const int copies = int(readingpage::maxCharacters / 6);
+    fixture::execSql("sici.dbf", {},
+                     "update sici set nr = replace(hex(zeroblob(" + QByteArray::number(copies) +
+                         ")), '00', X'" + fixture::gbk("床前明月光，疑是地上霜。\r\n").toHex() +
+                         "') where id = 1");
+    fixture::execSql("sici.idb", settings::catalogueKey,
+                     "update sici set tm = replace(hex(zeroblob(" +
+                         QByteArray::number(readingpage::maxCharacters) + ")), '00', X'" +
+                         fixture::gbk("长歌").toHex() + "') where id = 2");
+    QVERIFY(openWindow());
+    clickWork(*w, "3");
+    readingAction(*w)->trigger();
+    QVERIFY(hasTables(ui(*w).poemView->document()));
+
+    auto *note = Controls::find<QLabel>(w.get(), "statusNote");
+    for (const QByteArray id : {"1", "2"}) {
+        clickWork(*w, id);
+        QVERIFY(!hasTables(ui(*w).poemView->document()));
+        QVERIFY(readingAction(*w)->isChecked());
+        const QString text = ui(*w).poemView->toPlainText();
+        QVERIFY(text.startsWith(id == "1" ? QStringLiteral("【标题】：静夜思\n")
+                                          : QStringLiteral("【标题】：长歌长歌")));
+        QVERIFY(text.contains(QStringLiteral("【作者】：")));
+        QVERIFY2(note->toolTip().startsWith(QStringLiteral("作品过长（")) &&
+                     note->toolTip().contains(QString::number(readingpage::maxCharacters)),
+                 qPrintable(note->toolTip()));
+    }
+    // The copy commands copy the plain text as shown.
+    QCOMPARE(ui(*w).poemView->accessibleDescription(), QString());
+
+    // The next poem of a usual length is read, and nothing is said of it.
+    clickWork(*w, "3");
+    QVERIFY(hasTables(ui(*w).poemView->document()));
+    QCOMPARE(note->text(), QString());
+    QVERIFY(userSettings().value(QStringLiteral("readingMode")).toBool());
 }
 
 QTEST_MAIN(TestReadingMode)

@@ -77,6 +77,9 @@ class TestReader : public QObject {
     void titleFilterClearsTheCount();
     void showingAWorkTellsItsHeadingThenThePoem();
     void aWorkTheCatalogueLacksChangesNothing();
+    void aCatalogueWithoutPoetsShowsItsWorks();
+    void whatTheCatalogueCanHold_data();
+    void whatTheCatalogueCanHold();
     void aFollowersFailureEndsTheRequest();
     void favouritesAndHistoryFollowTheShownPoem();
     void exportedDataImportsIntoAnotherStore();
@@ -300,6 +303,59 @@ void TestReader::aWorkTheCatalogueLacksChangesNothing() {
     QCOMPARE(history.size(), 0);
     QCOMPARE(m_reader->shownPoem()->id, 1);
     QVERIFY(!m_reader->poem(999999));
+}
+
+// A damaged index without its poets' table: every work is still shown, as the command line
+// reads it too, without its biography; the reader says once what the catalogue lacks.
+void TestReader::aCatalogueWithoutPoetsShowsItsWorks() {
+    m_reader.reset();
+    fixture::execSql("sici.idb", settings::catalogueKey, "drop table poet");
+    m_reader = std::make_unique<Reader>();
+    QSignalSpy problems(m_reader.get(), &Reader::problem);
+    QSignalSpy shown(m_reader.get(), &Reader::poemShown);
+    m_reader->openIndex();
+    m_reader->openStartLists();
+    QCOMPARE(said(problems).size(), 1);
+    QVERIFY2(said(problems).at(0).startsWith(QStringLiteral("提示|这个诗词库缺少诗人表")),
+             qPrintable(said(problems).at(0)));
+    for (const qint64 id : {1, 2}) {
+        m_reader->showWork(id);
+        QCOMPARE(shown.size(), int(id));
+        const Poem *poem = m_reader->shownPoem();
+        QVERIFY(poem && poem->hasContent);
+        QVERIFY(!poem->hasPoet);
+        QVERIFY(!poem->text.isEmpty());
+    }
+    const std::optional<Poem> read = m_reader->poem(1);
+    QVERIFY(read && read->hasContent && !read->hasPoet);
+    QVERIFY(read->text.contains(QStringLiteral("床前明月光")));
+    // The dynasty page lists no poets, and says nothing more.
+    m_reader->listDynastyPoets(QStringLiteral("宋"));
+    QCOMPARE(said(problems).size(), 1);
+
+    // The command line's reader, which lists nothing, reads the work too.
+    m_reader = std::make_unique<Reader>();
+    m_reader->openIndex();
+    const std::optional<Poem> again = m_reader->poem(1);
+    QVERIFY(again && again->text.contains(QStringLiteral("床前明月光")));
+}
+
+// The characters a catalogue's text can hold, as the rhyme dictionary asks: those of the
+// Chinese code page, not the rarer forms beyond it.
+void TestReader::whatTheCatalogueCanHold_data() {
+    QTest::addColumn<uint>("character");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("东") << uint(U'东') << true;
+    QTest::newRow("龥, the code page's last") << uint(0x9FA5) << true;
+    QTest::newRow("traditional 東") << uint(U'東') << true;
+    QTest::newRow("U+9FA6, after it") << uint(0x9FA6) << false;
+    QTest::newRow("extension B") << uint(0x20000) << false;
+}
+
+void TestReader::whatTheCatalogueCanHold() {
+    QFETCH(uint, character);
+    QFETCH(bool, held);
+    QCOMPARE(Reader::catalogueCanHold(char32_t(character)), held);
 }
 
 void TestReader::aFollowersFailureEndsTheRequest() {

@@ -217,6 +217,25 @@ void TestBuilder::repeatedParagraphsLeftOut_data() {
                                                      << "甲，字乙。 甲，字乙。卒年五十。";
     QTest::newRow("blanks inside a sentence") << "山阴 (今浙江绍兴) 人，一说会稽 (今浙江绍兴) 人。"
                                               << "山阴 (今浙江绍兴) 人，一说会稽 (今浙江绍兴) 人。";
+    // A near-copy: the same description with a character changed, left out or put in, at
+    // most one in 30 characters of the longer one.
+    const QString tang = QStringLiteral(
+        "唐彥謙，字茂業，幷州人。咸通時，舉進士十餘年不第。乾符末，攜家避地漢南。中和中，王重榮鎮"
+        "河中，辟爲從事。光啓末，貶漢中掾曹。");
+    QString changed = tang;
+    changed.replace(QStringLiteral("貶漢中"), QStringLiteral("貶又中"));
+    QTest::newRow("a character changed") << tang + "  " + changed << tang;
+    QString shorter = tang;
+    shorter.remove(QStringLiteral("鎮"));
+    QTest::newRow("a character left out") << tang + " 乙。 " + shorter << tang + " 乙。";
+    QTest::newRow("the first kept, not the copy") << changed + " " + tang << changed;
+    // 50 characters allow one edit; three make a description of its own.
+    QString twice = changed;
+    twice.replace(QStringLiteral("舉進士"), QStringLiteral("舉明經"));
+    QTest::newRow("three changes in 50 characters") << tang + " " + twice << tang + " " + twice;
+    // Under 30 characters one character may be all that tells two apart.
+    QTest::newRow("short ones differ by one") << "甲，字乙，补诗一首。 甲，字乙，补诗二首。"
+                                              << "甲，字乙，补诗一首。 甲，字乙，补诗二首。";
     QTest::newRow("blanks around") << "  甲。 乙。  "
                                    << "  甲。 乙。  ";
     QTest::newRow("punctuation alone") << "。 。"

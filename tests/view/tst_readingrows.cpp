@@ -4,16 +4,19 @@
 #include "service/poem.h"
 #include "service/usersettings.h"
 #include "tests/common/controls.h"
+#include "tests/common/famousci.h"
 #include "tests/common/fixture.h"
 #include "tests/common/windowfixture.h"
 #include "view/poemtext.h"
 #include "view/readingpage.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <numeric>
 
@@ -125,6 +128,8 @@ class TestReadingRows : public WindowFixture {
     void aLongClauseGoesOnWhereItMust();
     void everyWidthKeepsClausesThatFit();
     void aWideViewKeepsTheMeasureInTheMiddle();
+    void everyMarkStaysOnOneLine_data();
+    void everyMarkStaysOnOneLine();
 };
 
 // A row that holds one clause and part of the next ends after the first: the clause that
@@ -282,6 +287,58 @@ void TestReadingRows::aWideViewKeepsTheMeasureInTheMiddle() {
     QTRY_COMPARE(margins(), (std::pair{documentMargin, documentMargin}));
     Controls::find<QAction>(w.get(), "readingModeAction")->trigger();
     w.reset();
+}
+
+// Under a rhyme the labels (入, 第十八部, 首句借邻韵) each keep to one line of their cell: a
+// label broken inside reads as two.
+void TestReadingRows::everyMarkStaysOnOneLine_data() {
+    addFamousCiRows();
+    // A 七绝 whose first line borrows its rhyme from the neighbouring group.
+    QTest::newRow("首句借邻韵") << QStringLiteral("题")
+                                << QStringLiteral("清明时节雨纷纷，路上行人欲断魂。\n借问酒家何处"
+                                                  "有？牧童遥指杏花村。")
+                                << QString() << 0;
+}
+
+void TestReadingRows::everyMarkStaysOnOneLine() {
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, tune);
+    if (!fontGivesWidths())
+        QSKIP("no font here gives the characters their width");
+    Poem record = recordOf(text);
+    record.title = title;
+    record.genre = tune.isEmpty() ? QStringLiteral("七绝") : QStringLiteral("词");
+    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(record)));
+    const readingpage::Page page(record, plain, {}, QString());
+    QTextDocument document;
+    document.setDefaultFont(pageFont());
+    const int width = 500;
+    page.fill(document, width, pageFont());
+    document.setTextWidth(width);
+    document.documentLayout()->documentSize(); // lays the document out
+    int labels = 0;
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        // Every row: readings, characters, tones, a ci's signs (平韵 at a rhyme place) and
+        // the marks under them.
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                for (QTextBlock block = cell.firstCursorPosition().block();
+                     block.isValid() && block.position() < cell.lastCursorPosition().position() + 1;
+                     block = block.next()) {
+                    if (block.text().trimmed().isEmpty())
+                        continue;
+                    labels += r == readingpage::marksRowOf(*table) ? 1 : 0;
+                    QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+                }
+            }
+        }
+    }
+    QVERIFY(labels > 0);
 }
 
 QTEST_MAIN(TestReadingRows)

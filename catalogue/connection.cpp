@@ -120,6 +120,28 @@ void Connection::executeForEach(const QByteArray &sql, const std::vector<qint64>
     sqlite3_finalize(stmt);
 }
 
+std::vector<qint64> Connection::selectIds(const QByteArray &sql, const QList<QByteArray> &texts) {
+    open();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+        SQLITE_OK)
+        throw failure(m_db);
+    for (int i = 0; i < texts.size(); ++i)
+        sqlite3_bind_text(stmt, i + 1, texts[i].constData(), static_cast<int>(texts[i].size()),
+                          SQLITE_TRANSIENT);
+    std::vector<qint64> ids;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(stmt, 0));
+    if (rc != SQLITE_DONE) {
+        const AppError error = failure(m_db);
+        sqlite3_finalize(stmt);
+        throw error;
+    }
+    sqlite3_finalize(stmt);
+    return ids;
+}
+
 void Connection::execute(const QByteArray &sql) {
     open();
     sqlite3_stmt *stmt = nullptr;

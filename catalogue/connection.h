@@ -41,6 +41,10 @@ class Connection {
     void execute(const QByteArray &sql);
     // Runs a statement with one parameter once for each value, prepared once.
     void executeForEach(const QByteArray &sql, const std::vector<qint64> &values);
+    // The whole numbers of the first column of every row of a statement whose parameters
+    // take the texts, bound as they are: for the program's own statements on text from
+    // outside (an import), which may hold any byte, a NUL or a quote among them.
+    std::vector<qint64> selectIds(const QByteArray &sql, const QList<QByteArray> &texts);
     // Ends the transaction begun with BEGIN. Should COMMIT fail, the transaction is rolled
     // back and the error thrown: the connection is never left inside a transaction.
     void commit();

@@ -27,15 +27,22 @@ inline constexpr int version = 1;
 // A larger file is no export of ours.
 inline constexpr qint64 maxFileBytes = 64 << 20;
 
+// How much of a poem's title or author a message names.
+inline constexpr int shownNameCharacters = 40;
+
 struct Contents {
     QStringList folders;
     QList<UserStore::Entry> entries;
+    // For each entry, "author : title" as the file writes them (characters GBK lacks too),
+    // each cut to shownNameCharacters, for the messages that name a poem.
+    QStringList names;
 };
 
 QByteArray toJson(const QList<UserStore::Entry> &entries, const QStringList &folders);
 // Throws AppError with one message, in the user's words and ending in its full stop, for a
 // file that is not JSON, is cut short, is some other program's, was written by a newer
-// version, or names a folder no person would type (the line of the file is named).
+// version, or names a folder no person would type or an id beyond what the store keeps (the
+// line of the file is named).
 Contents fromJson(const QByteArray &json);
 
 } // namespace exchange

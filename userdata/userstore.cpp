@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
 #include <sqlite3.h>
@@ -580,11 +581,17 @@ UserStore::Merged UserStore::merge(const QList<Entry> &entries, const QStringLis
             folderId(name);
         Statement favourite(m_db, "insert or ignore into favourite(folder, work, title, author, "
                                   "dynasty, first_line, added) values(?, ?, ?, ?, ?, ?, ?)");
+        // A poem a file holds twice in one folder counts once: as added, or as there already.
+        QSet<std::pair<qint64, qint64>> merging;
         for (const Entry &e : entries) {
             if (e.folder.isEmpty())
                 continue;
             const KeptPoem &p = e.poem;
-            favourite.bind(1, folderId(e.folder)).bind(2, p.id).bind(3, p.title);
+            const qint64 folder = folderId(e.folder);
+            if (merging.contains({folder, p.id}))
+                continue;
+            merging.insert({folder, p.id});
+            favourite.bind(1, folder).bind(2, p.id).bind(3, p.title);
             favourite.bind(4, p.author).bind(5, p.dynasty).bind(6, p.firstLine);
             favourite.bind(7, std::min(e.when, latest)).step();
             favourite.reset();

@@ -292,7 +292,15 @@ void FavouritesPage::exportUserData() {
                                      QStringLiteral("JSON (*.json)"));
     if (path.isEmpty())
         return;
-    messages::information(window(), m_reader.exportUserData(path));
+    QString report;
+    try {
+        report = m_reader.exportUserData(path);
+    } catch (const AppError &error) {
+        // Its own box, as the import's: the message ends in its own full stop.
+        messages::error(window(), error.message());
+        return;
+    }
+    messages::information(window(), report);
 }
 
 void FavouritesPage::importUserData() {

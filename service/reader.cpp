@@ -13,6 +13,7 @@
 #include <QSettings>
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -482,12 +483,17 @@ void Reader::listHistory() {
 }
 
 QString Reader::exportUserData(const QString &path) {
+    // Writing to a FIFO would wait for a reader, and a device is no file to keep.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        throw AppError(
+            QStringLiteral("%1 不是普通文件，没有导出。").arg(QDir::toNativeSeparators(path)));
     const QList<UserStore::Entry> entries = m_userData->entries();
     const QString error =
         savefile::replace(path, exchange::toJson(entries, m_userData->folderNames()));
     if (!error.isEmpty())
-        throw AppError(
-            QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error));
+        throw AppError(QStringLiteral("无法写入 %1：%2，没有导出。")
+                           .arg(QDir::toNativeSeparators(path), error));
     const auto favourites = std::count_if(entries.cbegin(), entries.cend(),
                                           [](const auto &e) { return !e.folder.isEmpty(); });
     return QStringLiteral("已导出 %1 条收藏、%2 条阅读记录到 %3。")

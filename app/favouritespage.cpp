@@ -284,8 +284,10 @@ void FavouritesPage::clearHistory() {
 }
 
 void FavouritesPage::exportUserData() {
-    if (!m_reader.userDataAvailable())
+    if (const QString why = m_reader.whyNoExport(); !why.isEmpty()) {
+        messages::error(window(), why);
         return;
+    }
     const QString path =
         QFileDialog::getSaveFileName(window(), QStringLiteral("导出收藏与阅读记录"),
                                      QDir::home().filePath(QStringLiteral("墨澜吟苑收藏.json")),
@@ -304,8 +306,10 @@ void FavouritesPage::exportUserData() {
 }
 
 void FavouritesPage::importUserData() {
-    if (!m_reader.userDataAvailable())
+    if (const QString why = m_reader.whyNoImport(); !why.isEmpty()) {
+        messages::error(window(), why);
         return;
+    }
     const QString path =
         QFileDialog::getOpenFileName(window(), QStringLiteral("导入收藏与阅读记录"),
                                      QDir::homePath(), QStringLiteral("JSON (*.json)"));

@@ -5,6 +5,7 @@
 #include "catalogue/opendatabase.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 
 Connection::Connection(QString fileName) : m_fileName(std::move(fileName)) {}
@@ -50,7 +51,16 @@ void Connection::open() {
 
     // Read-write without create: the existence test above stays the only word on a
     // missing file, and no empty database is ever made in its place.
-    m_db = openDatabase(m_fileName, SQLITE_OPEN_READWRITE, m_key);
+    // A snapshot makes no lock and no index of the log (-shm), which need a folder that
+    // can be written; the name is a URI, every character of the path escaped.
+    m_db =
+        m_readOnlySnapshot
+            ? openDatabase(
+                  QString::fromLatin1(
+                      QUrl::fromLocalFile(QFileInfo(m_fileName).absoluteFilePath()).toEncoded()) +
+                      QStringLiteral("?immutable=1"),
+                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, m_key)
+            : openDatabase(m_fileName, SQLITE_OPEN_READWRITE, m_key);
     try {
         configureOpenedHandle();
     } catch (...) {

@@ -24,6 +24,10 @@ class Connection {
     // How long a statement waits for another process's lock before it fails with "database
     // is locked"; from the first read of the file on. The catalogue waits not at all.
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+    // Opens the file only to read it, as it is, taken to change under no one: for a file
+    // that cannot be opened to write (a folder that cannot be written, a full disk), whose
+    // write-ahead log cannot be shared. Takes effect at the next open.
+    void setReadOnlySnapshot(bool on) { m_readOnlySnapshot = on; }
     // Statements run at every open, after the opening steps, in the order added.
     void addOpeningStatement(const QByteArray &sql) { m_openingStatements.append(sql); }
 
@@ -60,6 +64,7 @@ class Connection {
     QByteArray m_key;
     int m_busyTimeoutMs = 0;
     bool m_cacheWholeFile = false;
+    bool m_readOnlySnapshot = false;
     QList<QByteArray> m_openingStatements;
     sqlite3 *m_db = nullptr;
     bool m_damaged = false;

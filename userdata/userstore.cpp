@@ -169,6 +169,27 @@ void UserStore::open() {
     }
 }
 
+void UserStore::openReadOnly() {
+    if (m_db.isOpen())
+        return;
+    if (!QFileInfo(m_path).isFile())
+        throw AppError(QStringLiteral("没有 %1").arg(QDir::toNativeSeparators(m_path)));
+    m_db.setReadOnlySnapshot(true);
+    try {
+        m_db.open();
+        Statement version(m_db, "PRAGMA user_version");
+        version.step();
+        if (version.integer(0) != schemaVersion)
+            throw AppError(QStringLiteral("%1 不是本版本可以读取的收藏与阅读记录")
+                               .arg(QDir::toNativeSeparators(m_path)));
+    } catch (...) {
+        m_db.close();
+        m_db.setReadOnlySnapshot(false);
+        throw;
+    }
+    m_readOnly = true;
+}
+
 void UserStore::moveAside(const QString &why) {
     const QString aside = m_path + u'.' + why + u'-' +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -181,6 +202,8 @@ void UserStore::moveAside(const QString &why) {
 }
 
 template <typename Change> void UserStore::inTransaction(Change change) {
+    if (m_readOnly)
+        throw AppError(QStringLiteral("收藏与阅读记录现在只能读取，不能改动"));
     open();
     m_db.execute("BEGIN IMMEDIATE");
     try {
@@ -231,6 +254,8 @@ qint64 UserStore::defaultFolder() {
     Statement find(m_db, "select id from folder where name = ?");
     if (find.bind(1, defaultFolderName).step())
         return find.integer(0);
+    if (m_readOnly)
+        return 0; // none, and none can be made
     inTransaction([&] { id = folderNamed(defaultFolderName); });
     return id;
 }

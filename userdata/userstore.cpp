@@ -174,6 +174,10 @@ void UserStore::openReadOnly() {
         return;
     if (!QFileInfo(m_path).isFile())
         throw AppError(QStringLiteral("没有 %1").arg(QDir::toNativeSeparators(m_path)));
+    // A snapshot reads the file alone: changes still in the log would be missing from it.
+    if (QFileInfo(m_path + QStringLiteral("-wal")).size() > 0)
+        throw AppError(QStringLiteral("%1 中还有没有写回的改动")
+                           .arg(QDir::toNativeSeparators(m_path + QStringLiteral("-wal"))));
     m_db.setReadOnlySnapshot(true);
     try {
         m_db.open();

@@ -27,6 +27,13 @@ importing::Resolved findPoems(Catalogue &catalogue, const QList<UserStore::Entry
     });
     if (progress.finish)
         progress.finish();
+    // Kept with the catalogue's own texts: the file's dynasty and first line may be anything,
+    // of any length, and the lists show the dynasty.
+    for (UserStore::Entry &entry : resolved.entries) {
+        if (const std::optional<Catalogue::Heading> heading = catalogue.heading(entry.poem.id))
+            entry.poem = {heading->id, heading->tm, heading->zz, heading->nd,
+                          catalogue.firstLine(heading->id)};
+    }
     return resolved;
 }
 

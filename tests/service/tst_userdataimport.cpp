@@ -19,6 +19,7 @@ namespace {
 // One poem of an exchange file, its texts as JSON writes them (escapes allowed).
 struct FilePoem {
     QByteArray id, title, author;
+    QByteArray dynasty = "唐", firstLine = {};
 };
 
 // An exchange file with these favourites in 我的收藏 and no history.
@@ -29,7 +30,7 @@ QByteArray exchangeFile(const QList<FilePoem> &favourites) {
         json += QByteArray(i ? ",\n" : "\n") +
                 R"({"folder": "我的收藏", "added": "2026-12-16T12:00:00.000Z", "poem": {"id": )" +
                 p.id + R"(, "title": ")" + p.title + R"(", "author": ")" + p.author +
-                R"(", "dynasty": "唐", "firstLine": ""}})";
+                R"(", "dynasty": ")" + p.dynasty + R"(", "firstLine": ")" + p.firstLine + R"("}})";
     }
     return json + "\n], \"history\": []}\n";
 }
@@ -55,6 +56,7 @@ class TestUserDataImport : public QObject {
     void anyCharacterOfATitleIsLookedFor_data();
     void anyCharacterOfATitleIsLookedFor();
     void aPoemTwiceInTheFileCountsOnce();
+    void aPoemFoundIsKeptAsTheCatalogueHasIt();
     void anExportIsNoFifoOrDevice();
     void aDiskTooSmallForTheExportIsSaid();
 
@@ -169,6 +171,24 @@ void TestUserDataImport::aPoemTwiceInTheFileCountsOnce() {
     QCOMPARE(import(twice),
              QStringLiteral("新增 0 条收藏、0 条阅读记录，另有 1 条收藏、0 条阅读记录原已存在。"));
     QCOMPARE(favourites(), QStringList{"静夜思"});
+}
+
+void TestUserDataImport::aPoemFoundIsKeptAsTheCatalogueHasIt() {
+    // Found at its id by its title and author; its dynasty and first line are the file's
+    // word only, here a million characters.
+    const QByteArray huge(1'000'000, 'x');
+    QCOMPARE(import(exchangeFile({{"1", "静夜思", "李白", huge, huge}})),
+             QStringLiteral("新增 1 条收藏、0 条阅读记录。"));
+    const std::unique_ptr<ListModel> list(m_reader->listModel(Reader::List::Favourites, nullptr));
+    m_reader->listFavourites(m_reader->defaultFolder());
+    QCOMPARE(column(*list, 3), QStringList{"唐"});
+    const QString out = m_dir->filePath(QStringLiteral("out.json"));
+    m_reader->exportUserData(out);
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY2(written.contains("\"firstLine\": \"床前明月光，疑是地上霜。\""), written.constData());
+    QVERIFY(!written.contains("xxx"));
 }
 
 void TestUserDataImport::anExportIsNoFifoOrDevice() {

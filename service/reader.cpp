@@ -389,8 +389,8 @@ UserStore *Reader::writableStore() {
 UserStore &Reader::changeableStore() {
     if (UserStore *store = writableStore())
         return *store;
-    throw AppError(
-        QStringLiteral("收藏与阅读记录无法打开（%1），没有改动。").arg(m_userDataProblem));
+    // Said in the stop box, which gives it its full stop.
+    throw AppError(QStringLiteral("收藏与阅读记录无法打开（%1），没有改动").arg(m_userDataProblem));
 }
 
 QString Reader::whyNoExport() {

@@ -371,6 +371,15 @@ void TestFavourites::aStoreThatCannotBeWrittenIsShownAndExported() {
                  boxes[0].endsWith("），没有导入任何内容。"),
              qPrintable(boxes[0]));
     QCOMPARE(fixture::column(f.favourites, 1), QStringList{"静夜思"});
+
+    // A change asked for on the page: asked, then refused in one box, nothing lost.
+    boxes = fixture::answerBoxes([&] { action(*w, "clearHistoryAction")->trigger(); },
+                                 QMessageBox::Yes);
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY2(boxes[1].startsWith("墨澜吟苑|收藏与阅读记录无法打开（") &&
+                 boxes[1].endsWith("），没有改动."),
+             qPrintable(boxes[1]));
+    QCOMPARE(fixture::column(f.history, 0), QStringList{"1"});
 }
 
 void TestFavourites::aFullDiskAtStartLosesNoFavourite_data() {

@@ -37,8 +37,24 @@ importing::Resolved findPoems(Catalogue &catalogue, const QList<UserStore::Entry
     return resolved;
 }
 
-// How many poems not found a report names; the others are counted.
+// How many poems not found a report names; the others are counted. How much of a title or
+// an author it names: laying out a long one holds up the window.
 constexpr qsizetype missingShown = 20;
+constexpr int nameShown = 40;
+
+// A name as a line of the box shows it: cut, its control characters (a line break, a NUL)
+// made visible.
+QString shownName(const QString &name) {
+    qsizetype end = 0;
+    for (int characters = 0; end < name.size() && characters < nameShown; ++characters)
+        end += name[end].isHighSurrogate() && end + 1 < name.size() ? 2 : 1;
+    QString shown = end < name.size() ? name.first(end) + u'…' : name;
+    for (QChar &c : shown) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    return shown;
+}
 
 QString reportOf(const exchange::Contents &contents, const importing::Resolved &resolved,
                  const UserStore::Merged &merged) {
@@ -58,7 +74,8 @@ QString reportOf(const exchange::Contents &contents, const importing::Resolved &
     QStringList missing;
     QSet<QString> named;
     for (const qsizetype place : resolved.missing) {
-        const QString &name = contents.names[place];
+        const QString name = shownName(contents.authors[place]) + QStringLiteral(" : ") +
+                             shownName(contents.titles[place]);
         if (!named.contains(name)) {
             named.insert(name);
             missing.append(name);

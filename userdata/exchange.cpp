@@ -59,40 +59,22 @@ qint64 idFrom(const QJsonValue &id, const QByteArray &json, const QList<jsonline
                             QString::number(std::numeric_limits<qint64>::max())));
 }
 
-// "author : title" as the file writes them, each cut to what a box can show: a title may be
-// of any length, and laying out a long one holds up the window.
-QString nameOf(const QJsonObject &object) {
-    const auto shown = [&](const char *key) {
-        QString name = text(object, key);
-        qsizetype end = 0, characters = 0;
-        while (end < name.size() && characters < exchange::shownNameCharacters) {
-            end += name[end].isHighSurrogate() && end + 1 < name.size() ? 2 : 1;
-            ++characters;
-        }
-        if (end < name.size())
-            name = name.first(end) + u'…';
-        // A line break or a NUL would break the list it stands in.
-        for (QChar &c : name) {
-            if (c.category() == QChar::Other_Control)
-                c = QChar::ReplacementCharacter;
-        }
-        return name;
-    };
-    return shown("author") + QStringLiteral(" : ") + shown("title");
-}
-
 // Catalogue text, in GBK as the catalogue keeps it. One converter serves a whole file:
 // making one takes longer than converting a title.
 KeptPoem poemFrom(const QJsonValue &value, QStringEncoder &toGbk, const QByteArray &json,
-                  QList<jsonline::Step> path) {
+                  QList<jsonline::Step> path, Contents &out) {
     if (!value.isObject())
         notOurs(QStringLiteral("缺少 poem"));
     const QJsonObject object = value.toObject();
     path.append({"poem"});
     path.append({"id"});
     const qint64 id = idFrom(object.value(QLatin1String("id")), json, path);
-    const auto gbk = [&](const char *key) { return QByteArray(toGbk(text(object, key))); };
-    return {id, gbk("title"), gbk("author"), gbk("dynasty"), gbk("firstLine")};
+    const QString title = text(object, "title"), author = text(object, "author");
+    out.titles.append(title);
+    out.authors.append(author);
+    const auto gbk = [&](const QString &text) { return QByteArray(toGbk(text)); };
+    return {id, gbk(title), gbk(author), gbk(text(object, "dynasty")),
+            gbk(text(object, "firstLine"))};
 }
 
 qint64 timeFrom(const QJsonObject &object, const char *key) {
@@ -175,18 +157,16 @@ Contents fromJson(const QByteArray &json) {
         const QJsonObject object = favourites[i].toObject();
         const QString folder = folderFrom(object.value(QLatin1String("folder")), json,
                                           {{"favourites"}, {{}, i}, {"folder"}});
-        const QJsonValue poem = object.value(QLatin1String("poem"));
-        out.entries.append({poemFrom(poem, toGbk, json, {{"favourites"}, {{}, i}}), folder,
-                            timeFrom(object, "added")});
-        out.names.append(nameOf(poem.toObject()));
+        out.entries.append({poemFrom(object.value(QLatin1String("poem")), toGbk, json,
+                                     {{"favourites"}, {{}, i}}, out),
+                            folder, timeFrom(object, "added")});
     }
     const QJsonArray history = arrayOf(root, "history");
     for (qsizetype i = 0; i < history.size(); ++i) {
         const QJsonObject object = history[i].toObject();
-        const QJsonValue poem = object.value(QLatin1String("poem"));
-        out.entries.append({poemFrom(poem, toGbk, json, {{"history"}, {{}, i}}), QString(),
-                            timeFrom(object, "opened")});
-        out.names.append(nameOf(poem.toObject()));
+        out.entries.append({poemFrom(object.value(QLatin1String("poem")), toGbk, json,
+                                     {{"history"}, {{}, i}}, out),
+                            QString(), timeFrom(object, "opened")});
     }
     return out;
 }

@@ -27,15 +27,12 @@ inline constexpr int version = 1;
 // A larger file is no export of ours.
 inline constexpr qint64 maxFileBytes = 64 << 20;
 
-// How much of a poem's title or author a message names.
-inline constexpr int shownNameCharacters = 40;
-
 struct Contents {
     QStringList folders;
     QList<UserStore::Entry> entries;
-    // For each entry, "author : title" as the file writes them (characters GBK lacks too),
-    // each cut to shownNameCharacters, for the messages that name a poem.
-    QStringList names;
+    // For each entry, its poem's title and author as the file writes them (characters GBK
+    // lacks too, of any length), for the messages that name a poem.
+    QStringList titles, authors;
 };
 
 QByteArray toJson(const QList<UserStore::Entry> &entries, const QStringList &folders);

@@ -364,7 +364,7 @@ void TestFavourites::aStoreThatCannotBeWrittenIsShownAndExported() {
     QCOMPARE(boxes, QStringList{"提示|已导出 1 条收藏、1 条阅读记录到 " +
                                 QDir::toNativeSeparators(file) + "。"});
     const exchange::Contents exported = exchange::fromJson(bytesOf(file));
-    QCOMPARE(exported.names, (QStringList{"李白 : 静夜思", "李白 : 静夜思"}));
+    QCOMPARE(exported.titles, (QStringList{"静夜思", "静夜思"}));
     boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith("错误|收藏与阅读记录无法打开（") &&

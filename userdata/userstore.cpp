@@ -542,6 +542,9 @@ void mergeHistory(Connection &db, const QList<UserStore::Entry> &entries, qint64
         rows.insert(read.integer(0), {read.integer(1), read.integer(2), nullptr, true});
         seq = std::max(seq, read.integer(2));
     }
+    // The poems the store holds already, no older than the file's: each counts once, however
+    // often the file names it, and not where a newer entry of the file replaces it.
+    QSet<qint64> present;
     for (const UserStore::Entry &e : entries) {
         if (!e.folder.isEmpty())
             continue;
@@ -549,7 +552,7 @@ void mergeHistory(Connection &db, const QList<UserStore::Entry> &entries, qint64
         auto row = rows.find(e.poem.id);
         if (row != rows.end() && when <= row->opened) {
             if (!row->from)
-                ++merged.historyPresent;
+                present.insert(e.poem.id);
             continue;
         }
         if (row == rows.end())
@@ -557,6 +560,10 @@ void mergeHistory(Connection &db, const QList<UserStore::Entry> &entries, qint64
         row->opened = when;
         row->seq = ++seq; // ties of the clock keep the order of the file
         row->from = &e;
+    }
+    for (const qint64 work : std::as_const(present)) {
+        if (!rows.value(work).from)
+            ++merged.historyPresent;
     }
     QList<std::pair<qint64, const HistoryRow *>> order;
     order.reserve(rows.size());

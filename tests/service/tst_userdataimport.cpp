@@ -56,6 +56,7 @@ class TestUserDataImport : public QObject {
     void anyCharacterOfATitleIsLookedFor_data();
     void anyCharacterOfATitleIsLookedFor();
     void aPoemTwiceInTheFileCountsOnce();
+    void aPoemReadTwiceInTheFileCountsOnce();
     void aPoemFoundIsKeptAsTheCatalogueHasIt();
     void anExportIsNoFifoOrDevice();
     void aDiskTooSmallForTheExportIsSaid();
@@ -171,6 +172,19 @@ void TestUserDataImport::aPoemTwiceInTheFileCountsOnce() {
     QCOMPARE(import(twice),
              QStringLiteral("新增 0 条收藏、0 条阅读记录，另有 1 条收藏、0 条阅读记录原已存在。"));
     QCOMPARE(favourites(), QStringList{"静夜思"});
+}
+
+void TestUserDataImport::aPoemReadTwiceInTheFileCountsOnce() {
+    // 静夜思 read twice, the later time first; then the same file again.
+    const QByteArray twice = exchangeFile({}).replace(
+        "\"history\": []",
+        R"("history": [{"opened": "2026-12-16T12:05:00.000Z", "poem": {"id": 1, "title": "静夜思",)"
+        R"( "author": "李白", "dynasty": "唐", "firstLine": ""}},)"
+        R"({"opened": "2026-12-16T12:01:00.000Z", "poem": {"id": 1, "title": "静夜思",)"
+        R"( "author": "李白", "dynasty": "唐", "firstLine": ""}}])");
+    QCOMPARE(import(twice), QStringLiteral("新增 0 条收藏、1 条阅读记录。"));
+    QCOMPARE(import(twice),
+             QStringLiteral("新增 0 条收藏、0 条阅读记录，另有 0 条收藏、1 条阅读记录原已存在。"));
 }
 
 void TestUserDataImport::aPoemFoundIsKeptAsTheCatalogueHasIt() {

@@ -426,6 +426,9 @@ void TestFavourites::aFullDiskAtStartLosesNoFavourite() {
         return;
     }
     QCOMPARE(aside, QStringList{});
+    // Read as it is, and listed; nothing of it written.
+    action(*w, "favouritesPageAction")->trigger();
+    QCOMPARE(fixture::column(FavouriteControls(*w).favourites, 1), QStringList{"静夜思"});
     QCOMPARE(fixture::fileHash(path), before);
 
     // With room again, the next start finds the favourite where it was.

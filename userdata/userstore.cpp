@@ -174,10 +174,15 @@ void UserStore::openReadOnly() {
         return;
     if (!QFileInfo(m_path).isFile())
         throw AppError(QStringLiteral("没有 %1").arg(QDir::toNativeSeparators(m_path)));
-    // A snapshot reads the file alone: changes still in the log would be missing from it.
+    // A snapshot reads the file alone and takes no lock: changes still in the log would be
+    // missing from it, and a copy of the reader that has the file open (its log's index is
+    // there) could change it underneath.
     if (QFileInfo(m_path + QStringLiteral("-wal")).size() > 0)
         throw AppError(QStringLiteral("%1 中还有没有写回的改动")
                            .arg(QDir::toNativeSeparators(m_path + QStringLiteral("-wal"))));
+    if (QFileInfo(m_path + QStringLiteral("-shm")).size() > 0)
+        throw AppError(
+            QStringLiteral("%1 可能正由另一个墨澜吟苑使用").arg(QDir::toNativeSeparators(m_path)));
     m_db.setReadOnlySnapshot(true);
     try {
         m_db.open();

@@ -41,8 +41,9 @@ class UserStore {
     void open();
     // Where open() failed: opens the file as it is, only to read it, so that what it holds
     // can still be listed and exported (a folder that cannot be written, a full disk).
-    // Throws where there is no file, or none of this version, to read, or where its log holds
-    // changes not yet written back (the snapshot would lack them). Every change then
+    // Throws where there is no file, or none of this version, to read, where its log holds
+    // changes not yet written back (the snapshot would lack them), or where another process
+    // has it open (its log's index is there). Every change then
     // throws AppError, and nothing is made, not even 我的收藏.
     void openReadOnly();
     bool isOpen() const { return m_db.isOpen(); }

@@ -1,13 +1,16 @@
 // A store read where it cannot be written: what it holds is read as it is, nothing is
-// changed, and a store whose log holds changes not yet written back is not read as if it
-// had none.
+// changed, and a store whose log holds changes not yet written back, or that another
+// process has open, is not read as if it had none.
 #include "base/apperror.h"
 #include "userdata/userstore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -31,6 +34,7 @@ class TestUserStoreReadOnly : public QObject {
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
     void whatTheFileHoldsIsReadAndNothingChanges();
     void changesStillInTheLogAreNotLeftOut();
+    void aStoreAnotherProcessHasOpenIsNotRead();
 
   private:
     QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
@@ -82,6 +86,28 @@ void TestUserStoreReadOnly::changesStillInTheLogAreNotLeftOut() {
                  qPrintable(error.message()));
     }
     QVERIFY(!copy.isOpen());
+}
+
+void TestUserStoreReadOnly::aStoreAnotherProcessHasOpenIsNotRead() {
+    {
+        UserStore store(path("reader.sqlite"));
+        store.addFavourite(store.defaultFolder(), poem(1));
+    }
+    // Another connection keeps it open, everything written back: its log is empty, its log's
+    // index is there, and it may write at any moment.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(path("reader.sqlite")).constData(), &other,
+                             SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    const auto close = qScopeGuard([other] { sqlite3_close_v2(other); });
+    QCOMPARE(sqlite3_exec(other, "select count(*) from favourite; PRAGMA wal_checkpoint(TRUNCATE)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    QCOMPARE(QFileInfo(path("reader.sqlite-wal")).size(), 0);
+    QVERIFY(QFileInfo(path("reader.sqlite-shm")).size() > 0);
+    UserStore store(path("reader.sqlite"));
+    QVERIFY_THROWS_EXCEPTION(AppError, store.openReadOnly());
+    QVERIFY(!store.isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestUserStoreReadOnly)

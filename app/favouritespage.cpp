@@ -289,20 +289,32 @@ void FavouritesPage::clearHistory() {
 }
 
 void FavouritesPage::exportUserData() {
-    if (!m_reader.userDataAvailable())
+    if (const QString why = m_reader.whyNoExport(); !why.isEmpty()) {
+        messages::error(window(), why);
         return;
+    }
     const QString path =
         QFileDialog::getSaveFileName(window(), QStringLiteral("导出收藏与阅读记录"),
                                      QDir::home().filePath(QStringLiteral("墨澜吟苑收藏.json")),
                                      QStringLiteral("JSON (*.json)"));
     if (path.isEmpty())
         return;
-    messages::information(window(), m_reader.exportUserData(path));
+    QString report;
+    try {
+        report = m_reader.exportUserData(path);
+    } catch (const AppError &error) {
+        // Its own box, as the import's: the message ends in its own full stop.
+        messages::error(window(), error.message());
+        return;
+    }
+    messages::information(window(), report);
 }
 
 void FavouritesPage::importUserData() {
-    if (!m_reader.userDataAvailable())
+    if (const QString why = m_reader.whyNoImport(); !why.isEmpty()) {
+        messages::error(window(), why);
         return;
+    }
     const QString path =
         QFileDialog::getOpenFileName(window(), QStringLiteral("导入收藏与阅读记录"),
                                      QDir::homePath(), QStringLiteral("JSON (*.json)"));

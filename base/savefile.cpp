@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace savefile {
 
@@ -18,6 +19,15 @@ bool isLinkLoop(const QFileInfo &target) {
     return at.isSymLink();
 }
 
+// What failed, in the user's words where the disk is full: where part of the bytes went
+// out before the room ran out, Qt has no error of the system to say ("Unknown error").
+QString failureOf(const QFileDevice &file, const QString &path, qint64 bytes) {
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < bytes)
+        return QStringLiteral("磁盘已满");
+    return file.errorString();
+}
+
 } // namespace
 
 QString replace(const QString &path, const QByteArray &bytes) {
@@ -28,15 +38,16 @@ QString replace(const QString &path, const QByteArray &bytes) {
         QFile device(path);
         if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() ||
             !device.flush())
-            return device.errorString();
+            return failureOf(device, path, bytes.size());
         device.close();
-        return device.error() == QFileDevice::NoError ? QString() : device.errorString();
+        return device.error() == QFileDevice::NoError ? QString()
+                                                      : failureOf(device, path, bytes.size());
     }
     QSaveFile file(path);
     // flush() before commit(): commit() does not check the flush it makes itself.
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
         !file.commit())
-        return file.errorString();
+        return failureOf(file, path, bytes.size());
     return {};
 }
 

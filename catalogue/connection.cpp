@@ -5,6 +5,7 @@
 #include "catalogue/opendatabase.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 
 Connection::Connection(QString fileName) : m_fileName(std::move(fileName)) {}
@@ -50,7 +51,16 @@ void Connection::open() {
 
     // Read-write without create: the existence test above stays the only word on a
     // missing file, and no empty database is ever made in its place.
-    m_db = openDatabase(m_fileName, SQLITE_OPEN_READWRITE, m_key);
+    // A snapshot makes no lock and no index of the log (-shm), which need a folder that
+    // can be written; the name is a URI, every character of the path escaped.
+    m_db =
+        m_readOnlySnapshot
+            ? openDatabase(
+                  QString::fromLatin1(
+                      QUrl::fromLocalFile(QFileInfo(m_fileName).absoluteFilePath()).toEncoded()) +
+                      QStringLiteral("?immutable=1"),
+                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, m_key)
+            : openDatabase(m_fileName, SQLITE_OPEN_READWRITE, m_key);
     try {
         configureOpenedHandle();
     } catch (...) {
@@ -118,6 +128,28 @@ void Connection::executeForEach(const QByteArray &sql, const std::vector<qint64>
         }
     }
     sqlite3_finalize(stmt);
+}
+
+std::vector<qint64> Connection::selectIds(const QByteArray &sql, const QList<QByteArray> &texts) {
+    open();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+        SQLITE_OK)
+        throw failure(m_db);
+    for (int i = 0; i < texts.size(); ++i)
+        sqlite3_bind_text(stmt, i + 1, texts[i].constData(), static_cast<int>(texts[i].size()),
+                          SQLITE_TRANSIENT);
+    std::vector<qint64> ids;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(stmt, 0));
+    if (rc != SQLITE_DONE) {
+        const AppError error = failure(m_db);
+        sqlite3_finalize(stmt);
+        throw error;
+    }
+    sqlite3_finalize(stmt);
+    return ids;
 }
 
 void Connection::execute(const QByteArray &sql) {

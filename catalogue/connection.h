@@ -24,6 +24,10 @@ class Connection {
     // How long a statement waits for another process's lock before it fails with "database
     // is locked"; from the first read of the file on. The catalogue waits not at all.
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+    // Opens the file only to read it, as it is, taken to change under no one: for a file
+    // that cannot be opened to write (a folder that cannot be written, a full disk), whose
+    // write-ahead log cannot be shared. Takes effect at the next open.
+    void setReadOnlySnapshot(bool on) { m_readOnlySnapshot = on; }
     // Statements run at every open, after the opening steps, in the order added.
     void addOpeningStatement(const QByteArray &sql) { m_openingStatements.append(sql); }
 
@@ -41,6 +45,10 @@ class Connection {
     void execute(const QByteArray &sql);
     // Runs a statement with one parameter once for each value, prepared once.
     void executeForEach(const QByteArray &sql, const std::vector<qint64> &values);
+    // The whole numbers of the first column of every row of a statement whose parameters
+    // take the texts, bound as they are: for the program's own statements on text from
+    // outside (an import), which may hold any byte, a NUL or a quote among them.
+    std::vector<qint64> selectIds(const QByteArray &sql, const QList<QByteArray> &texts);
     // Ends the transaction begun with BEGIN. Should COMMIT fail, the transaction is rolled
     // back and the error thrown: the connection is never left inside a transaction.
     void commit();
@@ -56,6 +64,7 @@ class Connection {
     QByteArray m_key;
     int m_busyTimeoutMs = 0;
     bool m_cacheWholeFile = false;
+    bool m_readOnlySnapshot = false;
     QList<QByteArray> m_openingStatements;
     sqlite3 *m_db = nullptr;
     bool m_damaged = false;

@@ -244,10 +244,9 @@ QByteArray poetRow(const QByteArray &author) {
     return "select * from " + poets + " where " + authorColumn + '=' + sqltext::literal(author);
 }
 
-QByteArray worksTitled(const QByteArray &title, const QByteArray &author) {
-    return "select " + idColumn + " from " + works + " where " + titleColumn + " = " +
-           sqltext::literal(title) + " and " + authorColumn + " = " + sqltext::literal(author) +
-           " order by " + idColumn;
+QByteArray worksTitled() {
+    return "select " + idColumn + " from " + works + " where " + titleColumn + " = ? and " +
+           authorColumn + " = ? order by " + idColumn;
 }
 
 QByteArray titlesAndAuthors() {

@@ -72,8 +72,9 @@ QByteArray poetWorks(const QByteArray &poet, WorkOrder order = WorkOrder::byId);
 // (contentsql::displayRequest).
 QByteArray displayRequest(const QByteArray &id);
 QByteArray poetRow(const QByteArray &author);
-// The works with exactly this title and author, by id.
-QByteArray worksTitled(const QByteArray &title, const QByteArray &author);
+// The works with exactly the title and author bound to its two parameters, by id: they come
+// from an imported file, so they are bound, not quoted.
+QByteArray worksTitled();
 // Every title and author, for the characters the catalogue holds.
 QByteArray titlesAndAuthors();
 // The id and title of every work of a genre, by id (the ci of a tune are found among them).

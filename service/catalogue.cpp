@@ -418,12 +418,8 @@ std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray 
     if (const std::optional<Heading> atId = heading(id);
         atId && atId->tm == title && atId->zz == author)
         return id;
-    Query same(m_index);
-    same.setSql(indexsql::worksTitled(title, author));
-    same.open();
     std::optional<qint64> first;
-    for (; !same.eof(); same.next()) {
-        const qint64 candidate = same.fieldByName(schema::id).toLongLong();
+    for (const qint64 candidate : m_index.selectIds(indexsql::worksTitled(), {title, author})) {
         if (!first)
             first = candidate;
         Query content(m_content);

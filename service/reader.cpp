@@ -14,6 +14,7 @@
 #include <QSettings>
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -396,7 +397,7 @@ UserStore *Reader::userStore() {
         try {
             m_userData->open();
         } catch (const AppError &error) {
-            m_userDataFailed = true;
+            m_userDataProblem = error.message();
             // A damaged file may have been set aside before the new one failed: where it is
             // must be said, or it looks lost.
             const QString aside =
@@ -404,12 +405,22 @@ UserStore *Reader::userStore() {
                     ? QString()
                     : QStringLiteral("原来的文件已损坏，已原样保存为 %1。\n")
                           .arg(QDir::toNativeSeparators(m_userData->movedAside()));
+            // What the file holds can still be shown and exported where it can be read.
+            bool readable = true;
+            try {
+                m_userData->openReadOnly();
+            } catch (const AppError &) {
+                readable = false;
+            }
+            m_userDataFailed = !readable;
             emit problem(Severity::Error,
-                         QStringLiteral("无法打开收藏与阅读记录（%1）：%2\n%3阅读不受影响，"
-                                        "但这次运行中的收藏与阅读记录不会保存。")
-                             .arg(QDir::toNativeSeparators(m_userData->path()),
-                                  withFullStop(error.message()), aside));
-            return nullptr;
+                         QStringLiteral("无法打开收藏与阅读记录（%1）：%2\n%3阅读不受影响，")
+                                 .arg(QDir::toNativeSeparators(m_userData->path()),
+                                      withFullStop(m_userDataProblem), aside) +
+                             (readable ? QStringLiteral("已有的收藏与阅读记录可以查看和导出，"
+                                                        "但这次运行中的改动不会保存。")
+                                       : QStringLiteral("但这次运行中的收藏与阅读记录不会保存。")));
+            return readable ? m_userData.get() : nullptr;
         }
         if (!m_userData->movedAside().isEmpty())
             emit problem(Severity::Warning,
@@ -420,12 +431,41 @@ UserStore *Reader::userStore() {
     return m_userData.get();
 }
 
+UserStore *Reader::writableStore() {
+    UserStore *store = userStore();
+    return store && !store->isReadOnly() ? store : nullptr;
+}
+
+UserStore &Reader::changeableStore() {
+    if (UserStore *store = writableStore())
+        return *store;
+    // Said in the stop box, which gives it its full stop.
+    throw AppError(QStringLiteral("收藏与阅读记录无法打开（%1），没有改动").arg(m_userDataProblem));
+}
+
+QString Reader::whyNoExport() {
+    return userStore() ? QString()
+                       : QStringLiteral("收藏与阅读记录无法打开（%1），没有可以导出的内容。")
+                             .arg(m_userDataProblem);
+}
+
+QString Reader::whyNoImport() {
+    return writableStore() ? QString()
+                           : QStringLiteral("收藏与阅读记录无法打开（%1），没有导入任何内容。")
+                                 .arg(m_userDataProblem);
+}
+
 bool Reader::userDataAvailable() {
     return userStore() != nullptr;
 }
 
+bool Reader::userDataWritable() {
+    return writableStore() != nullptr;
+}
+
 void Reader::saveUserData(const std::function<void(UserStore &)> &change, bool quietAfterFirst) {
-    UserStore *store = userStore();
+    // A store that cannot be changed was said once, when it would not open.
+    UserStore *store = writableStore();
     if (!store)
         return;
     try {
@@ -452,9 +492,12 @@ void Reader::checkShownFavourite() {
 void Reader::toggleFavourite(std::optional<qint64> folder) {
     if (!m_kept)
         return;
-    UserStore *store = userStore();
-    if (!store)
+    UserStore *store = writableStore();
+    if (!store) {
+        // Why was said once in a box; each press says it in the status strip.
+        emit said(QStringLiteral("收藏与阅读记录无法打开，没有改动"));
         return;
+    }
     qint64 target = folder ? *folder : favouriteFolder(*store);
     QString name;
     const QList<UserStore::Folder> folders = store->folders();
@@ -490,13 +533,16 @@ void Reader::toggleFavourite(std::optional<qint64> folder) {
 
 QList<Reader::Folder> Reader::folders() {
     QList<Folder> folders;
-    for (const UserStore::Folder &folder : m_userData->folders())
-        folders.append(Folder{folder.id, folder.name, folder.poems});
+    if (UserStore *store = userStore()) {
+        for (const UserStore::Folder &folder : store->folders())
+            folders.append(Folder{folder.id, folder.name, folder.poems});
+    }
     return folders;
 }
 
 qint64 Reader::defaultFolder() {
-    return m_userData->defaultFolder();
+    UserStore *store = userStore();
+    return store ? store->defaultFolder() : 0;
 }
 
 QString Reader::folderNameProblem(const QString &name) {
@@ -504,40 +550,49 @@ QString Reader::folderNameProblem(const QString &name) {
 }
 
 qint64 Reader::addFolder(const QString &name) {
-    return m_userData->addFolder(name);
+    return changeableStore().addFolder(name);
 }
 
 void Reader::renameFolder(qint64 folder, const QString &name) {
-    m_userData->renameFolder(folder, name);
+    changeableStore().renameFolder(folder, name);
 }
 
 void Reader::deleteFolder(qint64 folder) {
-    m_userData->deleteFolder(folder);
+    changeableStore().deleteFolder(folder);
 }
 
 bool Reader::listedFolderEmpty() {
-    return m_userData->favouritesList().recordCount() == 0;
+    return !userStore() || m_userData->favouritesList().recordCount() == 0;
 }
 
 void Reader::clearHistory() {
-    m_userData->clearHistory();
+    changeableStore().clearHistory();
 }
 
 void Reader::listFavourites(qint64 folder) {
-    m_userData->listFavourites(folder);
+    if (UserStore *store = userStore())
+        store->listFavourites(folder);
 }
 
 void Reader::listHistory() {
-    m_userData->listHistory();
+    if (UserStore *store = userStore())
+        store->listHistory();
 }
 
 QString Reader::exportUserData(const QString &path) {
-    const QList<UserStore::Entry> entries = m_userData->entries();
-    const QString error =
-        savefile::replace(path, exchange::toJson(entries, m_userData->folderNames()));
-    if (!error.isEmpty())
+    // Writing to a FIFO would wait for a reader, and a device is no file to keep.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
         throw AppError(
-            QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), error));
+            QStringLiteral("%1 不是普通文件，没有导出。").arg(QDir::toNativeSeparators(path)));
+    if (const QString why = whyNoExport(); !why.isEmpty())
+        throw AppError(why);
+    UserStore *store = userStore();
+    const QList<UserStore::Entry> entries = store->entries();
+    const QString error = savefile::replace(path, exchange::toJson(entries, store->folderNames()));
+    if (!error.isEmpty())
+        throw AppError(QStringLiteral("无法写入 %1：%2，没有导出。")
+                           .arg(QDir::toNativeSeparators(path), error));
     const auto favourites = std::count_if(entries.cbegin(), entries.cend(),
                                           [](const auto &e) { return !e.folder.isEmpty(); });
     return QStringLiteral("已导出 %1 条收藏、%2 条阅读记录到 %3。")
@@ -547,6 +602,8 @@ QString Reader::exportUserData(const QString &path) {
 }
 
 QString Reader::importUserData(const QString &path, const ImportProgress &progress) {
+    if (const QString why = whyNoImport(); !why.isEmpty())
+        throw AppError(why);
     return userdataimport::run(*m_catalogue, *m_userData, path,
                                {progress.start, progress.step, progress.finish});
 }

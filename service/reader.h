@@ -114,8 +114,12 @@ class Reader : public QObject {
     void readingModeRefused();
 
     // The user's favourites and history, opened at the first use. False where they cannot
-    // be had: the reason is said once (problem) and reading goes on.
+    // be had: the reason is said once (problem) and reading goes on. Where the file can be
+    // read but not written (a folder that cannot be written, a full disk) they are available
+    // to show and export, not writable: a change asked for on the 收藏 page throws AppError
+    // with the reason, 收藏本诗 says it in the status strip (said), the history is not kept.
     bool userDataAvailable();
+    bool userDataWritable();
     // Whether the shown poem is in the folder 收藏本诗 adds to.
     bool isShownFavourite();
     // Says again whether the shown poem is a favourite (shownFavouriteChanged), where a poem
@@ -162,6 +166,10 @@ class Reader : public QObject {
     // Writes every favourite, folder and history entry to the file (docs/USERDATA.md);
     // returns what was written, in words for the user.
     QString exportUserData(const QString &path);
+    // Why nothing can be exported, or imported, now (the store would not open), in a
+    // sentence for the user; empty where it can.
+    QString whyNoExport();
+    QString whyNoImport();
     // How far an import's search of the catalogue has come: told the number of entries at
     // the start, the number looked for now and then, and the end of the search.
     struct ImportProgress {
@@ -222,14 +230,19 @@ class Reader : public QObject {
     void sayCount(std::optional<qint64> count, const QByteArray &countStatement);
     // Where the catalogue lacks its poets' table, says so once a run.
     void sayIfPoetsMissing();
+    // The store where it can be read; writableStore where it can be changed too.
     UserStore *userStore();
+    UserStore *writableStore();
+    // The writable store; throws AppError with the reason where there is none.
+    UserStore &changeableStore();
     // Runs a change of the user's data; a failure is said (history: once a run).
     void saveUserData(const std::function<void(UserStore &)> &change, bool quietAfterFirst);
 
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<ResultCounter> m_counter; // made at the first list too long to count here
     std::unique_ptr<UserStore> m_userData;
-    bool m_userDataFailed = false;
+    bool m_userDataFailed = false; // not even readable
+    QString m_userDataProblem;     // why it would not open
     bool m_historyFailureSaid = false;
     bool m_noReadingsSaid = false;
     bool m_noPoetsSaid = false;

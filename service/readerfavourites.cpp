@@ -45,33 +45,27 @@ QStringList Reader::shownFavouriteFolders() {
     return shown ? foldersHolding(shown->id) : QStringList();
 }
 
+// Each is asked for on the 收藏 page, where the store was read: one that cannot be changed
+// says so.
 void Reader::moveFavourites(qint64 from, qint64 to, const QList<qint64> &works) {
-    if (UserStore *store = userStore()) {
-        store->moveFavourites(from, to, works);
-        checkShownFavourite();
-        emit favouritesChanged();
-    }
+    changeableStore().moveFavourites(from, to, works);
+    checkShownFavourite();
+    emit favouritesChanged();
 }
 
 void Reader::removeFavourites(qint64 folder, const QList<qint64> &works) {
-    if (UserStore *store = userStore()) {
-        store->removeFavourites(folder, works);
-        checkShownFavourite();
-        emit favouritesChanged();
-    }
+    changeableStore().removeFavourites(folder, works);
+    checkShownFavourite();
+    emit favouritesChanged();
 }
 
 void Reader::deleteFolderKeepingPoems(qint64 folder) {
-    if (UserStore *store = userStore()) {
-        store->deleteFolderKeepingPoems(folder);
-        checkShownFavourite();
-        emit favouritesChanged();
-    }
+    changeableStore().deleteFolderKeepingPoems(folder);
+    checkShownFavourite();
+    emit favouritesChanged();
 }
 
 void Reader::removeFromHistory(const QList<qint64> &works) {
-    if (UserStore *store = userStore()) {
-        store->removeFromHistory(works);
-        emit historyChanged();
-    }
+    changeableStore().removeFromHistory(works);
+    emit historyChanged();
 }

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringEncoder>
+#include <cmath>
+#include <limits>
 
 namespace exchange {
 
@@ -39,19 +41,40 @@ QString text(const QJsonObject &object, const char *key) {
     return value.toString();
 }
 
+// A poem's id: a whole number from 0 to the largest the store keeps. JSON holds a whole
+// number of up to 19 digits exactly; a larger one is read as an approximate double.
+qint64 idFrom(const QJsonValue &id, const QByteArray &json, const QList<jsonline::Step> &path) {
+    if (!id.isDouble())
+        notOurs(QStringLiteral("id 不是整数"));
+    const qint64 whole = id.toInteger(-1);
+    if (whole >= 0 && static_cast<double>(whole) == id.toDouble())
+        return whole;
+    const double value = id.toDouble();
+    if (value < 0 || value != std::floor(value))
+        notOurs(QStringLiteral("id 不是整数"));
+    const int line = jsonline::lineOf(json, path);
+    throw AppError(QStringLiteral("这个文件%1的作品编号 %2 超出范围（最大 %3），没有导入任何内容。")
+                       .arg(line > 0 ? QStringLiteral("第 %1 行").arg(line) : QString(),
+                            QString::number(value, 'f', 0),
+                            QString::number(std::numeric_limits<qint64>::max())));
+}
+
 // Catalogue text, in GBK as the catalogue keeps it. One converter serves a whole file:
 // making one takes longer than converting a title.
-KeptPoem poemFrom(const QJsonValue &value, QStringEncoder &toGbk) {
+KeptPoem poemFrom(const QJsonValue &value, QStringEncoder &toGbk, const QByteArray &json,
+                  QList<jsonline::Step> path, Contents &out) {
     if (!value.isObject())
         notOurs(QStringLiteral("缺少 poem"));
     const QJsonObject object = value.toObject();
-    const QJsonValue id = object.value(QLatin1String("id"));
-    if (!id.isDouble() || id.toDouble() < 0 || id.toDouble() > 9e15 ||
-        id.toDouble() != static_cast<double>(static_cast<qint64>(id.toDouble())))
-        notOurs(QStringLiteral("id 不是整数"));
-    const auto gbk = [&](const char *key) { return QByteArray(toGbk(text(object, key))); };
-    return {static_cast<qint64>(id.toDouble()), gbk("title"), gbk("author"), gbk("dynasty"),
-            gbk("firstLine")};
+    path.append({"poem"});
+    path.append({"id"});
+    const qint64 id = idFrom(object.value(QLatin1String("id")), json, path);
+    const QString title = text(object, "title"), author = text(object, "author");
+    out.titles.append(title);
+    out.authors.append(author);
+    const auto gbk = [&](const QString &text) { return QByteArray(toGbk(text)); };
+    return {id, gbk(title), gbk(author), gbk(text(object, "dynasty")),
+            gbk(text(object, "firstLine"))};
 }
 
 qint64 timeFrom(const QJsonObject &object, const char *key) {
@@ -134,13 +157,16 @@ Contents fromJson(const QByteArray &json) {
         const QJsonObject object = favourites[i].toObject();
         const QString folder = folderFrom(object.value(QLatin1String("folder")), json,
                                           {{"favourites"}, {{}, i}, {"folder"}});
-        out.entries.append({poemFrom(object.value(QLatin1String("poem")), toGbk), folder,
-                            timeFrom(object, "added")});
+        out.entries.append({poemFrom(object.value(QLatin1String("poem")), toGbk, json,
+                                     {{"favourites"}, {{}, i}}, out),
+                            folder, timeFrom(object, "added")});
     }
-    for (const QJsonValue &item : arrayOf(root, "history")) {
-        const QJsonObject object = item.toObject();
-        out.entries.append({poemFrom(object.value(QLatin1String("poem")), toGbk), QString(),
-                            timeFrom(object, "opened")});
+    const QJsonArray history = arrayOf(root, "history");
+    for (qsizetype i = 0; i < history.size(); ++i) {
+        const QJsonObject object = history[i].toObject();
+        out.entries.append({poemFrom(object.value(QLatin1String("poem")), toGbk, json,
+                                     {{"history"}, {{}, i}}, out),
+                            QString(), timeFrom(object, "opened")});
     }
     return out;
 }

@@ -30,12 +30,16 @@ inline constexpr qint64 maxFileBytes = 64 << 20;
 struct Contents {
     QStringList folders;
     QList<UserStore::Entry> entries;
+    // For each entry, its poem's title and author as the file writes them (characters GBK
+    // lacks too, of any length), for the messages that name a poem.
+    QStringList titles, authors;
 };
 
 QByteArray toJson(const QList<UserStore::Entry> &entries, const QStringList &folders);
 // Throws AppError with one message, in the user's words and ending in its full stop, for a
 // file that is not JSON, is cut short, is some other program's, was written by a newer
-// version, or names a folder no person would type (the line of the file is named).
+// version, or names a folder no person would type or an id beyond what the store keeps (the
+// line of the file is named).
 Contents fromJson(const QByteArray &json);
 
 } // namespace exchange

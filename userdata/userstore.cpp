@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
 #include <sqlite3.h>
@@ -168,6 +169,36 @@ void UserStore::open() {
     }
 }
 
+void UserStore::openReadOnly() {
+    if (m_db.isOpen())
+        return;
+    if (!QFileInfo(m_path).isFile())
+        throw AppError(QStringLiteral("没有 %1").arg(QDir::toNativeSeparators(m_path)));
+    // A snapshot reads the file alone and takes no lock: changes still in the log would be
+    // missing from it, and a copy of the reader that has the file open (its log's index is
+    // there) could change it underneath.
+    if (QFileInfo(m_path + QStringLiteral("-wal")).size() > 0)
+        throw AppError(QStringLiteral("%1 中还有没有写回的改动")
+                           .arg(QDir::toNativeSeparators(m_path + QStringLiteral("-wal"))));
+    if (QFileInfo(m_path + QStringLiteral("-shm")).size() > 0)
+        throw AppError(
+            QStringLiteral("%1 可能正由另一个墨澜吟苑使用").arg(QDir::toNativeSeparators(m_path)));
+    m_db.setReadOnlySnapshot(true);
+    try {
+        m_db.open();
+        Statement version(m_db, "PRAGMA user_version");
+        version.step();
+        if (version.integer(0) != schemaVersion)
+            throw AppError(QStringLiteral("%1 不是本版本可以读取的收藏与阅读记录")
+                               .arg(QDir::toNativeSeparators(m_path)));
+    } catch (...) {
+        m_db.close();
+        m_db.setReadOnlySnapshot(false);
+        throw;
+    }
+    m_readOnly = true;
+}
+
 void UserStore::moveAside(const QString &why) {
     const QString aside = m_path + u'.' + why + u'-' +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -180,6 +211,8 @@ void UserStore::moveAside(const QString &why) {
 }
 
 template <typename Change> void UserStore::inTransaction(Change change) {
+    if (m_readOnly)
+        throw AppError(QStringLiteral("收藏与阅读记录现在只能读取，不能改动"));
     open();
     m_db.execute("BEGIN IMMEDIATE");
     try {
@@ -230,6 +263,8 @@ qint64 UserStore::defaultFolder() {
     Statement find(m_db, "select id from folder where name = ?");
     if (find.bind(1, defaultFolderName).step())
         return find.integer(0);
+    if (m_readOnly)
+        return 0; // none, and none can be made
     inTransaction([&] { id = folderNamed(defaultFolderName); });
     return id;
 }
@@ -512,6 +547,9 @@ void mergeHistory(Connection &db, const QList<UserStore::Entry> &entries, qint64
         rows.insert(read.integer(0), {read.integer(1), read.integer(2), nullptr, true});
         seq = std::max(seq, read.integer(2));
     }
+    // The poems the store holds already, no older than the file's: each counts once, however
+    // often the file names it, and not where a newer entry of the file replaces it.
+    QSet<qint64> present;
     for (const UserStore::Entry &e : entries) {
         if (!e.folder.isEmpty())
             continue;
@@ -519,7 +557,7 @@ void mergeHistory(Connection &db, const QList<UserStore::Entry> &entries, qint64
         auto row = rows.find(e.poem.id);
         if (row != rows.end() && when <= row->opened) {
             if (!row->from)
-                ++merged.historyPresent;
+                present.insert(e.poem.id);
             continue;
         }
         if (row == rows.end())
@@ -527,6 +565,10 @@ void mergeHistory(Connection &db, const QList<UserStore::Entry> &entries, qint64
         row->opened = when;
         row->seq = ++seq; // ties of the clock keep the order of the file
         row->from = &e;
+    }
+    for (const qint64 work : std::as_const(present)) {
+        if (!rows.value(work).from)
+            ++merged.historyPresent;
     }
     QList<std::pair<qint64, const HistoryRow *>> order;
     order.reserve(rows.size());
@@ -580,11 +622,17 @@ UserStore::Merged UserStore::merge(const QList<Entry> &entries, const QStringLis
             folderId(name);
         Statement favourite(m_db, "insert or ignore into favourite(folder, work, title, author, "
                                   "dynasty, first_line, added) values(?, ?, ?, ?, ?, ?, ?)");
+        // A poem a file holds twice in one folder counts once: as added, or as there already.
+        QSet<std::pair<qint64, qint64>> merging;
         for (const Entry &e : entries) {
             if (e.folder.isEmpty())
                 continue;
             const KeptPoem &p = e.poem;
-            favourite.bind(1, folderId(e.folder)).bind(2, p.id).bind(3, p.title);
+            const qint64 folder = folderId(e.folder);
+            if (merging.contains({folder, p.id}))
+                continue;
+            merging.insert({folder, p.id});
+            favourite.bind(1, folder).bind(2, p.id).bind(3, p.title);
             favourite.bind(4, p.author).bind(5, p.dynasty).bind(6, p.firstLine);
             favourite.bind(7, std::min(e.when, latest)).step();
             favourite.reset();

@@ -39,7 +39,15 @@ class UserStore {
     // Throws where no store can be had; a file that cannot be checked for another reason
     // than damage (a full disk, a lock held beyond the wait) is left as it is.
     void open();
+    // Where open() failed: opens the file as it is, only to read it, so that what it holds
+    // can still be listed and exported (a folder that cannot be written, a full disk).
+    // Throws where there is no file, or none of this version, to read, where its log holds
+    // changes not yet written back (the snapshot would lack them), or where another process
+    // has it open (its log's index is there). Every change then
+    // throws AppError, and nothing is made, not even 我的收藏.
+    void openReadOnly();
     bool isOpen() const { return m_db.isOpen(); }
+    bool isReadOnly() const { return m_readOnly; }
     const QString &path() const { return m_path; }
     const QString &movedAside() const { return m_movedAside; }
 
@@ -123,6 +131,7 @@ class UserStore {
 
     QString m_path;
     QString m_movedAside;
+    bool m_readOnly = false;
     Connection m_db;
     Query m_favourites{m_db, QStringLiteral("favourites")};
     Query m_history{m_db, QStringLiteral("history")};

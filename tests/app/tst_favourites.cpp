@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -62,6 +64,7 @@ class TestFavourites : public WindowFixture {
     void foldersAreMadeRenamedAndDeleted();
     void exportAndImportThroughTheWindow();
     void aStoreThatCannotBeHadIsSaidOnce();
+    void aStoreThatCannotBeWrittenIsShownAndExported();
     void aFullDiskAtStartLosesNoFavourite_data();
     void aFullDiskAtStartLosesNoFavourite();
     void textSizeIsKept();
@@ -296,6 +299,87 @@ void TestFavourites::aStoreThatCannotBeHadIsSaidOnce() {
     });
     QCOMPARE(boxes, QStringList{});
     QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("杜甫 : 登高"));
+
+    // With the 收藏 page shown as well: no box for each press, one for what is asked of it.
+    boxes = fixture::answerBoxes([&] {
+        action(*w, "favouritesPageAction")->trigger();
+        pressCtrl(*w, Qt::Key_D);
+        pressCtrl(*w, Qt::Key_D);
+    });
+    QCOMPARE(boxes, QStringList{});
+    QCOMPARE(FavouriteControls(*w).favourites->model()->rowCount(), 0);
+    for (const char *asked : {"exportAction", "importAction"}) {
+        boxes = fixture::answerBoxes([&] { action(*w, asked)->trigger(); });
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith("错误|收藏与阅读记录无法打开（无法创建文件夹 ") &&
+                     boxes[0].endsWith(asked == QByteArrayView("exportAction")
+                                           ? "），没有可以导出的内容。"
+                                           : "），没有导入任何内容。"),
+                 qPrintable(boxes[0]));
+    }
+}
+
+void TestFavourites::aStoreThatCannotBeWrittenIsShownAndExported() {
+    RUN_AS_PLAIN_USER(QStringLiteral("aStoreThatCannotBeWrittenIsShownAndExported"));
+    w.reset();
+    const QString folder = QFileInfo(UserStore::defaultPath()).path();
+    {
+        UserStore store(UserStore::defaultPath());
+        const KeptPoem poem{
+            1, fixture::gbk("静夜思"), fixture::gbk("李白"), fixture::gbk("唐"), {}};
+        store.addFavourite(store.defaultFolder(), poem);
+        store.recordOpened(poem);
+    }
+    // The folder of the store can be read, not written: the store's log cannot be made.
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    QVERIFY(openWindow());
+    QStringList boxes = fixture::answerBoxes([&] { clickWork(*w, "3"); });
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(
+        boxes[0].startsWith("错误|无法打开收藏与阅读记录") &&
+            boxes[0].endsWith("已有的收藏与阅读记录可以查看和导出，但这次运行中的改动不会保存。"),
+        qPrintable(boxes[0]));
+
+    // What the store holds is listed; 收藏本诗 says in the status strip why it does nothing.
+    action(*w, "favouritesPageAction")->trigger();
+    const FavouriteControls f(*w);
+    QCOMPARE(fixture::column(f.favourites, 1), QStringList{"静夜思"});
+    QCOMPARE(fixture::column(f.history, 0), QStringList{"1"});
+    boxes = fixture::answerBoxes([&] {
+        for (int press = 0; press < 3; ++press)
+            pressCtrl(*w, Qt::Key_D);
+    });
+    QCOMPARE(boxes, QStringList{});
+    QCOMPARE(Controls::find<QLabel>(w.get(), "statusNote")->toolTip(),
+             QStringLiteral("收藏与阅读记录无法打开，没有改动"));
+
+    // It can be exported; an import says why it cannot be, before a file is asked for.
+    const QString file = m_dir->filePath(QStringLiteral("export.json"));
+    fixture::answerFileDialog(file, [&] {
+        boxes = fixture::answerBoxes([&] { action(*w, "exportAction")->trigger(); });
+    });
+    QCOMPARE(boxes, QStringList{"提示|已导出 1 条收藏、1 条阅读记录到 " +
+                                QDir::toNativeSeparators(file) + "。"});
+    const exchange::Contents exported = exchange::fromJson(bytesOf(file));
+    QCOMPARE(exported.titles, (QStringList{"静夜思", "静夜思"}));
+    boxes = fixture::answerBoxes([&] { action(*w, "importAction")->trigger(); });
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("错误|收藏与阅读记录无法打开（") &&
+                 boxes[0].endsWith("），没有导入任何内容。"),
+             qPrintable(boxes[0]));
+    QCOMPARE(fixture::column(f.favourites, 1), QStringList{"静夜思"});
+
+    // A change asked for on the page: asked, then refused in one box, nothing lost.
+    boxes = fixture::answerBoxes([&] { action(*w, "clearHistoryAction")->trigger(); },
+                                 QMessageBox::Yes);
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY2(boxes[1].startsWith("墨澜吟苑|收藏与阅读记录无法打开（") &&
+                 boxes[1].endsWith("），没有改动."),
+             qPrintable(boxes[1]));
+    QCOMPARE(fixture::column(f.history, 0), QStringList{"1"});
 }
 
 void TestFavourites::aFullDiskAtStartLosesNoFavourite_data() {
@@ -342,6 +426,9 @@ void TestFavourites::aFullDiskAtStartLosesNoFavourite() {
         return;
     }
     QCOMPARE(aside, QStringList{});
+    // Read as it is, and listed; nothing of it written.
+    action(*w, "favouritesPageAction")->trigger();
+    QCOMPARE(fixture::column(FavouriteControls(*w).favourites, 1), QStringList{"静夜思"});
     QCOMPARE(fixture::fileHash(path), before);
 
     // With room again, the next start finds the favourite where it was.

@@ -120,6 +120,8 @@ class TestUserStore : public QObject {
     void importMergesWithoutDuplicates();
     void badExchangeFiles_data();
     void badExchangeFiles();
+    void idsOfEveryLengthAreKeptExactly_data();
+    void idsOfEveryLengthAreKeptExactly();
     void filesWithoutTheFolderListStillImport();
     void folderNamesAsAPersonTypesThem_data();
     void folderNamesAsAPersonTypesThem();
@@ -265,6 +267,12 @@ void TestUserStore::badExchangeFiles_data() {
         << QByteArray(good).replace("\"version\": 1", "\"version\": 2") << "更新版本";
     QTest::newRow("an id that is no integer")
         << QByteArray(good).replace("\"id\": 1", "\"id\": 1.5") << "不是墨澜吟苑导出的";
+    QTest::newRow("a negative id")
+        << QByteArray(good).replace("\"id\": 1", "\"id\": -1") << "id 不是整数";
+    // 20 digits: beyond every id the store keeps, said as such.
+    QTest::newRow("an id beyond the largest")
+        << QByteArray(good).replace("\"id\": 1", "\"id\": 10000000000000000000")
+        << "第 10 行的作品编号 10000000000000000000 超出范围（最大 9223372036854775807）";
     QTest::newRow("a poem without its title")
         << QByteArray(good).replace("\"title\"", "\"name\"") << "不是墨澜吟苑导出的";
     QTest::newRow("no history list")
@@ -295,6 +303,25 @@ void TestUserStore::badExchangeFiles() {
                  qPrintable(error.message()));
     }
     QCOMPARE(store.entries().size(), before.size());
+}
+
+void TestUserStore::idsOfEveryLengthAreKeptExactly_data() {
+    QTest::addColumn<QByteArray>("digits");
+    QTest::newRow("0") << QByteArray("0");
+    QTest::newRow("beyond a double's whole numbers") << QByteArray("9007199254740993");
+    QTest::newRow("19 digits, the largest") << QByteArray("9223372036854775807");
+}
+
+void TestUserStore::idsOfEveryLengthAreKeptExactly() {
+    QFETCH(QByteArray, digits);
+    const UserStore::Entry entry{poem(1), QStringLiteral("我的收藏"), 1700000000000};
+    const QByteArray file =
+        exchange::toJson({entry}, {}).replace("\"id\": 1", QByteArray("\"id\": " + digits));
+    const exchange::Contents contents = exchange::fromJson(file);
+    QCOMPARE(contents.entries.size(), 1);
+    QCOMPARE(contents.entries[0].poem.id, digits.toLongLong());
+    // And back out as the same digits.
+    QVERIFY(exchange::toJson(contents.entries, {}).contains(QByteArray("\"id\": " + digits + ',')));
 }
 
 void TestUserStore::filesWithoutTheFolderListStillImport() {

@@ -1,5 +1,7 @@
-// The RTF reader: any input, no crash, no more characters out than bytes in; the time
+// The RTF reader: any input, no crash, no more characters out than bytes in (besides the
+// break after every maxReadmeLineLength characters of a line); the time
 // limit of the run (-timeout) turns worse than linear time into a finding.
+#include "view/readmetext.h"
 #include "view/rtfreader.h"
 
 #include <QGuiApplication>
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray rtf(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     QTextDocument document;
     readRtf(rtf, document);
-    if (document.toPlainText().size() > rtf.size())
+    if (document.toPlainText().size() > rtf.size() + rtf.size() / maxReadmeLineLength)
         __builtin_trap();
     return 0;
 }

@@ -272,23 +272,36 @@ void TestHttpClient::idleConnectionClosedByTheServer() {
 void TestHttpClient::repliesAreBounded_data() {
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<qint64>("padTo");
+    QTest::addColumn<QByteArray>("padWith");
     const qint64 big = 200 << 20;
     QTest::newRow("Content-Length above the limit")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n") << big;
-    QTest::newRow("body up to the close") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << big;
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n") << big
+        << QByteArray("x");
+    QTest::newRow("body up to the close")
+        << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << big << QByteArray("x");
     QTest::newRow("one huge chunk")
-        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nC800000\r\n") << big;
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nC800000\r\n") << big
+        << QByteArray("x");
     QTest::newRow("many headers") << QByteArray("HTTP/1.1 200 OK\r\n") +
                                          QByteArray("X: y\r\n").repeated(20000)
-                                  << qint64(0);
+                                  << qint64(0) << QByteArray("x");
+    // Each line is short and nothing is kept, but the reply would never end.
+    QTest::newRow("endless 100 Continue")
+        << QByteArray() << big << QByteArray("HTTP/1.1 100 Continue\r\n\r\n");
+    QTest::newRow("endless trailers")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx\r\n0\r\n") << big
+        << QByteArray("T: y\r\n");
 }
 
 void TestHttpClient::repliesAreBounded() {
     QFETCH(QByteArray, head);
     QFETCH(qint64, padTo);
+    QFETCH(QByteArray, padWith);
     TestHttpServer server;
     server.handler = [&](const QByteArray &) {
-        return Reply{head, false, false, false, -1, padTo};
+        Reply reply{head, false, false, false, -1, padTo};
+        reply.padWith = padWith;
+        return reply;
     };
     HttpClient client;
     QString error;

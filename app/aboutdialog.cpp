@@ -5,6 +5,7 @@
 #include "base/vendor.h"
 #include "online/pagefetch.h"
 #include "view/look.h"
+#include "view/shownlines.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -54,7 +55,13 @@ void PageBrowser::navigate(const QUrl &url) {
 void PageBrowser::show(const QUrl &url, const QByteArray &body, const QByteArray &contentType) {
     // A failed load shows what the server sent, or nothing: the dialog works either way.
     m_pageUrl = url;
+    // Laid out anywhere a line may break while its long lines are broken (at word boundaries
+    // a line without one takes a time growing with the square of its length), then as usual.
+    const QTextOption::WrapMode wrap = wordWrapMode();
+    setWordWrapMode(QTextOption::WrapAnywhere);
     setHtml(decodePage(body, contentType));
+    breakLongParagraphs(*document());
+    setWordWrapMode(wrap);
 }
 
 AboutDialog::AboutDialog(QWidget *mainWindow) : AboutDialog(mainWindow, vendor::site()) {}

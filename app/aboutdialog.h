@@ -16,7 +16,8 @@ class PageBrowser : public QTextBrowser {
     Q_OBJECT
   public:
     // A larger page, or one that has not arrived in this time, is not shown: the dialog
-    // works without it. Its headers are bounded as the program's HTTP client bounds them.
+    // works without it. Its headers are bounded as the program's HTTP client bounds them,
+    // its long lines broken as shownlines.h says.
     static constexpr qint64 maxPageBytes = 8 << 20;
     static constexpr int maxPageMilliseconds = 60000;
 

@@ -1,6 +1,7 @@
 // sici-bench-aboutpage: the About page against a loopback server that never ends its reply,
 // one case at a time: the reader's memory after SECONDS (or when the load ended), and the
-// bytes the server got to send before the reader closed the connection.
+// bytes the server got to send before the reader closed the connection. Then a page of one
+// line without a place to break: the time the dialog takes to show it.
 //   QT_QPA_PLATFORM=offscreen sici-bench-aboutpage [SECONDS]
 #include "app/aboutdialog.h"
 
@@ -8,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTextDocument>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
@@ -57,9 +60,12 @@ Server startServer(const QByteArray &head, const QByteArray &pattern) {
         const int peer = accept(listener, nullptr, nullptr);
         char request[4096];
         (void)!read(peer, request, sizeof request);
-        const QByteArray block = pattern.repeated(65536 / pattern.size() + 1);
-        long long sent = write(peer, head.constData(), head.size());
-        for (ssize_t n; (n = write(peer, block.constData(), block.size())) > 0;)
+        long long sent = 0;
+        for (ssize_t n; sent < head.size() &&
+                        (n = write(peer, head.constData() + sent, head.size() - sent)) > 0;)
+            sent += n;
+        const QByteArray block = pattern.repeated(65536 / std::max<qsizetype>(1, pattern.size()));
+        for (ssize_t n; !block.isEmpty() && (n = write(peer, block.constData(), block.size())) > 0;)
             sent += n;
         (void)!write(pipes[1], &sent, sizeof sent);
         _exit(0);
@@ -113,6 +119,30 @@ int main(int argc, char **argv) {
                     told ? QByteArray::number(sent / 1e6, 'f', 1).constData() : "-",
                     memoryMb("VmHWM"), memoryMb("VmRSS"), before);
         std::fflush(stdout);
+    }
+
+    // A page of one line without a place to break: how long the dialog takes to show it.
+    for (const int kib : {300, 1024, 8191}) {
+        const QByteArray body =
+            "<html><body><p>" + QByteArray(kib * 1024, 'a') + "</p></body></html>";
+        const Server server =
+            startServer("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                            QByteArray::number(body.size()) + "\r\n\r\n" + body,
+                        {});
+        QElapsedTimer timer;
+        timer.start();
+        AboutDialog about(nullptr, QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        while (about.pageView->document()->isEmpty())
+            QTest::qWait(1);
+        const qint64 loaded = timer.restart();
+        about.show();
+        about.repaint();
+        QApplication::processEvents();
+        std::printf("a page of one line, %5d KiB: loaded in %lld ms, shown in %lld ms\n", kib,
+                    loaded, timer.elapsed());
+        std::fflush(stdout);
+        waitpid(server.pid, nullptr, 0);
+        close(server.report);
     }
     return 0;
 }

@@ -2,8 +2,8 @@
 
 #include "base/apperror.h"
 #include "base/gbk.h"
-#include "view/readmetext.h"
 #include "view/rtfreader.h"
+#include "view/shownlines.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "view/rtfreader.h"
 
 #include "base/gbk.h"
-#include "view/readmetext.h"
+#include "view/shownlines.h"
 
 #include <QColor>
 #include <QList>

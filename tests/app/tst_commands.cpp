@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -60,6 +61,7 @@ class TestCommands : public QObject {
     void aboutPageRepliesWithoutEndAreCutOff_data();
     void aboutPageRepliesWithoutEndAreCutOff();
     void aboutPageFollowsRedirectsAndLinks();
+    void aboutPageLongLinesAreBroken();
     void homePageLinks();
     void licencesShownFromTheAbout();
 
@@ -274,6 +276,32 @@ void TestCommands::aboutPageFollowsRedirectsAndLinks() {
     QTRY_COMPARE(about.pageView->toPlainText(), QStringLiteral("Next, known"));
     QCOMPARE(server.requests.size(), 3);
     QCOMPARE(TestHttpServer::pathOf(server.requests[2]), QByteArray("/moved/next.html"));
+}
+
+// A line without a place to break would hold up the dialog when it is first shown (laid out
+// in a time that grows with the square of its length): the view is given it in lines of
+// 2,000 characters, in the format they had, and nothing of the text is left out.
+void TestCommands::aboutPageLongLinesAreBroken() {
+    TestHttpServer server;
+    server.handler = [](const QByteArray &) {
+        const QByteArray page =
+            "<html><body><p>x<b>" + QByteArray(4500, 'a') + "</b></p><p>short</p></body></html>";
+        return TestHttpServer::Reply{"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                                     "Content-Length: " +
+                                     QByteArray::number(page.size()) + "\r\n\r\n" + page};
+    };
+    AboutDialog about(w.get(), server.site());
+    QTRY_VERIFY(about.pageView->toPlainText().endsWith("short"));
+    QStringList blocks;
+    QTextDocument &page = *about.pageView->document();
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next())
+        blocks.append(block.text());
+    QCOMPARE(blocks, (QStringList{"x" + QString(1999, 'a'), QString(2000, 'a'), QString(501, 'a'),
+                                  "short"}));
+    QTextCursor second(page.findBlockByNumber(1));
+    second.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(second.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(about.pageView->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void TestCommands::rightButtonFilteredOnlyInsidePage() {

@@ -3,15 +3,15 @@
 #include "app/browser.h"
 #include "app/licencesdialog.h"
 #include "base/vendor.h"
+#include "online/pagefetch.h"
 #include "view/look.h"
+#include "view/shownlines.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -39,47 +39,29 @@ QString decodePage(const QByteArray &body, const QByteArray &contentType) {
 } // namespace
 
 PageBrowser::PageBrowser(QWidget *parent)
-    : QTextBrowser(parent), m_network(new QNetworkAccessManager(this)) {
+    : QTextBrowser(parent), m_fetch(new PageFetch(maxPageBytes, maxPageMilliseconds, this)) {
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this,
             [this](const QUrl &link) { navigate(m_pageUrl.resolved(link)); });
-    connect(m_network, &QNetworkAccessManager::finished, this, &PageBrowser::show);
+    // A page given up (too large, too slow, malformed) leaves what is shown as it is.
+    connect(m_fetch, &PageFetch::loaded, this, &PageBrowser::show);
 }
 
 void PageBrowser::navigate(const QUrl &url) {
-    if (!browser::isWebAddress(url.toString()))
-        return;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = m_network->get(request);
-    // Reading pauses once the buffer is full; it holds more than a page may have, so that a
-    // page above the limit is seen to be and stopped (the buffer stops taking data a
-    // network read short of its size).
-    reply->setReadBufferSize(maxPageBytes + (1 << 20));
-    // Stopped as soon as it is known to be too large: told by its length, or by what has
-    // arrived (a page without a length reports no progress until its end).
-    const auto stopIfTooLarge = [reply](qint64 received, qint64 total) {
-        if (received > maxPageBytes || total > maxPageBytes) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        }
-    };
-    connect(reply, &QNetworkReply::downloadProgress, reply, stopIfTooLarge);
-    connect(reply, &QIODevice::readyRead, reply, [reply, stopIfTooLarge] {
-        if (reply->isOpen())
-            stopIfTooLarge(reply->bytesAvailable(), -1);
-    });
+    if (browser::isWebAddress(url.toString()))
+        m_fetch->load(url);
 }
 
-void PageBrowser::show(QNetworkReply *reply) {
-    reply->deleteLater();
-    if (reply->property("tooLarge").toBool())
-        return;
-    const QByteArray body = reply->readAll();
+void PageBrowser::show(const QUrl &url, const QByteArray &body, const QByteArray &contentType) {
     // A failed load shows what the server sent, or nothing: the dialog works either way.
-    m_pageUrl = reply->url();
-    setHtml(decodePage(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()));
+    m_pageUrl = url;
+    // Laid out anywhere a line may break while its long lines are broken (at word boundaries
+    // a line without one takes a time growing with the square of its length), then as usual.
+    const QTextOption::WrapMode wrap = wordWrapMode();
+    setWordWrapMode(QTextOption::WrapAnywhere);
+    setHtml(decodePage(body, contentType));
+    breakLongParagraphs(*document());
+    setWordWrapMode(wrap);
 }
 
 AboutDialog::AboutDialog(QWidget *mainWindow) : AboutDialog(mainWindow, vendor::site()) {}

@@ -5,10 +5,9 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+class PageFetch;
 class QGroupBox;
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QPushButton;
 
 // The embedded browser of the About dialog: shows a page fetched over HTTP; a link
@@ -16,8 +15,11 @@ class QPushButton;
 class PageBrowser : public QTextBrowser {
     Q_OBJECT
   public:
-    // A larger page is not shown: the dialog works without it.
+    // A larger page, or one that has not arrived in this time, is not shown: the dialog
+    // works without it. Its headers are bounded as the program's HTTP client bounds them,
+    // its long lines broken as shownlines.h says.
     static constexpr qint64 maxPageBytes = 8 << 20;
+    static constexpr int maxPageMilliseconds = 60000;
 
     explicit PageBrowser(QWidget *parent = nullptr);
     void navigate(const QUrl &url);
@@ -28,9 +30,9 @@ class PageBrowser : public QTextBrowser {
     QVariant loadResource(int, const QUrl &) override { return {}; }
 
   private:
-    void show(QNetworkReply *reply);
+    void show(const QUrl &url, const QByteArray &body, const QByteArray &contentType);
 
-    QNetworkAccessManager *m_network;
+    PageFetch *m_fetch;
     QUrl m_pageUrl;
 };
 

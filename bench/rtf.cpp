@@ -1,7 +1,9 @@
 // sici-bench-rtf: loading an RTF readme into a poem view on screen, by file size. Each
 // case doubles the file; the time should double with it, not grow faster. Then plain
-// text up to 10 MB, which is shown up to the readme's limit.
+// text up to 10 MB, which is shown up to the readme's limit, and plain text without a
+// line break, until the view has painted it.
 //   QT_QPA_PLATFORM=offscreen sici-bench-rtf [RUNS]
+#include "bench/timing.h"
 #include "view/readme.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -100,6 +103,27 @@ int main(int argc, char **argv) {
         std::sort(ms.begin(), ms.end());
         std::printf("%-15s %6lld MiB  %9.1f ms\n", "plain lines", static_cast<long long>(mib),
                     ms[ms.size() / 2]);
+        std::fflush(stdout);
+    }
+
+    // One line without a break, laid out and painted: a line is laid out in a time that
+    // grows faster than its length, so what the view is given decides when it shows.
+    const QByteArray ink = QByteArray("\xc4\xab"); // 墨 in GBK
+    for (const auto &[name, unit, kib] : {std::tuple{"one line of a", QByteArray("a"), 300},
+                                          std::tuple{"one line of a", QByteArray("a"), 1024},
+                                          std::tuple{"one line of NUL", QByteArray(1, '\0'), 1024},
+                                          std::tuple{"one line of 墨", ink, 1024}}) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(unit.repeated(kib * 1024 / unit.size()));
+        file.close();
+        const Stats shown = measure(runs, [&] {
+            view.clear();
+            loadReadme(view, path);
+            view.viewport()->repaint();
+            QApplication::processEvents();
+        });
+        std::printf("%-15s %6d KiB  %9.1f ms\n", name, kib, shown.median);
         std::fflush(stdout);
     }
     return 0;

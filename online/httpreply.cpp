@@ -60,17 +60,22 @@ void HttpReplyReader::onStatusLine(const QByteArray &line) {
     m_status = parts[1].toInt();
     m_http10 = parts[0] == "HTTP/1.0";
     m_headers.clear();
-    m_headerBytes = 0;
     m_state = State::Headers;
+}
+
+bool HttpReplyReader::headersCanGrow(qsizetype more) {
+    // Interim replies and trailers count with the headers: endless ones end the reply too.
+    m_headerBytes += more;
+    if (m_headerBytes <= maxHeaderBytes)
+        return true;
+    fail(QStringLiteral("Headers too large."));
+    return false;
 }
 
 void HttpReplyReader::onHeaderLine(const QByteArray &line) {
     if (!line.isEmpty()) {
-        m_headerBytes += line.size();
-        if (m_headerBytes > maxHeaderBytes) {
-            fail(QStringLiteral("Headers too large."));
+        if (!headersCanGrow(line.size()))
             return;
-        }
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0) {
             fail(QStringLiteral("Invalid header line."));
@@ -200,7 +205,8 @@ void HttpReplyReader::feed(const char *data, qsizetype size) {
         case State::StatusLine:
             if (!takeLine(line))
                 goto wait;
-            onStatusLine(line);
+            if (headersCanGrow(line.size()))
+                onStatusLine(line);
             break;
         case State::Headers:
             if (!takeLine(line))
@@ -244,6 +250,8 @@ void HttpReplyReader::feed(const char *data, qsizetype size) {
                 goto wait;
             if (line.isEmpty())
                 m_state = State::Done;
+            else
+                headersCanGrow(line.size());
             break;
         case State::Done:
         case State::Error:

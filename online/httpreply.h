@@ -14,7 +14,8 @@
 class HttpReplyReader {
   public:
     static constexpr qsizetype maxLineLength = 16384;
-    // All header lines of one reply together.
+    // All status and header lines of one reply together, with those of the 1xx replies
+    // before it and the trailers after a chunked body.
     static constexpr qsizetype maxHeaderBytes = 4 * maxLineLength;
 
     // A body longer than this ends the reply in an error, as soon as that is known.
@@ -64,6 +65,8 @@ class HttpReplyReader {
     void fail(const QString &text);
     void onStatusLine(const QByteArray &line);
     void onHeaderLine(const QByteArray &line);
+    // False, with the reply failed, when the header lines would grow beyond their limit.
+    bool headersCanGrow(qsizetype more);
     void startBody();
     void onChunkSize(const QByteArray &line);
     // False, with the reply failed, when the body would grow beyond its limit.

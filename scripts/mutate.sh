@@ -44,8 +44,14 @@ a body cut short taken as complete@@online/httpreply.cpp@@    case State::UntilC
         m_state = State::Done;@@tst_httpclient
 reply body limit ignored@@online/httpreply.cpp@@if (more <= m_maxBodySize - m_body.size())@@if (true)@@tst_httpclient|tst_onlineservices
 error-page wait setting ignored@@online/httpclient.cpp@@errorPageWait.start(m_errorPageWaitMs);@@errorPageWait.start(2000);@@tst_httpclient
-About page read not stopped at its limit@@app/aboutdialog.cpp@@        if (received > maxPageBytes || total > maxPageBytes) {@@        if (total > maxPageBytes) {@@tst_commands
+About page read not stopped at its limits@@online/pagefetch.cpp@@        if (m_reader->hasError()) {@@        if (false) {@@tst_commands
+the About page's time not kept@@online/pagefetch.cpp@@    m_deadline.start(m_maxMilliseconds);@@    (void)m_maxMilliseconds;@@tst_httpclient
+trailers not counted with the headers@@online/httpreply.cpp@@            else
+                headersCanGrow(line.size());@@@@tst_httpclient
 a long readme shown whole@@view/readme.cpp@@const bool cut = bytes.size() > maxReadmeBytes;@@const bool cut = false;@@tst_readme
+a readme line given to the view whole@@view/shownlines.cpp@@if (column >= maxShownLineLength && !c.isLowSurrogate()) {@@if (false) {@@tst_readme
+an About page line given to the view whole@@view/shownlines.cpp@@        if (text.size() <= maxShownLineLength)@@        if (true)@@tst_commands
+control characters given to the view@@view/shownlines.cpp@@if (!control || u == u'\t'@@if (true || u == u'\t'@@tst_readme
 folding changes what the catalogue holds@@search/simplifiedinput.cpp@@((kept && kept(original)) ||@@(false ||@@tst_traditionalinput
 a search beyond GBK matches '?'@@service/catalogue.cpp@@QByteArray("\xFF\xFF")@@QByteArray("?")@@tst_traditionalinput
 history keeps one more than its size@@userdata/userstore.cpp@@trim.bind(1, qint64(UserStore::historySize))@@trim.bind(1, qint64(UserStore::historySize + 1))@@tst_userstore

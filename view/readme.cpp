@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "base/gbk.h"
 #include "view/rtfreader.h"
+#include "view/shownlines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,8 +51,11 @@ void loadReadme(QTextEdit &view, const QString &path) {
     }
     if (looksLikeRtf(bytes))
         readRtf(bytes, *view.document());
-    else
-        view.setPlainText(gbk::decode(bytes));
+    else {
+        qsizetype column = 0;
+        view.setPlainText(
+            withLongLinesBroken(withoutControlCharacters(gbk::decode(bytes)), column));
+    }
     if (cut)
         view.append(readmeCutNotice());
 }

@@ -1,6 +1,7 @@
 #include "view/rtfreader.h"
 
 #include "base/gbk.h"
+#include "view/shownlines.h"
 
 #include <QColor>
 #include <QList>
@@ -252,8 +253,10 @@ class Reader {
 
     void paragraph() {
         flush();
-        if (!m_state.skip)
+        if (!m_state.skip) {
             m_cursor.insertBlock();
+            m_column = 0;
+        }
     }
 
     QTextCharFormat format() const {
@@ -270,8 +273,11 @@ class Reader {
     }
 
     void insert(const QString &s) {
-        if (!m_state.skip && !s.isEmpty())
-            m_cursor.insertText(s, format());
+        if (m_state.skip || s.isEmpty())
+            return;
+        const QString shown = withLongLinesBroken(withoutControlCharacters(s), m_column);
+        if (!shown.isEmpty())
+            m_cursor.insertText(shown, format());
     }
 
     // Text bytes are GBK: gathered while the format stays, so a character written as two
@@ -297,6 +303,7 @@ class Reader {
     bool m_entryHasColour = false;
     QByteArray m_pending;
     int m_pendingSkip = 0;
+    qsizetype m_column = 0; // characters of the current paragraph so far
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -57,6 +58,10 @@ class TestCommands : public QObject {
     void aboutPageRequestedOnce();
     void rightButtonFilteredOnlyInsidePage();
     void aboutPageAboveTheLimitIsNotShown();
+    void aboutPageRepliesWithoutEndAreCutOff_data();
+    void aboutPageRepliesWithoutEndAreCutOff();
+    void aboutPageFollowsRedirectsAndLinks();
+    void aboutPageLongLinesAreBroken();
     void homePageLinks();
     void licencesShownFromTheAbout();
 
@@ -198,6 +203,105 @@ void TestCommands::aboutPageAboveTheLimitIsNotShown() {
     QCOMPARE(about.pageView->toPlainText(), QString());
     ui(*w).quickSearchBox->setText("静夜");
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).findButton->click(); }), QStringList{});
+}
+
+// The page's reply is read as it arrives and bounded as the client's replies are (16 KiB a
+// line, 64 KiB of headers, 8 MiB of body): a server that never ends its headers, a chunk-size
+// line or its chunks is cut off soon after the limit, and the page is not shown.
+void TestCommands::aboutPageRepliesWithoutEndAreCutOff_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("padWith");
+    QTest::addColumn<qint64>("sentAtMost");
+    const qint64 headers = 16 << 20; // far above the limits, below what the server would send
+    QTest::newRow("endless header line")
+        << QByteArray("HTTP/1.1 200 OK\r\nX-Long: ") << QByteArray("x") << headers;
+    QTest::newRow("endless header lines")
+        << QByteArray("HTTP/1.1 200 OK\r\n") << QByteArray("X-Many: y\r\n") << headers;
+    QTest::newRow("endless status line")
+        << QByteArray("HTTP/1.1 200 ") << QByteArray("x") << headers;
+    QTest::newRow("endless 100 Continue")
+        << QByteArray() << QByteArray("HTTP/1.1 100 Continue\r\n\r\n") << headers;
+    QTest::newRow("endless chunk-size line")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n") << QByteArray("1")
+        << headers;
+    // 8 MiB of body take 48 MiB of one-byte chunks.
+    QTest::newRow("one-byte chunks")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")
+        << QByteArray("1\r\nx\r\n") << qint64(64 << 20);
+}
+
+void TestCommands::aboutPageRepliesWithoutEndAreCutOff() {
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, padWith);
+    QFETCH(qint64, sentAtMost);
+    TestHttpServer server;
+    server.handler = [&](const QByteArray &) {
+        TestHttpServer::Reply reply{head, false, false, false, -1, qint64(200) << 20};
+        reply.padWith = padWith;
+        return reply;
+    };
+    AboutDialog about(w.get(), server.site());
+    QTRY_VERIFY(server.connections == 1 && server.sentBytes > 0);
+    // The reader closed the connection: the load ended, long before the server's 200 MiB.
+    QTRY_VERIFY_WITH_TIMEOUT(server.openConnections == 0, 60000);
+    QVERIFY2(server.sentBytes < sentAtMost, qPrintable(QString::number(server.sentBytes)));
+    QCOMPARE(about.pageView->toPlainText(), QString());
+}
+
+// Redirects are followed, with the cookies of the run; a link clicked in the page is fetched
+// the same way, and the page it shows is where links resolve next.
+void TestCommands::aboutPageFollowsRedirectsAndLinks() {
+    TestHttpServer server;
+    server.handler = [](const QByteArray &request) {
+        const QByteArray path = TestHttpServer::pathOf(request);
+        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n";
+        QByteArray page;
+        if (path == aboutPath)
+            return TestHttpServer::Reply{"HTTP/1.1 302 Found\r\nLocation: /moved/page.html\r\n"
+                                         "Set-Cookie: seen=1; Path=/\r\nContent-Length: 0\r\n\r\n"};
+        if (path == "/moved/page.html")
+            page = "<p>Moved here</p><a href=\"next.html\">next</a>";
+        else if (path == "/moved/next.html")
+            page =
+                request.contains("\r\nCookie: seen=1\r\n") ? "<p>Next, known</p>" : "<p>Next</p>";
+        else
+            head = "HTTP/1.1 404 Not Found\r\n";
+        return TestHttpServer::Reply{head + "Content-Length: " + QByteArray::number(page.size()) +
+                                     "\r\n\r\n" + page};
+    };
+    AboutDialog about(w.get(), server.site());
+    QTRY_VERIFY(about.pageView->toPlainText().contains("Moved here"));
+    QCOMPARE(about.pageView->pageUrl(), QUrl(server.site() + "/moved/page.html"));
+    emit about.pageView->anchorClicked(QUrl("next.html"));
+    QTRY_COMPARE(about.pageView->toPlainText(), QStringLiteral("Next, known"));
+    QCOMPARE(server.requests.size(), 3);
+    QCOMPARE(TestHttpServer::pathOf(server.requests[2]), QByteArray("/moved/next.html"));
+}
+
+// A line without a place to break would hold up the dialog when it is first shown (laid out
+// in a time that grows with the square of its length): the view is given it in lines of
+// 2,000 characters, in the format they had, and nothing of the text is left out.
+void TestCommands::aboutPageLongLinesAreBroken() {
+    TestHttpServer server;
+    server.handler = [](const QByteArray &) {
+        const QByteArray page =
+            "<html><body><p>x<b>" + QByteArray(4500, 'a') + "</b></p><p>short</p></body></html>";
+        return TestHttpServer::Reply{"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                                     "Content-Length: " +
+                                     QByteArray::number(page.size()) + "\r\n\r\n" + page};
+    };
+    AboutDialog about(w.get(), server.site());
+    QTRY_VERIFY(about.pageView->toPlainText().endsWith("short"));
+    QStringList blocks;
+    QTextDocument &page = *about.pageView->document();
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next())
+        blocks.append(block.text());
+    QCOMPARE(blocks, (QStringList{"x" + QString(1999, 'a'), QString(2000, 'a'), QString(501, 'a'),
+                                  "short"}));
+    QTextCursor second(page.findBlockByNumber(1));
+    second.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(second.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(about.pageView->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void TestCommands::rightButtonFilteredOnlyInsidePage() {

@@ -38,7 +38,7 @@ TestHttpServer::TestHttpServer() {
                         });
                     }
                     if (reply.padTo > reply.bytes.size())
-                        pad(socket, reply.padTo - reply.bytes.size());
+                        pad(socket, reply.padTo - reply.bytes.size(), reply.padWith);
                     if (reply.closeAfterMs >= 0) {
                         QTimer::singleShot(reply.closeAfterMs, socket,
                                            [socket] { socket->disconnectFromHost(); });
@@ -62,16 +62,19 @@ TestHttpServer::TestHttpServer() {
     });
 }
 
-void TestHttpServer::pad(QTcpSocket *socket, qint64 count) {
+void TestHttpServer::pad(QTcpSocket *socket, qint64 count, const QByteArray &with) {
     // A little at a time, as the peer takes it, so that a peer that stops reading or
-    // closes ends the stream.
+    // closes ends the stream. The pattern goes on across the pieces.
     auto left = std::make_shared<qint64>(count);
-    const auto more = [this, socket, left] {
+    const QByteArray block = with.repeated(65536 / with.size() + 2);
+    auto offset = std::make_shared<qsizetype>(0);
+    const auto more = [this, socket, left, block, offset, period = with.size()] {
         if (*left <= 0 || socket->state() != QAbstractSocket::ConnectedState ||
             socket->bytesToWrite() > 65536)
             return;
         const qint64 n = std::min<qint64>(*left, 65536);
-        socket->write(QByteArray(n, 'x'));
+        socket->write(block.mid(*offset, n));
+        *offset = (*offset + n) % period;
         sentBytes += n;
         *left -= n;
     };

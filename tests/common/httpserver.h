@@ -20,6 +20,7 @@ class TestHttpServer : public QObject {
         qint64 padTo = 0;           // then write 'x' until this many bytes were sent
         int dripMs = 0;             // write the bytes one at a time, this far apart
         QByteArray strayBytes = {}; // written on the idle connection a little after the reply
+        QByteArray padWith = "x";   // what the padding repeats
     };
 
     TestHttpServer();
@@ -37,7 +38,7 @@ class TestHttpServer : public QObject {
     static QByteArray pathOf(const QByteArray &request);
 
   private:
-    void pad(QTcpSocket *socket, qint64 count);
+    void pad(QTcpSocket *socket, qint64 count, const QByteArray &with);
     void drip(QTcpSocket *socket, const QByteArray &bytes, int everyMs);
 
     QTcpServer m_server;

@@ -1,9 +1,11 @@
 #include "base/apperror.h"
 #include "online/httpclient.h"
+#include "online/pagefetch.h"
 #include "tests/common/httpserver.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <arpa/inet.h>
@@ -50,6 +52,10 @@ class TestHttpClient : public QObject {
     void drippingServerKeepsTheLoopRunning();
     void connectTimesOut();
     void notAWebAddress();
+    void pageRequestBytes_data();
+    void pageRequestBytes();
+    void pageLoadIsGivenUpAfterItsTime_data();
+    void pageLoadIsGivenUpAfterItsTime();
 };
 
 void TestHttpClient::requestBytes_data() {
@@ -272,23 +278,36 @@ void TestHttpClient::idleConnectionClosedByTheServer() {
 void TestHttpClient::repliesAreBounded_data() {
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<qint64>("padTo");
+    QTest::addColumn<QByteArray>("padWith");
     const qint64 big = 200 << 20;
     QTest::newRow("Content-Length above the limit")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n") << big;
-    QTest::newRow("body up to the close") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << big;
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n") << big
+        << QByteArray("x");
+    QTest::newRow("body up to the close")
+        << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << big << QByteArray("x");
     QTest::newRow("one huge chunk")
-        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nC800000\r\n") << big;
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nC800000\r\n") << big
+        << QByteArray("x");
     QTest::newRow("many headers") << QByteArray("HTTP/1.1 200 OK\r\n") +
                                          QByteArray("X: y\r\n").repeated(20000)
-                                  << qint64(0);
+                                  << qint64(0) << QByteArray("x");
+    // Each line is short and nothing is kept, but the reply would never end.
+    QTest::newRow("endless 100 Continue")
+        << QByteArray() << big << QByteArray("HTTP/1.1 100 Continue\r\n\r\n");
+    QTest::newRow("endless trailers")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx\r\n0\r\n") << big
+        << QByteArray("T: y\r\n");
 }
 
 void TestHttpClient::repliesAreBounded() {
     QFETCH(QByteArray, head);
     QFETCH(qint64, padTo);
+    QFETCH(QByteArray, padWith);
     TestHttpServer server;
     server.handler = [&](const QByteArray &) {
-        return Reply{head, false, false, false, -1, padTo};
+        Reply reply{head, false, false, false, -1, padTo};
+        reply.padWith = padWith;
+        return reply;
     };
     HttpClient client;
     QString error;
@@ -444,6 +463,71 @@ void TestHttpClient::notAWebAddress() {
     HttpClient client;
     QVERIFY(!errorOf(client, "ftp://127.0.0.1/x").isEmpty());
     QVERIFY(!errorOf(client, "http://").isEmpty());
+}
+
+// The About page asks as Qt's network access does by default, less the compression that the
+// reply reader does not undo: request line, Host (with a port other than the scheme's),
+// Connection, Accept-Language, User-Agent, and the cookies of the run.
+void TestHttpClient::pageRequestBytes_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QByteArray>("cookie");
+    QTest::addColumn<QByteArray>("requestLine");
+    QTest::addColumn<QByteArray>("host");
+    QTest::newRow("the About page")
+        << "http://www.example.com/softtj.php?soft=molan&ref=shuoming" << QByteArray()
+        << QByteArray("GET /softtj.php?soft=molan&ref=shuoming HTTP/1.1")
+        << QByteArray("www.example.com");
+    QTest::newRow("other port, no path, fragment")
+        << "http://127.0.0.1:8080#top" << QByteArray("a=1") << QByteArray("GET / HTTP/1.1")
+        << QByteArray("127.0.0.1:8080");
+    QTest::newRow("https on 443") << "https://example.com:443/a%20b?q=%E5%A2%A8" << QByteArray()
+                                  << QByteArray("GET /a%20b?q=%E5%A2%A8 HTTP/1.1")
+                                  << QByteArray("example.com");
+    QTest::newRow("https on 80") << "https://example.com:80/" << QByteArray()
+                                 << QByteArray("GET / HTTP/1.1") << QByteArray("example.com:80");
+}
+
+void TestHttpClient::pageRequestBytes() {
+    QFETCH(QString, address);
+    QFETCH(QByteArray, cookie);
+    QFETCH(QByteArray, requestLine);
+    QFETCH(QByteArray, host);
+    const QByteArray request = PageFetch::request(QUrl(address), cookie);
+    QVERIFY(request.endsWith("\r\n\r\n"));
+    const QList<QByteArray> lines = request.chopped(4).split('\n');
+    QCOMPARE(lines.size(), cookie.isEmpty() ? 5 : 6);
+    QCOMPARE(lines[0], requestLine + '\r');
+    QCOMPARE(lines[1], "Host: " + host + '\r');
+    QCOMPARE(lines[2], QByteArray("Connection: Keep-Alive\r"));
+    QVERIFY2(lines[3].startsWith("Accept-Language: ") && lines[3].endsWith(",*\r"),
+             lines[3].constData());
+    QCOMPARE(lines[4], QByteArray("User-Agent: Mozilla/5.0") + (cookie.isEmpty() ? "" : "\r"));
+    if (!cookie.isEmpty())
+        QCOMPARE(lines[5], "Cookie: " + cookie);
+}
+
+// A page load has one time for all of it: a server that never answers, or sends its reply a
+// byte now and then, is given up when the time is over, and nothing is shown.
+void TestHttpClient::pageLoadIsGivenUpAfterItsTime_data() {
+    QTest::addColumn<Reply>("reply");
+    QTest::newRow("silent") << Reply{{}, false, true};
+    Reply dripping{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + QByteArray(100000, 'x')};
+    dripping.dripMs = 20;
+    QTest::newRow("dripping") << dripping;
+}
+
+void TestHttpClient::pageLoadIsGivenUpAfterItsTime() {
+    QFETCH(Reply, reply);
+    TestHttpServer server;
+    server.handler = [&](const QByteArray &) { return reply; };
+    PageFetch fetch(1 << 20, 300);
+    QSignalSpy loaded(&fetch, &PageFetch::loaded);
+    QSignalSpy givenUp(&fetch, &PageFetch::givenUp);
+    fetch.load(QUrl(server.site() + "/softtj.php"));
+    QTRY_COMPARE(givenUp.size(), 1);
+    QCOMPARE(givenUp[0][1].toString(), QStringLiteral("The page took too long."));
+    QTRY_COMPARE(server.openConnections, 0);
+    QCOMPARE(loaded.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestHttpClient)

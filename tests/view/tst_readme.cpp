@@ -26,6 +26,22 @@ QTextCharFormat formatAt(QTextDocument &document, const QString &text) {
     return at.charFormat();
 }
 
+// The lines a view is given: its document's blocks.
+QStringList blocksOf(const QTextDocument &document) {
+    QStringList blocks;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        blocks.append(block.text());
+    return blocks;
+}
+
+// A line as the view is given it: a break after every `length` characters.
+QString brokenEvery(const QString &line, qsizetype length) {
+    QStringList pieces;
+    for (qsizetype at = 0; at < line.size(); at += length)
+        pieces.append(line.mid(at, length));
+    return pieces.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class TestReadme : public QObject {
@@ -40,6 +56,8 @@ class TestReadme : public QObject {
     void unreadableReadmeSaysSo();
     void longReadmeIsCut_data();
     void longReadmeIsCut();
+    void viewIsGivenShortLinesWithoutControls_data();
+    void viewIsGivenShortLinesWithoutControls();
     void manyFormattedRuns();
     void deepNesting();
 };
@@ -71,7 +89,8 @@ void TestReadme::rtfFormatting() {
 }
 
 void TestReadme::manyFormattedRuns() {
-    // A readme of 4,000 formatted runs, loaded into a view that is on screen.
+    // A readme of 4,000 formatted runs, loaded into a view that is on screen; the line goes
+    // on in a line of its own after 2,000 characters.
     QTemporaryDir dir;
     QFile file(dir.filePath("readme.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -81,10 +100,11 @@ void TestReadme::manyFormattedRuns() {
     view.show();
     loadReadme(view, file.fileName());
     QTextDocument &document = *view.document();
-    QCOMPARE(document.toPlainText(), QStringLiteral("xy").repeated(2000));
-    for (const int position : {0, 1, 1000, 3998, 3999}) {
+    QCOMPARE(document.toPlainText(),
+             QStringLiteral("xy").repeated(1000) + '\n' + QStringLiteral("xy").repeated(1000));
+    for (const int position : {0, 1, 1000, 1999, 2000, 2001, 3998, 3999}) {
         QTextCursor at(&document);
-        at.setPosition(position + 1);
+        at.setPosition(position + 1 + (position >= 2000 ? 1 : 0)); // after the break
         QCOMPARE(at.charFormat().fontWeight(),
                  position % 2 == 0 ? int(QFont::Bold) : int(QFont::Normal));
     }
@@ -235,7 +255,8 @@ void TestReadme::unreadableReadmeSaysSo() {
 }
 
 // A readme above 1 MiB is shown up to its last whole line within 1 MiB (or its last whole
-// character, when it has no line break there), then a line says the rest is not shown.
+// character, when it has no line break there), then a line says the rest is not shown. A line
+// goes on in a line of its own after 2,000 characters.
 void TestReadme::longReadmeIsCut_data() {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("shown");                                    // before the notice
@@ -246,9 +267,9 @@ void TestReadme::longReadmeIsCut_data() {
     // One byte ahead of the characters: a cut at 1 MiB would split one in two.
     const QByteArray characters = "x" + gbk::encode(QStringLiteral("墨")).repeated(1 << 20);
     QTest::newRow("one long line")
-        << characters << "x" + QString(((1 << 20) - 1) / 2, QChar(u'墨'));
+        << characters << brokenEvery("x" + QString(((1 << 20) - 1) / 2, QChar(u'墨')), 2000);
     QTest::newRow("exactly 1 MiB")
-        << QByteArray(1 << 20, 'a') << QString(1 << 20, QLatin1Char('a'));
+        << QByteArray(1 << 20, 'a') << brokenEvery(QString(1 << 20, QLatin1Char('a')), 2000);
 }
 
 void TestReadme::longReadmeIsCut() {
@@ -266,6 +287,56 @@ void TestReadme::longReadmeIsCut() {
             : shown;
     QCOMPARE(view.toPlainText().size(), expected.size());
     QVERIFY(view.toPlainText() == expected);
+}
+
+// The view lays out a line in a time that grows with the square of its length: it is given
+// no line above 2,000 characters (a pair of UTF-16 units stays whole, one over at most) and
+// no control character, whatever the readme holds. Nothing else of the text is left out.
+void TestReadme::viewIsGivenShortLinesWithoutControls_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("lines");
+    const QString a1500(1500, QLatin1Char('a')), b1500(1500, QLatin1Char('b'));
+    QTest::newRow("NUL bytes") << QByteArray(20000, '\0') << QStringList{QString()};
+    QTest::newRow("control characters in plain text") << QByteArray("a\x01"
+                                                                    "b\x1b[0mc\x7f\td\r\ne\x0c\x08")
+                                                      << QStringList{"ab[0mc\td", "e"};
+    QTest::newRow("plain line ends start the count again")
+        << (a1500 + "\r\n" + b1500 + "\n" + a1500).toLatin1() << QStringList{a1500, b1500, a1500};
+    QTest::newRow("one line of letters")
+        << QByteArray(4500, 'a')
+        << QStringList{QString(2000, QLatin1Char('a')), QString(2000, QLatin1Char('a')),
+                       QString(500, QLatin1Char('a'))};
+    QTest::newRow("RTF run without a break")
+        << "{\\rtf1 " + QByteArray(5000, 'a') + "}"
+        << QStringList{QString(2000, QLatin1Char('a')), QString(2000, QLatin1Char('a')),
+                       QString(1000, QLatin1Char('a'))};
+    QTest::newRow("RTF runs of formatting count together")
+        << "{\\rtf1 " + QByteArray("\\b x\\b0 y").repeated(1500) + "}"
+        << QStringList{QStringLiteral("xy").repeated(1000), QStringLiteral("xy").repeated(500)};
+    QTest::newRow("RTF control characters")
+        << QByteArray("{\\rtf1 a\\'00\\'01b\\u7?\\u27?c\\tab d}") << QStringList{"abc\td"};
+    QTest::newRow("RTF paragraphs start the count again")
+        << ("{\\rtf1 " + a1500 + "\\par " + b1500 + "}").toLatin1() << QStringList{a1500, b1500};
+    const QString face = QStringLiteral("\U0001F600");
+    QTest::newRow("RTF pair of units at the break")
+        << "{\\rtf1 " + QByteArray(1999, 'a') + "\\u-10179?\\u-8704?b}"
+        << QStringList{QString(1999, QLatin1Char('a')) + face, "b"};
+}
+
+void TestReadme::viewIsGivenShortLinesWithoutControls() {
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("readme.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+    file.close();
+    QTextEdit view;
+    loadReadme(view, file.fileName());
+    const QStringList blocks = blocksOf(*view.document());
+    QCOMPARE(blocks.size(), lines.size());
+    for (qsizetype i = 0; i < blocks.size(); ++i)
+        QVERIFY2(blocks[i] == lines[i],
+                 qPrintable(QStringLiteral("line %1: %2 characters").arg(i).arg(blocks[i].size())));
 }
 
 QTEST_MAIN(TestReadme)

@@ -1,6 +1,7 @@
 #include "search/simplifiedinput.h"
 
 #include "base/gbk.h"
+#include "base/standardforms.h"
 
 #include <QList>
 #include <opencc/opencc.h>
@@ -52,14 +53,19 @@ QString SimplifiedInput::fold(const QString &typed, const std::function<bool(cha
             m_problem = QString::fromStdString(e.what());
         }
     }
-    if (!m_converter || typed.isEmpty())
+    if (typed.isEmpty())
         return typed;
-    try {
-        const QString folded = QString::fromStdString(m_converter->Convert(typed.toStdString()));
-        return folded == typed ? folded : keepWhereWanted(typed, folded, kept);
-    } catch (const std::exception &) {
-        return typed; // a text OpenCC cannot take is searched as typed
+    // The builder's order: simplified first, then each variant in its standard form.
+    QString folded = typed;
+    if (m_converter) {
+        try {
+            folded = QString::fromStdString(m_converter->Convert(typed.toStdString()));
+        } catch (const std::exception &) {
+            // a text OpenCC cannot take keeps its characters; their standard forms still count
+        }
     }
+    folded = standardforms::apply(folded);
+    return folded == typed ? folded : keepWhereWanted(typed, folded, kept);
 }
 
 std::optional<QString> SimplifiedInput::takeProblem() {

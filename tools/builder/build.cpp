@@ -142,8 +142,9 @@ QByteArray sameWorkKey(const QByteArray &author, const QString &text) {
 class Biographies {
   public:
     Biographies(const std::vector<SourcePoet> &poets, TextConverter &converter) {
+        // Compared as stored: two descriptions that differ only by a variant read the same.
         const auto simplified = [&converter](const QString &paragraph) {
-            return converter.simplify(paragraph.toStdString());
+            return converter.standardise(paragraph.toStdString());
         };
         for (const SourcePoet &poet : poets) {
             QByteArray js = converter.convert(
@@ -336,5 +337,6 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
     for (qsizetype i = 0; i < perCollection.size(); ++i)
         summary.worksPerCollection.append({collectionNames()[i], perCollection[i]});
     summary.replacedCharacters = converter.replacedCount();
+    summary.standardisedCharacters = converter.standardisedCount();
     return summary;
 }

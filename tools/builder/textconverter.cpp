@@ -1,6 +1,7 @@
 #include "tools/builder/textconverter.h"
 
 #include "base/gbk.h"
+#include "base/standardforms.h"
 
 #include <QList>
 #include <QStringEncoder>
@@ -35,14 +36,25 @@ QString TextConverter::simplify(const std::string &utf8) {
     return QString::fromStdString(m_t2s->Convert(utf8));
 }
 
+QString TextConverter::standardise(const std::string &utf8) {
+    return standardforms::apply(simplify(utf8));
+}
+
 QByteArray TextConverter::toGbk(const QString &simplified, const QString &source) {
+    const QString standard = standardforms::apply(simplified);
+    if (standard != simplified) {
+        const QList<uint> from = simplified.toUcs4();
+        const QList<uint> to = standard.toUcs4();
+        for (qsizetype i = 0; i < from.size(); ++i)
+            m_standardised += from[i] != to[i] ? 1 : 0;
+    }
     {
         QStringEncoder whole("GBK", QStringConverter::Flag::Stateless);
-        QByteArray bytes = whole(simplified);
+        QByteArray bytes = whole(standard);
         if (!whole.hasError())
             return bytes;
     }
-    const QList<uint> simple = simplified.toUcs4();
+    const QList<uint> simple = standard.toUcs4();
     const QList<uint> original = source.toUcs4();
     // t2s maps almost always one character to one; only then are the two aligned.
     const bool aligned = simple.size() == original.size();

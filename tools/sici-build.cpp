@@ -62,8 +62,10 @@ void printSummary(const BuildSummary &summary) {
                 count(summary.works), count(summary.poets), count(summary.biographies),
                 count(summary.replacedCharacters), count(summary.duplicates),
                 count(summary.withoutText));
-    std::printf("variant characters in their standard form: %lld\n",
-                count(summary.standardisedCharacters));
+    std::printf("variant characters in their standard form: %lld (in %lld works, %lld "
+                "biographies)\n",
+                count(summary.standardisedCharacters), count(summary.standardisedWorks),
+                count(summary.standardisedBiographies));
     std::printf("works with their tones: %lld\nworks whose tones do not match their text, "
                 "kept without: %lld\n",
                 count(summary.withTones), count(summary.tonesNotMatching));

@@ -42,28 +42,35 @@ QString TextConverter::standardise(const std::string &utf8) {
 
 QByteArray TextConverter::toGbk(const QString &simplified, const QString &source) {
     const QString standard = standardforms::apply(simplified);
-    if (standard != simplified) {
-        const QList<uint> from = simplified.toUcs4();
-        const QList<uint> to = standard.toUcs4();
-        for (qsizetype i = 0; i < from.size(); ++i)
-            m_standardised += from[i] != to[i] ? 1 : 0;
-    }
+    const QList<uint> simple = simplified.toUcs4();
+    const QList<uint> forms = standard.toUcs4();
     {
         QStringEncoder whole("GBK", QStringConverter::Flag::Stateless);
         QByteArray bytes = whole(standard);
-        if (!whole.hasError())
+        if (!whole.hasError()) {
+            for (qsizetype i = 0; i < simple.size(); ++i)
+                m_standardised += simple[i] != forms[i] ? 1 : 0;
             return bytes;
+        }
     }
-    const QList<uint> simple = standard.toUcs4();
     const QList<uint> original = source.toUcs4();
     // t2s maps almost always one character to one; only then are the two aligned.
-    const bool aligned = simple.size() == original.size();
+    const bool aligned = forms.size() == original.size();
     QByteArray out;
-    for (qsizetype i = 0; i < simple.size(); ++i) {
-        if (encodeOne(normalised(simple[i]), out))
+    for (qsizetype i = 0; i < forms.size(); ++i) {
+        if (encodeOne(normalised(forms[i]), out)) {
+            m_standardised += simple[i] != forms[i] ? 1 : 0;
             continue;
-        if (aligned && encodeOne(normalised(original[i]), out))
-            continue;
+        }
+        // The source character, in its standard form where it has one: t2s gives 鞾 a
+        // simplified form GBK lacks, where GBK has the standard 靴.
+        if (aligned) {
+            const char32_t form = standardforms::of(original[i]);
+            if (encodeOne(normalised(form), out)) {
+                m_standardised += form != original[i] ? 1 : 0;
+                continue;
+            }
+        }
         ++m_replaced;
         out.append("\xA1\xF5"); // □
     }

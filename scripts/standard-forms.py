@@ -5,6 +5,8 @@ licence: base/data/LICENSE.unihan).
 
     python3 scripts/standard-forms.py [/usr/share/unicode] > base/data/standardforms.inc
 
+(apt-get install unicode-data for /usr/share/unicode.)
+
 A character is given a standard form only when Unihan lets that be decided without
 judgement of meaning:
 - the character is neither in the 通用规范汉字表 (kTGH) nor in GB 2312 (kGB0), so no
@@ -51,6 +53,7 @@ KEPT = {
     "廌": "the beast 獬廌 and 李廌's name; 豸 is another word",
     "濬": "王濬's and 丘濬's name, written so in every edition",
     "頫": "赵孟頫's name, written so in every edition",
+    "埜": "王埜's name (宋), kept apart from the poet 王野",
 }
 
 FIELDS = {"kTGH", "kGB0", "kMandarin", "kSemanticVariant", "kZVariant", "kSimplifiedVariant",

@@ -253,8 +253,9 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
             for (const std::string &tag : source.tags)
                 facts.tags.append(converter.simplify(tag));
             const QByteArray author = converter.convert(source.author);
-            const QByteArray sameKey = sameWorkKey(author, facts.text);
-            if (sameKey.size() == author.size() + 1) { // nothing to read: an empty entry
+            const QByteArray asNamed = converter.keyOf(source.author);
+            const QByteArray sameKey = sameWorkKey(asNamed, facts.text);
+            if (sameKey.size() == asNamed.size() + 1) { // nothing to read: an empty entry
                 ++summary.withoutText;
                 return true;
             }

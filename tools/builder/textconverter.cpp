@@ -41,16 +41,33 @@ QString TextConverter::standardise(const std::string &utf8) {
 }
 
 QByteArray TextConverter::toGbk(const QString &simplified, const QString &source) {
-    const QString standard = standardforms::apply(simplified);
+    return encoded(simplified, source, true);
+}
+
+QByteArray TextConverter::keyOf(const std::string &utf8) {
+    return encoded(simplify(utf8), QString::fromStdString(utf8), false);
+}
+
+QByteArray TextConverter::encoded(const QString &simplified, const QString &source, bool standard) {
+    const QString stored = standard ? standardforms::apply(simplified) : simplified;
     const QList<uint> simple = simplified.toUcs4();
-    const QList<uint> forms = standard.toUcs4();
+    const QList<uint> forms = stored.toUcs4();
+    // Counted only for what the catalogue stores.
+    qint64 standardised = 0, replaced = 0;
+    const auto counted = [&](QByteArray bytes) {
+        if (standard) {
+            m_standardised += standardised;
+            m_replaced += replaced;
+        }
+        return bytes;
+    };
     {
         QStringEncoder whole("GBK", QStringConverter::Flag::Stateless);
-        QByteArray bytes = whole(standard);
+        QByteArray bytes = whole(stored);
         if (!whole.hasError()) {
             for (qsizetype i = 0; i < simple.size(); ++i)
-                m_standardised += simple[i] != forms[i] ? 1 : 0;
-            return bytes;
+                standardised += simple[i] != forms[i] ? 1 : 0;
+            return counted(std::move(bytes));
         }
     }
     const QList<uint> original = source.toUcs4();
@@ -59,22 +76,22 @@ QByteArray TextConverter::toGbk(const QString &simplified, const QString &source
     QByteArray out;
     for (qsizetype i = 0; i < forms.size(); ++i) {
         if (encodeOne(normalised(forms[i]), out)) {
-            m_standardised += simple[i] != forms[i] ? 1 : 0;
+            standardised += simple[i] != forms[i] ? 1 : 0;
             continue;
         }
         // The source character, in its standard form where it has one: t2s gives 鞾 a
         // simplified form GBK lacks, where GBK has the standard 靴.
         if (aligned) {
-            const char32_t form = standardforms::of(original[i]);
+            const char32_t form = standard ? standardforms::of(original[i]) : original[i];
             if (encodeOne(normalised(form), out)) {
-                m_standardised += form != original[i] ? 1 : 0;
+                standardised += form != original[i] ? 1 : 0;
                 continue;
             }
         }
-        ++m_replaced;
+        ++replaced;
         out.append("\xA1\xF5"); // □
     }
-    return out;
+    return counted(std::move(out));
 }
 
 QByteArray TextConverter::convert(const std::string &utf8) {

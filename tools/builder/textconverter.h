@@ -27,12 +27,18 @@ class TextConverter {
     // simplifying, used for the per-character fallback.
     QByteArray toGbk(const QString &simplified, const QString &source);
     QByteArray convert(const std::string &utf8);
+    // The GBK bytes of the simplified text with its variants as they are, counted nowhere:
+    // what tells two entries apart as it always did (a repeat is by the same author as
+    // its source names them), so that no work and no id moves.
+    QByteArray keyOf(const std::string &utf8);
 
     qint64 replacedCount() const { return m_replaced; }
     // Characters written in their standard form instead of the variant the data set has.
     qint64 standardisedCount() const { return m_standardised; }
 
   private:
+    QByteArray encoded(const QString &simplified, const QString &source, bool standard);
+
     std::unique_ptr<opencc::SimpleConverter> m_t2s;
     qint64 m_replaced = 0;
     qint64 m_standardised = 0;

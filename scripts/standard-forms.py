@@ -54,6 +54,8 @@ KEPT = {
     "濬": "王濬's and 丘濬's name, written so in every edition",
     "頫": "赵孟頫's name, written so in every edition",
     "埜": "王埜's name (宋), kept apart from the poet 王野",
+    "紬": "also 抽 (紬绎, to draw out); the table would give 绸",
+    "髣": "half of 髣髴, which editions print 仿佛; the table would give 彷",
 }
 
 FIELDS = {"kTGH", "kGB0", "kMandarin", "kSemanticVariant", "kZVariant", "kSimplifiedVariant",

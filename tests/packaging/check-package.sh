@@ -28,6 +28,7 @@ for path in \
     "/usr/share/$id/catalogue/sici.dbf" \
     "/usr/share/$id/catalogue/readme.txt" \
     /usr/share/doc/molanyinyuan/LICENSE.cipu \
+    /usr/share/doc/molanyinyuan/LICENSE.unihan \
     /usr/share/doc/molanyinyuan/copyright; do
     grep -qx "$path" "$work/contents" || { echo "check-package: $path is not in the package" >&2; exit 1; }
 done

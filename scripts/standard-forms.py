@@ -5,7 +5,7 @@ licence: base/data/LICENSE.unihan).
 
     python3 scripts/standard-forms.py [/usr/share/unicode] > base/data/standardforms.inc
 
-(apt-get install unicode-data for /usr/share/unicode.)
+(scripts/install-deps.sh tables installs Debian's unicode-data, /usr/share/unicode.)
 
 A character is given a standard form only when Unihan lets that be decided without
 judgement of meaning:

@@ -26,7 +26,9 @@ QString text() {
            resource(QStringLiteral(":/pinyin/LICENSE.rhymebook")) +
            QStringLiteral("\n\n\n词谱（钦定词谱、唐宋词格律）：couyun 2.0.0 "
                           "(https://github.com/hulbji/couyun)\n\n") +
-           resource(QStringLiteral(":/pinyin/LICENSE.cipu")) + QLatin1Char('\n');
+           resource(QStringLiteral(":/pinyin/LICENSE.cipu")) +
+           QStringLiteral("\n\n\n异体字的规范字形：Unihan (Unicode 15.0.0)\n\n") +
+           resource(QStringLiteral(":/base/LICENSE.unihan")) + QLatin1Char('\n');
 }
 
 void show(QWidget *parent) {

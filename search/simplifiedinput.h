@@ -11,10 +11,12 @@ class SimpleConverter;
 }
 
 // Folds what a reader types into the simplified characters the catalogue is written in,
-// with OpenCC's traditional-to-simplified configuration, the one the builder converts the
-// catalogue with: 駱駝 finds 骆驼. Simplified and ASCII text come back as they are.
-// Folding only adds: a character the catalogue holds as it is (乾 of 乾坤, 湋 of 耿湋, 徵)
-// stays as typed, so that whatever the catalogue holds is found as it is written.
+// as the builder converts the catalogue: OpenCC's traditional-to-simplified configuration,
+// then each variant in its standard form (standardforms): 駱駝 finds 骆驼, 猨啸 finds 猿啸.
+// Simplified and ASCII text come back as they are. Folding only adds: a character the
+// catalogue holds as it is (乾 of 乾坤, 湋 of 耿湋, 徵; 猨 in a catalogue built before
+// standard forms) stays as typed, so that whatever the catalogue holds is found as it is
+// written.
 class SimplifiedInput {
   public:
     // OpenCC's configuration of that name: looked for in the current folder (the catalogue's),
@@ -24,10 +26,10 @@ class SimplifiedInput {
     SimplifiedInput(const SimplifiedInput &) = delete;
     SimplifiedInput &operator=(const SimplifiedInput &) = delete;
 
-    // The text in simplified characters, but for each character that `kept` says to keep
-    // and each one whose simplified form GBK lacks; when the converter cannot be made (its
-    // data files are missing), the text unchanged. `kept` is asked only about characters
-    // the converter would change.
+    // The text in simplified characters and standard forms, but for each character that
+    // `kept` says to keep and each one whose simplified form GBK lacks; when the converter
+    // cannot be made (its data files are missing), the text in standard forms only. `kept`
+    // is asked only about characters folding would change.
     QString fold(const QString &typed, const std::function<bool(char32_t)> &kept = {});
     // Why folding is off, the first time it is asked after the converter failed; after
     // that, and while folding works, nothing.

@@ -2,6 +2,7 @@
 
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "base/standardforms.h"
 #include "catalogue/contentstatements.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/pairindex.h"
@@ -413,21 +414,42 @@ QByteArray Catalogue::firstLineOf(const QByteArray &text) {
     return gbk::trimmed(line);
 }
 
-std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray &author,
-                                      const QByteArray &firstLine, qint64 id) {
+Catalogue::Match Catalogue::match(const QByteArray &title, const QByteArray &author,
+                                  const QByteArray &firstLine, qint64 id) {
     if (const std::optional<Heading> atId = heading(id);
         atId && atId->tm == title && atId->zz == author)
-        return id;
-    std::optional<qint64> first;
+        return {id, id};
+    Match found;
     for (const qint64 candidate : m_index.selectIds(indexsql::worksTitled(), {title, author})) {
-        if (!first)
-            first = candidate;
+        if (!found.any)
+            found.any = candidate;
         Query content(m_content);
         content.setSql(contentsql::displayRequest(QByteArray::number(candidate)));
         content.open();
         if (content.recordCount() > 0 &&
-            firstLineOf(content.fieldByName(schema::text)) == firstLine)
-            return candidate;
+            firstLineOf(content.fieldByName(schema::text)) == firstLine) {
+            found.exact = candidate;
+            break;
+        }
     }
-    return first;
+    return found;
+}
+
+std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray &author,
+                                      const QByteArray &firstLine, qint64 id) {
+    const Match asKept = match(title, author, firstLine, id);
+    if (asKept.exact)
+        return asKept.exact;
+    // Kept from a catalogue that wrote variants (登髙, 白水遶东城): as this one writes them.
+    const auto standard = [](const QByteArray &text) {
+        return gbk::encode(standardforms::apply(gbk::decode(text)));
+    };
+    const QByteArray standardTitle = standard(title), standardAuthor = standard(author),
+                     standardFirstLine = standard(firstLine);
+    if (standardTitle == title && standardAuthor == author && standardFirstLine == firstLine)
+        return asKept.any;
+    const Match asWritten = match(standardTitle, standardAuthor, standardFirstLine, id);
+    if (asWritten.exact)
+        return asWritten.exact;
+    return asKept.any ? asKept.any : asWritten.any;
 }

@@ -128,7 +128,8 @@ class Catalogue {
     static QByteArray firstLineOf(const QByteArray &text);
     // Where a poem kept by the user is in this catalogue: at its id if the title and author
     // there are its own, else the work with its title and author (and first line, where
-    // several have them). Nothing where none has.
+    // several have them), as kept or in standard forms (a catalogue built before them kept
+    // 登髙). Nothing where none has.
     std::optional<qint64> find(const QByteArray &title, const QByteArray &author,
                                const QByteArray &firstLine, qint64 id);
 
@@ -149,6 +150,13 @@ class Catalogue {
     const QHash<char32_t, int> &rhymeUses();
 
   private:
+    // The work find() looks for, with the names and first line as given: where all agree
+    // (`exact`), and the first with the title and author (`any`).
+    struct Match {
+        std::optional<qint64> exact, any;
+    };
+    Match match(const QByteArray &title, const QByteArray &author, const QByteArray &firstLine,
+                qint64 id);
     Outcome showResults(const QByteArray &sql);
     // A list of works as read from the works or from their copy in fame order.
     using Statement = std::function<QByteArray(indexsql::WorkOrder)>;

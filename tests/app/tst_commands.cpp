@@ -364,6 +364,8 @@ void TestCommands::licencesShownFromTheAbout() {
     QVERIFY(shown.contains(QStringLiteral("Copyright (c) 2026 hulbji")));
     QVERIFY(shown.contains(QStringLiteral("Copyright (c) 2022-present zh-lx")));
     QVERIFY(shown.contains(QStringLiteral("Permission is hereby granted")));
+    QVERIFY(shown.contains(QStringLiteral("Unihan")));
+    QVERIFY(shown.contains(QStringLiteral("UNICODE, INC. LICENSE AGREEMENT")));
     QVERIFY(shown.contains(QStringLiteral("词谱（钦定词谱、唐宋词格律）")));
 }
 

@@ -258,7 +258,7 @@ void TestCorpusWindow::tooltipIsTheFirstLine() {
     };
     QCOMPARE(tip(ui(*w).resultGrid, 0, 1), QStringLiteral("床前明月光，疑是地上霜。"));
     QCOMPARE(tip(ui(*w).resultGrid, 0, 0), QStringLiteral("床前明月光，疑是地上霜。"));
-    QCOMPARE(tip(ui(*w).poetWorksGrid, 1, 1), QStringLiteral("青山横北郭，白水遶东城。"));
+    QCOMPARE(tip(ui(*w).poetWorksGrid, 1, 1), QStringLiteral("青山横北郭，白水绕东城。"));
     QCOMPARE(tip(ui(*w).allWorksGrid, 2, 2), QStringLiteral("风急天高猿啸哀，渚清沙白鸟飞回。"));
     // Poets have no first line.
     QCOMPARE(tip(ui(*w).poetGrid, 0, 0), QString());

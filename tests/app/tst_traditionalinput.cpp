@@ -35,6 +35,9 @@ class TestTraditionalInput : public WindowFixture {
     void missingConversionDataIsReportedOnce();
     void foldingKeepsWhatTheCatalogueHolds_data();
     void foldingKeepsWhatTheCatalogueHolds();
+    void variantsFindTheirStandardForms_data();
+    void variantsFindTheirStandardForms();
+    void variantsFindACatalogueThatHoldsThem();
 
   private:
     // Runs one search of `how` with `typed` and returns the titles it lists and the
@@ -269,6 +272,50 @@ void TestTraditionalInput::foldingKeepsWhatTheCatalogueHolds() {
     QStringList shown;
     QCOMPARE(search(how, typed, &shown), titles);
     QCOMPARE(shown, boxes);
+}
+
+// The catalogue writes 送友人's 白水遶东城 as 白水绕东城, and 登高's 猿: a variant typed, alone
+// or with traditional characters, finds the standard form, as the standard form does.
+void TestTraditionalInput::variantsFindTheirStandardForms_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("content 白水遶东城") << "content"
+                                        << "白水遶东城" << QStringList{"送友人"};
+    QTest::newRow("content 白水遶東城") << "content"
+                                        << "白水遶東城" << QStringList{"送友人"};
+    QTest::newRow("content 白水绕东城") << "content"
+                                        << "白水绕东城" << QStringList{"送友人"};
+    QTest::newRow("content 猨啸哀") << "content"
+                                    << "猨嘯哀" << QStringList{"登高"};
+    QTest::newRow("content 猿啸哀") << "content"
+                                    << "猿啸哀" << QStringList{"登高"};
+    QTest::newRow("advanced title 登髙") << "advanced title"
+                                         << "登髙" << QStringList{"登高"};
+}
+
+void TestTraditionalInput::variantsFindTheirStandardForms() {
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, titles);
+    QStringList boxes;
+    QCOMPARE(search(how, typed, &boxes), titles);
+    QCOMPARE(boxes, QStringList{});
+}
+
+// A catalogue built before standard forms holds 遶 and 猨: typed so, they are found as
+// the catalogue writes them.
+void TestTraditionalInput::variantsFindACatalogueThatHoldsThem() {
+    w.reset();
+    fixture::execSql("sici.dbf", {},
+                     fixture::gbk("update sici set nr=replace(replace(nr, '绕', '遶'), '猿', "
+                                  "'猨'); drop table nr_pairs;"));
+    w = std::make_unique<MainWindow>();
+    w->show();
+    QStringList boxes;
+    QCOMPARE(search("content", "白水遶", &boxes), QStringList{"送友人"});
+    QCOMPARE(search("content", "猨啸哀", &boxes), QStringList{"登高"});
+    QCOMPARE(boxes, QStringList{});
 }
 
 QTEST_MAIN(TestTraditionalInput)

@@ -1,4 +1,5 @@
 #include "base/gbk.h"
+#include "base/standardforms.h"
 #include "catalogue/connection.h"
 #include "catalogue/gbklike.h"
 #include "catalogue/gbkpattern.h"
@@ -19,6 +20,8 @@ class TestGbkText : public QObject {
     void literal_data();
     void literal();
     void trimmedAndDoubleByte();
+    void standardForms_data();
+    void standardForms();
 };
 
 void TestGbkText::like_data() {
@@ -171,6 +174,33 @@ void TestGbkText::trimmedAndDoubleByte() {
     QVERIFY(!gbk::hasDoubleByteChar(QByteArray()));
     QVERIFY(gbk::hasDoubleByteChar(gbk::encode(QStringLiteral("a静"))));
     QCOMPARE(gbk::decode(gbk::encode(QStringLiteral("墨澜吟苑"))), QStringLiteral("墨澜吟苑"));
+}
+
+// The forms of the 通用规范汉字表 for the variants of the first list of variant characters
+// (1955) that the data set keeps; words of their own and names stay, and so does a variant
+// whose standard form GBK lacks, as the catalogue could not store it.
+void TestGbkText::standardForms_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("standard");
+    QTest::newRow("劒 剑") << u"提劒郁匡时"_qs << u"提剑郁匡时"_qs;
+    QTest::newRow("棃 梨") << u"棃花"_qs << u"梨花"_qs;
+    QTest::newRow("猨 猿") << u"风急天高猨啸哀"_qs << u"风急天高猿啸哀"_qs;
+    QTest::newRow("鞾 靴, 輙 辄") << u"鞾輙"_qs << u"靴辄"_qs;
+    QTest::newRow("疎 疏, 簷 檐, 鴈 雁, 徧 遍") << u"疎簷鴈徧"_qs << u"疏檐雁遍"_qs;
+    QTest::newRow("遶 绕") << u"白水遶东城"_qs << u"白水绕东城"_qs;
+    QTest::newRow("standard forms stay") << u"剑梨猿靴辄"_qs << u"剑梨猿靴辄"_qs;
+    QTest::newRow("traditional characters are OpenCC's") << u"劍"_qs << u"劍"_qs;
+    QTest::newRow("箠, a whip, is not 捶") << u"箠马"_qs << u"箠马"_qs;
+    QTest::newRow("names: 王濬, 赵孟頫") << u"王濬赵孟頫"_qs << u"王濬赵孟頫"_qs;
+    QTest::newRow("潝: GBK lacks 㴔") << u"潝"_qs << u"潝"_qs;
+    QTest::newRow("beyond the BMP, ASCII") << u"𠀀a 猨"_qs << u"𠀀a 猿"_qs;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestGbkText::standardForms() {
+    QFETCH(QString, text);
+    QFETCH(QString, standard);
+    QCOMPARE(standardforms::apply(text), standard);
 }
 
 QTEST_APPLESS_MAIN(TestGbkText)

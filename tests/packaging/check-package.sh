@@ -28,6 +28,7 @@ for path in \
     "/usr/share/$id/catalogue/sici.dbf" \
     "/usr/share/$id/catalogue/readme.txt" \
     /usr/share/doc/molanyinyuan/LICENSE.cipu \
+    /usr/share/doc/molanyinyuan/LICENSE.unihan \
     /usr/share/doc/molanyinyuan/copyright; do
     grep -qx "$path" "$work/contents" || { echo "check-package: $path is not in the package" >&2; exit 1; }
 done
@@ -45,8 +46,8 @@ dpkg-deb -x "$deb" "$work/root"
 # sici-pinyin needs nothing beside it: its reading tables are inside it.
 [ "$(echo 将进酒 | "$work/root/usr/bin/sici-pinyin")" = "qiāng jìn jiǔ" ] ||
     { echo "check-package: the packaged sici-pinyin does not read 将进酒 as qiāng jìn jiǔ" >&2; exit 1; }
-# The notices of the MIT tables built in go with the package.
-for notice in "Copyright: 2026 hulbji" "Copyright: 2022-present zh-lx"; do
+# The notices of the tables built in go with the package.
+for notice in "Copyright: 2026 hulbji" "Copyright: 2022-present zh-lx" "Copyright: 2022 Unicode, Inc."; do
     grep -q "$notice" "$work/root/usr/share/doc/molanyinyuan/copyright" ||
         { echo "check-package: the copyright file lacks \"$notice\"" >&2; exit 1; }
 done

@@ -83,6 +83,7 @@ class TestReader : public QObject {
     void aFollowersFailureEndsTheRequest();
     void favouritesAndHistoryFollowTheShownPoem();
     void exportedDataImportsIntoAnotherStore();
+    void poemsKeptWithVariantsAreFoundInStandardForms();
 
   private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -443,6 +444,34 @@ void TestReader::exportedDataImportsIntoAnotherStore() {
              QStringLiteral("新增 0 条收藏、0 条阅读记录，另有 1 条收藏、2 条阅读记录原已存在。"));
     // A file that is not there: nothing imported, said in one sentence.
     QVERIFY_THROWS_EXCEPTION(AppError, m_reader->importUserData(m_dir->filePath("none.json"), {}));
+}
+
+void TestReader::poemsKeptWithVariantsAreFoundInStandardForms() {
+    // Exported from a catalogue built before standard forms, at another id: 杜甫's 登髙
+    // and 李白's 送友人 opening 白水遶东城 are this catalogue's 登高 and 送友人.
+    const QString file = m_dir->filePath(QStringLiteral("older.json"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(R"({"format": "molanyinyuan-userdata", "version": 1, "folders": ["我的收藏"],
+            "favourites": [{"folder": "我的收藏", "added": "2026-12-16T12:00:00.000Z",
+                "poem": {"id": 90001, "title": "登髙", "author": "杜甫", "dynasty": "唐",
+                         "firstLine": "风急天高猨啸哀，渚清沙白鸟飞回。"}}],
+            "history": [{"opened": "2026-12-16T12:01:00.000Z",
+                "poem": {"id": 90002, "title": "送友人", "author": "李白", "dynasty": "唐",
+                         "firstLine": "青山横北郭，白水遶东城。"}}]})");
+    }
+    QCOMPARE(m_reader->importUserData(file, {}), QStringLiteral("新增 1 条收藏、1 条阅读记录。"));
+    Connection index(QStringLiteral("sici.idb"));
+    index.setEncryptionKey(settings::catalogueKey);
+    const QStringList ids = fixture::rows(
+        index, fixture::gbk(QStringLiteral("select id from sici where tm in ('送友人', '登高') "
+                                           "order by tm = '登高'")));
+    const std::unique_ptr<ListModel> history(m_reader->listModel(Reader::List::History, nullptr));
+    m_reader->listHistory();
+    QCOMPARE(column(*history, 0), QStringList{ids.value(0)});
+    m_reader->showWork(ids.value(1).toLongLong());
+    QVERIFY(m_reader->isShownFavourite());
 }
 
 QTEST_GUILESS_MAIN(TestReader)

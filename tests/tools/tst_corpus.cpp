@@ -122,6 +122,7 @@ class TestCorpus : public QObject {
     void corpusOption_data();
     void corpusOption();
     void progressOnlyOnATerminal();
+    void variantsInTheirStandardForms();
 
   private:
     std::unique_ptr<Built> m_full;
@@ -391,6 +392,49 @@ void TestCorpus::progressOnlyOnATerminal() {
     // The line is cleared before the summary; no line of the summary carries it.
     QVERIFY(seen.contains(QStringLiteral("\r\033[Kworks: 24")));
     QVERIFY(!seen.contains(QStringLiteral("\nreading")));
+}
+
+void TestCorpus::variantsInTheirStandardForms() {
+    // A second text of 登高 that writes 猨 for 猿, and a poet whose name, title, text and
+    // biography keep old variants: all stored in the forms of the 通用规范汉字表, but 箠 (a
+    // whip), a word of its own. The biography gives one description twice, once with 臯.
+    // The same text under the name written 韋皋 is still a work of its own: a repeat is
+    // told by the name as the source writes it, so that no work moves and ids stay.
+    DataSetCopy data;
+    data.append(QStringLiteral("quantangshi/poet.tang.1000.json"),
+                {work("杜甫", "登高", {"風急天高猨嘯哀，渚清沙白鳥飛迴。"}),
+                 work("韋臯", "詠劒", {"棃花鞾上雪，箠馬輙東行。"}),
+                 work("韋皋", "詠劒", {"棃花鞾上雪，箠馬輙東行。"})});
+    data.append(
+        QStringLiteral("quantangshi/authors.tang.json"),
+        {QJsonObject{{QStringLiteral("name"), QStringLiteral("韋臯")},
+                     {QStringLiteral("desc"), QStringLiteral("韋臯，字城武。 韋皋，字城武。")}}});
+    const Built built(data.dir.path(), corpus(Corpus::Full));
+    const auto gbkRows = [](Connection &connection, const QString &sql) {
+        return rows(connection, fixture::gbk(sql));
+    };
+    QCOMPARE(gbkRows(*built.index, u"select tm from sici where zz = '韦皋'"_qs),
+             (QStringList{"咏剑", "咏剑"}));
+    QCOMPARE(gbkRows(*built.content, u"select nr from sici where nr like '%东行%'"_qs),
+             (QStringList{"梨花靴上雪，箠马辄东行。", "梨花靴上雪，箠马辄东行。"}));
+    QCOMPARE(gbkRows(*built.index, u"select js from poet where zz = '韦皋'"_qs),
+             QStringList{"韦皋，字城武。"});
+    // Both texts of 登高 hold 猿啸哀, in the index of character pairs too; no text holds 猨.
+    QCOMPARE(gbkRows(*built.content, u"select count(*) from sici where nr like '%猿啸哀%'"_qs),
+             QStringList{"2"});
+    QCOMPARE(gbkRows(*built.content, u"select count(*) from sici where nr like '%猨%'"_qs),
+             QStringList{"0"});
+    const std::optional<std::vector<qint64>> hits =
+        pairindex::hits(*built.content, fixture::gbk(QStringLiteral("猿啸哀")));
+    QVERIFY(hits.has_value());
+    QCOMPARE(hits->size(), std::size_t{2});
+    // Counted where stored: 猨; 臯, 劒, 棃, 鞾, 輙; 劒, 棃, 鞾, 輙 in three works; 臯 in one
+    // biography. The text of 登高 that differs by its variant is still a work of its own.
+    QCOMPARE(built.summary.works, m_full->summary.works + 3);
+    QCOMPARE(built.summary.duplicates, m_full->summary.duplicates);
+    QCOMPARE(built.summary.standardisedCharacters, m_full->summary.standardisedCharacters + 11);
+    QCOMPARE(built.summary.standardisedWorks, m_full->summary.standardisedWorks + 3);
+    QCOMPARE(built.summary.standardisedBiographies, m_full->summary.standardisedBiographies + 1);
 }
 
 QTEST_GUILESS_MAIN(TestCorpus)

@@ -71,7 +71,8 @@ struct Draft {
     CatalogueWork work;
     WorkFacts facts;
     int collection = 0;
-    bool chosen = false; // an anthology holds it
+    bool chosen = false;     // an anthology holds it
+    qint64 standardised = 0; // variants of its values written in their standard form
 };
 
 bool isAnthology(int collection) {
@@ -141,40 +142,48 @@ QByteArray sameWorkKey(const QByteArray &author, const QString &text) {
 // Biographies from the author files, by catalogue name, each description in them once.
 class Biographies {
   public:
+    struct Biography {
+        QByteArray nd, js;
+        qint64 standardised = 0; // variants of the data set written in their standard form
+    };
+
     Biographies(const std::vector<SourcePoet> &poets, TextConverter &converter) {
+        // Compared as stored: two descriptions that differ only by a variant read the same.
         const auto simplified = [&converter](const QString &paragraph) {
-            return converter.simplify(paragraph.toStdString());
+            return converter.standardise(paragraph.toStdString());
         };
         for (const SourcePoet &poet : poets) {
+            const qint64 before = converter.standardisedCount();
             QByteArray js = converter.convert(
                 withoutRepeatedParagraphs(QString::fromStdString(poet.biography), simplified)
                     .toStdString());
+            const qint64 standardised = converter.standardisedCount() - before;
             if (!gbk::trimmed(js).isEmpty())
                 m_byName[converter.convert(poet.name)].append(
-                    {gbk::encode(poet.dynasty), std::move(js)});
+                    {gbk::encode(poet.dynasty), std::move(js), standardised});
         }
     }
 
     // The one the files give for this name in this dynasty, else for this name in any.
-    QByteArray of(const QByteArray &name, const QByteArray &dynasty) const {
+    Biography of(const QByteArray &name, const QByteArray &dynasty) const {
         const auto it = m_byName.constFind(name);
         if (it == m_byName.constEnd())
             return {};
-        for (const auto &[nd, js] : *it) {
-            if (nd == dynasty)
-                return js;
+        for (const Biography &biography : *it) {
+            if (biography.nd == dynasty)
+                return biography;
         }
-        return it->first().second;
+        return it->first();
     }
 
   private:
-    QHash<QByteArray, QList<std::pair<QByteArray, QByteArray>>> m_byName;
+    QHash<QByteArray, QList<Biography>> m_byName;
 };
 
 // A poet row for every author of a work, in the dynasty of those works, in the order
 // the authors first appear.
-std::vector<CataloguePoet> poetsOf(const std::vector<Draft> &drafts,
-                                   const Biographies &biographies) {
+std::vector<CataloguePoet> poetsOf(const std::vector<Draft> &drafts, const Biographies &biographies,
+                                   BuildSummary &summary) {
     std::vector<CataloguePoet> poets;
     QSet<QByteArray> seen;
     for (const Draft &draft : drafts) {
@@ -182,8 +191,10 @@ std::vector<CataloguePoet> poetsOf(const std::vector<Draft> &drafts,
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        poets.push_back(
-            {draft.work.zz, draft.work.nd, biographies.of(draft.work.zz, draft.work.nd)});
+        Biographies::Biography biography = biographies.of(draft.work.zz, draft.work.nd);
+        summary.standardisedCharacters += biography.standardised;
+        summary.standardisedBiographies += biography.standardised > 0 ? 1 : 0;
+        poets.push_back({draft.work.zz, draft.work.nd, std::move(biography.js)});
     }
     return poets;
 }
@@ -234,6 +245,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
         [&](SourceWork &&source) {
             if (drafts.size() >= limit)
                 return false;
+            const qint64 before = converter.standardisedCount();
             WorkFacts facts;
             facts.kind = source.kind;
             facts.title = converter.simplify(source.title);
@@ -241,8 +253,9 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
             for (const std::string &tag : source.tags)
                 facts.tags.append(converter.simplify(tag));
             const QByteArray author = converter.convert(source.author);
-            const QByteArray sameKey = sameWorkKey(author, facts.text);
-            if (sameKey.size() == author.size() + 1) { // nothing to read: an empty entry
+            const QByteArray asNamed = converter.keyOf(source.author);
+            const QByteArray sameKey = sameWorkKey(asNamed, facts.text);
+            if (sameKey.size() == asNamed.size() + 1) { // nothing to read: an empty entry
                 ++summary.withoutText;
                 return true;
             }
@@ -255,8 +268,11 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                     if (!kept.facts.tags.contains(tag))
                         kept.facts.tags.append(tag);
                 }
-                if (kept.work.jx.isEmpty())
+                if (kept.work.jx.isEmpty()) {
+                    const qint64 atAppreciation = converter.standardisedCount();
                     kept.work.jx = converter.convert(source.appreciation);
+                    kept.standardised += converter.standardisedCount() - atAppreciation;
+                }
                 kept.work.fame = std::max(kept.work.fame, known);
                 kept.chosen = kept.chosen || isAnthology(source.collection);
                 ++summary.duplicates;
@@ -270,6 +286,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
             draft.work.zs = converter.convert(source.notes);
             draft.work.jx = converter.convert(source.appreciation);
             draft.work.fame = known;
+            draft.standardised = converter.standardisedCount() - before;
             facts.strains = QString::fromStdString(source.strains);
             draft.work.sl = tonetables::align(gbk::decode(draft.work.nr), facts.strains);
             if (!facts.strains.isEmpty())
@@ -293,7 +310,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
     settleFame(drafts);
 
     const std::vector<CataloguePoet> poets =
-        poetsOf(drafts, Biographies(reader.readPoets(), converter));
+        poetsOf(drafts, Biographies(reader.readPoets(), converter), summary);
 
     const qint64 copies = std::max(scale, 1);
     QList<qint64> perCollection(collectionNames().size(), 0);
@@ -309,6 +326,8 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
         summary.worksPerCategory[category] += copies;
         perCollection[draft.collection] += copies;
         summary.withFame += draft.work.fame > 0 ? copies : 0;
+        summary.standardisedCharacters += draft.standardised * copies;
+        summary.standardisedWorks += draft.standardised > 0 ? copies : 0;
         works.push_back(std::move(draft.work));
     }
     drafts.clear();

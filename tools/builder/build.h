@@ -34,6 +34,12 @@ struct BuildSummary {
     qint64 poets = 0;
     qint64 biographies = 0;
     qint64 replacedCharacters = 0;
+    // Variants of the data set written in their standard form, in the values stored (titles,
+    // authors, texts, notes, appreciations, biographies), and the works and biographies
+    // that hold them.
+    qint64 standardisedCharacters = 0;
+    qint64 standardisedWorks = 0;
+    qint64 standardisedBiographies = 0;
     qint64 duplicates = 0; // works a collection repeats from one read before (same author and text)
     qint64 withoutText = 0;      // entries of the data set whose text has no character
     qint64 withTones = 0;        // works whose tones the data set gives, kept

@@ -56,8 +56,8 @@ Catalogue::Catalogue() {
     // The content database is read into SQLite's own page cache, not through a memory map:
     // a mapped file that shrinks under the reader (a copy over it, a sync tool) kills the
     // process with SIGBUS, where a read only fails with an error. The cache is bounded: a
-    // search that reads every text (one the index of character pairs cannot answer) reads
-    // it again from the system's file cache rather than keep the whole file in the program.
+    // search that reads every text (one the index of characters cannot narrow) finds them
+    // all there at its second run, while the pair index's pages stay in the file cache.
     for (const QByteArray &sql : contentsql::openingStatements())
         m_content.addOpeningStatement(sql);
 }
@@ -169,8 +169,8 @@ Catalogue::Outcome Catalogue::authorSearch(const QByteArray &term) {
 }
 
 Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
-    // Through the index of character pairs where it can answer (the same ids in the same
-    // order); else every text is read.
+    // Through the index of characters and their pairs where the term holds a double-byte
+    // character (the same ids in the same order); else every text is read.
     std::optional<std::vector<qint64>> found = pairindex::hits(m_content, term);
     if (!found) {
         Query hits(m_content);

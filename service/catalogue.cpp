@@ -269,6 +269,14 @@ Catalogue::Reordered Catalogue::reorder() {
 }
 
 qint64 Catalogue::workCount() {
+    // Counting decrypts every page of the table counted; the builder stores the figure. It
+    // numbers the works from 1, so the last id agrees with it unless the table was changed
+    // after the build: then the works are counted.
+    if (hasTable(m_index, schema::index::count.name)) {
+        const QByteArray stored = firstValue(m_index, indexsql::storedWorkCount());
+        if (!stored.isEmpty() && stored == firstValue(m_index, indexsql::lastWorkId()))
+            return stored.toLongLong();
+    }
     Query count(m_index);
     count.setSql(indexsql::workCount(hasFame()));
     count.open();

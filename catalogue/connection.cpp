@@ -50,7 +50,9 @@ void Connection::open() {
 
     // Read-write without create: the existence test above stays the only word on a
     // missing file, and no empty database is ever made in its place.
-    m_db = openDatabase(m_fileName, SQLITE_OPEN_READWRITE, m_key);
+    // A connection is used by one thread only: without SQLite's lock around every call, a
+    // list read to its end no longer takes and frees a lock for each value it reads.
+    m_db = openDatabase(m_fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, m_key);
     try {
         configureOpenedHandle();
     } catch (...) {

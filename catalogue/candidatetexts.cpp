@@ -4,6 +4,7 @@
 #include "catalogue/connection.h"
 #include "catalogue/contentstatements.h"
 #include "catalogue/gbkpattern.h"
+#include "catalogue/readtransaction.h"
 
 #include <memory>
 #include <sqlite3.h>
@@ -12,25 +13,6 @@ namespace {
 
 struct Finalize {
     void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
-};
-
-// One read transaction for every look-up: outside one, each step takes the file's lock
-// and checks the file for changes again (system calls that cost more than the look-up).
-class ReadTransaction {
-  public:
-    explicit ReadTransaction(sqlite3 *db) : m_db(db) {
-        m_began = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~ReadTransaction() {
-        if (m_began && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); // never left inside one
-    }
-    ReadTransaction(const ReadTransaction &) = delete;
-    ReadTransaction &operator=(const ReadTransaction &) = delete;
-
-  private:
-    sqlite3 *m_db;
-    bool m_began = false;
 };
 
 } // namespace

@@ -44,6 +44,22 @@ QByteArray pairIds(quint32 pair) {
            " where " + schema::pair + " = " + QByteArray::number(pair);
 }
 
+QByteArray pairIdsBound() {
+    return QByteArray("select ") + schema::pairIds + " from " + schema::content::pairs.name +
+           " where " + schema::pair + " = ?";
+}
+
+QByteArray pairsStartingWith() {
+    return QByteArray("select ") + schema::pair + ", " + schema::pairIds + " from " +
+           schema::content::pairs.name + " where " + schema::pair + " between ? and ?";
+}
+
+QByteArray anySingleByteNeighbourRow() {
+    return QByteArray("select 1 from ") + schema::content::pairs.name + " where " + schema::pair +
+           " >= " + QByteArray::number(0x10000) + " and " + schema::pair + " < " +
+           QByteArray::number(0x30000) + " limit 1";
+}
+
 QByteArray anyCharacterRow() {
     return QByteArray("select 1 from ") + schema::content::pairs.name + " where " + schema::pair +
            " < " + QByteArray::number(0x10000) + " limit 1";

@@ -22,8 +22,14 @@ QByteArray contentHits(const QByteArray &text);
 QByteArray textById();
 // The works that hold a pair of characters, or one character (pairindex::characterKey).
 QByteArray pairIds(quint32 pair);
-// Whether the pair index also holds the rows of single characters.
+// The same, the key bound as the statement's one parameter; and the pairs (with their
+// ids) whose key lies between the two bound: the pairs that start with one character.
+QByteArray pairIdsBound();
+QByteArray pairsStartingWith();
+// Whether the pair index also holds the rows of single characters; and those of a
+// character beside a single byte (pairindex::beforeSingleByte).
 QByteArray anyCharacterRow();
+QByteArray anySingleByteNeighbourRow();
 // A work's own tones, and every character's agreed tone.
 QByteArray workTones(qint64 id);
 QByteArray characterTones();

@@ -4,6 +4,7 @@
 #include "catalogue/candidatetexts.h"
 #include "catalogue/connection.h"
 #include "catalogue/contentstatements.h"
+#include "catalogue/pairbridge.h"
 #include "catalogue/query.h"
 #include "catalogue/schema.h"
 
@@ -25,6 +26,7 @@ std::vector<qint64> idsOfPair(Connection &content, quint32 pair) {
 struct Keys {
     std::vector<quint32> pairs;
     std::vector<quint32> characters;
+    std::vector<std::pair<quint32, quint32>> bridges; // a, b of a·_·b
     int runs = 0;
     int others = 0;             // single-byte characters of the pattern
     bool endsInPercent = false; // its last character is a '%' of its own
@@ -41,15 +43,24 @@ Keys keysOf(const QByteArray &pattern) {
         keys.runs += run.empty() ? 0 : 1;
         run.clear();
     };
+    // The last two characters before this one: their codes (0 for a single byte).
+    quint32 twoBack = 0, oneBack = 0;
+    bool afterUnderscore = false;
     for (qsizetype i = 0; i < pattern.size();) {
         const qsizetype length = gbk::charLength(pattern.constData(), pattern.size(), i);
-        if (length == 2) {
-            run.push_back(gbk::charCode(pattern, i, length));
+        const quint32 code = length == 2 ? gbk::charCode(pattern, i, length) : 0;
+        if (code != 0) {
+            run.push_back(code);
+            if (afterUnderscore && twoBack != 0)
+                keys.bridges.emplace_back(twoBack, code);
         } else {
             endRun();
             ++keys.others;
         }
+        afterUnderscore = length == 1 && pattern[i] == '_';
         keys.endsInPercent = length == 1 && pattern[i] == '%';
+        twoBack = oneBack;
+        oneBack = code;
         i += length;
     }
     endRun();
@@ -66,6 +77,10 @@ QByteArray contains(const QByteArray &term) {
 
 bool hasCharacterRows(Connection &content) {
     return !firstValue(content, contentsql::anyCharacterRow()).isEmpty();
+}
+
+bool hasSingleByteNeighbourRows(Connection &content) {
+    return !firstValue(content, contentsql::anySingleByteNeighbourRow()).isEmpty();
 }
 
 } // namespace
@@ -100,10 +115,18 @@ tableRows(const std::vector<const QByteArray *> &texts) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const auto id = static_cast<qint64>(i + 1);
         const QByteArray &text = *texts[i];
+        quint32 previous = 0; // the code of the character before, 0 for a single byte
         for (qsizetype at = 0; at < text.size();) {
             const qsizetype length = gbk::charLength(text.constData(), text.size(), at);
-            if (length == 2)
-                add(gbk::charCode(text, at, length), id);
+            const quint32 code = length == 2 ? gbk::charCode(text, at, length) : 0;
+            if (code != 0) {
+                add(code, id);
+                if (at > 0 && previous == 0)
+                    add(code | afterSingleByte, id);
+            } else if (previous != 0) {
+                add(previous | beforeSingleByte, id);
+            }
+            previous = code;
             at += length;
         }
         for (const quint32 pair : pairsOf(text))
@@ -183,6 +206,13 @@ std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &t
     }
     // The works that hold every key, the shortest list first.
     std::vector<std::vector<qint64>> lists;
+    if (!keys.bridges.empty() && hasSingleByteNeighbourRows(content)) {
+        for (const auto &[a, b] : keys.bridges) {
+            lists.push_back(pairbridge::worksWithOneBetween(content, a, b));
+            if (lists.back().empty())
+                return std::vector<qint64>();
+        }
+    }
     for (const std::vector<quint32> *list : {&keys.pairs, &keys.characters}) {
         for (const quint32 key : *list) {
             lists.push_back(idsOfPair(content, key));

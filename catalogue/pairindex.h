@@ -17,8 +17,12 @@ namespace pairindex {
 // The table the builder writes into the content database is schema::content::pairs: a pair
 // is the two characters' GBK codes, first << 16 | second; a character alone is its code
 // (below 0x10000, where no pair is, as a lead byte is at least 0x81); its ids are
-// ascending, each the difference to the one before as a base-128 varint. A catalogue built
-// before the characters' rows has the pairs only.
+// ascending, each the difference to the one before as a base-128 varint. A character's code
+// with beforeSingleByte added: the works where it stands before a single-byte character;
+// with afterSingleByte, after one (for a '_' between two characters, catalogue/pairbridge.h).
+// A catalogue built before the characters' rows has the pairs only.
+inline constexpr quint32 beforeSingleByte = 0x10000;
+inline constexpr quint32 afterSingleByte = 0x20000;
 
 // The pair keys of a text, in order, with repeats.
 std::vector<quint32> pairsOf(const QByteArray &text);

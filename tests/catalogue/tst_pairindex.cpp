@@ -82,6 +82,8 @@ class TestPairIndex : public QObject {
     void fixtureTexts();
     void wildcardsAndSingleCharacters_data();
     void wildcardsAndSingleCharacters();
+    void oneCharacterBetween_data();
+    void oneCharacterBetween();
     void catalogueWithPairsOnly_data();
     void catalogueWithPairsOnly();
     void catalogueWithoutTheIndex();
@@ -197,6 +199,39 @@ void TestPairIndex::wildcardsAndSingleCharacters() {
     QCOMPARE(fast.has_value(), narrowed);
     if (fast)
         QCOMPARE(*fast, referenceHits(textsOf(db), bytes));
+}
+
+// A '_' between two characters, narrowed by the pairs through the character between: that
+// character double-byte, a single byte (a letter, a line break, a lone lead byte), or none.
+void TestPairIndex::oneCharacterBetween_data() {
+    QTest::addColumn<QString>("term");
+    QTest::newRow("one between") << QStringLiteral("月_花");
+    QTest::newRow("after a pair") << QStringLiteral("明月_花");
+    QTest::newRow("twice") << QStringLiteral("月_花_月");
+    QTest::newRow("two between") << QStringLiteral("月__花");
+    QTest::newRow("the same character") << QStringLiteral("月_月");
+}
+
+void TestPairIndex::oneCharacterBetween() {
+    QFETCH(QString, term);
+    const QList<QByteArray> texts = {fixture::gbk(QStringLiteral("月明花")),
+                                     fixture::gbk(QStringLiteral("月花")),
+                                     fixture::gbk(QStringLiteral("花月明")),
+                                     fixture::gbk(QStringLiteral("明月a花")),
+                                     fixture::gbk(QStringLiteral("月\n花月")),
+                                     fixture::gbk(QStringLiteral("月明明花")),
+                                     fixture::gbk(QStringLiteral("月明\n花")),
+                                     fixture::gbk(QStringLiteral("明月,花x月")),
+                                     fixture::gbk(QStringLiteral("月")) + "\xC3" +
+                                         fixture::gbk(QStringLiteral("花")),
+                                     fixture::gbk(QStringLiteral("月月月"))};
+    Connection db(QStringLiteral(":memory:"));
+    fill(db, texts);
+    const QByteArray bytes = fixture::gbk(term);
+    const std::optional<std::vector<qint64>> fast = pairindex::hits(db, bytes);
+    QVERIFY(fast.has_value());
+    QCOMPARE(*fast, referenceHits(texts, bytes));
+    QVERIFY(!fast->empty());
 }
 
 // A catalogue built before the characters' rows: its pairs still narrow a term that has

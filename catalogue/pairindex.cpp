@@ -211,6 +211,8 @@ std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &t
             lists.push_back(pairbridge::worksWithOneBetween(content, a, b));
             if (lists.back().empty())
                 return std::vector<qint64>();
+            // Its works hold both characters: their own lists would only be read again.
+            std::erase_if(keys.characters, [a = a, b = b](quint32 c) { return c == a || c == b; });
         }
     }
     for (const std::vector<quint32> *list : {&keys.pairs, &keys.characters}) {

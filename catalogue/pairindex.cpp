@@ -207,6 +207,9 @@ std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &t
     // The works that hold every key, the shortest list first.
     std::vector<std::vector<qint64>> lists;
     if (!keys.bridges.empty() && hasSingleByteNeighbourRows(content)) {
+        // Each reads every pair of its first character: two narrow enough, and a term of
+        // many '_' (pasted text) costs no more than two.
+        keys.bridges.resize(std::min<std::size_t>(keys.bridges.size(), 2));
         for (const auto &[a, b] : keys.bridges) {
             lists.push_back(pairbridge::worksWithOneBetween(content, a, b));
             if (lists.back().empty())

@@ -210,6 +210,7 @@ void TestPairIndex::oneCharacterBetween_data() {
     QTest::newRow("twice") << QStringLiteral("月_花_月");
     QTest::newRow("two between") << QStringLiteral("月__花");
     QTest::newRow("the same character") << QStringLiteral("月_月");
+    QTest::newRow("more than two") << QStringLiteral("月_花_月_花");
 }
 
 void TestPairIndex::oneCharacterBetween() {
@@ -224,7 +225,8 @@ void TestPairIndex::oneCharacterBetween() {
                                      fixture::gbk(QStringLiteral("明月,花x月")),
                                      fixture::gbk(QStringLiteral("月")) + "\xC3" +
                                          fixture::gbk(QStringLiteral("花")),
-                                     fixture::gbk(QStringLiteral("月月月"))};
+                                     fixture::gbk(QStringLiteral("月月月")),
+                                     fixture::gbk(QStringLiteral("月明花\n月,花"))};
     Connection db(QStringLiteral(":memory:"));
     fill(db, texts);
     const QByteArray bytes = fixture::gbk(term);

@@ -57,7 +57,7 @@ Catalogue::Catalogue() {
     // a mapped file that shrinks under the reader (a copy over it, a sync tool) kills the
     // process with SIGBUS, where a read only fails with an error. The cache is bounded: a
     // search that reads every text (one the index of characters cannot narrow) finds them
-    // all there at its second run, while the pair index's pages stay in the file cache.
+    // all in it at its second run: it holds the full catalogue's table of texts.
     for (const QByteArray &sql : contentsql::openingStatements())
         m_content.addOpeningStatement(sql);
 }

@@ -5,8 +5,10 @@
 
 namespace gbk {
 
+// Making a converter looks the codec up by name (a lock and string compares): a list read
+// to its end decodes every row, so each thread keeps one. Stateless, each call stands alone.
 QString decode(const QByteArray &bytes) {
-    QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+    thread_local QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
     return decoder(bytes);
 }
 

@@ -8,7 +8,9 @@
 #include "bench/timing.h"
 #include "bench/workcopy.h"
 #include "catalogue/contentstatements.h"
+#include "catalogue/hitlist.h"
 #include "catalogue/indexstatements.h"
+#include "catalogue/pairindex.h"
 #include "search/cataloguecharacters.h"
 #include "search/simplifiedinput.h"
 #include "service/catalogue.h"
@@ -74,25 +76,19 @@ int step(sqlite3 *db, const QByteArray &sql, int rows = Query::blockSize) {
     return n;
 }
 
-QList<QByteArray> contentIds(sqlite3 *db, const QByteArray &text) {
-    const QByteArray sql = contentsql::contentHits(text);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
-    QList<QByteArray> ids;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        ids.append(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
+// The content search's hits as the catalogue finds them now: from the index of characters
+// and their pairs where it narrows the term, else the like over every text.
+std::vector<qint64> contentHits(Connection &content, const QByteArray &text) {
+    if (std::optional<std::vector<qint64>> found = pairindex::hits(content, text))
+        return *found;
+    Query scan(content);
+    scan.setForwardOnly(true);
+    scan.setSql(contentsql::contentHits(text));
+    scan.open();
+    std::vector<qint64> ids;
+    for (; !scan.eof(); scan.next())
+        ids.push_back(scan.fieldByName("id").toLongLong());
     return ids;
-}
-
-void stage(sqlite3 *db, const QList<QByteArray> &ids, bool oneTransaction) {
-    if (oneTransaction)
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "delete from tmpid;", nullptr, nullptr, nullptr);
-    for (const QByteArray &id : ids)
-        sqlite3_exec(db, indexsql::stageHit(id).constData(), nullptr, nullptr, nullptr);
-    if (oneTransaction)
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 void report(const QByteArray &name, const Stats &action, const Stats &bare) {
@@ -161,30 +157,32 @@ int main(int argc, char **argv) {
                     percents.median, percents.min, percents.max);
     }
 
-    // %%%% matches every text, which the index of character pairs cannot answer: every text
-    // is read, and every work staged.
-    for (const char16_t *term : {u"明月", u"春风", u"琵琶", u"%%%%"}) {
+    // The bare statements of a content search are what the catalogue runs for it: the hits
+    // (catalogue/pairindex.h), handed whole to the hit list, and the first block of the
+    // result read through it. %%%% matches every text, which no index narrows: every text
+    // is read.
+    HitList bareHits(ownIndex);
+    Catalogue searching; // for a term the window refuses, as the catalogue runs it
+    searching.openContent();
+    searching.openIndex();
+    for (const char16_t *term : {u"明月", u"春风", u"琵琶", u"月", u"月_花", u"%%%%"}) {
         const QByteArray text = gbk::encode(term);
         const QByteArray name = "content search " + QString::fromUtf16(term).toUtf8();
-        const int hits = static_cast<int>(contentIds(content, text).size());
-        const Stats action = measure(runs, quick(c.byContent, text));
+        const int hits = static_cast<int>(contentHits(ownContent, text).size());
+        // The window asks for two characters at least: a term of one is searched by the
+        // catalogue alone, its first rows read.
+        const bool warned = text.size() < 4;
+        const Stats action = warned ? measure(runs, [&] { searching.contentSearch(text); })
+                                    : measure(runs, quick(c.byContent, text));
         const Stats bare = measure(runs, [&] {
-            stage(index, contentIds(content, text), true);
-            step(index, indexsql::contentResult());
+            bareHits.set(contentHits(ownContent, text));
+            step(ownIndex.handle(), indexsql::hitsResult());
         });
-        const QByteArray label = name + " (" + QByteArray::number(hits) + " hits)";
+        const QByteArray label = name + " (" + QByteArray::number(hits) + " hits" +
+                                 (warned ? ", the catalogue's search alone" : "") + ")";
         report(label.constData(), action, bare);
     }
-    {
-        const QByteArray text = gbk::encode(u"春风");
-        const Stats perId = measure(3, [&] {
-            stage(index, contentIds(content, text), false);
-            step(index, indexsql::contentResult());
-        });
-        std::printf("\ncontent search 春风 staged with one autocommit transaction per id (bare): "
-                    "median %.1f ms (%.1f–%.1f)\n\n",
-                    perId.median, perId.min, perId.max);
-    }
+    std::printf("\n");
 
     std::printf("| action | through the handlers, ms median (min–max) | bare statements, ms median "
                 "(min–max) | ratio | within 1.5 × bare + 5 ms |\n");

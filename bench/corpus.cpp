@@ -3,7 +3,8 @@
 //   QT_QPA_PLATFORM=offscreen sici-bench-corpus DEFAULT_DIR FULL_DIR [ROUNDS]
 // Every round measures, on each catalogue in turn: start-up in fresh processes (to the
 // window shown with its lists), the window's actions in a further process (title-filter
-// keystroke, content search 春风, showing a poem, and searches with 按热度排序 off and on),
+// keystroke, content searches, showing a poem, lists read to their end beside a plain read
+// of the same rows, and searches with 按热度排序 off and on), ripgrep over the same texts,
 // and once the peak memory after 浏览全部 is scrolled to its end. Both folders are copied
 // first; neither is written.
 #include "app/aboutdialog.h"
@@ -11,19 +12,27 @@
 #include "app/mainwindow.h"
 #include "base/gbk.h"
 #include "bench/timing.h"
+#include "catalogue/connection.h"
+#include "catalogue/indexstatements.h"
+#include "catalogue/query.h"
 #include "online/onlineservices.h"
+#include "service/catalogue.h"
 #include "service/listmodel.h"
 #include "service/reader.h"
+#include "settings.h"
 #include "tests/common/controls.h"
+#include "tests/common/sqliteseam.h"
 #include "view/look.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QMap>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -82,7 +91,79 @@ void say(const char *name, double value) {
     std::fflush(stdout);
 }
 
+// Steps a statement to its end on a connection of the reader's, keeping nothing: the plain
+// read a list read to its end is measured against.
+int readAll(sqlite3 *db, const QByteArray &sql) {
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            sqlite3_column_text(stmt, c);
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+// A plain read of a statement's rows on a connection to the index opened for each run as
+// the reader opens it (not timed), its pages not yet read: as a window just opened has it.
+double freshRead(int runs, const QByteArray &sql) {
+    QList<double> ms;
+    for (int i = 0; i <= runs; ++i) { // the first warms
+        Connection fresh(QStringLiteral("sici.idb"));
+        fresh.setEncryptionKey(settings::catalogueKey);
+        fresh.setCacheWholeFile(true);
+        fresh.open();
+        QElapsedTimer timer;
+        timer.start();
+        readAll(fresh.handle(), sql);
+        if (i > 0)
+            ms.append(timer.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
+}
+
+// The median of runs of an action on a window opened afresh for each (not timed), its
+// lists read only as far as they show.
+double medianOnNewWindow(int runs, const std::function<void(MainWindow &)> &action) {
+    QList<double> ms;
+    for (int i = 0; i <= runs; ++i) { // the first warms
+        MainWindow window;
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the window did not show");
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        action(window);
+        if (i > 0)
+            ms.append(timer.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
+}
+
+// The content searches of every kind, through the catalogue as the window's search runs
+// them, its first rows read (a term of one character is warned of in the window, so the
+// search alone is timed), each with its hit count.
+void contentSearches(int runs) {
+    Catalogue own;
+    own.openContent();
+    own.openIndex();
+    for (const char16_t *term : {u"月", u"月_花", u"春风", u"琵琶", u"鹧鸪", u"关关雎鸠"}) {
+        const QByteArray bytes = gbk::encode(term);
+        const QByteArray name = "content search " + QString::fromUtf16(term).toUtf8();
+        say(name.constData(), medianOf(runs, [&] { own.contentSearch(bytes); }));
+        Query &results = own.list(Catalogue::List::Results);
+        own.contentSearch(bytes);
+        while (!results.allRowsRead())
+            results.fetchBlock();
+        say(QByteArray(name + ", hits").constData(), results.recordCount());
+    }
+}
+
 int childActions(int runs) {
+    sqliteseam::watch();
     ChildWindow child;
     MainWindow &w = child.window;
     const Controls c(w);
@@ -133,6 +214,38 @@ int childActions(int runs) {
         medianOf(runs, whole(c.byAuthor, QStringLiteral("李白"))));
     say("content search 春风, read to its end",
         medianOf(runs, whole(c.byContent, QStringLiteral("春风"))));
+    // The same rows read plainly, on the reader's own connection to the index.
+    sqlite3 *index = sqliteseam::oldestTo(QStringLiteral("sici.idb"));
+    say("title search 明月, read to its end: a plain read",
+        medianOf(runs, [&] { readAll(index, indexsql::titleSearch(gbk::encode(u"明月"))); }));
+    say("author search 李白, read to its end: a plain read",
+        medianOf(runs, [&] { readAll(index, indexsql::authorSearch(gbk::encode(u"李白"))); }));
+    say("浏览全部: a plain read", medianOf(runs, [&] { readAll(index, indexsql::browseAll()); }));
+    // Ctrl+End in 浏览全部 and a title typed there that no work has, each on a window just
+    // opened: every row read, their pages decrypted for the first time, as a plain read on a
+    // connection just opened reads them.
+    say("浏览全部: a plain read on a connection just opened",
+        freshRead(runs, indexsql::browseAll()));
+    say("浏览全部, Ctrl+End", medianOnNewWindow(runs, [&](MainWindow &fresh) {
+            const Controls f(fresh);
+            f.listTabs->setCurrentIndex(2);
+            f.allWorksGrid->setFocus();
+            settle();
+            f.allWorksGrid->setCurrentIndex(f.allWorksGrid->model()->index(0, 1));
+            QTest::keyClick(f.allWorksGrid, Qt::Key_End, Qt::ControlModifier);
+            settle();
+        }));
+    say("typing a title no work has in 浏览全部", medianOnNewWindow(runs, [&](MainWindow &fresh) {
+            const Controls f(fresh);
+            f.listTabs->setCurrentIndex(2);
+            f.allWorksGrid->setFocus();
+            settle();
+            QInputMethodEvent typed(QString(), {});
+            typed.setCommitString(QStringLiteral("𠀀𠀀"));
+            QApplication::sendEvent(f.allWorksGrid, &typed);
+            settle();
+        }));
+    contentSearches(runs);
 
     fameOrderAction(c)->trigger();
     say("content search 春风, 按热度排序",
@@ -218,6 +331,61 @@ struct Measured {
     QMap<QString, QList<double>> figures;
 };
 
+// The poem texts of a catalogue as ripgrep reads them: one line a work, in id order, its
+// line breaks made spaces, the GBK bytes as they are.
+bool writeTexts(const Measured &catalogue) {
+    Connection content(catalogue.copy.filePath(QStringLiteral("sici.dbf")));
+    Query texts(content);
+    texts.setForwardOnly(true);
+    texts.setSql("select nr from sici order by id");
+    texts.open();
+    QFile out(catalogue.copy.filePath(QStringLiteral("texts.txt")));
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    for (; !texts.eof(); texts.next()) {
+        QByteArray text = texts.fieldByName("nr");
+        text.replace('\n', ' ').replace('\r', ' ');
+        out.write(text + '\n');
+    }
+    return out.error() == QFileDevice::NoError;
+}
+
+// A term as ripgrep's pattern over the raw bytes: each byte escaped, '_' any double-byte
+// character. ripgrep knows nothing of GBK, so it also counts a term's bytes that straddle
+// two characters; its counts are given beside the reader's.
+QString ripgrepPattern(const char16_t *term) {
+    QString pattern = QStringLiteral("(?-u)");
+    for (const QChar c : QString::fromUtf16(term)) {
+        if (c == u'_') {
+            pattern += QStringLiteral("[\\x81-\\xfe].");
+            continue;
+        }
+        for (const char byte : gbk::encode(QString(c)))
+            pattern += QStringLiteral("\\x%1").arg(static_cast<uchar>(byte), 2, 16, QChar(u'0'));
+    }
+    return pattern;
+}
+
+const char16_t *const ripgrepTerms[] = {u"月", u"月_花", u"春风", u"琵琶", u"鹧鸪", u"关关雎鸠"};
+
+// ripgrep counting the lines (works) that hold each term, from its start to its end.
+void ripgrep(Measured &catalogue) {
+    for (const char16_t *term : ripgrepTerms) {
+        QProcess rg;
+        QElapsedTimer timer;
+        timer.start();
+        rg.start(QStringLiteral("rg"),
+                 {QStringLiteral("--no-config"), QStringLiteral("-c"), QStringLiteral("-a"),
+                  ripgrepPattern(term), catalogue.copy.filePath(QStringLiteral("texts.txt"))});
+        rg.waitForFinished(60000);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const QString name = QStringLiteral("ripgrep ") + QString::fromUtf16(term);
+        catalogue.figures[name].append(ms);
+        catalogue.figures[name + QStringLiteral(", hits")].append(
+            rg.readAllStandardOutput().trimmed().toDouble());
+    }
+}
+
 QProcess *start(const QString &program, const Measured &catalogue, const QStringList &args) {
     auto *process = new QProcess;
     process->setWorkingDirectory(catalogue.copy.path());
@@ -285,14 +453,23 @@ int main(int argc, char **argv) {
         if (!copyCatalogue(QFile::decodeName(argv[1 + i]), both[i].copy))
             return 1;
     }
-    for (Measured &catalogue : both) // warms the file cache
+    const bool withRipgrep = !QStandardPaths::findExecutable(QStringLiteral("rg")).isEmpty();
+    if (!withRipgrep)
+        std::fprintf(stderr, "no ripgrep (rg): its rows are left out (scripts/install-deps.sh "
+                             "bench installs it)\n");
+    for (Measured &catalogue : both) { // warms the file cache
         collect(start(program, catalogue, {QStringLiteral("--child-start")}), catalogue);
+        if (withRipgrep && !writeTexts(catalogue))
+            return 1;
+    }
     for (Measured &catalogue : both)
         catalogue.figures.clear();
     for (int round = 0; round < rounds; ++round) {
         for (Measured &catalogue : both) {
             startUp(program, catalogue, 3);
             collect(start(program, catalogue, {QStringLiteral("--child-actions")}), catalogue);
+            if (withRipgrep)
+                ripgrep(catalogue);
             if (round == 0)
                 collect(start(program, catalogue, {QStringLiteral("--child-scroll")}), catalogue);
         }

@@ -51,6 +51,8 @@ void Connection::open() {
 
     // Read-write without create: the existence test above stays the only word on a
     // missing file, and no empty database is ever made in its place.
+    // A connection is used by one thread only: without SQLite's lock around every call, a
+    // list read to its end no longer takes and frees a lock for each value it reads.
     // A snapshot makes no lock and no index of the log (-shm), which need a folder that
     // can be written; the name is a URI, every character of the path escaped.
     m_db =
@@ -59,8 +61,8 @@ void Connection::open() {
                   QString::fromLatin1(
                       QUrl::fromLocalFile(QFileInfo(m_fileName).absoluteFilePath()).toEncoded()) +
                       QStringLiteral("?immutable=1"),
-                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, m_key)
-            : openDatabase(m_fileName, SQLITE_OPEN_READWRITE, m_key);
+                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, m_key)
+            : openDatabase(m_fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, m_key);
     try {
         configureOpenedHandle();
     } catch (...) {

@@ -21,7 +21,7 @@ QByteArray contains(const QByteArray &text) {
 } // namespace
 
 QList<QByteArray> openingStatements() {
-    return {"PRAGMA cache_size = -32768"};
+    return {"PRAGMA cache_size = -65536"};
 }
 
 QByteArray displayRequest(const QByteArray &id) {
@@ -35,14 +35,34 @@ QByteArray contentHits(const QByteArray &text) {
            contains(text);
 }
 
-QByteArray hitsAmong(const QByteArray &ids, const QByteArray &text) {
-    return "select " + idColumn + " from " + works + " where " + idColumn + " in (" + ids +
-           ") and " + textColumn + " like " + contains(text) + " order by " + idColumn;
+QByteArray textById() {
+    return "select " + textColumn + " from " + works + " where " + idColumn + " = ?";
 }
 
 QByteArray pairIds(quint32 pair) {
     return QByteArray("select ") + schema::pairIds + " from " + schema::content::pairs.name +
            " where " + schema::pair + " = " + QByteArray::number(pair);
+}
+
+QByteArray pairIdsBound() {
+    return QByteArray("select ") + schema::pairIds + " from " + schema::content::pairs.name +
+           " where " + schema::pair + " = ?";
+}
+
+QByteArray pairsStartingWith() {
+    return QByteArray("select ") + schema::pair + ", " + schema::pairIds + " from " +
+           schema::content::pairs.name + " where " + schema::pair + " between ? and ?";
+}
+
+QByteArray anySingleByteNeighbourRow() {
+    return QByteArray("select 1 from ") + schema::content::pairs.name + " where " + schema::pair +
+           " >= " + QByteArray::number(0x10000) + " and " + schema::pair + " < " +
+           QByteArray::number(0x30000) + " limit 1";
+}
+
+QByteArray anyCharacterRow() {
+    return QByteArray("select 1 from ") + schema::content::pairs.name + " where " + schema::pair +
+           " < " + QByteArray::number(0x10000) + " limit 1";
 }
 
 QByteArray workTones(qint64 id) {

@@ -9,8 +9,8 @@
 // catalogue/schema.h; values enter as SQL string literals with quotes doubled.
 namespace contentsql {
 
-// Run when the content file opens: a page cache of 32 MiB, which holds every text of the
-// full catalogue.
+// Run when the content file opens: a page cache of 64 MiB, which holds every text of the
+// full catalogue (its table of texts is 50.5 MiB).
 QList<QByteArray> openingStatements();
 
 // One work's content by id, at most one row: the same text as the index's
@@ -18,10 +18,18 @@ QList<QByteArray> openingStatements();
 QByteArray displayRequest(const QByteArray &id);
 // The ids whose text contains the term (a like, "%" and "_" keep their meaning), by id.
 QByteArray contentHits(const QByteArray &text);
-// Of the ids listed ("1,5,7"), those whose text contains the term, by id.
-QByteArray hitsAmong(const QByteArray &ids, const QByteArray &text);
-// The works that hold a pair of characters.
+// One work's text, its id bound as the statement's one parameter.
+QByteArray textById();
+// The works that hold a pair of characters, or one character (pairindex::characterKey).
 QByteArray pairIds(quint32 pair);
+// The same, the key bound as the statement's one parameter; and the pairs (with their
+// ids) whose key lies between the two bound: the pairs that start with one character.
+QByteArray pairIdsBound();
+QByteArray pairsStartingWith();
+// Whether the pair index also holds the rows of single characters; and those of a
+// character beside a single byte (pairindex::beforeSingleByte).
+QByteArray anyCharacterRow();
+QByteArray anySingleByteNeighbourRow();
 // A work's own tones, and every character's agreed tone.
 QByteArray workTones(qint64 id);
 QByteArray characterTones();

@@ -197,6 +197,14 @@ QByteArray workCount(bool hasFame) {
     return "select count(*) from " + (hasFame ? QByteArray(schema::index::fame.name) : works);
 }
 
+QByteArray storedWorkCount() {
+    return QByteArray("select ") + schema::workTotal + " from " + schema::index::count.name;
+}
+
+QByteArray lastWorkId() {
+    return "select max(" + idColumn + ") from " + works;
+}
+
 QByteArray tableExists(const char *name) {
     return "select 1 from sqlite_master where type = 'table' and name = " + sqltext::literal(name);
 }

@@ -54,6 +54,9 @@ QByteArray countOf(const QByteArray &works);
 // How many works the catalogue holds: a row of the fame table a work where it has one
 // (a smaller table to count), else of the works.
 QByteArray workCount(bool hasFame);
+// The number of works the builder stored (schema::index::count), and the last work's id.
+QByteArray storedWorkCount();
+QByteArray lastWorkId();
 // A row where the index file has a table of this name.
 QByteArray tableExists(const char *name);
 // The other works with this title and author, by id.

@@ -1,11 +1,12 @@
 #include "catalogue/pairindex.h"
 
 #include "base/gbk.h"
+#include "catalogue/candidatetexts.h"
 #include "catalogue/connection.h"
 #include "catalogue/contentstatements.h"
+#include "catalogue/pairbridge.h"
 #include "catalogue/query.h"
 #include "catalogue/schema.h"
-#include "catalogue/sqltext.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -16,6 +17,70 @@ namespace {
 
 std::vector<qint64> idsOfPair(Connection &content, quint32 pair) {
     return decodeIds(firstValue(content, contentsql::pairIds(pair)));
+}
+
+// What every text a like pattern matches holds: the pairs of each run of double-byte
+// characters with nothing between them, and the character of a run of one. A wildcard or
+// a single byte (a letter matches either case) ends a run: what stands beside it is not
+// known.
+struct Keys {
+    std::vector<quint32> pairs;
+    std::vector<quint32> characters;
+    std::vector<std::pair<quint32, quint32>> bridges; // a, b of a·_·b
+    int runs = 0;
+    int others = 0;             // single-byte characters of the pattern
+    bool endsInPercent = false; // its last character is a '%' of its own
+};
+
+Keys keysOf(const QByteArray &pattern) {
+    Keys keys;
+    std::vector<quint32> run;
+    const auto endRun = [&] {
+        if (run.size() == 1)
+            keys.characters.push_back(run.front());
+        for (std::size_t i = 1; i < run.size(); ++i)
+            keys.pairs.push_back(run[i - 1] << 16 | run[i]);
+        keys.runs += run.empty() ? 0 : 1;
+        run.clear();
+    };
+    // The last two characters before this one: their codes (0 for a single byte).
+    quint32 twoBack = 0, oneBack = 0;
+    bool afterUnderscore = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const qsizetype length = gbk::charLength(pattern.constData(), pattern.size(), i);
+        const quint32 code = length == 2 ? gbk::charCode(pattern, i, length) : 0;
+        if (code != 0) {
+            run.push_back(code);
+            if (afterUnderscore && twoBack != 0)
+                keys.bridges.emplace_back(twoBack, code);
+        } else {
+            endRun();
+            ++keys.others;
+        }
+        afterUnderscore = length == 1 && pattern[i] == '_';
+        keys.endsInPercent = length == 1 && pattern[i] == '%';
+        twoBack = oneBack;
+        oneBack = code;
+        i += length;
+    }
+    endRun();
+    for (std::vector<quint32> *list : {&keys.pairs, &keys.characters}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    return keys;
+}
+
+QByteArray contains(const QByteArray &term) {
+    return '%' + term + '%';
+}
+
+bool hasCharacterRows(Connection &content) {
+    return !firstValue(content, contentsql::anyCharacterRow()).isEmpty();
+}
+
+bool hasSingleByteNeighbourRows(Connection &content) {
+    return !firstValue(content, contentsql::anySingleByteNeighbourRow()).isEmpty();
 }
 
 } // namespace
@@ -42,13 +107,30 @@ std::vector<quint32> pairsOf(const QByteArray &text) {
 std::vector<std::pair<quint32, QByteArray>>
 tableRows(const std::vector<const QByteArray *> &texts) {
     std::unordered_map<quint32, std::vector<qint64>> postings;
+    const auto add = [&postings](quint32 key, qint64 id) {
+        std::vector<qint64> &ids = postings[key];
+        if (ids.empty() || ids.back() != id)
+            ids.push_back(id);
+    };
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const auto id = static_cast<qint64>(i + 1);
-        for (const quint32 pair : pairsOf(*texts[i])) {
-            std::vector<qint64> &ids = postings[pair];
-            if (ids.empty() || ids.back() != id)
-                ids.push_back(id);
+        const QByteArray &text = *texts[i];
+        quint32 previous = 0; // the code of the character before, 0 for a single byte
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype length = gbk::charLength(text.constData(), text.size(), at);
+            const quint32 code = length == 2 ? gbk::charCode(text, at, length) : 0;
+            if (code != 0) {
+                add(code, id);
+                if (at > 0 && previous == 0)
+                    add(code | afterSingleByte, id);
+            } else if (previous != 0) {
+                add(previous | beforeSingleByte, id);
+            }
+            previous = code;
+            at += length;
         }
+        for (const quint32 pair : pairsOf(text))
+            add(pair, id);
     }
     std::vector<std::pair<quint32, QByteArray>> rows;
     rows.reserve(postings.size());
@@ -104,44 +186,61 @@ bool canAnswer(const QByteArray &term) {
     return true;
 }
 
+bool narrows(const QByteArray &term) {
+    const Keys keys = keysOf(contains(term));
+    return !keys.pairs.empty() || !keys.characters.empty();
+}
+
 std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &term) {
-    if (!canAnswer(term))
+    const QByteArray pattern = contains(term);
+    Keys keys = keysOf(pattern);
+    if (keys.pairs.empty() && keys.characters.empty())
         return std::nullopt;
     content.open();
     if (!hasTable(content, schema::content::pairs.name))
         return std::nullopt;
-    // The works that hold every pair of the term. For two characters the term is its one
-    // pair, so these are exactly the works that hold it; for more, the pairs may stand
-    // apart, so the like decides among them.
-    std::vector<qint64> candidates;
-    bool first = true;
-    for (const quint32 pair : pairsOf(term)) {
-        std::vector<qint64> ids = idsOfPair(content, pair);
-        if (first) {
-            candidates = std::move(ids);
-            first = false;
-        } else {
-            std::vector<qint64> both;
-            std::set_intersection(candidates.begin(), candidates.end(), ids.begin(), ids.end(),
-                                  std::back_inserter(both));
-            candidates = std::move(both);
-        }
-        if (candidates.empty())
-            return candidates;
+    if (!keys.characters.empty() && !hasCharacterRows(content)) {
+        keys.characters.clear(); // an older build: its pairs still narrow the search
+        if (keys.pairs.empty())
+            return std::nullopt;
     }
-    if (term.size() == 4)
+    // The works that hold every key, the shortest list first.
+    std::vector<std::vector<qint64>> lists;
+    if (!keys.bridges.empty() && hasSingleByteNeighbourRows(content)) {
+        // Each reads every pair of its first character: two narrow enough, and a term of
+        // many '_' (pasted text) costs no more than two.
+        keys.bridges.resize(std::min<std::size_t>(keys.bridges.size(), 2));
+        for (const auto &[a, b] : keys.bridges) {
+            lists.push_back(pairbridge::worksWithOneBetween(content, a, b));
+            if (lists.back().empty())
+                return std::vector<qint64>();
+            // Its works hold both characters: their own lists would only be read again.
+            std::erase_if(keys.characters, [a = a, b = b](quint32 c) { return c == a || c == b; });
+        }
+    }
+    for (const std::vector<quint32> *list : {&keys.pairs, &keys.characters}) {
+        for (const quint32 key : *list) {
+            lists.push_back(idsOfPair(content, key));
+            if (lists.back().empty())
+                return std::vector<qint64>();
+        }
+    }
+    std::sort(lists.begin(), lists.end(),
+              [](const auto &a, const auto &b) { return a.size() < b.size(); });
+    std::vector<qint64> candidates = std::move(lists.front());
+    for (std::size_t i = 1; i < lists.size() && !candidates.empty(); ++i) {
+        std::vector<qint64> both;
+        std::set_intersection(candidates.begin(), candidates.end(), lists[i].begin(),
+                              lists[i].end(), std::back_inserter(both));
+        candidates = std::move(both);
+    }
+    // A term of one or two characters alone (%term% with nothing else, its last byte no
+    // lead byte taking the '%') is its one key: these are exactly its works. Anything
+    // longer, or with a wildcard, may stand apart in them, so the like decides.
+    const bool exact = keys.runs == 1 && keys.others == 2 && keys.endsInPercent && term.size() <= 4;
+    if (exact || candidates.empty())
         return candidates;
-    QByteArray list;
-    for (const qint64 id : candidates)
-        list += (list.isEmpty() ? "" : ",") + QByteArray::number(id);
-    Query verify(content);
-    verify.setForwardOnly(true);
-    verify.setSql(contentsql::hitsAmong(list, term));
-    verify.open();
-    std::vector<qint64> found;
-    for (; !verify.eof(); verify.next())
-        found.push_back(verify.fieldByName(schema::id).toLongLong());
-    return found;
+    return textsMatching(content, candidates, pattern);
 }
 
 } // namespace pairindex

@@ -39,6 +39,7 @@ inline constexpr char fame[] = "rd";          // how well known a work is (docs/
 inline constexpr char fameRank[] = "pm";      // 排名: a work's place in fame order, 1 first
 inline constexpr char rhymeGroup[] = "yun";   // a 平水韵 group, 1-106 (pinyin/rhymebook.h)
 inline constexpr char rhymeUses[] = "cs";     // how many regulated poems rhyme on a character
+inline constexpr char workTotal[] = "n";      // how many works sici holds
 
 // sici.idb, the index, keyed: every work's heading, the poets, the staging table of the
 // content search.
@@ -69,6 +70,11 @@ inline constexpr Column rankedColumns[] = {{fameRank, "INTEGER PRIMARY KEY"},
                                            {genre, "TEXT"},
                                            {category, "TEXT"}};
 inline constexpr Table ranked{"sici_rd", rankedColumns};
+// One row, the number of works sici holds: the window's caption reads it at the start,
+// where counting a table's rows reads every page of it. A catalogue built before it has
+// none; then the works are counted.
+inline constexpr Column countColumns[] = {{workTotal, "INTEGER NOT NULL"}};
+inline constexpr Table count{"sici_count", countColumns};
 // The title filter's range over titles, and the display's look-up of a poet.
 inline constexpr char titleIndex[] = "sici_tm";
 inline constexpr char poetIndex[] = "poet_zz";

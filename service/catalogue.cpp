@@ -58,8 +58,8 @@ Catalogue::Catalogue() {
     // The content database is read into SQLite's own page cache, not through a memory map:
     // a mapped file that shrinks under the reader (a copy over it, a sync tool) kills the
     // process with SIGBUS, where a read only fails with an error. The cache is bounded: a
-    // search that reads every text (one the index of character pairs cannot answer) reads
-    // it again from the system's file cache rather than keep the whole file in the program.
+    // search that reads every text (one the index of characters cannot narrow) finds them
+    // all in it at its second run: it holds the full catalogue's table of texts.
     for (const QByteArray &sql : contentsql::openingStatements())
         m_content.addOpeningStatement(sql);
 }
@@ -190,8 +190,8 @@ Catalogue::Outcome Catalogue::authorSearch(const QByteArray &term) {
 }
 
 Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
-    // Through the index of character pairs where it can answer (the same ids in the same
-    // order); else every text is read.
+    // Through the index of characters and their pairs where the term holds a double-byte
+    // character (the same ids in the same order); else every text is read.
     std::optional<std::vector<qint64>> found = pairindex::hits(m_content, term);
     if (!found) {
         Query hits(m_content);
@@ -295,6 +295,14 @@ Catalogue::Reordered Catalogue::reorder() {
 }
 
 qint64 Catalogue::workCount() {
+    // Counting decrypts every page of the table counted; the builder stores the figure. It
+    // numbers the works from 1, so the last id agrees with it unless the table was changed
+    // after the build: then the works are counted.
+    if (hasTable(m_index, schema::index::count.name)) {
+        const QByteArray stored = firstValue(m_index, indexsql::storedWorkCount());
+        if (!stored.isEmpty() && stored == firstValue(m_index, indexsql::lastWorkId()))
+            return stored.toLongLong();
+    }
     Query count(m_index);
     count.setSql(indexsql::workCount(hasFame()));
     count.open();

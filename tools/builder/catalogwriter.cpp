@@ -120,6 +120,10 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
     writeFame(db, works);
     announce(writing, "sici.idb: sici_rd, index sici_rd_zz");
     db.exec(fameRankedStatements().constData());
+    db.exec(QByteArray(schema::create(schema::index::count) + "INSERT INTO " +
+                       schema::index::count.name + " VALUES (" +
+                       QByteArray::number(static_cast<qint64>(works.size())) + ");")
+                .constData());
     db.exec("COMMIT;");
 }
 

@@ -2,7 +2,8 @@
 // first 25 rows of their poet's works with 按热度排序 on (the order of the copy in fame
 // order, sici_rd, that the window reads), per poet and in all; then the first rows of a
 // title search in that order for some famous titles.
-//   sici-bench-fame CATALOGUE_DIR [FAMOUS_LIST]
+//   sici-bench-fame CATALOGUE_DIR [FAMOUS_LIST] [POET]
+// With a poet, prints only that poet's first 50 rows.
 // FAMOUS_LIST (bench/fame/famous.txt): one work a line, "poet<TAB>title<TAB>first line";
 // a title may name others the work goes by, separated by "/". A work of the catalogue is
 // the listed one when its title holds one of those titles and its first clause is the
@@ -181,6 +182,13 @@ int main(int argc, char **argv) {
     const QList<Famous> list =
         readList(args.size() > 2 ? args[2] : QStringLiteral("bench/fame/famous.txt"));
     Catalogue catalogue(args[1]);
+    if (args.size() > 3) {
+        const std::vector<Work> works = catalogue.worksOf(args[3]);
+        for (std::size_t i = 0; i < works.size() && i < 50; ++i)
+            std::printf("%3zu %s %s\n", i + 1, qPrintable(works[i].title),
+                        qPrintable(works[i].opening));
+        return 0;
+    }
 
     QMap<QString, QList<Famous>> byPoet;
     QStringList poets; // in the list's order

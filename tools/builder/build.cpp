@@ -94,16 +94,19 @@ bool nearOpenings(const QString &a, const QString &b) {
     return differ <= 1;
 }
 
-// A ci the poet's biography names: by its opening, or by its tune where the biography
-// names none of the poet's ci to that tune by opening.
+// A ci the poet's biography names: by its opening, or by its tune (one ci of that tune,
+// it does not say which) where neither the biography nor an anthology singles out one of
+// the poet's ci to that tune: 辛弃疾's 《菩萨蛮・书江西造口壁》 is the 菩萨蛮 that 宋词三百首
+// holds, not his twenty others.
 void markNamedCi(std::vector<Draft> &drafts, const NamedCi &named) {
     QSet<QString> byOpening; // author, U+0000, tune
     for (Draft &draft : drafts) {
-        if (draft.facts.kind != WorkKind::Ci ||
-            !named.byOpening(gbk::decode(draft.work.zz), draft.facts.text))
+        if (draft.facts.kind != WorkKind::Ci)
             continue;
-        draft.choices.anthology = true;
-        byOpening.insert(gbk::decode(draft.work.zz) + QChar(u'\0') + draft.tune);
+        if (named.byOpening(gbk::decode(draft.work.zz), draft.facts.text))
+            draft.choices.anthology = true;
+        if (draft.choices.anthology)
+            byOpening.insert(gbk::decode(draft.work.zz) + QChar(u'\0') + draft.tune);
     }
     for (Draft &draft : drafts) {
         const QString author = gbk::decode(draft.work.zz);

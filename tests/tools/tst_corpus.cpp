@@ -382,8 +382,8 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
     // three other poets' 马上 are counted high for as well, and 示儿, one text of which the
     // data set tags with its themes. 杨万里's poem in a school book's tag, and one tagged
     // only with the landmark it names. Ci sharing their poet's search of a tune: 柳永's
-    // biography names one by its opening, 苏轼's names his tune, 晏殊's one is tagged with
-    // an anthology.
+    // biography names one by its opening, 秦观's too with a character written otherwise,
+    // 苏轼's names his tune, 晏殊's one is tagged with an anthology, 周邦彦's two.
     m_choicesData = std::make_unique<DataSetCopy>();
     m_choicesData->append(QStringLiteral("quantangshi/poet.song.1000.json"),
                           {work("陸游", "馬上", {"殘年流轉似萍浮，又泛扁舟入劍州。"}),
@@ -401,13 +401,21 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
          work("柳永", "雨霖铃", {"佳人佳客，解连环玉。"}, "rhythmic"),
          work("苏轼", "念奴娇", {"大江东去，浪淘尽、千古风流人物。"}, "rhythmic"),
          work("苏轼", "念奴娇", {"凭高眺远，见长空万里，云无留迹。"}, "rhythmic"),
+         work("秦观", "踏莎行", {"雾失楼台，月迷津渡。"}, "rhythmic"),
+         work("秦观", "踏莎行", {"晓树啼莺，晴洲落雁。"}, "rhythmic"),
          tagged(work("晏殊", "浣溪沙", {"一曲新词酒一杯，去年天气旧亭台。"}, "rhythmic"),
                 {QStringLiteral("宋词三百首")}),
-         work("晏殊", "浣溪沙", {"小阁重帘有燕过，晚花红片落庭莎。"}, "rhythmic")});
+         work("晏殊", "浣溪沙", {"小阁重帘有燕过，晚花红片落庭莎。"}, "rhythmic"),
+         tagged(work("周邦彦", "苏幕遮", {"燎沈香，消溽暑。"}, "rhythmic"),
+                {QStringLiteral("宋词三百首")}),
+         tagged(work("周邦彦", "苏幕遮", {"陇云沉，新月小。"}, "rhythmic"),
+                {QStringLiteral("宋词精选")}),
+         work("周邦彦", "苏幕遮", {"柳丝长，春日暖。"}, "rhythmic")});
     m_choicesData->append(
         QStringLiteral("songci/author.song.json"),
         {biography("柳永", "代表作有《雨霖铃》等。主要作品有：雨霖铃（寒蝉凄切）"),
-         biography("苏轼", "代表作有《念奴娇・赤壁怀古》。")});
+         biography("苏轼", "代表作有《念奴娇・赤壁怀古》。"),
+         biography("秦观", "主要作品有：踏莎行（雾失楼合）")});
     m_choicesData->append(QStringLiteral("rank/poet/poet.song.rank.1000.json"),
                           {rankEntry("陸游", "馬上", 999999), rankEntry("陸游", "馬上", 999999),
                            rankEntry("劉克", "馬上", 99999), rankEntry("韓駒", "馬上", 99999),
@@ -419,6 +427,11 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
                            rankEntry("柳永", "雨霖铃", 9999, "rhythmic"),
                            rankEntry("苏轼", "念奴娇", 9999, "rhythmic"),
                            rankEntry("苏轼", "念奴娇", 9999, "rhythmic"),
+                           rankEntry("秦观", "踏莎行", 9999, "rhythmic"),
+                           rankEntry("秦观", "踏莎行", 9999, "rhythmic"),
+                           rankEntry("周邦彦", "苏幕遮", 9999, "rhythmic"),
+                           rankEntry("周邦彦", "苏幕遮", 9999, "rhythmic"),
+                           rankEntry("周邦彦", "苏幕遮", 9999, "rhythmic"),
                            rankEntry("晏殊", "浣溪沙", 9999, "rhythmic"),
                            rankEntry("晏殊", "浣溪沙", 9999, "rhythmic")});
     m_choices = std::make_unique<Built>(m_choicesData->dir.path(), corpus(Corpus::Full));
@@ -455,6 +468,12 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
         << listed({"雨霖铃·寒蝉凄切", "雨霖铃·佳人佳客"},
                   {documentedFame(9999, 9999, 9999, 1) + anthologyRaise,
                    documentedFame(9999, 9999, 9999, 2)});
+    QTest::newRow("the biography's opening one character off")
+        << "秦观"
+        << "踏莎行"
+        << listed({"踏莎行·雾失楼台", "踏莎行·晓树啼莺"},
+                  {documentedFame(9999, 9999, 9999, 1) + anthologyRaise,
+                   documentedFame(9999, 9999, 9999, 2)});
     QTest::newRow("the biography names the tune: its ci")
         << "苏轼"
         << "念奴娇"
@@ -467,6 +486,13 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
         << listed({"浣溪沙·一曲新词酒一杯", "浣溪沙·小阁重帘有燕过"},
                   {documentedFame(9999, 9999, 9999, 1) + anthologyRaise,
                    documentedFame(9999, 9999, 9999, 2)});
+    QTest::newRow("two singled out share the search between them")
+        << "周邦彦"
+        << "苏幕遮"
+        << listed({"苏幕遮·燎沈香", "苏幕遮·陇云沉", "苏幕遮·柳丝长"},
+                  {documentedFame(9999, 9999, 9999, 2) + anthologyRaise,
+                   documentedFame(9999, 9999, 9999, 2) + anthologyRaise,
+                   documentedFame(9999, 9999, 9999, 3)});
 }
 
 void TestCorpus::fameOfSharedSearchesAndChoices() {

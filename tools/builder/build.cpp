@@ -75,6 +75,7 @@ struct Draft {
     QString tune;           // a ci's, simplified
     FameTable::Known known; // what rank/ knows of it
     FameChoices choices;    // what singles it out
+    bool tuneNamed = false; // a ci whose tune alone its poet's biography names
 };
 
 bool isAnthology(int collection) {
@@ -112,8 +113,10 @@ void markNamedCi(std::vector<Draft> &drafts, const NamedCi &named) {
         const QString author = gbk::decode(draft.work.zz);
         if (draft.facts.kind == WorkKind::Ci &&
             !byOpening.contains(author + QChar(u'\0') + draft.tune) &&
-            named.byTune(author, draft.tune))
+            named.byTune(author, draft.tune)) {
             draft.choices.anthology = true;
+            draft.tuneNamed = true;
+        }
     }
 }
 
@@ -147,8 +150,38 @@ void shareChoices(std::vector<Draft> &drafts) {
     }
 }
 
+// The poet's search that a work's counts come from: its title up to the first blank, a
+// ci's tune.
+QString search(const Draft &draft) {
+    return gbk::decode(draft.work.zz) + QChar(u'\0') +
+           (draft.facts.kind == WorkKind::Ci && !draft.tune.isEmpty()
+                ? draft.tune
+                : FameTable::searchTitle(draft.facts.title));
+}
+
+// How many poems each search counts that something singles out (not a tune named alone,
+// which says one of them): texts of one poem, their openings one character apart at most,
+// are one.
+QHash<QString, qsizetype> singledOut(const std::vector<Draft> &drafts) {
+    QHash<QString, QStringList> openings;
+    for (const Draft &draft : drafts) {
+        if (!draft.choices.any() || draft.tuneNamed)
+            continue;
+        QStringList &seen = openings[search(draft)];
+        const QString opening = FameTable::opening(draft.facts.text);
+        if (std::none_of(seen.cbegin(), seen.cend(),
+                         [&opening](const QString &other) { return nearOpenings(opening, other); }))
+            seen.append(opening);
+    }
+    QHash<QString, qsizetype> count;
+    for (auto it = openings.cbegin(); it != openings.cend(); ++it)
+        count.insert(it.key(), it->size());
+    return count;
+}
+
 // The figure of each work. A work that something singles out takes the whole counts of
-// its search, the others sharing the search their share. An anthology's copy of a poem
+// its search (shared with the others it singles out there, if any), the others sharing
+// the search their share. An anthology's copy of a poem
 // under a title that rank/ does not know (花间集's 菩萨蛮 其一, 唐诗三百首's 送元二使安西
 // for 渭城曲) takes the largest figure of the works of its author that open with the same
 // clause and have an entry of their own. Then each choice raises the figure.
@@ -161,9 +194,13 @@ void settleFame(std::vector<Draft> &drafts, const NamedCi &named) {
             return {};
         return draft.work.zz + '\0' + opening.toUtf8();
     };
+    const QHash<QString, qsizetype> singled = singledOut(drafts);
     QHash<QByteArray, int> largest;
     for (Draft &draft : drafts) {
-        draft.work.fame = draft.choices.any() ? draft.known.whole : draft.known.shared;
+        draft.work.fame =
+            draft.choices.any()
+                ? draft.known.among(draft.tuneNamed ? 1 : singled.value(search(draft)))
+                : draft.known.shared;
         const QByteArray key = copyKey(draft);
         if (!key.isEmpty() && draft.work.fame > 0) {
             int &kept = largest[key];
@@ -320,8 +357,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                 }
                 if (kept.work.jx.isEmpty())
                     kept.work.jx = converter.convert(source.appreciation);
-                kept.known = {std::max(kept.known.whole, known.whole),
-                              std::max(kept.known.shared, known.shared)};
+                kept.known.keepLarger(known);
                 kept.choices |= choices;
                 ++summary.duplicates;
                 return true;

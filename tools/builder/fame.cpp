@@ -137,6 +137,10 @@ int FameTable::figure(double score) {
     return std::max(1, static_cast<int>(std::lround(score * 100)));
 }
 
+QString FameTable::searchTitle(const QString &title) {
+    return titleBase(title);
+}
+
 bool FameTable::vague(const QString &author, const QString &name) {
     return author.size() == 1 || titleBase(name).size() == 1;
 }
@@ -177,15 +181,29 @@ FameTable::FameTable(const QString &distDir, TextConverter &converter) {
             Known value{1, 1};
             if (!vague(entry.author, entry.name)) {
                 const double score = hits(entry.counts);
-                const double shared = std::log(static_cast<double>(
-                    sharing.value(entry.author + QChar(u'\0') + searchName(entry))));
-                value = {figure(score),
-                         figure(score - shared - common.penalty(searchName(entry), entry.author))};
+                value.score = score;
+                value.sharing = sharing.value(entry.author + QChar(u'\0') + searchName(entry));
+                const double shared = std::log(static_cast<double>(value.sharing));
+                value.whole = figure(score);
+                value.shared =
+                    figure(score - shared - common.penalty(searchName(entry), entry.author));
             }
-            Known &kept = m_byKey[key(ci, entry.author, entry.name)];
-            kept = {std::max(kept.whole, value.whole), std::max(kept.shared, value.shared)};
+            m_byKey[key(ci, entry.author, entry.name)].keepLarger(value);
         }
     }
+}
+
+int FameTable::Known::among(qsizetype known) const {
+    if (sharing == 0 || known <= 1)
+        return whole;
+    return figure(score - std::log(static_cast<double>(std::min(known, sharing))));
+}
+
+void FameTable::Known::keepLarger(const Known &other) {
+    whole = std::max(whole, other.whole);
+    shared = std::max(shared, other.shared);
+    score = std::max(score, other.score);
+    sharing = std::max(sharing, other.sharing);
 }
 
 FameTable::Known FameTable::of(const QString &author, const QString &title, const QString &tune,

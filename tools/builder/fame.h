@@ -26,6 +26,12 @@ class FameTable {
     // work the anthologies single out among those sharing it, and with its share of them.
     struct Known {
         int whole = 0, shared = 0; // 0: no entry
+        double score = 0;          // the whole score, of an entry whose counts are not left aside
+        qsizetype sharing = 0;     // the poet's entries sharing its search
+        // The figure of one of `known` works of its search that are singled out, with its
+        // share of the whole score.
+        int among(qsizetype known) const;
+        void keepLarger(const Known &other);
     };
 
     // Reads rank/ of the data set; a data set without it gives every work 0.
@@ -41,6 +47,10 @@ class FameTable {
     // or of its title (火, 兰) finds pages about that character, not about the work: its
     // counts are left aside.
     static bool vague(const QString &author, const QString &name);
+
+    // A poem's title as the engines were asked for it: up to its first blank ("帝京篇十首 一"
+    // is one of "帝京篇十首").
+    static QString searchTitle(const QString &title);
 
     // The opening of a text: its characters up to the first punctuation or blank, the
     // mark by which a copy under another title is known.

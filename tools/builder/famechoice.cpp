@@ -80,9 +80,16 @@ bool NamedCi::byOpening(const QString &author, const QString &text) const {
     if (it == m_openings.constEnd())
         return false;
     const QString characters = charactersOf(text.left(200));
-    return std::any_of(it->cbegin(), it->cend(), [&characters](const QString &opening) {
-        return characters.startsWith(opening);
-    });
+    // A biography may write one character of a longer opening otherwise (觅封候 for 觅封侯).
+    const auto begins = [&characters](const QString &opening) {
+        if (characters.size() < opening.size())
+            return false;
+        qsizetype differ = 0;
+        for (qsizetype i = 0; i < opening.size(); ++i)
+            differ += characters[i] != opening[i] ? 1 : 0;
+        return differ == 0 || (differ == 1 && opening.size() >= 4);
+    };
+    return std::any_of(it->cbegin(), it->cend(), begins);
 }
 
 bool NamedCi::byTune(const QString &author, const QString &tune) const {

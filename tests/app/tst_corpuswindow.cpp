@@ -76,6 +76,7 @@ class TestCorpusWindow : public WindowFixture {
     void fameOrderOnAnOlderCatalogue();
     void tooltipIsTheFirstLine();
     void otherTextsAreLinked();
+    void titleSearchBeginsWithTheFamousText();
 
   private:
     void search(QRadioButton *by, const QString &text);
@@ -170,10 +171,12 @@ void TestCorpusWindow::fameOrderFromEitherMenu() {
     action->trigger();
     QVERIFY(action->isChecked());
 
-    // The lists open now are listed again, by fame; 静夜思 first among the works with 明月.
+    // The lists open now are listed again, by fame; among the works with 明月, 泊船瓜洲 (its
+    // tags name its themes) and 静夜思 first.
     const QStringList hits{"1", "5", "7", "8", "21"};
     QCOMPARE(fixture::column(ui(*w).resultGrid, 0), byFame(hits));
-    QCOMPARE(fixture::column(ui(*w).resultGrid, 1).indexOf("静夜思"), 0);
+    QCOMPARE(fixture::column(ui(*w).resultGrid, 1).indexOf("泊船瓜洲"), 0);
+    QCOMPARE(fixture::column(ui(*w).resultGrid, 1).indexOf("静夜思"), 1);
     QCOMPARE(fixture::column(ui(*w).poetWorksGrid, 1), (QStringList{"将进酒", "静夜思", "送友人"}));
     // And the searches after it: title, author, advanced, a poet's works.
     search(ui(*w).byAuthor, QStringLiteral("李"));
@@ -227,8 +230,8 @@ void TestCorpusWindow::fameOrderHoldsWhileTheGridReads() {
             hits.append(QString::number(copy * 24 + id));
     const QStringList expected = byFame(hits);
     QCOMPARE(fixture::column(ui(*w).resultGrid, 0), expected);
-    // The ten copies of 静夜思 first, by id.
-    QCOMPARE(expected.mid(0, 3), (QStringList{"1", "25", "49"}));
+    // The ten copies of 泊船瓜洲 first, by id.
+    QCOMPARE(expected.mid(0, 3), (QStringList{"21", "45", "69"}));
     search(ui(*w).byTitle, QStringLiteral("月"));
     ui(*w).resultGrid->setFocus();
     QTest::keyClick(ui(*w).resultGrid, Qt::Key_End, Qt::ControlModifier);
@@ -311,6 +314,45 @@ void TestCorpusWindow::otherTextsAreLinked() {
     QVERIFY(!line->isVisible());
     // The list's columns are as they were.
     QCOMPARE(fixture::titles(ui(*w).resultGrid), (QStringList{"id", "作品", "作者"}));
+}
+
+void TestCorpusWindow::titleSearchBeginsWithTheFamousText() {
+    // rank/ counts 苏轼's 水调歌头 together: the search "水调歌头 苏轼" is shared by his two
+    // ci to the tune, and 陆游's one is counted a little above either's share. 苏轼's
+    // biography names 明月几时有 among his works: it takes the search whole.
+    QTemporaryDir dist;
+    QVERIFY(QProcess::execute(
+                QStringLiteral("cp"),
+                {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."), dist.path()}) == 0);
+    const auto append = [&dist](const QString &file, const QByteArray &entries) {
+        QFile list(dist.filePath(file));
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QByteArray json = list.readAll();
+        list.close();
+        json.insert(json.lastIndexOf(']'), ',' + entries + '\n');
+        QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate) && list.write(json) > 0);
+    };
+    append(QStringLiteral("songci/ci.song.0.json"),
+           QStringLiteral("{\"author\": \"苏轼\", \"rhythmic\": \"水调歌头\", \"paragraphs\": "
+                          "[\"落日绣帘卷，亭下水连空。\"]},"
+                          "{\"author\": \"陆游\", \"rhythmic\": \"水调歌头\", \"paragraphs\": "
+                          "[\"江左占形胜，最数古徐州。\"]}")
+               .toUtf8());
+    append(QStringLiteral("rank/ci/ci.song.rank.0.json"),
+           QStringLiteral("{\"author\": \"陆游\", \"rhythmic\": \"水调歌头\", \"baidu\": 60000, "
+                          "\"so360\": 60000, \"bing\": 60000, \"bing_en\": 0, \"google\": 0}")
+               .toUtf8());
+    append(QStringLiteral("songci/author.song.json"),
+           QStringLiteral("{\"name\": \"苏轼\", \"description\": "
+                          "\"主要作品有：水调歌头（明月几时有）\"}")
+               .toUtf8());
+    buildCatalogue(dist.path(), m_dir->path(), settings::catalogueKey);
+    userSettings().setValue(QStringLiteral("fameOrder"), true);
+    QVERIFY(openWindow());
+    search(ui(*w).byTitle, QStringLiteral("水调歌头"));
+    QCOMPARE(fixture::column(ui(*w).resultGrid, 1),
+             (QStringList{"水调歌头·明月几时有", "水调歌头·江左占形胜", "水调歌头·落日绣帘卷"}));
+    QCOMPARE(fixture::column(ui(*w).resultGrid, 2), (QStringList{"苏轼", "陆游", "苏轼"}));
 }
 
 QTEST_MAIN(TestCorpusWindow)

@@ -16,7 +16,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -43,12 +45,17 @@ BuildOptions corpus(Corpus which, std::size_t limit = 0) {
     return options;
 }
 
-// The fame figure as docs/CATALOGUE.md states it: the mean of ln(1 + count) over baidu,
-// so360 and bing, less ln(sharing) for a ci and half of it for a poem, times 100,
+// An entry's score as docs/CATALOGUE.md states it: the mean of ln(1 + count) over baidu,
+// so360 and bing.
+double documentedScore(double baidu, double so360, double bing) {
+    return (std::log(1 + baidu) + std::log(1 + so360) + std::log(1 + bing)) / 3;
+}
+
+// The fame figure: the score less ln(sharing), where `sharing` entries of the poet share
+// one search and nothing singles the work out, less a common title's penalty, times 100,
 // rounded, at least 1.
-int documentedFame(double baidu, double so360, double bing, int sharing, bool ci) {
-    const double mean = (std::log(1 + baidu) + std::log(1 + so360) + std::log(1 + bing)) / 3;
-    const double score = mean - (ci ? 1.0 : 0.5) * std::log(sharing);
+int documentedFame(double baidu, double so360, double bing, int sharing, double penalty = 0) {
+    const double score = documentedScore(baidu, so360, bing) - std::log(sharing) - penalty;
     return std::max(1, static_cast<int>(std::lround(score * 100)));
 }
 
@@ -85,6 +92,41 @@ QJsonObject work(const char *author, const char *title, const QStringList &lines
             {QStringLiteral("paragraphs"), QJsonArray::fromStringList(lines)}};
 }
 
+QJsonObject tagged(QJsonObject work, const QStringList &tags) {
+    work.insert(QStringLiteral("tags"), QJsonArray::fromStringList(tags));
+    return work;
+}
+
+QJsonObject biography(const char *poet, const char *text) {
+    return {{QStringLiteral("name"), QString::fromUtf8(poet)},
+            {QStringLiteral("description"), QString::fromUtf8(text)}};
+}
+
+// The median score of the poems' entries of a data set (the lower of the two middle ones),
+// those whose poet or title up to its first blank is one character left aside: what a
+// common title's penalty is measured from.
+double typicalScore(const QString &dist) {
+    std::vector<double> scores;
+    const QDir folder(dist + QStringLiteral("/rank/poet"));
+    for (const QString &file : folder.entryList({QStringLiteral("*.json")})) {
+        QFile in(folder.filePath(file));
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        for (const QJsonValue &value : QJsonDocument::fromJson(in.readAll()).array()) {
+            const QJsonObject entry = value.toObject();
+            const QString title = entry.value(QStringLiteral("title")).toString();
+            if (entry.value(QStringLiteral("author")).toString().size() == 1 ||
+                title.section(QLatin1Char(' '), 0, 0).size() == 1)
+                continue;
+            scores.push_back(documentedScore(entry.value(QStringLiteral("baidu")).toDouble(),
+                                             entry.value(QStringLiteral("so360")).toDouble(),
+                                             entry.value(QStringLiteral("bing")).toDouble()));
+        }
+    }
+    std::sort(scores.begin(), scores.end());
+    return scores.empty() ? 0 : scores[(scores.size() - 1) / 2];
+}
+
 QJsonObject rankEntry(const char *author, const char *title, int count,
                       const char *field = "title") {
     return {{QStringLiteral("author"), QString::fromUtf8(author)},
@@ -96,9 +138,12 @@ QJsonObject rankEntry(const char *author, const char *title, int count,
             {QStringLiteral("google"), 0}};
 }
 
-// What a poem that 千家诗, 唐诗三百首 or 水墨唐诗 holds gains, as docs/CATALOGUE.md states
-// it: as if every engine had found it five times as often.
-const int anthologyRaise = static_cast<int>(std::lround(100 * std::log(5.0)));
+// What a work gains, as docs/CATALOGUE.md states it, as if every engine had found it so
+// many times as often: one an anthology holds ten times, one a school book holds twenty
+// times, one whose tags name its themes ten times.
+const int anthologyRaise = static_cast<int>(std::lround(100 * std::log(10.0)));
+const int schoolRaise = static_cast<int>(std::lround(100 * std::log(20.0)));
+const int themesRaise = static_cast<int>(std::lround(100 * std::log(10.0)));
 
 const char *const workTables[] = {"select * from sici order by id", "select * from poet"};
 const char *const contentTables[] = {
@@ -119,6 +164,8 @@ class TestCorpus : public QObject {
     void fameOfCopiesAndVagueSearches_data();
     void fameOfCopiesAndVagueSearches();
     void anthologyRaisesItsPoetsTexts();
+    void fameOfSharedSearchesAndChoices_data();
+    void fameOfSharedSearchesAndChoices();
     void corpusOption_data();
     void corpusOption();
     void progressOnlyOnATerminal();
@@ -128,6 +175,8 @@ class TestCorpus : public QObject {
     std::unique_ptr<Built> m_full;
     std::unique_ptr<DataSetCopy> m_extraData;
     std::unique_ptr<Built> m_extra;
+    std::unique_ptr<DataSetCopy> m_choicesData;
+    std::unique_ptr<Built> m_choices;
 };
 
 void TestCorpus::initTestCase() {
@@ -192,29 +241,32 @@ void TestCorpus::fameFromTheCounts_data() {
     QTest::addColumn<int>("fame");
     QTest::newRow("one entry, google and bing_en left aside")
         << "静夜思"
-        << "李白" << documentedFame(418000, 1250000, 340000, 1, false);
-    QTest::newRow("a title 出塞 shares with 出塞 一, not with 出塞作")
+        << "李白" << documentedFame(418000, 1250000, 340000, 1);
+    QTest::newRow("another poet's 出塞 一 is a search of its own")
         << "出塞"
-        << "王昌龄" << documentedFame(999, 999, 999, 2, false);
+        << "王昌龄" << documentedFame(999, 999, 999, 1);
     QTest::newRow("counts all 0: known, so 1") << "春晓 \"其一\""
                                                << "孟'浩然" << 1;
-    QTest::newRow("two entries of one poem: the larger, both share the title")
+    QTest::newRow("two entries of one poem: the larger, both share the poet's search")
         << "梅花"
-        << "王安石" << documentedFame(99, 99, 99, 2, false);
+        << "王安石" << documentedFame(99, 99, 99, 2);
     QTest::newRow("an anthology's work, matched by author and title")
         << "清明"
-        << "杜牧" << documentedFame(99, 99, 99, 1, false) + anthologyRaise;
+        << "杜牧" << documentedFame(99, 99, 99, 1) + anthologyRaise;
     QTest::newRow("a repeat under another title brings its fame to the work it repeats")
         << "题壁"
-        << "无名氏" << documentedFame(9999, 0, 0, 1, false) + anthologyRaise;
+        << "无名氏" << documentedFame(9999, 0, 0, 1) + anthologyRaise;
     QTest::newRow("an anthology's repeat raises the work it repeats")
         << "将进酒"
-        << "李白" << documentedFame(608000, 1420000, 19300, 1, false) + anthologyRaise;
+        << "李白" << documentedFame(608000, 1420000, 19300, 1) + anthologyRaise;
+    QTest::newRow("tags that name its themes raise it")
+        << "泊船瓜洲"
+        << "王安石" << documentedFame(80000, 300000, 20000, 1) + themesRaise;
     QTest::newRow("a ci by author and tune, shared by his ci of that tune")
         << "水调歌头·明月几时有"
-        << "苏轼" << documentedFame(99999, 99999, 99999, 2, true);
+        << "苏轼" << documentedFame(99999, 99999, 99999, 2);
     QTest::newRow("a ci alone on its tune") << "如梦令·常记溪亭日暮"
-                                            << "李清照" << documentedFame(999, 999, 999, 1, true);
+                                            << "李清照" << documentedFame(999, 999, 999, 1);
     QTest::newRow("no entry: 0") << "关雎"
                                  << "佚名" << 0;
     QTest::newRow("no entry, a Song poem") << "赋得霍将军辞第"
@@ -237,7 +289,7 @@ void TestCorpus::fameOrder() {
     const QStringList order =
         rows(*m_full->index, "select s.tm from fame f join sici s on s.id = f.id "
                              "order by f.rd desc, f.id limit 4");
-    QCOMPARE(order, (QStringList{"将进酒", "静夜思", "登高", "泊船瓜洲"}));
+    QCOMPARE(order, (QStringList{"将进酒", "泊船瓜洲", "静夜思", "登高"}));
     // Works without counts come last, in id order.
     const QStringList all = rows(*m_full->index, "select id from fame order by rd desc, id");
     QCOMPARE(all.mid(12),
@@ -282,13 +334,13 @@ void TestCorpus::fameOfCopiesAndVagueSearches_data() {
     QTest::addColumn<int>("fame");
     QTest::newRow("a copy without an entry: the largest of its poet's works with its opening")
         << "菩萨蛮 其一"
-        << "温庭筠" << documentedFame(99999, 99999, 99999, 1, false);
+        << "温庭筠" << documentedFame(99999, 99999, 99999, 1);
     QTest::newRow("a work with an entry of its own keeps it")
         << "重叠金"
-        << "温庭筠" << documentedFame(9, 9, 9, 1, false);
+        << "温庭筠" << documentedFame(9, 9, 9, 1);
     QTest::newRow("the text under rank/'s title")
         << "菩萨蛮"
-        << "温庭筠" << documentedFame(99999, 99999, 99999, 1, false);
+        << "温庭筠" << documentedFame(99999, 99999, 99999, 1);
     QTest::newRow("another poet's poem with that opening: no fame") << "菩萨蛮 又"
                                                                     << "韦庄" << 0;
     QTest::newRow("no one's poems are not one poem for opening alike") << "茅草"
@@ -319,12 +371,141 @@ void TestCorpus::anthologyRaisesItsPoetsTexts() {
         rows(*m_extra->index, "select s.tm, f.rd from sici s join fame f on f.id = s.id "
                               "where s.zz = '" +
                                   fixture::gbk(QStringLiteral("王之涣")) + "' order by s.id"),
-        (QStringList{"登楼|" + QString::number(documentedFame(9, 9, 9, 1, false) + anthologyRaise),
-                     "登鹳雀楼|" + QString::number(documentedFame(9999, 9999, 9999, 1, false) +
-                                                   anthologyRaise),
-                     "凉州词|" + QString::number(documentedFame(999, 999, 999, 1, false)),
-                     "登鹳雀楼|" + QString::number(documentedFame(9999, 9999, 9999, 1, false) +
-                                                   anthologyRaise)}));
+        (QStringList{
+            "登楼|" + QString::number(documentedFame(9, 9, 9, 1) + anthologyRaise),
+            "登鹳雀楼|" + QString::number(documentedFame(9999, 9999, 9999, 1) + anthologyRaise),
+            "凉州词|" + QString::number(documentedFame(999, 999, 999, 1)),
+            "登鹳雀楼|" + QString::number(documentedFame(9999, 9999, 9999, 1) + anthologyRaise)}));
+}
+
+void TestCorpus::fameOfSharedSearchesAndChoices_data() {
+    // 陆游's four poems under two titles, each title one search: 马上, a common word that
+    // three other poets' 马上 are counted high for as well, and 示儿, one text of which the
+    // data set tags with its themes. 杨万里's poem in a school book's tag, and one tagged
+    // only with the landmark it names. Ci sharing their poet's search of a tune: 柳永's
+    // biography names one by its opening, 秦观's too with a character written otherwise,
+    // 苏轼's names his tune, 晏殊's one is tagged with an anthology, 周邦彦's two.
+    m_choicesData = std::make_unique<DataSetCopy>();
+    m_choicesData->append(QStringLiteral("quantangshi/poet.song.1000.json"),
+                          {work("陸游", "馬上", {"殘年流轉似萍浮，又泛扁舟入劍州。"}),
+                           work("陸游", "馬上", {"客遊多感慨，況復歲華闌。"}),
+                           tagged(work("陸游", "示兒", {"死去元知萬事空，但悲不見九州同。"}),
+                                  {QStringLiteral("爱国"), QStringLiteral("抒情")}),
+                           work("陸游", "示兒", {"舍東已種百本桑，舍西仍築百步塘。"}),
+                           tagged(work("楊萬里", "小池", {"泉眼無聲惜細流，樹陰照水愛晴柔。"}),
+                                  {QStringLiteral("小学古诗")}),
+                           tagged(work("楊萬里", "湖上", {"湖上湖邊皆是春，春風吹水水無塵。"}),
+                                  {QStringLiteral("西湖")})});
+    m_choicesData->append(
+        QStringLiteral("songci/ci.song.0.json"),
+        {work("柳永", "雨霖铃", {"寒蝉凄切，对长亭晚，骤雨初歇。"}, "rhythmic"),
+         work("柳永", "雨霖铃", {"佳人佳客，解连环玉。"}, "rhythmic"),
+         work("苏轼", "念奴娇", {"大江东去，浪淘尽、千古风流人物。"}, "rhythmic"),
+         work("苏轼", "念奴娇", {"凭高眺远，见长空万里，云无留迹。"}, "rhythmic"),
+         work("秦观", "踏莎行", {"雾失楼台，月迷津渡。"}, "rhythmic"),
+         work("秦观", "踏莎行", {"晓树啼莺，晴洲落雁。"}, "rhythmic"),
+         tagged(work("晏殊", "浣溪沙", {"一曲新词酒一杯，去年天气旧亭台。"}, "rhythmic"),
+                {QStringLiteral("宋词三百首")}),
+         work("晏殊", "浣溪沙", {"小阁重帘有燕过，晚花红片落庭莎。"}, "rhythmic"),
+         tagged(work("周邦彦", "苏幕遮", {"燎沈香，消溽暑。"}, "rhythmic"),
+                {QStringLiteral("宋词三百首")}),
+         tagged(work("周邦彦", "苏幕遮", {"陇云沉，新月小。"}, "rhythmic"),
+                {QStringLiteral("宋词精选")}),
+         work("周邦彦", "苏幕遮", {"柳丝长，春日暖。"}, "rhythmic")});
+    m_choicesData->append(
+        QStringLiteral("songci/author.song.json"),
+        {biography("柳永", "代表作有《雨霖铃》等。主要作品有：雨霖铃（寒蝉凄切）"),
+         biography("苏轼", "代表作有《念奴娇・赤壁怀古》。"),
+         biography("秦观", "主要作品有：踏莎行（雾失楼合）")});
+    m_choicesData->append(QStringLiteral("rank/poet/poet.song.rank.1000.json"),
+                          {rankEntry("陸游", "馬上", 999999), rankEntry("陸游", "馬上", 999999),
+                           rankEntry("劉克", "馬上", 99999), rankEntry("韓駒", "馬上", 99999),
+                           rankEntry("李彭", "馬上", 99999), rankEntry("陸游", "示兒", 999),
+                           rankEntry("陸游", "示兒", 999), rankEntry("楊萬里", "小池", 999),
+                           rankEntry("楊萬里", "湖上", 999)});
+    m_choicesData->append(QStringLiteral("rank/ci/ci.song.rank.1000.json"),
+                          {rankEntry("柳永", "雨霖铃", 9999, "rhythmic"),
+                           rankEntry("柳永", "雨霖铃", 9999, "rhythmic"),
+                           rankEntry("苏轼", "念奴娇", 9999, "rhythmic"),
+                           rankEntry("苏轼", "念奴娇", 9999, "rhythmic"),
+                           rankEntry("秦观", "踏莎行", 9999, "rhythmic"),
+                           rankEntry("秦观", "踏莎行", 9999, "rhythmic"),
+                           rankEntry("周邦彦", "苏幕遮", 9999, "rhythmic"),
+                           rankEntry("周邦彦", "苏幕遮", 9999, "rhythmic"),
+                           rankEntry("周邦彦", "苏幕遮", 9999, "rhythmic"),
+                           rankEntry("晏殊", "浣溪沙", 9999, "rhythmic"),
+                           rankEntry("晏殊", "浣溪沙", 9999, "rhythmic")});
+    m_choices = std::make_unique<Built>(m_choicesData->dir.path(), corpus(Corpus::Full));
+    // 马上 loses twice what the other poets' median score exceeds the typical one by.
+    const double common =
+        2 * (documentedScore(99999, 99999, 99999) - typicalScore(m_choicesData->dir.path()));
+    QVERIFY(common > 0);
+
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("title"); // the start of the titles
+    QTest::addColumn<QStringList>("figures");
+    const auto listed = [](const QStringList &titles, const QList<int> &figures) {
+        QStringList out;
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            out.append(titles[i] + '|' + QString::number(figures[i]));
+        return out;
+    };
+    QTest::newRow("a common title pays for the word; themes single out one 示儿")
+        << "陆游"
+        << ""
+        << listed({"马上", "马上", "示儿", "示儿"},
+                  {documentedFame(999999, 999999, 999999, 2, common),
+                   documentedFame(999999, 999999, 999999, 2, common),
+                   documentedFame(999, 999, 999, 1) + themesRaise,
+                   documentedFame(999, 999, 999, 2)});
+    QTest::newRow("a school book raises; a landmark's tag does not")
+        << "杨万里"
+        << ""
+        << listed({"小池", "湖上"}, {documentedFame(999, 999, 999, 1) + schoolRaise,
+                                     documentedFame(999, 999, 999, 1)});
+    QTest::newRow("the biography names a ci by its opening")
+        << "柳永"
+        << "雨霖铃"
+        << listed({"雨霖铃·寒蝉凄切", "雨霖铃·佳人佳客"},
+                  {documentedFame(9999, 9999, 9999, 1) + anthologyRaise,
+                   documentedFame(9999, 9999, 9999, 2)});
+    QTest::newRow("the biography's opening one character off")
+        << "秦观"
+        << "踏莎行"
+        << listed({"踏莎行·雾失楼台", "踏莎行·晓树啼莺"},
+                  {documentedFame(9999, 9999, 9999, 1) + anthologyRaise,
+                   documentedFame(9999, 9999, 9999, 2)});
+    QTest::newRow("the biography names the tune: its ci")
+        << "苏轼"
+        << "念奴娇"
+        << listed({"念奴娇·大江东去", "念奴娇·凭高眺远"},
+                  {documentedFame(9999, 9999, 9999, 1) + anthologyRaise,
+                   documentedFame(9999, 9999, 9999, 1) + anthologyRaise});
+    QTest::newRow("an anthology's tag singles out a ci")
+        << "晏殊"
+        << "浣溪沙"
+        << listed({"浣溪沙·一曲新词酒一杯", "浣溪沙·小阁重帘有燕过"},
+                  {documentedFame(9999, 9999, 9999, 1) + anthologyRaise,
+                   documentedFame(9999, 9999, 9999, 2)});
+    QTest::newRow("two singled out share the search between them")
+        << "周邦彦"
+        << "苏幕遮"
+        << listed({"苏幕遮·燎沈香", "苏幕遮·陇云沉", "苏幕遮·柳丝长"},
+                  {documentedFame(9999, 9999, 9999, 2) + anthologyRaise,
+                   documentedFame(9999, 9999, 9999, 2) + anthologyRaise,
+                   documentedFame(9999, 9999, 9999, 3)});
+}
+
+void TestCorpus::fameOfSharedSearchesAndChoices() {
+    QFETCH(QString, author);
+    QFETCH(QString, title);
+    QFETCH(QStringList, figures);
+    const QStringList found =
+        rows(*m_choices->index, "select s.tm, f.rd from sici s join fame f on f.id = s.id "
+                                "where s.zz = '" +
+                                    fixture::gbk(author) + "' order by s.id")
+            .filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(title)));
+    QCOMPARE(found, figures);
 }
 
 void TestCorpus::corpusOption_data() {

@@ -8,6 +8,7 @@
 #include "tools/builder/catalogwriter.h"
 #include "tools/builder/classify.h"
 #include "tools/builder/fame.h"
+#include "tools/builder/famechoice.h"
 #include "tools/builder/sources.h"
 #include "tools/builder/textconverter.h"
 
@@ -71,8 +72,11 @@ struct Draft {
     CatalogueWork work;
     WorkFacts facts;
     int collection = 0;
-    bool chosen = false;     // an anthology holds it
     qint64 standardised = 0; // variants of its values written in their standard form
+    QString tune;            // a ci's, simplified
+    FameTable::Known known;  // what rank/ knows of it
+    FameChoices choices;     // what singles it out
+    bool tuneNamed = false;  // a ci whose tune alone its poet's biography names
 };
 
 bool isAnthology(int collection) {
@@ -81,49 +85,138 @@ bool isAnthology(int collection) {
     return anthologies.contains(collectionNames().value(collection));
 }
 
-// An anthology's copy of a poem, under a title that rank/ does not know (花间集's 菩萨蛮
-// 其一, 唐诗三百首's 送元二使安西 for 渭城曲), takes the largest figure of the works of its
-// author that open with the same clause and have an entry of their own. An opening of one
-// character (云, 月) and an author that names no one say too little to tell one poem.
-// Then a poem that an anthology holds is raised, and so are its poet's other texts of it:
-// those with its title or its opening.
-void settleFame(std::vector<Draft> &drafts) {
+// Two openings of one poem in two texts: the same, or one character apart (床前明月光,
+// 床前看月光).
+bool nearOpenings(const QString &a, const QString &b) {
+    if (a.size() != b.size())
+        return false;
+    qsizetype differ = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        differ += a[i] != b[i] ? 1 : 0;
+    return differ <= 1;
+}
+
+// A ci the poet's biography names: by its opening, or by its tune (one ci of that tune,
+// it does not say which) where neither the biography nor an anthology singles out one of
+// the poet's ci to that tune: 辛弃疾's 《菩萨蛮・书江西造口壁》 is the 菩萨蛮 that 宋词三百首
+// holds, not his twenty others.
+void markNamedCi(std::vector<Draft> &drafts, const NamedCi &named) {
+    QSet<QString> byOpening; // author, U+0000, tune
+    for (Draft &draft : drafts) {
+        if (draft.facts.kind != WorkKind::Ci)
+            continue;
+        if (named.byOpening(gbk::decode(draft.work.zz), draft.facts.text))
+            draft.choices.anthology = true;
+        if (draft.choices.anthology)
+            byOpening.insert(gbk::decode(draft.work.zz) + QChar(u'\0') + draft.tune);
+    }
+    for (Draft &draft : drafts) {
+        const QString author = gbk::decode(draft.work.zz);
+        if (draft.facts.kind == WorkKind::Ci &&
+            !byOpening.contains(author + QChar(u'\0') + draft.tune) &&
+            named.byTune(author, draft.tune)) {
+            draft.choices.anthology = true;
+            draft.tuneNamed = true;
+        }
+    }
+}
+
+// What singles out a poem goes to its poet's other texts of it: those with its opening,
+// and those with its title whose opening is one character apart at most. An opening of
+// one character (云, 月) and an author that names no one say too little to tell one poem.
+void shareChoices(std::vector<Draft> &drafts) {
+    const auto namesOne = [](const Draft &draft) {
+        return !FameTable::namesNoOne(gbk::decode(draft.work.zz));
+    };
+    QHash<QByteArray, FameChoices> byOpening;
+    QHash<QByteArray, QList<std::pair<QString, FameChoices>>> byTitle;
+    for (const Draft &draft : drafts) {
+        if (!draft.choices.any() || !namesOne(draft))
+            continue;
+        const QString opening = FameTable::opening(draft.facts.text);
+        if (opening.size() >= 2)
+            byOpening[draft.work.zz + '\0' + opening.toUtf8()] |= draft.choices;
+        byTitle[draft.work.zz + '\1' + draft.work.tm].append({opening, draft.choices});
+    }
+    for (Draft &draft : drafts) {
+        if (!namesOne(draft))
+            continue;
+        const QString opening = FameTable::opening(draft.facts.text);
+        if (opening.size() >= 2)
+            draft.choices |= byOpening.value(draft.work.zz + '\0' + opening.toUtf8());
+        for (const auto &[other, choices] : byTitle.value(draft.work.zz + '\1' + draft.work.tm)) {
+            if (nearOpenings(opening, other))
+                draft.choices |= choices;
+        }
+    }
+}
+
+// The poet's search that a work's counts come from: its title up to the first blank, a
+// ci's tune.
+QString search(const Draft &draft) {
+    return gbk::decode(draft.work.zz) + QChar(u'\0') +
+           (draft.facts.kind == WorkKind::Ci && !draft.tune.isEmpty()
+                ? draft.tune
+                : FameTable::searchTitle(draft.facts.title));
+}
+
+// How many poems each search counts that something singles out (not a tune named alone,
+// which says one of them): texts of one poem, their openings one character apart at most,
+// are one.
+QHash<QString, qsizetype> singledOut(const std::vector<Draft> &drafts) {
+    QHash<QString, QStringList> openings;
+    for (const Draft &draft : drafts) {
+        if (!draft.choices.any() || draft.tuneNamed)
+            continue;
+        QStringList &seen = openings[search(draft)];
+        const QString opening = FameTable::opening(draft.facts.text);
+        if (std::none_of(seen.cbegin(), seen.cend(),
+                         [&opening](const QString &other) { return nearOpenings(opening, other); }))
+            seen.append(opening);
+    }
+    QHash<QString, qsizetype> count;
+    for (auto it = openings.cbegin(); it != openings.cend(); ++it)
+        count.insert(it.key(), it->size());
+    return count;
+}
+
+// The figure of each work. A work that something singles out takes the whole counts of
+// its search (shared with the others it singles out there, if any), the others sharing
+// the search their share. An anthology's copy of a poem
+// under a title that rank/ does not know (花间集's 菩萨蛮 其一, 唐诗三百首's 送元二使安西
+// for 渭城曲) takes the largest figure of the works of its author that open with the same
+// clause and have an entry of their own. Then each choice raises the figure.
+void settleFame(std::vector<Draft> &drafts, const NamedCi &named) {
+    markNamedCi(drafts, named);
+    shareChoices(drafts);
     const auto copyKey = [](const Draft &draft) -> QByteArray {
         const QString opening = FameTable::opening(draft.facts.text);
         if (opening.size() < 2 || FameTable::namesNoOne(gbk::decode(draft.work.zz)))
             return {};
         return draft.work.zz + '\0' + opening.toUtf8();
     };
+    const QHash<QString, qsizetype> singled = singledOut(drafts);
     QHash<QByteArray, int> largest;
-    QSet<QByteArray> chosen;
-    for (const Draft &draft : drafts) {
+    for (Draft &draft : drafts) {
+        draft.work.fame =
+            draft.choices.any()
+                ? draft.known.among(draft.tuneNamed ? 1 : singled.value(search(draft)))
+                : draft.known.shared;
         const QByteArray key = copyKey(draft);
-        if (key.isEmpty())
-            continue;
-        if (draft.work.fame > 0) {
+        if (!key.isEmpty() && draft.work.fame > 0) {
             int &kept = largest[key];
             kept = std::max(kept, draft.work.fame);
         }
-        if (draft.chosen)
-            chosen.insert(key);
-    }
-    const auto titleKey = [](const Draft &draft) -> QByteArray {
-        if (FameTable::namesNoOne(gbk::decode(draft.work.zz)))
-            return {};
-        return draft.work.zz + '\1' + draft.work.tm;
-    };
-    for (const Draft &draft : drafts) {
-        if (const QByteArray key = titleKey(draft); draft.chosen && !key.isEmpty())
-            chosen.insert(key);
     }
     for (Draft &draft : drafts) {
-        const QByteArray key = copyKey(draft);
         if (draft.work.fame == 0)
-            draft.work.fame = largest.value(key);
-        const QByteArray title = titleKey(draft);
-        if (draft.chosen || (!key.isEmpty() && chosen.contains(key)) ||
-            (!title.isEmpty() && chosen.contains(title)))
-            draft.work.fame = FameTable::chosen(draft.work.fame);
+            draft.work.fame = largest.value(copyKey(draft));
+        if (draft.choices.anthology)
+            draft.work.fame = FameTable::raised(draft.work.fame, 10);
+        if (draft.choices.school)
+            draft.work.fame = FameTable::raised(draft.work.fame, 20);
+        if (draft.choices.themed)
+            draft.work.fame = FameTable::raised(draft.work.fame, 10);
     }
 }
 
@@ -259,8 +352,15 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                 ++summary.withoutText;
                 return true;
             }
-            const int known = fame.of(converter.simplify(source.author), facts.title,
-                                      converter.simplify(source.tune), source.kind);
+            const QString tune = converter.simplify(source.tune);
+            const FameTable::Known known =
+                fame.of(converter.simplify(source.author), facts.title, tune, source.kind);
+            // An anthology's headings name forms, not themes: its tags choose nothing more.
+            FameChoices choices;
+            if (isAnthology(source.collection))
+                choices.anthology = true;
+            else
+                choices = choicesOfTags(facts.tags);
             if (const auto it = byContent.constFind(sameKey); it != byContent.constEnd()) {
                 // Read once; what the repeat knows about it still counts.
                 Draft &kept = drafts[*it];
@@ -273,8 +373,8 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                     kept.work.jx = converter.convert(source.appreciation);
                     kept.standardised += converter.standardisedCount() - atAppreciation;
                 }
-                kept.work.fame = std::max(kept.work.fame, known);
-                kept.chosen = kept.chosen || isAnthology(source.collection);
+                kept.known.keepLarger(known);
+                kept.choices |= choices;
                 ++summary.duplicates;
                 return true;
             }
@@ -285,15 +385,16 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
             draft.work.nr = converter.toGbk(facts.text, QString::fromStdString(source.text));
             draft.work.zs = converter.convert(source.notes);
             draft.work.jx = converter.convert(source.appreciation);
-            draft.work.fame = known;
             draft.standardised = converter.standardisedCount() - before;
+            draft.known = known;
+            draft.choices = choices;
+            draft.tune = tune;
             facts.strains = QString::fromStdString(source.strains);
             draft.work.sl = tonetables::align(gbk::decode(draft.work.nr), facts.strains);
             if (!facts.strains.isEmpty())
                 ++(draft.work.sl.isEmpty() ? summary.tonesNotMatching : summary.withTones);
             draft.facts = std::move(facts);
             draft.collection = source.collection;
-            draft.chosen = isAnthology(source.collection);
             byContent.insert(sameKey, drafts.size());
             drafts.push_back(std::move(draft));
             if (drafts.size() % 2000 == 0)
@@ -307,10 +408,11 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
             report(reading);
         });
     report(reading);
-    settleFame(drafts);
+    const std::vector<SourcePoet> sourcePoets = reader.readPoets();
+    settleFame(drafts, NamedCi(sourcePoets, converter));
 
     const std::vector<CataloguePoet> poets =
-        poetsOf(drafts, Biographies(reader.readPoets(), converter), summary);
+        poetsOf(drafts, Biographies(sourcePoets, converter), summary);
 
     const qint64 copies = std::max(scale, 1);
     QList<qint64> perCollection(collectionNames().size(), 0);

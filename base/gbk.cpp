@@ -5,6 +5,15 @@
 
 namespace gbk {
 
+bool codecAvailable() {
+    return QStringDecoder("GBK").isValid() && QStringEncoder("GBK").isValid();
+}
+
+QString codecMissingMessage() {
+    return QStringLiteral("this Qt has no GBK text codec (it was built without ICU), so the "
+                          "catalogue's text cannot be read or written");
+}
+
 QString decode(const QByteArray &bytes) {
     QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
     return decoder(bytes);

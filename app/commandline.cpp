@@ -2,6 +2,7 @@
 
 #include "base/apperror.h"
 #include "base/ascii.h"
+#include "base/gbk.h"
 #include "pinyin/analysisjson.h"
 #include "pinyin/cipuanalysis.h"
 #include "service/reader.h"
@@ -173,6 +174,8 @@ int runAnalyse(const QStringList &arguments) {
 } // namespace
 
 int runExport(const QStringList &arguments) {
+    if (!gbk::codecAvailable())
+        return fail(gbk::codecMissingMessage());
     if (arguments.value(0) == QLatin1String("--analyse"))
         return runAnalyse(arguments);
     const bool pdf = arguments.value(0) == QLatin1String("--pdf");

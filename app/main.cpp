@@ -6,6 +6,7 @@
 #include "app/qttranslations.h"
 #include "app/windowgeometry.h"
 #include "base/apperror.h"
+#include "base/gbk.h"
 #include "desktop/appicon.h"
 #include "online/onlineservices.h"
 #include "view/look.h"
@@ -69,6 +70,12 @@ int main(int argc, char *argv[]) {
         return 1;
     }
 
+    // Without it every title and poem would show empty: better said once than read so.
+    if (!gbk::codecAvailable()) {
+        messages::error(nullptr, QStringLiteral("无法读取诗词库：本程序所用的 Qt 没有 GBK 文字编码"
+                                                "（构建时未带 ICU），请安装带 ICU 的 Qt 后再试。"));
+        return 1;
+    }
     std::unique_ptr<MainWindow> mainWindow;
     try {
         mainWindow = std::make_unique<MainWindow>();

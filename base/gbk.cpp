@@ -5,6 +5,15 @@
 
 namespace gbk {
 
+bool codecAvailable() {
+    return QStringDecoder("GBK").isValid() && QStringEncoder("GBK").isValid();
+}
+
+QString codecMissingMessage() {
+    return QStringLiteral("this Qt has no GBK text codec (it was built without ICU), so the "
+                          "catalogue's text cannot be read or written");
+}
+
 // Making a converter looks the codec up by name (a lock and string compares): a list read
 // to its end decodes every row, so each thread keeps one. Stateless, each call stands alone.
 QString decode(const QByteArray &bytes) {

@@ -16,6 +16,12 @@ inline qsizetype charLength(const char *text, qsizetype size, qsizetype pos) {
     return (isLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < size) ? 2 : 1;
 }
 
+// Whether this Qt converts GBK at all: a Qt built without ICU has no GBK codec, and every
+// catalogue text would read as nothing. Checked once at start.
+bool codecAvailable();
+// What a program that cannot read catalogue text says, in one line, for a terminal.
+QString codecMissingMessage();
+
 QString decode(const QByteArray &bytes);
 // Characters GBK cannot hold become '?', as the ANSI code page would do.
 QByteArray encode(const QString &text);

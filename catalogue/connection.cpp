@@ -113,25 +113,6 @@ void Connection::commit() {
     }
 }
 
-void Connection::executeForEach(const QByteArray &sql, const std::vector<qint64> &values) {
-    open();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) !=
-        SQLITE_OK)
-        throw failure(m_db);
-    for (const qint64 value : values) {
-        sqlite3_bind_int64(stmt, 1, value);
-        const int rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            const AppError error = failure(m_db);
-            sqlite3_finalize(stmt);
-            throw error;
-        }
-    }
-    sqlite3_finalize(stmt);
-}
-
 std::vector<qint64> Connection::selectIds(const QByteArray &sql, const QList<QByteArray> &texts) {
     open();
     sqlite3_stmt *stmt = nullptr;

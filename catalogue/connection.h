@@ -43,8 +43,6 @@ class Connection {
 
     // Runs a statement without a result, to its end.
     void execute(const QByteArray &sql);
-    // Runs a statement with one parameter once for each value, prepared once.
-    void executeForEach(const QByteArray &sql, const std::vector<qint64> &values);
     // The whole numbers of the first column of every row of a statement whose parameters
     // take the texts, bound as they are: for the program's own statements on text from
     // outside (an import), which may hold any byte, a NUL or a quote among them.

@@ -2,10 +2,9 @@
 
 #include <QByteArray>
 
-// The values one display reads, as catalogue text.
+// The rest of a work beyond its heading, as catalogue text.
 struct PoemRecord {
-    QByteArray tm, zz, nd, tc, lb; // index row
-    QByteArray nr, zs, yw, jx;     // content row
-    QByteArray js;                 // poet row, when there is one
+    QByteArray nr, zs, yw, jx; // content row
+    QByteArray js;             // poet row, when there is one
     bool hasPoet = false;
 };

@@ -14,8 +14,10 @@ case "${1:-build}" in
   # file: cpack's Debian generator reads the programs' libraries with it. The fonts: the
   # tests measure text with the font the reader is run with, and the share card's Kai.
   # poppler-utils: the tests read the text and the fonts of the PDFs the reader writes.
+  # libicu-dev: ICU's version, which names the converter a test hides GBK behind.
+  # python3: the check that every file includes only what its library links.
   test) wanted=("${build[@]}" desktop-file-utils appstream dpkg-dev file fonts-noto-cjk
-                fonts-lxgw-wenkai poppler-utils) ;;
+                fonts-lxgw-wenkai poppler-utils libicu-dev python3) ;;
   run) wanted=("${build[@]}" npm fonts-noto-cjk fonts-lxgw-wenkai) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
   bench) wanted=("${build[@]}" ripgrep) ;;

@@ -345,26 +345,16 @@ std::optional<Catalogue::Heading> Catalogue::heading(qint64 id) {
     return heading;
 }
 
-PoemRecord Catalogue::recordOf(const Heading &heading) {
-    PoemRecord record;
-    record.tm = heading.tm;
-    record.zz = heading.zz;
-    record.nd = heading.nd;
-    record.tc = heading.tc;
-    record.lb = heading.lb;
-    return record;
-}
-
 std::optional<PoemRecord> Catalogue::record(const Heading &heading) {
     Query content(m_content);
     content.setSql(heading.contentRequest);
     content.open();
     if (content.recordCount() <= 0)
         return std::nullopt;
-    PoemRecord record = recordOf(heading);
+    PoemRecord record;
     if (hasPoets()) {
         Query poet(m_index);
-        poet.setSql(indexsql::poetRow(record.zz));
+        poet.setSql(indexsql::poetRow(heading.zz));
         poet.open();
         if (poet.recordCount() > 0) {
             record.hasPoet = true;

@@ -117,9 +117,6 @@ class Catalogue {
         QByteArray contentRequest;
     };
     std::optional<Heading> heading(qint64 id);
-    // The heading's values as a record without content, for a work the content database
-    // has no row for.
-    static PoemRecord recordOf(const Heading &heading);
     // The rest of the work: its content and, where there is one, its poet's biography.
     // Nothing where the content database has no row for the work.
     std::optional<PoemRecord> record(const Heading &heading);

@@ -459,10 +459,6 @@ bool Reader::userDataAvailable() {
     return userStore() != nullptr;
 }
 
-bool Reader::userDataWritable() {
-    return writableStore() != nullptr;
-}
-
 void Reader::saveUserData(const std::function<void(UserStore &)> &change, bool quietAfterFirst) {
     // A store that cannot be changed was said once, when it would not open.
     UserStore *store = writableStore();
@@ -559,10 +555,6 @@ void Reader::renameFolder(qint64 folder, const QString &name) {
 
 void Reader::deleteFolder(qint64 folder) {
     changeableStore().deleteFolder(folder);
-}
-
-bool Reader::listedFolderEmpty() {
-    return !userStore() || m_userData->favouritesList().recordCount() == 0;
 }
 
 void Reader::clearHistory() {

@@ -119,7 +119,6 @@ class Reader : public QObject {
     // to show and export, not writable: a change asked for on the 收藏 page throws AppError
     // with the reason, 收藏本诗 says it in the status strip (said), the history is not kept.
     bool userDataAvailable();
-    bool userDataWritable();
     // Whether the shown poem is in the folder 收藏本诗 adds to.
     bool isShownFavourite();
     // Says again whether the shown poem is a favourite (shownFavouriteChanged), where a poem
@@ -144,8 +143,6 @@ class Reader : public QObject {
     qint64 addFolder(const QString &name);
     void renameFolder(qint64 folder, const QString &name);
     void deleteFolder(qint64 folder);
-    // Whether the folder listed last holds no poem.
-    bool listedFolderEmpty();
     void clearHistory();
     void listFavourites(qint64 folder);
     void listHistory();

@@ -1,5 +1,6 @@
 // sici-build: writes the reader's catalogue (sici.idb, sici.dbf) from the open
 // chinese-poetry data set.
+#include "base/gbk.h"
 #include "settings.h"
 #include "tools/builder/build.h"
 
@@ -124,6 +125,11 @@ int main(int argc, char **argv) {
     if (args.size() != 2 || key.isEmpty() || scale < 1 || scale > 64) {
         usage();
         return 2;
+    }
+    // The catalogue's text is GBK: without the codec every text would be written empty.
+    if (!gbk::codecAvailable()) {
+        std::fprintf(stderr, "sici-build: %s\n", gbk::codecMissingMessage().toUtf8().constData());
+        return 1;
     }
     const bool terminal = isatty(fileno(stderr));
     QElapsedTimer timer;

@@ -344,25 +344,12 @@ void UserStore::deleteFolderKeepingPoems(qint64 folder) {
     });
 }
 
-bool UserStore::isFavourite(qint64 work) {
-    open();
-    Statement find(m_db, "select 1 from favourite where work = ? limit 1");
-    return find.bind(1, work).step();
-}
-
 void UserStore::addFavourite(qint64 folder, const KeptPoem &poem) {
     inTransaction([&] {
         Statement add(m_db, "insert or ignore into favourite(folder, work, title, author, "
                             "dynasty, first_line, added) values(?, ?, ?, ?, ?, ?, ?)");
         add.bind(1, folder).bind(2, poem.id).bind(3, poem.title).bind(4, poem.author);
         add.bind(5, poem.dynasty).bind(6, poem.firstLine).bind(7, now()).step();
-    });
-}
-
-void UserStore::removeFavourite(qint64 work) {
-    inTransaction([&] {
-        Statement remove(m_db, "delete from favourite where work = ?");
-        remove.bind(1, work).step();
     });
 }
 

@@ -72,10 +72,7 @@ class UserStore {
     // once). The default folder itself is only emptied: it is always there.
     void deleteFolderKeepingPoems(qint64 folder);
 
-    bool isFavourite(qint64 work);
     void addFavourite(qint64 folder, const KeptPoem &poem);
-    // Out of every folder.
-    void removeFavourite(qint64 work);
     void removeFavourite(qint64 folder, qint64 work);
     // Out of one folder, several at once, in one transaction.
     void removeFavourites(qint64 folder, const QList<qint64> &works);

@@ -225,6 +225,26 @@ void TestExport::cardFromTheCommandLine() {
         }
         return out;
     };
+    // The card shows the poem's own characters where they stand: two cells look alike where
+    // the texts below repeat a character there (明月 twice, 思 in the title and the last
+    // line), and differ wherever the characters do.
+    const auto sameWhereTheTextRepeats = [](const QImage &image, const QStringList &lines,
+                                            bool horizontal) {
+        const int right = image.width() - m - (image.width() - 2 * m - lines.size() * c) / 2;
+        QList<std::pair<QChar, QImage>> cells;
+        for (int line = 0; line < lines.size(); ++line)
+            for (int at = 0; at < lines[line].size(); ++at)
+                cells.append(
+                    {lines[line][at],
+                     image.copy(horizontal ? QRect(m + at * c, m + line * c, c, c)
+                                           : QRect(right - (line + 1) * c, m + at * c, c, c))});
+        QStringList wrong;
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            for (qsizetype j = i + 1; j < cells.size(); ++j)
+                if ((cells[i].first == cells[j].first) != (cells[i].second == cells[j].second))
+                    wrong.append(QString(cells[i].first) + cells[j].first);
+        return wrong;
+    };
     // Work 1, 静夜思, as the catalogue holds it.
     const card::Text text = card::textOf("静夜思", "李白", "唐",
                                          "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。");
@@ -235,14 +255,22 @@ void TestExport::cardFromTheCommandLine() {
     QCOMPARE(vertical.size(), QSize(card::width, 2 * m + 6 * c));
     QCOMPARE(grid(vertical, 7, 6, false),
              (QStringList{"###...", "#####.", "......", "#####^", "#####^", "#####^", "#####^"}));
-    QCOMPARE(vertical, card::render(text, false));
+    QCOMPARE(sameWhereTheTextRepeats(vertical,
+                                     {"静夜思", "〔唐〕李白", "", "床前明月光，", "疑是地上霜。",
+                                      "举头望明月，", "低头思故乡。"},
+                                     false),
+             QStringList{});
     QCOMPARE(molan(m_dir->path(), {"--card", "1", png, "--horizontal"}).status, 0);
     const QImage horizontal = QImage(png).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(horizontal.size(), QSize(card::width, 2 * m + 5 * c));
     QCOMPARE(grid(horizontal, 5, 12, true),
              (QStringList{"###.........", "#####.......", "............", "############",
                           "############"}));
-    QCOMPARE(horizontal, card::render(text, true));
+    QCOMPARE(sameWhereTheTextRepeats(horizontal,
+                                     {"静夜思", "〔唐〕李白", "", "床前明月光，疑是地上霜。",
+                                      "举头望明月，低头思故乡。"},
+                                     true),
+             QStringList{});
     // Every character drawn is one of the card's font, not its .notdef box.
     QFont own = card::font(c);
     own.setStyleStrategy(QFont::NoFontMerging);

@@ -103,12 +103,12 @@ void TestFavourites::ctrlDAddsAndRemovesTheShownPoem() {
     QCOMPARE(ui(*w).listTabs->widget(3)->accessibleName(), QStringLiteral("收藏"));
     {
         UserStore store(UserStore::defaultPath());
-        QVERIFY(store.isFavourite(1));
+        QCOMPARE(store.foldersHolding(1).size(), 1);
     }
     favourite->trigger(); // the menu item does what Ctrl+D does
     QCOMPARE(favourite->text(), QStringLiteral("收藏本诗"));
     UserStore store(UserStore::defaultPath());
-    QVERIFY(!store.isFavourite(1));
+    QVERIFY(store.foldersHolding(1).isEmpty());
     // The page stays, here and at the next start.
     QVERIFY(openWindow());
     QCOMPARE(ui(*w).listTabs->count(), 4);

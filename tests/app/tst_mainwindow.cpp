@@ -54,6 +54,8 @@ class TestMainWindow : public QObject {
     void init();
     void startUpFillsTheLists();
     void everyControlHasItsNameAndPlace();
+    void everyControlSitsInItsPlace_data();
+    void everyControlSitsInItsPlace();
     void userPageChangeHidesBrowseAllId();
     void stripSaysHowManyASearchFound();
     void missingContentDatabaseStopsStartUp();
@@ -151,28 +153,6 @@ void TestMainWindow::everyControlHasItsNameAndPlace() {
     // default catalogue's 104862).
     QCOMPARE(w.windowTitle(), QStringLiteral("墨澜吟苑  (24首诗词)"));
     QCOMPARE(w.size(), QSize(807, 585));
-    const QList<std::pair<const char *, QRect>> places = {
-        {"GroupBox3", {8, 8, 369, 81}},
-        {"GroupBox4", {384, 8, 417, 81}},
-        {"GroupBox1", {8, 96, 273, 464}},
-        {"GroupBox2", {288, 96, 515, 464}},
-        {"Panel1", {0, 565, 807, 20}},
-        {"eso", {104, 40, 145, 28}},
-        {"Button1", {264, 34, 81, 34}},
-        {"r1", {72, 18, 57, 17}},
-        {"cd", {56, 16, 81, 24}},
-        {"bt", {200, 48, 113, 24}},
-        {"SpeedButton1", {328, 24, 73, 41}},
-        {"PageControl1", {8, 16, 257, 440}},
-        {"rc", {8, 24, 499, 432}},
-        {"Label6", {742, 0, 65, 16}},
-        {"Label15", {294, 0, 307, 16}},
-    };
-    for (const auto &[name, rect] : places) {
-        auto *control = w.findChild<QWidget *>(QLatin1String(name));
-        QVERIFY2(control, name);
-        QCOMPARE(control->geometry(), rect);
-    }
     for (const char *name :
          {"eso", "zz", "bt", "Edit1", "DBGridEh1", "DBGridEh2", "DBGridEh3", "DBGridEh4", "rc"})
         QVERIFY2(!w.findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty(), name);
@@ -192,6 +172,76 @@ void TestMainWindow::everyControlHasItsNameAndPlace() {
     QCOMPARE(ui(w).allWorksGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(!ui(w).allWorksGrid->verticalHeader()->isVisible());
     QCOMPARE(ui(w).searchButton->focusPolicy(), Qt::NoFocus);
+}
+
+// The window's design at its first start: each control's place and size inside its parent
+// (a group box's from its outer corner, a page's from its client area). A page's client
+// area is the design's 249 x 409 where the style draws the tab frame as Windows does; the
+// controls anchored to its right or bottom edge keep their distance to it.
+void TestMainWindow::everyControlSitsInItsPlace_data() {
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<int>("anchoredEdges"); // Qt::RightEdge, Qt::BottomEdge of a page
+    const auto row = [](const char *name, const char *parent, int left, int top, int width,
+                        int height, int edges = 0) {
+        QTest::newRow(name) << QString::fromLatin1(parent) << QRect(left, top, width, height)
+                            << edges;
+    };
+    row("GroupBox3", "canvas", 8, 8, 369, 81);
+    row("GroupBox4", "canvas", 384, 8, 417, 81);
+    row("GroupBox1", "canvas", 8, 96, 273, 464);
+    row("GroupBox2", "canvas", 288, 96, 515, 464);
+    row("Panel1", "canvas", 0, 565, 807, 20);
+    row("Label1", "GroupBox3", 24, 44, 76, 19);
+    row("eso", "GroupBox3", 104, 40, 145, 28);
+    row("Button1", "GroupBox3", 264, 34, 81, 34);
+    row("r1", "GroupBox3", 72, 18, 57, 17);
+    row("r3", "GroupBox3", 136, 18, 57, 17);
+    row("r2", "GroupBox3", 200, 18, 57, 17);
+    row("cd", "GroupBox4", 56, 16, 81, 24);
+    row("tc", "GroupBox4", 144, 16, 81, 24);
+    row("lb", "GroupBox4", 232, 16, 81, 24);
+    row("Label2", "GroupBox4", 16, 51, 36, 16);
+    row("zz", "GroupBox4", 56, 48, 81, 24);
+    row("Label3", "GroupBox4", 152, 51, 36, 16);
+    row("bt", "GroupBox4", 200, 48, 113, 24);
+    row("SpeedButton1", "GroupBox4", 328, 24, 73, 41);
+    row("PageControl1", "GroupBox1", 8, 16, 257, 440);
+    row("Edit1", "TabSheet1", 8, 4, 233, 24);
+    row("DBGridEh4", "TabSheet1", 8, 31, 233, 377, Qt::BottomEdge);
+    row("ListBox1", "TabSheet2", 0, 4, 57, 404, Qt::BottomEdge);
+    row("DBGridEh2", "TabSheet2", 64, 4, 177, 201);
+    row("DBGridEh3", "TabSheet2", 64, 208, 177, 198, Qt::BottomEdge);
+    row("DBGridEh1", "TabSheet3", 8, 4, 233, 401, Qt::RightEdge | Qt::BottomEdge);
+    row("rc", "GroupBox2", 8, 24, 499, 432);
+    row("Label4", "Panel1", 8, 0, 273, 18);
+    row("Label15", "Panel1", 294, 0, 307, 16);
+    row("Label6", "Panel1", 742, 0, 65, 16);
+}
+
+void TestMainWindow::everyControlSitsInItsPlace() {
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+    QFETCH(int, anchoredEdges);
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(807, 585));
+    auto *holder = w.findChild<QWidget *>(parent);
+    QVERIFY(holder);
+    auto *control = holder->findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control);
+    if (parent.startsWith(QLatin1String("TabSheet"))) {
+        // A page lays its controls out as it comes to the front.
+        ui(w).listTabs->setCurrentWidget(holder);
+        const QSize beyondDesign = holder->size() - QSize(249, 409);
+        if (anchoredEdges & Qt::RightEdge)
+            place.setWidth(place.width() + beyondDesign.width());
+        if (anchoredEdges & Qt::BottomEdge)
+            place.setHeight(place.height() + beyondDesign.height());
+    }
+    QCOMPARE(control->mapTo(holder, QPoint(0, 0)), place.topLeft());
+    QCOMPARE(control->size(), place.size());
 }
 
 void TestMainWindow::userPageChangeHidesBrowseAllId() {

@@ -11,7 +11,6 @@
 #include "tests/common/sqliteseam.h"
 #include "tests/common/windowfixture.h"
 #include "view/look.h"
-#include "view/poemtext.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -678,18 +677,14 @@ void TestSearch::showingAPoem() {
     showPageQuietly(*w, 0);
     ui(*w).resultGrid->setFocus();
     clickRow(ui(*w).resultGrid, 4, 1); // id 5: quotes, dashes, LF, blank notes, no biography
-    Poem poem;
-    poem.title = "O'Hara 的“明月”";
-    poem.author = "无名'氏";
-    poem.dynasty = "唐";
-    poem.genre = "杂言";
-    poem.category = "记景";
-    poem.text = "春风又绿江南岸，\n明月何时照我还。\r\n人闲桂花落——夜静春山空。\r\n月"
-                "出惊山鸟，时鸣春涧中。";
-    poem.notes = "  ";
-    poem.hasContent = true;
+    // Curly quotes straight, each dash a hyphen and a space, a bare LF and a CR LF each one
+    // line break; the blank notes leave out their heading, the poet without a row his
+    // biography; nothing after the last line.
     QCOMPARE(ui(*w).poemView->toPlainText(),
-             poemtext::forView(poemtext::normalise(poemtext::compose(poem))));
+             QStringLiteral("【标题】：O'Hara 的\"明月\"\n【作者】：无名'氏\n【朝代】：唐\n"
+                            "【体裁】：杂言\n【类别】：记景\n\n"
+                            "春风又绿江南岸，\n明月何时照我还。\n"
+                            "人闲桂花落- - 夜静春山空。\n月出惊山鸟，时鸣春涧中。"));
     QVERIFY(ui(*w).poemView->toPlainText().startsWith(
         "【标题】：O'Hara 的\"明月\"\n【作者】：无名'氏\n"));
     QVERIFY(ui(*w).poemView->toPlainText().contains("人闲桂花落- - 夜静"));

@@ -21,6 +21,11 @@
 
 namespace {
 
+// Whether any folder holds the work, as the poem pane asks.
+bool held(UserStore &store, qint64 work) {
+    return !store.foldersHolding(work).isEmpty();
+}
+
 KeptPoem poem(qint64 id) {
     const QByteArray n = QByteArray::number(id);
     return {id, "title" + n, "author" + n, "dynasty", "line" + n};
@@ -158,12 +163,12 @@ void TestUserStore::favouritesInFolders() {
     const qint64 songs = store.addFolder(QStringLiteral("宋词"));
     QVERIFY_THROWS_EXCEPTION(AppError, store.addFolder(QStringLiteral("宋词")));
 
-    QVERIFY(!store.isFavourite(7));
+    QVERIFY(!held(store, 7));
     store.addFavourite(mine, poem(7));
     store.addFavourite(songs, poem(7)); // one poem, two folders
     store.addFavourite(songs, poem(9));
     store.addFavourite(songs, poem(9)); // again: once
-    QVERIFY(store.isFavourite(7));
+    QVERIFY(held(store, 7));
     store.listFavourites(songs);
     QCOMPARE(column(store.favouritesList(), 0), (QStringList{"9", "7"})); // newest first
     QCOMPARE(store.folders().constLast().poems, 2);
@@ -173,11 +178,13 @@ void TestUserStore::favouritesInFolders() {
     store.removeFavourite(songs, 9);
     store.listFavourites(songs);
     QCOMPARE(column(store.favouritesList(), 0), QStringList{"7"});
-    store.removeFavourite(7); // out of every folder
-    QVERIFY(!store.isFavourite(7));
+    store.removeFavourite(mine, 7);
+    QVERIFY(held(store, 7)); // still in the other folder
+    store.removeFavourite(songs, 7);
+    QVERIFY(!held(store, 7));
     store.addFavourite(songs, poem(3));
     store.deleteFolder(songs); // and what it held
-    QVERIFY(!store.isFavourite(3));
+    QVERIFY(!held(store, 3));
     QCOMPARE(store.folders().size(), 1);
 }
 
@@ -538,7 +545,7 @@ void TestUserStore::damagedFileIsKeptAside() {
     QVERIFY(!store.movedAside().isEmpty());
     QVERIFY(store.movedAside().startsWith(m_path + ".damaged-"));
     QCOMPARE(fixture::fileHash(store.movedAside()), damaged); // kept as it was
-    QVERIFY(!store.isFavourite(1));
+    QVERIFY(!held(store, 1));
     store.addFavourite(store.defaultFolder(), poem(2)); // a new store works
     QCOMPARE(integrity(m_path), QStringLiteral("ok"));
 }
@@ -596,7 +603,7 @@ void TestUserStore::storeHeldByAnotherProcessIsNotTakenForDamaged() {
     sqlite3_close(holder);
     QCOMPARE(QDir(QFileInfo(m_path).path()).entryList({"*damaged*"}, QDir::Files), QStringList{});
     UserStore again(m_path);
-    QVERIFY(again.isFavourite(1)); // the file was left where it was, whole
+    QVERIFY(held(again, 1)); // the file was left where it was, whole
 }
 
 void TestUserStore::checkFailingForAnotherCauseLeavesTheFile_data() {
@@ -647,7 +654,7 @@ void TestUserStore::checkFailingForAnotherCauseLeavesTheFile() {
     UserStore again(m_path);
     again.open();
     QVERIFY(again.movedAside().isEmpty());
-    QVERIFY(again.isFavourite(1));
+    QVERIFY(held(again, 1));
 }
 
 void TestUserStore::twoProcessesAddAtOnce() {
@@ -674,7 +681,7 @@ void TestUserStore::killedProcessLosesNothingConfirmed() {
     UserStore store(m_path);
     store.open();
     for (const qint64 id : done)
-        QVERIFY2(store.isFavourite(id), qPrintable(QString::number(id)));
+        QVERIFY2(held(store, id), qPrintable(QString::number(id)));
     QCOMPARE(integrity(m_path), QStringLiteral("ok"));
 }
 
@@ -692,7 +699,7 @@ void TestUserStore::fullDiskLosesNothingConfirmed() {
     store.open();
     QVERIFY(store.movedAside().isEmpty()); // not damaged
     for (const qint64 id : done)
-        QVERIFY2(store.isFavourite(id), qPrintable(QString::number(id)));
+        QVERIFY2(held(store, id), qPrintable(QString::number(id)));
     QCOMPARE(count(m_path, "select count(*) from favourite"), done.size());
     QCOMPARE(integrity(m_path), QStringLiteral("ok"));
 }

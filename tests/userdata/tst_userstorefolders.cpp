@@ -8,6 +8,11 @@
 
 namespace {
 
+// Whether any folder holds the work, as the poem pane asks.
+bool held(UserStore &store, qint64 work) {
+    return !store.foldersHolding(work).isEmpty();
+}
+
 KeptPoem poem(qint64 id) {
     const QByteArray n = QByteArray::number(id);
     return {id, "title" + n, "author" + n, "dynasty", "line" + n};
@@ -101,8 +106,8 @@ void TestUserStoreFolders::removingSeveral() {
     QCOMPARE(inFolder(store, m_ci), QList<qint64>{3});
     // Out of that folder only.
     QCOMPARE(inFolder(store, m_shi), QList<qint64>{2});
-    QVERIFY(store.isFavourite(2));
-    QVERIFY(!store.isFavourite(1));
+    QVERIFY(held(store, 2));
+    QVERIFY(!held(store, 1));
 }
 
 void TestUserStoreFolders::foldersHoldingAPoem() {
@@ -136,7 +141,7 @@ void TestUserStoreFolders::deletingAFolderKeepsItsPoems() {
     // Deleting with the poems takes them.
     store.addFavourite(m_shi, poem(3));
     store.deleteFolder(m_shi);
-    QVERIFY(!store.isFavourite(3));
+    QVERIFY(!held(store, 3));
 }
 
 void TestUserStoreFolders::removingFromTheHistory() {

@@ -5,6 +5,7 @@
 #include "catalogue/contentstatements.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/pairindex.h"
+#include "catalogue/poemtexts.h"
 #include "catalogue/rhymetables.h"
 #include "catalogue/schema.h"
 #include "catalogue/tonetables.h"
@@ -285,6 +286,8 @@ QByteArray Catalogue::firstLine(qint64 id) {
 
 std::vector<qint64> Catalogue::otherTexts(const QByteArray &title, const QByteArray &author,
                                           qint64 id) {
+    if (hasPoemTexts())
+        return poemtexts::otherTextsOf(m_index, id);
     Query same(m_index);
     same.setSql(indexsql::otherTexts(title, author, id));
     same.open();
@@ -292,6 +295,20 @@ std::vector<qint64> Catalogue::otherTexts(const QByteArray &title, const QByteAr
     for (; !same.eof(); same.next())
         ids.push_back(same.fieldByName(schema::id).toLongLong());
     return ids;
+}
+
+bool Catalogue::hasPoemTexts() {
+    if (!m_hasPoemTexts)
+        m_hasPoemTexts = poemtexts::present(m_index);
+    return *m_hasPoemTexts;
+}
+
+std::vector<qint64> Catalogue::textsOfPoem(qint64 id) {
+    return hasPoemTexts() ? poemtexts::otherTextsOf(m_index, id) : std::vector<qint64>();
+}
+
+QByteArray Catalogue::collectionOf(qint64 id) {
+    return hasPoemTexts() ? poemtexts::collectionOf(m_index, id) : QByteArray();
 }
 
 std::optional<Catalogue::Heading> Catalogue::heading(qint64 id) {

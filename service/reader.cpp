@@ -316,7 +316,16 @@ void Reader::showWork(qint64 id) {
                       record ? Catalogue::firstLineOf(record->nr) : QByteArray()}});
     emit poemShown(*m_shown);
     rethrowRelayed();
-    saveUserData([this](UserStore &store) { store.recordOpened(m_kept->poem); }, true);
+    QList<qint64> otherTexts;
+    try {
+        for (const qint64 other : m_catalogue->textsOfPoem(poem.id))
+            otherTexts.append(other);
+    } catch (const AppError &) {
+        // the poem still goes into the history, as a text of its own
+    }
+    saveUserData(
+        [this, &otherTexts](UserStore &store) { store.recordOpened(m_kept->poem, otherTexts); },
+        true);
     UserStore *store = userStore();
     emit shownFavouriteChanged(store && inFavouriteFolder(*store, m_kept->poem.id));
     if (store)

@@ -1,11 +1,13 @@
 // A poem the catalogue holds in several texts, in the window: every list shows its main
-// text first, a row's tooltip names the text's collection, and 另见 links the poem's other
-// texts only, by collection.
+// text first, a row's tooltip names the text's collection, 另见 links the poem's other
+// texts only, by collection, and the history keeps one entry a poem.
+#include "catalogue/connection.h"
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/datasetcopy.h"
 #include "tests/common/windowfixture.h"
 #include "tools/builder/build.h"
+#include "userdata/userstore.h"
 
 #include <QLabel>
 
@@ -19,6 +21,12 @@ QJsonObject rankEntry(const char *author, const char *title, int count) {
             {QStringLiteral("bing"), count},
             {QStringLiteral("bing_en"), 0},
             {QStringLiteral("google"), 0}};
+}
+
+// The works of the history as the store keeps them, newest first.
+QStringList historyWorks() {
+    Connection store(UserStore::defaultPath());
+    return fixture::rows(store, "select work from history order by seq desc");
 }
 
 QString tip(DataGrid *grid, int row) {
@@ -40,6 +48,7 @@ class TestPoemTextsWindow : public WindowFixture {
     void mainTextFirstInEitherOrder_data();
     void mainTextFirstInEitherOrder();
     void alsoSeeLinksOnlyThePoemsTexts();
+    void historyKeepsOneEntryAPoem();
 
   private:
     void searchTitle(const QString &title);
@@ -133,6 +142,23 @@ void TestPoemTextsWindow::alsoSeeLinksOnlyThePoemsTexts() {
     clickRow(ui(*w).resultGrid, south);
     QVERIFY(ui(*w).poemView->toPlainText().contains(QStringLiteral("南岳配朱鸟")));
     QVERIFY(!alsoSee()->isVisible());
+}
+
+void TestPoemTextsWindow::historyKeepsOneEntryAPoem() {
+    QVERIFY(openWindow());
+    searchTitle(QStringLiteral("望岳"));
+    const QStringList ids = fixture::column(ui(*w).resultGrid, 0);
+    const QString schoolId = ids.at(0);
+    const QString otherId = ids.at(rowWithTip(otherText));
+    const QString southId = ids.at(rowWithTip(QStringLiteral("全唐诗：南岳配朱鸟，秩礼自百王。")));
+    clickRow(ui(*w).resultGrid, 0);
+    emit alsoSee()->linkActivated(otherId);
+    // Another text of a poem in the history moves its entry to the top.
+    QCOMPARE(historyWorks(), QStringList{otherId});
+    clickRow(ui(*w).resultGrid, rowWithTip(QStringLiteral("全唐诗：南岳配朱鸟，秩礼自百王。")));
+    QCOMPARE(historyWorks(), (QStringList{southId, otherId}));
+    clickRow(ui(*w).resultGrid, 0);
+    QCOMPARE(historyWorks(), (QStringList{schoolId, southId}));
 }
 
 QTEST_MAIN(TestPoemTextsWindow)

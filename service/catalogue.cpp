@@ -399,8 +399,11 @@ QByteArray Catalogue::firstLineOf(const QByteArray &text) {
 
 std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray &author,
                                       const QByteArray &firstLine, qint64 id) {
-    if (const std::optional<Heading> atId = heading(id);
-        atId && atId->tm == title && atId->zz == author)
+    // A rebuilt catalogue may hold another text of the poem at the id (its main text takes
+    // the poem's first id): the id counts where the first line is the kept one's too.
+    const std::optional<Heading> atId = heading(id);
+    const bool headingAtId = atId && atId->tm == title && atId->zz == author;
+    if (headingAtId && (firstLine.isEmpty() || this->firstLine(id) == firstLine))
         return id;
     Query same(m_index);
     same.setSql(indexsql::worksTitled(title, author));
@@ -417,5 +420,5 @@ std::optional<qint64> Catalogue::find(const QByteArray &title, const QByteArray 
             firstLineOf(content.fieldByName(schema::text)) == firstLine)
             return candidate;
     }
-    return first;
+    return headingAtId ? std::optional<qint64>(id) : first;
 }

@@ -124,9 +124,10 @@ class Catalogue {
 
     // The first line of a poem's text: up to its first line break, trimmed.
     static QByteArray firstLineOf(const QByteArray &text);
-    // Where a poem kept by the user is in this catalogue: at its id if the title and author
-    // there are its own, else the work with its title and author (and first line, where
-    // several have them). Nothing where none has.
+    // Where a poem kept by the user is in this catalogue: at its id if the title, author and
+    // first line (where one is kept) there are its own, else the work with its title, author
+    // and first line, else at its id if the title and author there are its own, else the
+    // first work with its title and author. Nothing where none has.
     std::optional<qint64> find(const QByteArray &title, const QByteArray &author,
                                const QByteArray &firstLine, qint64 id);
 

@@ -2,6 +2,7 @@
 // text first, a row's tooltip names the text's collection, 另见 links the poem's other
 // texts only, by collection, and the history keeps one entry a poem.
 #include "catalogue/connection.h"
+#include "service/reader.h"
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/datasetcopy.h"
@@ -49,6 +50,7 @@ class TestPoemTextsWindow : public WindowFixture {
     void mainTextFirstInEitherOrder();
     void alsoSeeLinksOnlyThePoemsTexts();
     void historyKeepsOneEntryAPoem();
+    void favouriteOfAMovedTextIsFoundAgain();
 
   private:
     void searchTitle(const QString &title);
@@ -159,6 +161,33 @@ void TestPoemTextsWindow::historyKeepsOneEntryAPoem() {
     QCOMPARE(historyWorks(), (QStringList{southId, otherId}));
     clickRow(ui(*w).resultGrid, 0);
     QCOMPARE(historyWorks(), (QStringList{schoolId, southId}));
+}
+
+void TestPoemTextsWindow::favouriteOfAMovedTextIsFoundAgain() {
+    QVERIFY(openWindow());
+    searchTitle(QStringLiteral("望岳"));
+    const QStringList ids = fixture::column(ui(*w).resultGrid, 0);
+    const QString schoolId = ids.at(0);
+    const QString otherId = ids.at(rowWithTip(otherText));
+    closeWindow();
+    // Kept from a catalogue built before its texts were joined, where 全唐诗's text had the
+    // id the school text has now.
+    const QString file = m_dir->filePath(QStringLiteral("kept.json"));
+    QFile json(file);
+    QVERIFY(json.open(QIODevice::WriteOnly));
+    json.write(QStringLiteral(
+                   "{\"format\": \"molanyinyuan-userdata\", \"version\": 1, \"favourites\": [{"
+                   "\"folder\": \"我的收藏\", \"added\": \"2026-12-16T12:00:00.000Z\", \"poem\": "
+                   "{\"id\": %1, \"title\": \"望岳\", \"author\": \"杜甫\", \"dynasty\": "
+                   "\"唐\", \"firstLine\": \"岱宗夫如何，齐鲁青未了。\"}}], \"history\": []}")
+                   .arg(schoolId)
+                   .toUtf8());
+    json.close();
+    Reader reader;
+    reader.openIndex();
+    QCOMPARE(reader.importUserData(file, {}), QStringLiteral("新增 1 条收藏、0 条阅读记录。"));
+    Connection store(UserStore::defaultPath());
+    QCOMPARE(fixture::rows(store, "select work from favourite"), QStringList{otherId});
 }
 
 QTEST_MAIN(TestPoemTextsWindow)

@@ -33,6 +33,7 @@ class TestPoemTexts : public QObject {
     void nearCopiesInOneCollectionStayApart();
     void mainTextComesFirstByFame();
     void everyWorkNamesItsCollections();
+    void poetsKeepTheOrderOfReading();
 
   private:
     QString idOf(const QString &title, const QString &firstClause);
@@ -92,6 +93,13 @@ void TestPoemTexts::initTestCase() {
          W::work("杜甫", "望嶽", {"南嶽配朱鳥，秩禮自百王。", "欻吸領地靈，鴻洞半炎方。"}),
          W::work("杜甫", "望嶽",
                  {"西嶽崚嶒竦處尊，諸峰羅立如兒孫。", "安得仙人九節杖，拄到玉女洗頭盆。"})});
+    // 全唐诗 holds 徐铉's 赋得霍将军辞第 of the Song poems with a character less: the Song
+    // poems' text, the more complete, is the main text and takes 全唐诗's place.
+    m_data.append(QStringLiteral("quantangshi/poet.tang.200.json"),
+                  {W::work("徐鉉", "賦得霍將軍辭第",
+                           {"漢將承恩久，圖勳肯顧私。", "匈奴猶未滅，安用以家爲。",
+                            "郢匠雖聞詔，衡門竟不移。", "寧煩張老頌，無待晏嬰辭。",
+                            "甲乙人徒費，親鄰我自持。", "悠悠千載下，長作帥臣。"})});
     m_data.append(
         QStringLiteral("shuimotangshi/shuimotangshi.json"),
         {W::work("杜甫", "望嶽",
@@ -121,11 +129,11 @@ QString TestPoemTexts::idOf(const QString &title, const QString &firstClause) {
 }
 
 void TestPoemTexts::nothingIsLeftOut() {
-    // The fixture's 24 works and the 7 added: every text stays a work of its own.
-    QCOMPARE(m_summary.works, 31);
-    QCOMPARE(rows(*m_index, "select count(*) from sici"), QStringList{"31"});
-    QCOMPARE(m_summary.poemsWithTexts, 2);
-    QCOMPARE(m_summary.textsOfThesePoems, 4);
+    // The fixture's 24 works and the 8 added: every text stays a work of its own.
+    QCOMPARE(m_summary.works, 32);
+    QCOMPARE(rows(*m_index, "select count(*) from sici"), QStringList{"32"});
+    QCOMPARE(m_summary.poemsWithTexts, 3);
+    QCOMPARE(m_summary.textsOfThesePoems, 6);
 }
 
 void TestPoemTexts::anthologysTextTakesThePoemsFirstId() {
@@ -184,7 +192,7 @@ void TestPoemTexts::mainTextComesFirstByFame() {
 }
 
 void TestPoemTexts::everyWorkNamesItsCollections() {
-    QCOMPARE(rows(*m_index, "select count(*) from sici_jj"), QStringList{"31"});
+    QCOMPARE(rows(*m_index, "select count(*) from sici_jj"), QStringList{"32"});
     // 送友人 is in 全唐诗 and, character for character, in 水墨唐诗: one work, both named.
     QCOMPARE(rows(*m_index, "select j.jj from sici s join sici_jj j on j.id = s.id where s.tm = '" +
                                 fixture::gbk(QStringLiteral("送友人")) + "'"),
@@ -196,6 +204,25 @@ void TestPoemTexts::everyWorkNamesItsCollections() {
     QCOMPARE(rows(*m_index, "select jj from sici_jj where id = " +
                                 idOf(QStringLiteral("题壁"), QString()).toLatin1()),
              QStringList{"千家诗、全宋诗"});
+}
+
+void TestPoemTexts::poetsKeepTheOrderOfReading() {
+    // The more complete text of the Song poems is the main text, at 全唐诗's place.
+    const QString song = idOf(QStringLiteral("赋得霍将军辞第"), QString());
+    QCOMPARE(rows(*m_index, "select nd from sici where id = " + song.toLatin1()),
+             QStringList{"宋"});
+    QCOMPARE(rows(*m_index, "select count(*) from sici_zb where zb = " + song.toLatin1()),
+             QStringList{"2"});
+    // Yet the poets are in the order the collections name them, as without the copy: 徐铉 of
+    // 唐 where 全唐诗 names him, of 宋 where the Song poems do.
+    Connection fixtureIndex(fixture::catalogueDir() + QStringLiteral("/sici.idb"));
+    fixtureIndex.setEncryptionKey(settings::catalogueKey);
+    QStringList poets = rows(*m_index, "select zz, nd from poet order by rowid");
+    QVERIFY(poets.indexOf("徐铉|唐") >= 0 &&
+            poets.indexOf("徐铉|唐") < poets.indexOf("温庭筠|五代"));
+    poets.removeAll("徐铉|唐");
+    poets.removeAll("史浩|宋");
+    QCOMPARE(poets, rows(fixtureIndex, "select zz, nd from poet order by rowid"));
 }
 
 QTEST_MAIN(TestPoemTexts)

@@ -332,10 +332,11 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
         });
     report(reading);
     settleFame(drafts);
-    putMainTextsFirst(drafts, summary);
 
     const std::vector<CataloguePoet> poets =
         poetsOf(drafts, Biographies(reader.readPoets(), converter));
+    // After the poets, who keep the order in which the collections name them.
+    putMainTextsFirst(drafts, summary);
 
     const qint64 copies = std::max(scale, 1);
     QList<qint64> perCollection(collectionNames().size(), 0);

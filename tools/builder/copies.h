@@ -6,12 +6,12 @@
 
 // The texts of one poem across the collections: 全唐诗's 静夜思 (床前看月光) and
 // 唐诗三百首's (床前明月光), 全唐诗's 渭城曲 and 唐诗三百首's 送元二使安西. Texts are one
-// poem when they have one author and their characters, punctuation and line breaks left
-// aside and notes in brackets too, differ in at most one character in ten (at least one), counted
-// as the fewest characters to change, add or drop to turn one into the other. Only texts of
-// different collections are joined (a collection's own near-copies, such as the ci of 史浩's 花舞
-// that differ in the flower they name, are poems of their own), and only texts that share their
-// title, their first clause or their last clause are compared.
+// poem when they have one author and their characters differ in at most one in ten (at
+// least one), counted as the fewest characters to change, add or drop to turn one into the
+// other; punctuation, line breaks and notes in brackets do not count. Only texts that share
+// their title, their first clause or their last clause are compared, and only texts of
+// different collections are joined: a collection's own near-copies (史浩's 花舞 ci, which
+// differ in the flower they name) are poems of their own.
 namespace copies {
 
 struct Text {
@@ -22,9 +22,9 @@ struct Text {
     quint32 collections = 0; // the collections that hold it, a bit each
 };
 
-// One poem's texts, as places in the list given: `main` first, the one school editions
-// print (a text an anthology holds, else the one with the most characters; of equal ones
-// the first), then the others in their order. Only poems with two texts or more.
+// One poem's texts, as places in the list given: first its main text, the one school
+// editions print (a text an anthology holds, else the one with the most characters; of
+// equal ones the first), then the others in their order. Only poems of two texts or more.
 using Group = std::vector<std::size_t>;
 
 // The poems of texts that have other texts among them, in the order of their first text.

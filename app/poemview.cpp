@@ -36,8 +36,9 @@ void PoemView::showOtherTexts(const QList<Poem::OtherText> &others) {
     }
     QStringList links;
     for (const Poem::OtherText &other : others) {
-        const QString words =
-            other.firstLine.isEmpty() ? QStringLiteral("第%1首").arg(other.id) : other.firstLine;
+        const QString words = sourcedLine(
+            other.collection,
+            other.firstLine.isEmpty() ? QStringLiteral("第%1首").arg(other.id) : other.firstLine);
         links.append(
             QStringLiteral("<a href=\"%1\">%2</a>").arg(other.id).arg(words.toHtmlEscaped()));
     }

@@ -7,15 +7,15 @@
 class QLabel;
 
 // The poem view: the read-only text, and under it, inside the view's frame, the line 另见
-// with a link to each other text of the poem shown (same title and author), where the
-// catalogue has one. Without other texts the line is not there and the text takes the whole
-// view.
+// with a link to each other text of the poem shown, each named by its collection and first
+// line, where the catalogue has one. Without other texts the line is not there and the text takes
+// the whole view.
 class PoemView : public QTextEdit {
     Q_OBJECT
   public:
     explicit PoemView(QWidget *parent = nullptr);
 
-    // Links to these texts, by their first lines; none hides the line.
+    // Links to these texts, by their collections and first lines; none hides the line.
     void showOtherTexts(const QList<Poem::OtherText> &others);
 
   signals:

@@ -40,6 +40,8 @@ inline constexpr char fameRank[] = "pm";      // 排名: a work's place in fame 
 inline constexpr char rhymeGroup[] = "yun";   // a 平水韵 group, 1-106 (pinyin/rhymebook.h)
 inline constexpr char rhymeUses[] = "cs";     // how many regulated poems rhyme on a character
 inline constexpr char workTotal[] = "n";      // how many works sici holds
+inline constexpr char collection[] = "jj";    // the collections (集) that hold a work's text
+inline constexpr char mainText[] = "zb";      // the id of a poem's main text (主本)
 
 // sici.idb, the index, keyed: every work's heading, the poets, the staging table of the
 // content search.
@@ -75,6 +77,17 @@ inline constexpr Table ranked{"sici_rd", rankedColumns};
 // none; then the works are counted.
 inline constexpr Column countColumns[] = {{workTotal, "INTEGER NOT NULL"}};
 inline constexpr Table count{"sici_count", countColumns};
+// A row a work: the collections of the data set that hold its text (全唐诗, 唐诗三百首、千家诗),
+// for its tooltip and the poem view's 另见.
+inline constexpr Column sourceColumns[] = {{id, "INTEGER PRIMARY KEY"}, {collection, "TEXT"}};
+inline constexpr Table sources{"sici_jj", sourceColumns};
+// A row for each text of a poem the catalogue holds in several texts: zb is the id of the
+// poem's main text (its own row too), the group's smallest id. 另见 and the history join a
+// poem's texts through it. A catalogue built before it has neither table.
+inline constexpr Column poemTextColumns[] = {{id, "INTEGER PRIMARY KEY"},
+                                             {mainText, "INTEGER NOT NULL"}};
+inline constexpr Table poemTexts{"sici_zb", poemTextColumns};
+inline constexpr char poemTextIndex[] = "sici_zb_zb"; // a poem's texts by its main text
 // The title filter's range over titles, and the display's look-up of a poet.
 inline constexpr char titleIndex[] = "sici_tm";
 inline constexpr char poetIndex[] = "poet_zz";

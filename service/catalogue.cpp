@@ -6,6 +6,7 @@
 #include "catalogue/contentstatements.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/pairindex.h"
+#include "catalogue/poemtexts.h"
 #include "catalogue/rhymetables.h"
 #include "catalogue/schema.h"
 #include "catalogue/tonetables.h"
@@ -319,6 +320,8 @@ QByteArray Catalogue::firstLine(qint64 id) {
 
 std::vector<qint64> Catalogue::otherTexts(const QByteArray &title, const QByteArray &author,
                                           qint64 id) {
+    if (hasPoemTexts())
+        return poemtexts::otherTextsOf(m_index, id);
     Query same(m_index);
     same.setSql(indexsql::otherTexts(title, author, id));
     same.open();
@@ -326,6 +329,20 @@ std::vector<qint64> Catalogue::otherTexts(const QByteArray &title, const QByteAr
     for (; !same.eof(); same.next())
         ids.push_back(same.fieldByName(schema::id).toLongLong());
     return ids;
+}
+
+bool Catalogue::hasPoemTexts() {
+    if (!m_hasPoemTexts)
+        m_hasPoemTexts = poemtexts::present(m_index);
+    return *m_hasPoemTexts;
+}
+
+std::vector<qint64> Catalogue::textsOfPoem(qint64 id) {
+    return hasPoemTexts() ? poemtexts::otherTextsOf(m_index, id) : std::vector<qint64>();
+}
+
+QByteArray Catalogue::collectionOf(qint64 id) {
+    return hasPoemTexts() ? poemtexts::collectionOf(m_index, id) : QByteArray();
 }
 
 std::optional<Catalogue::Heading> Catalogue::heading(qint64 id) {
@@ -414,10 +431,16 @@ QByteArray Catalogue::firstLineOf(const QByteArray &text) {
 
 Catalogue::Match Catalogue::match(const QByteArray &title, const QByteArray &author,
                                   const QByteArray &firstLine, qint64 id) {
-    if (const std::optional<Heading> atId = heading(id);
-        atId && atId->tm == title && atId->zz == author)
+    // A rebuilt catalogue may hold another text of the poem at the id (its main text takes
+    // the poem's first id): the id counts where the first line is the kept one's too, and
+    // else only where no work has the title, author and first line.
+    const std::optional<Heading> atId = heading(id);
+    const bool headingAtId = atId && atId->tm == title && atId->zz == author;
+    if (headingAtId && (firstLine.isEmpty() || this->firstLine(id) == firstLine))
         return {id, id};
     Match found;
+    if (headingAtId)
+        found.any = id;
     for (const qint64 candidate : m_index.selectIds(indexsql::worksTitled(), {title, author})) {
         if (!found.any)
             found.any = candidate;

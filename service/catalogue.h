@@ -103,9 +103,17 @@ class Catalogue {
     qint64 workCount();
     // The first line of a work's text (see firstLineOf); empty where it has none.
     QByteArray firstLine(qint64 id);
-    // The other works with the same title and author as this one: other texts of one poem
-    // (静夜思 in 全唐诗 and in 唐诗三百首), or poems of one name. By id.
+    // The other texts of this work's poem (静夜思 in 全唐诗 and in 唐诗三百首), main text
+    // first, then by id. A catalogue built before it knew a poem's texts gives the other works
+    // with the same title and author, by id, as it always did.
     std::vector<qint64> otherTexts(const QByteArray &title, const QByteArray &author, qint64 id);
+    // Whether the catalogue knows each poem's texts and their collections (catalogue/poemtexts.h).
+    bool hasPoemTexts();
+    // The other texts of the work's poem; none on a catalogue that does not know them.
+    std::vector<qint64> textsOfPoem(qint64 id);
+    // The collections that hold the work's text (catalogue text, joined with 、); empty on a
+    // catalogue that does not know them.
+    QByteArray collectionOf(qint64 id);
 
     // One work's heading, from the index: its title and author. The id is the work's number,
     // the one the user's data keeps.
@@ -123,10 +131,11 @@ class Catalogue {
 
     // The first line of a poem's text: up to its first line break, trimmed.
     static QByteArray firstLineOf(const QByteArray &text);
-    // Where a poem kept by the user is in this catalogue: at its id if the title and author
-    // there are its own, else the work with its title and author (and first line, where
-    // several have them), as kept or in standard forms (a catalogue built before them kept
-    // 登髙). Nothing where none has.
+    // Where a poem kept by the user is in this catalogue: at its id if the title, author and
+    // first line (where one is kept) there are its own, else the work with its title, author
+    // and first line, else at its id if the title and author there are its own, else the
+    // first work with its title and author; each as kept or in standard forms (a catalogue
+    // built before them kept 登髙). Nothing where none has.
     std::optional<qint64> find(const QByteArray &title, const QByteArray &author,
                                const QByteArray &firstLine, qint64 id);
 
@@ -187,5 +196,6 @@ class Catalogue {
     std::optional<bool> m_hasPoets;
     std::optional<QHash<QChar, tonepattern::Tone>> m_characterTones;
     std::optional<bool> m_hasRhymes;
+    std::optional<bool> m_hasPoemTexts;
     std::optional<QHash<char32_t, int>> m_rhymeUses;
 };

@@ -117,13 +117,24 @@ QString Reader::firstLine(qint64 id) {
     }
 }
 
+QString Reader::rowTip(qint64 id) {
+    try {
+        const QString line = gbk::decode(m_catalogue->firstLine(id));
+        return line.isEmpty() ? line
+                              : sourcedLine(gbk::decode(m_catalogue->collectionOf(id)), line);
+    } catch (const AppError &) {
+        return {}; // a tooltip says nothing rather than stop the window
+    }
+}
+
 QList<Poem::OtherText> Reader::otherTextsOf(qint64 id, const QByteArray &title,
                                             const QByteArray &author) {
     QList<Poem::OtherText> out;
     try {
         const std::vector<qint64> others = m_catalogue->otherTexts(title, author, id);
         for (std::size_t i = 0; i < others.size() && i < otherTextsShown; ++i)
-            out.append({others[i], gbk::decode(m_catalogue->firstLine(others[i]))});
+            out.append({others[i], gbk::decode(m_catalogue->firstLine(others[i])),
+                        gbk::decode(m_catalogue->collectionOf(others[i]))});
     } catch (const AppError &) {
         return {}; // the poem is shown without the line rather than not at all
     }
@@ -166,12 +177,12 @@ ListModel *Reader::listModel(List which, QObject *owner) {
         model = new ListModel(m_userData->historyList(), owner);
         break;
     }
-    // Every list of works: a row's tooltip is its work's first line, which tells apart the
-    // texts of one title.
+    // Every list of works: a row's tooltip is its work's first line and collection, which
+    // tell apart the texts of one title.
     model->toolTip = [this, model](int row) {
         bool isId = false;
         const qint64 id = model->keyAt(row).toLongLong(&isId);
-        return isId ? firstLine(id) : QString();
+        return isId ? rowTip(id) : QString();
     };
     return model;
 }
@@ -355,7 +366,16 @@ void Reader::showWork(qint64 id) {
         m_counter->cancel();
     emit poemShown(*m_shown);
     rethrowRelayed();
-    saveUserData([this](UserStore &store) { store.recordOpened(m_kept->poem); }, true);
+    QList<qint64> otherTexts;
+    try {
+        for (const qint64 other : m_catalogue->textsOfPoem(poem.id))
+            otherTexts.append(other);
+    } catch (const AppError &) {
+        // the poem still goes into the history, as a text of its own
+    }
+    saveUserData(
+        [this, &otherTexts](UserStore &store) { store.recordOpened(m_kept->poem, otherTexts); },
+        true);
     UserStore *store = userStore();
     emit shownFavouriteChanged(store && inFavouriteFolder(*store, m_kept->poem.id));
     if (store)

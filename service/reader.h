@@ -81,6 +81,9 @@ class Reader : public QObject {
     // The first line of a work's text, for a list's tooltip; empty where there is none or
     // it cannot be read.
     QString firstLine(qint64 id);
+    // A list's tooltip for a work: its first line, after the collections that hold it
+    // (sourcedLine); empty where it has no first line or it cannot be read.
+    QString rowTip(qint64 id);
 
     // The search term every poem shown is marked with: a content search sets it, and so
     // does an advanced search by author or title; a quick title or author search and the

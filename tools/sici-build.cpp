@@ -72,6 +72,8 @@ void printSummary(const BuildSummary &summary) {
                 count(summary.withTones), count(summary.tonesNotMatching));
     std::printf("entries of rank/ read: %lld\nworks with a fame figure: %lld\n",
                 count(summary.rankEntries), count(summary.withFame));
+    std::printf("poems in several texts: %lld, with %lld texts\n", count(summary.poemsWithTexts),
+                count(summary.textsOfThesePoems));
     std::printf("works per collection\n");
     for (const auto &[name, works] : summary.worksPerCollection)
         printRow(name, works);

@@ -425,8 +425,13 @@ void trimHistory(Connection &db) {
 
 } // namespace
 
-void UserStore::recordOpened(const KeptPoem &poem) {
+void UserStore::recordOpened(const KeptPoem &poem, const QList<qint64> &otherTexts) {
     inTransaction([&] {
+        Statement remove(m_db, "delete from history where work = ?");
+        for (const qint64 work : otherTexts) {
+            remove.bind(1, work).step();
+            remove.reset();
+        }
         // Replaces an older entry of the same poem, which thereby moves to the top.
         Statement record(m_db, "insert or replace into history(work, title, author, dynasty, "
                                "first_line, opened, seq) values(?, ?, ?, ?, ?, ?, ?)");

@@ -85,8 +85,9 @@ class UserStore {
     QList<Folder> foldersHolding(qint64 work);
 
     // The poem opened now: at the top of the history, once; the oldest beyond
-    // historySize go.
-    void recordOpened(const KeptPoem &poem);
+    // historySize go. An entry of one of its poem's other texts (otherTexts, by id) gives way
+    // to it, so the history has one entry a poem.
+    void recordOpened(const KeptPoem &poem, const QList<qint64> &otherTexts = {});
     void clearHistory();
     // Takes poems out of the history, in one transaction.
     void removeFromHistory(const QList<qint64> &works);

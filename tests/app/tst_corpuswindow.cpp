@@ -1,7 +1,7 @@
 // The window on catalogues of other sizes: the caption and the About text count the works
 // of the catalogue read, 按热度排序 orders the searches and a poet's works by fame, every
-// list of works shows a row's first line as its tooltip, and a poem with other texts
-// links to them under it (另见).
+// list of works shows a row's first line (and collection) as its tooltip, and a poem with
+// other texts links to them under it (另见).
 #include "app/aboutdialog.h"
 #include "base/gbk.h"
 #include "catalogue/connection.h"
@@ -74,8 +74,9 @@ class TestCorpusWindow : public WindowFixture {
     void fameOrderIsKept();
     void fameOrderHoldsWhileTheGridReads();
     void fameOrderOnAnOlderCatalogue();
+    void tooltipIsTheFirstLine_data();
     void tooltipIsTheFirstLine();
-    void otherTextsAreLinked();
+    void otherTextsAreLinkedOnAnOlderCatalogue();
     void titleSearchBeginsWithTheFamousText();
 
   private:
@@ -253,22 +254,42 @@ void TestCorpusWindow::fameOrderOnAnOlderCatalogue() {
     QCOMPARE(fixture::answerBoxes([&] { fameOrderAction()->trigger(); }), QStringList{});
 }
 
+void TestCorpusWindow::tooltipIsTheFirstLine_data() {
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<QString>("tang");
+    QTest::addColumn<QString>("both");
+    QTest::newRow("the collection before the line") << false << "全唐诗："
+                                                    << "全唐诗、水墨唐诗：";
+    // Built before the catalogue named its collections: the first line alone, as it was.
+    QTest::newRow("an older catalogue: the line alone") << true << ""
+                                                        << "";
+}
+
 void TestCorpusWindow::tooltipIsTheFirstLine() {
+    QFETCH(bool, older);
+    QFETCH(QString, tang);
+    QFETCH(QString, both);
+    if (older)
+        fixture::execSql("sici.idb", settings::catalogueKey,
+                         "drop table sici_jj; drop table sici_zb");
     QVERIFY(openWindow());
     search(ui(*w).byTitle, QStringLiteral("静夜思"));
     const auto tip = [](DataGrid *grid, int row, int column) {
         return grid->model()->index(row, column).data(Qt::ToolTipRole).toString();
     };
-    QCOMPARE(tip(ui(*w).resultGrid, 0, 1), QStringLiteral("床前明月光，疑是地上霜。"));
-    QCOMPARE(tip(ui(*w).resultGrid, 0, 0), QStringLiteral("床前明月光，疑是地上霜。"));
-    QCOMPARE(tip(ui(*w).poetWorksGrid, 1, 1), QStringLiteral("青山横北郭，白水绕东城。"));
-    QCOMPARE(tip(ui(*w).allWorksGrid, 2, 2), QStringLiteral("风急天高猿啸哀，渚清沙白鸟飞回。"));
+    QCOMPARE(tip(ui(*w).resultGrid, 0, 1), tang + QStringLiteral("床前明月光，疑是地上霜。"));
+    QCOMPARE(tip(ui(*w).resultGrid, 0, 0), tang + QStringLiteral("床前明月光，疑是地上霜。"));
+    QCOMPARE(tip(ui(*w).poetWorksGrid, 1, 1), both + QStringLiteral("青山横北郭，白水绕东城。"));
+    QCOMPARE(tip(ui(*w).allWorksGrid, 2, 2),
+             tang + QStringLiteral("风急天高猿啸哀，渚清沙白鸟飞回。"));
     // Poets have no first line.
     QCOMPARE(tip(ui(*w).poetGrid, 0, 0), QString());
 }
 
-void TestCorpusWindow::otherTextsAreLinked() {
-    // A second text of 王安石's 梅花 in the Song poems (some editions have 东风).
+void TestCorpusWindow::otherTextsAreLinkedOnAnOlderCatalogue() {
+    // A second poem 梅花 of 王安石 in the Song poems. A catalogue built before the builder
+    // knew a poem's texts (tests/app/tst_poemtextswindow.cpp for one that does) links the
+    // works of one title and author, as it always did.
     QTemporaryDir dist;
     QVERIFY(QProcess::execute(
                 QStringLiteral("cp"),
@@ -285,6 +306,7 @@ void TestCorpusWindow::otherTextsAreLinked() {
     QVERIFY(song.open(QIODevice::WriteOnly | QIODevice::Truncate) && song.write(json) > 0);
     song.close();
     buildCatalogue(dist.path(), m_dir->path(), settings::catalogueKey);
+    fixture::execSql("sici.idb", settings::catalogueKey, "drop table sici_jj; drop table sici_zb");
     QVERIFY(openWindow());
     QCOMPARE(w->windowTitle(), QStringLiteral("墨澜吟苑  (25首诗词)"));
 

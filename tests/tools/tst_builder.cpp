@@ -124,7 +124,7 @@ void TestBuilder::worksInSourceOrderWithTheirShape() {
             *m_index,
             "select name || ':' || tbl_name from sqlite_master where type = 'index' order by name"),
         (QStringList{QStringLiteral("poet_zz:poet"), QStringLiteral("sici_rd_zz:sici_rd"),
-                     QStringLiteral("sici_tm:sici")}));
+                     QStringLiteral("sici_tm:sici"), QStringLiteral("sici_zb_zb:sici_zb")}));
 }
 
 void TestBuilder::contentKeepsLineBreaksQuotesAndDashes() {

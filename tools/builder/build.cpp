@@ -7,6 +7,7 @@
 #include "tools/builder/biography.h"
 #include "tools/builder/catalogwriter.h"
 #include "tools/builder/classify.h"
+#include "tools/builder/copies.h"
 #include "tools/builder/fame.h"
 #include "tools/builder/famechoice.h"
 #include "tools/builder/sources.h"
@@ -77,6 +78,8 @@ struct Draft {
     FameTable::Known known;  // what rank/ knows of it
     FameChoices choices;     // what singles it out
     bool tuneNamed = false;  // a ci whose tune alone its poet's biography names
+    bool chosen = false;     // an anthology holds it
+    QStringList collections; // that hold its text, in reading order
 };
 
 bool isAnthology(int collection) {
@@ -232,6 +235,42 @@ QByteArray sameWorkKey(const QByteArray &author, const QString &text) {
     return author + '\0' + characters.toUtf8();
 }
 
+// The texts of one poem (tools/builder/copies.h) take the places their poem's texts had,
+// the main text the first, so every list in id order shows it before the others; it takes
+// the poem's largest fame figure, so the lists in fame order do too. Each text keeps the id
+// of its main text (CatalogueWork::mainText).
+void putMainTextsFirst(std::vector<Draft> &drafts, BuildSummary &summary) {
+    std::vector<copies::Text> texts;
+    texts.reserve(drafts.size());
+    for (const Draft &draft : drafts) {
+        quint32 collections = 0;
+        for (const QString &name : draft.collections)
+            collections |= 1u << collectionNames().indexOf(name);
+        texts.push_back(
+            {draft.work.zz, draft.work.tm, draft.facts.text, draft.chosen, collections});
+    }
+    const std::vector<copies::Group> groups = copies::groupsOf(texts);
+    texts.clear();
+    for (const copies::Group &group : groups) {
+        std::vector<std::size_t> places = group;
+        std::sort(places.begin(), places.end());
+        std::vector<Draft> moved;
+        moved.reserve(group.size());
+        int fame = 0;
+        for (const std::size_t member : group) {
+            fame = std::max(fame, drafts[member].work.fame);
+            moved.push_back(std::move(drafts[member]));
+        }
+        moved.front().work.fame = fame;
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            moved[k].work.mainText = static_cast<qint64>(places.front() + 1);
+            drafts[places[k]] = std::move(moved[k]);
+        }
+        ++summary.poemsWithTexts;
+        summary.textsOfThesePoems += static_cast<qint64>(group.size());
+    }
+}
+
 // Biographies from the author files, by catalogue name, each description in them once.
 class Biographies {
   public:
@@ -375,6 +414,9 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                 }
                 kept.known.keepLarger(known);
                 kept.choices |= choices;
+                kept.chosen = kept.chosen || isAnthology(source.collection);
+                if (!kept.collections.contains(collectionNames().value(source.collection)))
+                    kept.collections.append(collectionNames().value(source.collection));
                 ++summary.duplicates;
                 return true;
             }
@@ -395,6 +437,8 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                 ++(draft.work.sl.isEmpty() ? summary.tonesNotMatching : summary.withTones);
             draft.facts = std::move(facts);
             draft.collection = source.collection;
+            draft.chosen = isAnthology(source.collection);
+            draft.collections = {collectionNames().value(source.collection)};
             byContent.insert(sameKey, drafts.size());
             drafts.push_back(std::move(draft));
             if (drafts.size() % 2000 == 0)
@@ -413,6 +457,8 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
 
     const std::vector<CataloguePoet> poets =
         poetsOf(drafts, Biographies(sourcePoets, converter), summary);
+    // After the poets, who keep the order in which the collections name them.
+    putMainTextsFirst(drafts, summary);
 
     const qint64 copies = std::max(scale, 1);
     QList<qint64> perCollection(collectionNames().size(), 0);
@@ -430,14 +476,18 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
         summary.withFame += draft.work.fame > 0 ? copies : 0;
         summary.standardisedCharacters += draft.standardised * copies;
         summary.standardisedWorks += draft.standardised > 0 ? copies : 0;
+        draft.work.source = gbk::encode(draft.collections.join(u'、'));
         works.push_back(std::move(draft.work));
     }
     drafts.clear();
     checkAgainstWordLists(summary);
     const std::size_t once = works.size();
     for (int copy = 1; copy < scale; ++copy) {
-        for (std::size_t i = 0; i < once; ++i)
+        for (std::size_t i = 0; i < once; ++i) {
             works.push_back(works[i]);
+            if (works.back().mainText > 0)
+                works.back().mainText += static_cast<qint64>(copy * once);
+        }
     }
 
     writeCatalogue(outDir, key, works, poets, welcome(), [&](const QString &table) {

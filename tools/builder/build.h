@@ -41,11 +41,13 @@ struct BuildSummary {
     qint64 standardisedWorks = 0;
     qint64 standardisedBiographies = 0;
     qint64 duplicates = 0; // works a collection repeats from one read before (same author and text)
-    qint64 withoutText = 0;      // entries of the data set whose text has no character
-    qint64 withTones = 0;        // works whose tones the data set gives, kept
-    qint64 tonesNotMatching = 0; // works whose tones do not match their characters, left out
-    qint64 rankEntries = 0;      // entries of rank/ read
-    qint64 withFame = 0;         // works rank/ knows
+    qint64 withoutText = 0;       // entries of the data set whose text has no character
+    qint64 withTones = 0;         // works whose tones the data set gives, kept
+    qint64 tonesNotMatching = 0;  // works whose tones do not match their characters, left out
+    qint64 rankEntries = 0;       // entries of rank/ read
+    qint64 withFame = 0;          // works rank/ knows
+    qint64 poemsWithTexts = 0;    // poems the catalogue holds in two texts or more
+    qint64 textsOfThesePoems = 0; // their texts, together
     QList<std::pair<QString, qint64>> worksPerCollection; // in reading order
     QMap<QString, qint64> worksPerDynasty;
     QMap<QString, qint64> worksPerGenre;

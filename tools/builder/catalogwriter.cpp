@@ -82,6 +82,31 @@ void writeFame(Database &db, const std::vector<CatalogueWork> &works) {
               });
 }
 
+// Each work's collections, and the texts of the poems held in several.
+void writePoemTexts(Database &db, const std::vector<CatalogueWork> &works) {
+    db.exec(QByteArray(schema::create(schema::index::sources) +
+                       schema::create(schema::index::poemTexts))
+                .constData());
+    db.insert(schema::insert(schema::index::sources).constData(), works.size(),
+              [&works](std::size_t i, sqlite3_stmt *stmt) {
+                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
+                  bindText(stmt, 2, works[i].source);
+              });
+    std::vector<std::size_t> joined;
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        if (works[i].mainText > 0)
+            joined.push_back(i);
+    }
+    db.insert(schema::insert(schema::index::poemTexts).constData(), joined.size(),
+              [&](std::size_t k, sqlite3_stmt *stmt) {
+                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(joined[k] + 1));
+                  sqlite3_bind_int64(stmt, 2, works[joined[k]].mainText);
+              });
+    db.exec(QByteArray(QByteArray("CREATE INDEX ") + schema::index::poemTextIndex + " ON " +
+                       schema::index::poemTexts.name + '(' + schema::mainText + ");")
+                .constData());
+}
+
 void writeIndex(const QString &path, const QByteArray &key, const std::vector<CatalogueWork> &works,
                 const std::vector<CataloguePoet> &poets, const Writing &writing) {
     Database db(path, key);
@@ -124,6 +149,8 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
                        schema::index::count.name + " VALUES (" +
                        QByteArray::number(static_cast<qint64>(works.size())) + ");")
                 .constData());
+    announce(writing, "sici.idb: sici_jj, sici_zb");
+    writePoemTexts(db, works);
     db.exec("COMMIT;");
 }
 

@@ -9,8 +9,10 @@
 struct CatalogueWork {
     QByteArray tm, zz, nd, tc, lb; // index database
     QByteArray nr, zs, yw, jx;     // content database
-    QByteArray sl; // the tones of nr's Han characters, if known (catalogue/tonetables.h)
-    int fame = 0;  // how well known the work is (tools/builder/fame.h); 0 unknown
+    QByteArray sl;       // the tones of nr's Han characters, if known (catalogue/tonetables.h)
+    int fame = 0;        // how well known the work is (tools/builder/fame.h); 0 unknown
+    QByteArray source;   // the collections that hold the text, joined with 、
+    qint64 mainText = 0; // the id of its poem's main text where the poem has other texts
 };
 
 struct CataloguePoet {

@@ -107,6 +107,8 @@ class TestExport : public QObject {
     void failedWriteChangesNothing();
     void smallFileOnAFullDisk_data();
     void smallFileOnAFullDisk();
+    void pipeThatNoProgramReads_data();
+    void pipeThatNoProgramReads();
     void windowCommandsActOnTheShownPoem();
     void pdfFromTheWindow();
     void cardDialogSavesTheFormatItsNameAsks_data();
@@ -378,6 +380,26 @@ void TestExport::smallFileOnAFullDisk() {
         overOldFile ? QStringList{QStringLiteral("filler"), QStringLiteral("收藏.json")}
                     : QStringList{QStringLiteral("filler")};
     QCOMPARE(QDir(m_dir->filePath(QStringLiteral("disk"))).entryList(QDir::Files), left);
+}
+
+// A FIFO named as the file, with no program reading it: refused in one line at once, where
+// opening it would wait for a reader that never comes.
+void TestExport::pipeThatNoProgramReads_data() {
+    QTest::addColumn<QString>("option");
+    QTest::newRow("pdf") << QStringLiteral("--pdf");
+    QTest::newRow("card") << QStringLiteral("--card");
+}
+
+void TestExport::pipeThatNoProgramReads() {
+    QFETCH(QString, option);
+    const QString fifo = m_dir->filePath(QStringLiteral("pipe.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Run run = molan(m_dir->path(), {option, "1", fifo});
+    QCOMPARE(run.status, 1);
+    const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts).filter("molan:");
+    QCOMPARE(lines, QStringList{"molan: cannot write " + fifo + ": 没有程序在读这个管道"});
+    struct stat status {};
+    QVERIFY(::stat(QFile::encodeName(fifo).constData(), &status) == 0 && S_ISFIFO(status.st_mode));
 }
 
 void TestExport::windowCommandsActOnTheShownPoem() {

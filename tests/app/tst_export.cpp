@@ -264,6 +264,11 @@ void TestExport::commandLineErrors_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("an id of no work")
         << QStringList{"--pdf", "999", "x.pdf"} << true << "molan: no work with id 999";
+    QTest::newRow("an id of 19 digits") << QStringList{"--pdf", "9223372036854775807", "x.pdf"}
+                                        << true << "molan: no work with id 9223372036854775807";
+    QTest::newRow("an id past the largest")
+        << QStringList{"--card", "99999999999999999999", "x.png"} << true
+        << "molan: no work with id 99999999999999999999";
     QTest::newRow("an id that is no number")
         << QStringList{"--card", "1;2", "x.png"} << true << "is not the id of a work";
     QTest::newRow("a file that cannot be written") << QStringList{"--pdf", "1", "missing/x.pdf"}

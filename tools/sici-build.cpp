@@ -12,15 +12,16 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: sici-build DIST_DIR OUT_DIR [--corpus full|default] [--key KEY] "
-                         "[--limit N] [--scale N]\n"
-                         "  DIST_DIR  the dist/ folder of the chinese-poetry package\n"
-                         "  OUT_DIR   where sici.idb, sici.dbf and readme.txt are written\n"
-                         "  --corpus  full (unless told otherwise): every work of the collections\n"
-                         "            read (about 340,000); default: 104,862 works, the Song poems\n"
-                         "            up to that total\n"
-                         "  --limit N at most N works (a whole number from 1)\n"
-                         "  --scale N every work N times over, with new ids (for benchmarks)\n");
+    std::fprintf(stderr,
+                 "usage: sici-build DIST_DIR OUT_DIR [--corpus full|default] [--key KEY] "
+                 "[--limit N] [--scale N]\n"
+                 "  DIST_DIR  the dist/ folder of the chinese-poetry package\n"
+                 "  OUT_DIR   where sici.idb, sici.dbf and readme.txt are written\n"
+                 "  --corpus  full (unless told otherwise): every work of the collections\n"
+                 "            read (about 340,000); default: 104,862 works, the Song poems\n"
+                 "            up to that total\n"
+                 "  --limit N at most N works (a whole number from 1)\n"
+                 "  --scale N every work N times over, with new ids (for benchmarks)\n");
 }
 
 // One line that is drawn over again: the collection read and how far, then each table.

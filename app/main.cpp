@@ -40,10 +40,13 @@ std::optional<int> runWithoutWindow(commandline::Mode mode, const QStringList &a
 // Whether Qt would find no display to open: none named in the environment nor by Qt's own
 // options. Qt then ends the program in an abort of its own, before any argument is read.
 bool noDisplay(int argc, char *argv[]) {
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"}) {
         if (!qEnvironmentVariableIsEmpty(name))
             return false;
     }
+    // A Wayland session's compositor is found by its socket's usual name.
+    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"))
+        return false;
     for (int i = 1; i < argc; ++i) {
         QByteArrayView option(argv[i]);
         if (option.startsWith("--"))

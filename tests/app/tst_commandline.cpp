@@ -165,7 +165,8 @@ void TestCommandLine::argumentNoModeTakesIsRefusedWithoutADisplay() {
     QFETCH(int, status);
     QFETCH(QString, line);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    for (const char *name :
+         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
         environment.remove(QLatin1String(name));
     const Run run = molan(m_dir->path(), arguments, {}, environment);
     QVERIFY2(run.finished, "a window opened");

@@ -4,11 +4,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
+
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace savefile {
 
@@ -37,6 +40,10 @@ QString failureOf(const QFileDevice &file, const QString &path, qint64 bytes) {
 // hold the open, and the window or the script with it, until one came. Once open, writes
 // wait as usual for the reader to take the bytes. Returns what failed, or an empty string.
 QString openStraight(QFile &device, const QString &path) {
+#ifndef Q_OS_UNIX
+    device.setFileName(path);
+    return device.open(QIODevice::WriteOnly) ? QString() : device.errorString();
+#else
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -52,6 +59,7 @@ QString openStraight(QFile &device, const QString &path) {
         return device.errorString();
     }
     return {};
+#endif
 }
 
 } // namespace

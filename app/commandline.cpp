@@ -56,13 +56,16 @@ QString writeStandardOutput(const QByteArray &bytes) {
 // an unknown one or a catalogue that cannot be read is said in one line, status 1.
 int withWork(const QString &idArgument, const std::function<int(Reader &, const Poem &)> &use) {
     const QByteArray id = idArgument.toLatin1();
-    if (!ascii::isDigits(id) || id.size() > 18)
+    if (!ascii::isDigits(id))
         return fail(
             QStringLiteral("\"%1\" is not the id of a work (a whole number)").arg(idArgument));
+    // A whole number too large for an id (past 2^63) is one no work has.
+    bool fits = false;
+    const qint64 number = id.toLongLong(&fits);
     try {
         Reader reader;
         reader.openIndex();
-        const std::optional<Poem> poem = reader.poem(id.toLongLong());
+        const std::optional<Poem> poem = fits ? reader.poem(number) : std::nullopt;
         if (!poem)
             return fail(QStringLiteral("no work with id %1 in the catalogue in %2")
                             .arg(idArgument, QDir::currentPath()));

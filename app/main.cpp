@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,26 @@ std::optional<int> runWithoutWindow(commandline::Mode mode, const QStringList &a
     return std::nullopt;
 }
 
+// Whether Qt would find no display to open: none named in the environment nor by Qt's own
+// options. Qt then ends the program in an abort of its own, before any argument is read.
+bool noDisplay(int argc, char *argv[]) {
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return false;
+    }
+    // A Wayland session's compositor is found by its socket's usual name.
+    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"))
+        return false;
+    for (int i = 1; i < argc; ++i) {
+        QByteArrayView option(argv[i]);
+        if (option.startsWith("--"))
+            option = option.sliced(1);
+        if (option.startsWith("-platform") || option.startsWith("-display"))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -48,12 +69,22 @@ int main(int argc, char *argv[]) {
     // An export needs no display: it draws off screen unless told otherwise.
     if (asked == commandline::Mode::Export && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // An argument no mode takes is refused in its one line where there is no display too: Qt
+    // takes its own options out off screen, and what is left is refused or, a window asked
+    // for, said to have nowhere to open.
+    const bool offScreenToRefuse = asked == commandline::Mode::Unknown && noDisplay(argc, argv);
+    if (offScreenToRefuse)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Asked again without Qt's own options (molan -platform offscreen --help).
     const QStringList arguments = app.arguments().mid(1);
     const commandline::Mode mode = commandline::modeOf(arguments);
     if (const std::optional<int> status = runWithoutWindow(mode, arguments))
         return *status;
+    if (offScreenToRefuse) {
+        std::fprintf(stderr, "molan: no display to open the window on (DISPLAY is not set)\n");
+        return 1;
+    }
     app.setApplicationName(messages::applicationTitle());
     // The task bar finds the desktop entry, and with it the icon, by this name.
     app.setDesktopFileName(QString::fromLatin1(desktop::applicationId));

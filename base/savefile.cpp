@@ -5,6 +5,14 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace savefile {
 
 namespace {
@@ -28,6 +36,32 @@ QString failureOf(const QFileDevice &file, const QString &path, qint64 bytes) {
     return file.errorString();
 }
 
+// Opens a device or a pipe for writing without waiting: a FIFO that no program reads would
+// hold the open, and the window or the script with it, until one came. Once open, writes
+// wait as usual for the reader to take the bytes. Returns what failed, or an empty string.
+QString openStraight(QFile &device, const QString &path) {
+#ifndef Q_OS_UNIX
+    device.setFileName(path);
+    return device.open(QIODevice::WriteOnly) ? QString() : device.errorString();
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat status {};
+        if (error == ENXIO && ::stat(QFile::encodeName(path).constData(), &status) == 0 &&
+            S_ISFIFO(status.st_mode))
+            return QStringLiteral("没有程序在读这个管道");
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!device.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return device.errorString();
+    }
+    return {};
+#endif
+}
+
 } // namespace
 
 QString replace(const QString &path, const QByteArray &bytes) {
@@ -35,9 +69,10 @@ QString replace(const QString &path, const QByteArray &bytes) {
     if (isLinkLoop(target))
         return QStringLiteral("Too many levels of symbolic links");
     if (target.exists() && !target.isFile() && !target.isDir()) {
-        QFile device(path);
-        if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() ||
-            !device.flush())
+        QFile device;
+        if (const QString error = openStraight(device, path); !error.isEmpty())
+            return error;
+        if (device.write(bytes) != bytes.size() || !device.flush())
             return failureOf(device, path, bytes.size());
         device.close();
         return device.error() == QFileDevice::NoError ? QString()

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,9 +22,11 @@ struct Run {
 };
 
 // Runs molan in the folder; `redirect` is added to its command line in a shell (">&-").
-Run molan(const QString &folder, const QStringList &arguments, const QString &redirect = {}) {
+Run molan(const QString &folder, const QStringList &arguments, const QString &redirect = {},
+          const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral("/bin/sh"),
                   QStringList{QStringLiteral("-c"),
                               QStringLiteral("exec \"$0\" \"$@\" ") + redirect,
@@ -70,6 +73,8 @@ class TestCommandLine : public QObject {
     void versionIsTheProgramsOwn();
     void argumentNoModeTakesIsRefused_data();
     void argumentNoModeTakesIsRefused();
+    void argumentNoModeTakesIsRefusedWithoutADisplay_data();
+    void argumentNoModeTakesIsRefusedWithoutADisplay();
     void analysisThatCannotBeWrittenFails_data();
     void analysisThatCannotBeWrittenFails();
     void cardIsWrittenInTheFormatItsNameAsks_data();
@@ -136,6 +141,38 @@ void TestCommandLine::argumentNoModeTakesIsRefused() {
     QCOMPARE(run.status, 2);
     QCOMPARE(run.errorLines.size(), 1);
     QVERIFY2(run.errorLines[0].startsWith(line), qPrintable(run.errorLines[0]));
+    QCOMPARE(run.out, QByteArray());
+}
+
+// As from a terminal with no display (a login over ssh): Qt, which cannot open one, is not
+// what answers. Qt's own options alone ask for the window, which has nowhere to open.
+void TestCommandLine::argumentNoModeTakesIsRefusedWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("an unknown option")
+        << QStringList{"--bogus"} << 2 << "molan: unknown option --bogus";
+    QTest::newRow("a file name") << QStringList{"poem.txt"} << 2
+                                 << "molan: unexpected argument poem.txt";
+    QTest::newRow("after Qt's own options")
+        << QStringList{"-style", "fusion", "-x"} << 2 << "molan: unknown option -x";
+    QTest::newRow("Qt's own options only")
+        << QStringList{"-style", "fusion"} << 1 << "molan: no display to open the window on";
+}
+
+void TestCommandLine::argumentNoModeTakesIsRefusedWithoutADisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, line);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name :
+         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
+        environment.remove(QLatin1String(name));
+    const Run run = molan(m_dir->path(), arguments, {}, environment);
+    QVERIFY2(run.finished, "a window opened");
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines[0].startsWith(line), qPrintable(run.errorLines.join(u'\n')));
     QCOMPARE(run.out, QByteArray());
 }
 

@@ -107,6 +107,8 @@ class TestExport : public QObject {
     void failedWriteChangesNothing();
     void smallFileOnAFullDisk_data();
     void smallFileOnAFullDisk();
+    void pipeThatNoProgramReads_data();
+    void pipeThatNoProgramReads();
     void windowCommandsActOnTheShownPoem();
     void pdfFromTheWindow();
     void cardDialogSavesTheFormatItsNameAsks_data();
@@ -290,6 +292,11 @@ void TestExport::commandLineErrors_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("an id of no work")
         << QStringList{"--pdf", "999", "x.pdf"} << true << "molan: no work with id 999";
+    QTest::newRow("an id of 19 digits") << QStringList{"--pdf", "9223372036854775807", "x.pdf"}
+                                        << true << "molan: no work with id 9223372036854775807";
+    QTest::newRow("an id past the largest")
+        << QStringList{"--card", "99999999999999999999", "x.png"} << true
+        << "molan: no work with id 99999999999999999999";
     QTest::newRow("an id that is no number")
         << QStringList{"--card", "1;2", "x.png"} << true << "is not the id of a work";
     QTest::newRow("a file that cannot be written") << QStringList{"--pdf", "1", "missing/x.pdf"}
@@ -406,6 +413,26 @@ void TestExport::smallFileOnAFullDisk() {
         overOldFile ? QStringList{QStringLiteral("filler"), QStringLiteral("收藏.json")}
                     : QStringList{QStringLiteral("filler")};
     QCOMPARE(QDir(m_dir->filePath(QStringLiteral("disk"))).entryList(QDir::Files), left);
+}
+
+// A FIFO named as the file, with no program reading it: refused in one line at once, where
+// opening it would wait for a reader that never comes.
+void TestExport::pipeThatNoProgramReads_data() {
+    QTest::addColumn<QString>("option");
+    QTest::newRow("pdf") << QStringLiteral("--pdf");
+    QTest::newRow("card") << QStringLiteral("--card");
+}
+
+void TestExport::pipeThatNoProgramReads() {
+    QFETCH(QString, option);
+    const QString fifo = m_dir->filePath(QStringLiteral("pipe.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Run run = molan(m_dir->path(), {option, "1", fifo});
+    QCOMPARE(run.status, 1);
+    const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts).filter("molan:");
+    QCOMPARE(lines, QStringList{"molan: cannot write " + fifo + ": 没有程序在读这个管道"});
+    struct stat status {};
+    QVERIFY(::stat(QFile::encodeName(fifo).constData(), &status) == 0 && S_ISFIFO(status.st_mode));
 }
 
 void TestExport::windowCommandsActOnTheShownPoem() {

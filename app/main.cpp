@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -61,6 +62,12 @@ bool noDisplay(int argc, char *argv[]) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+#ifdef Q_OS_UNIX
+    // A pipe whose reader goes away mid-write (`molan --card 1 /dev/stdout | head -c 1`, a
+    // FIFO chosen in 导出PDF) would end the program by SIGPIPE: the write fails instead, and
+    // says so as any failed export does.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     commandline::holdClosedStandardStreams();
     // Help and the version need no display: they are answered before Qt starts.
     const commandline::Mode asked = commandline::modeOf(argc, argv);

@@ -62,6 +62,29 @@ QString openStraight(QFile &device, const QString &path) {
 #endif
 }
 
+#ifdef Q_OS_UNIX
+// Writes every byte to a device or a pipe, saying in the user's words what stopped it: Qt's
+// own text for a pipe whose reader went away is "Unknown error".
+QString writeAll(int fd, const QByteArray &bytes) {
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + at, bytes.size() - at);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : EIO;
+            if (error == EPIPE)
+                return QStringLiteral("读这个管道的程序在写完之前退出了");
+            if (error == ENOSPC)
+                return QStringLiteral("磁盘已满");
+            return QString::fromLocal8Bit(std::strerror(error));
+        }
+        at += written;
+    }
+    return {};
+}
+#endif
+
 } // namespace
 
 QString replace(const QString &path, const QByteArray &bytes) {
@@ -72,11 +95,15 @@ QString replace(const QString &path, const QByteArray &bytes) {
         QFile device;
         if (const QString error = openStraight(device, path); !error.isEmpty())
             return error;
+#ifdef Q_OS_UNIX
+        return writeAll(device.handle(), bytes);
+#else
         if (device.write(bytes) != bytes.size() || !device.flush())
             return failureOf(device, path, bytes.size());
         device.close();
         return device.error() == QFileDevice::NoError ? QString()
                                                       : failureOf(device, path, bytes.size());
+#endif
     }
     QSaveFile file(path);
     // flush() before commit(): commit() does not check the flush it makes itself.

@@ -109,6 +109,7 @@ class TestExport : public QObject {
     void smallFileOnAFullDisk();
     void pipeThatNoProgramReads_data();
     void pipeThatNoProgramReads();
+    void pipeWhoseReaderLeavesEarly();
     void windowCommandsActOnTheShownPoem();
     void pdfFromTheWindow();
     void cardDialogSavesTheFormatItsNameAsks_data();
@@ -433,6 +434,34 @@ void TestExport::pipeThatNoProgramReads() {
     QCOMPARE(lines, QStringList{"molan: cannot write " + fifo + ": 没有程序在读这个管道"});
     struct stat status {};
     QVERIFY(::stat(QFile::encodeName(fifo).constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+}
+
+// The reader takes one byte and goes: the rest of the card cannot be written, which is said
+// like any failed export, and the program is not ended by the pipe's signal.
+void TestExport::pipeWhoseReaderLeavesEarly() {
+    // A card larger than a pipe holds (64 KiB on Linux), so the writer is still writing when
+    // the reader goes.
+    const QString whole = m_dir->filePath(QStringLiteral("whole.png"));
+    QCOMPARE(molan(m_dir->path(), {"--card", "2", whole}).status, 0);
+    if (QFileInfo(whole).size() <= 65536 + 4096)
+        QSKIP("the card is not larger than a pipe holds");
+    const QString fifo = m_dir->filePath(QStringLiteral("pipe.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("head"), {QStringLiteral("-c"), QStringLiteral("1"), fifo});
+    QVERIFY(reader.waitForStarted());
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(MOLAN_PATH), {"--card", "2", fifo});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(reader.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.filter("molan:").size(), 1);
+    QCOMPARE(lines.filter("molan:").first(),
+             "molan: cannot write " + fifo + ": 读这个管道的程序在写完之前退出了");
 }
 
 void TestExport::windowCommandsActOnTheShownPoem() {

@@ -182,7 +182,7 @@ void Query::dropKeptRows() {
     std::vector<const char *>().swap(m_blocks);
 }
 
-QByteArray Query::value(int row, int column) const {
+QByteArrayView Query::valueView(int row, int column, QByteArray &digits) const {
     const int offset = row - m_firstKept;
     qsizetype skip = static_cast<qsizetype>(offset % blockSize) * columnCount() + column;
     const auto *p = reinterpret_cast<const uchar *>(m_blocks.at(offset / blockSize));
@@ -191,15 +191,21 @@ QByteArray Query::value(int row, int column) const {
         if (header & 1) {
             if (skip == 0) {
                 const quint64 zigzag = header >> 1;
-                return QByteArray::number(qint64(zigzag >> 1) ^ -qint64(zigzag & 1));
+                digits = QByteArray::number(qint64(zigzag >> 1) ^ -qint64(zigzag & 1));
+                return digits;
             }
             continue;
         }
         const auto length = static_cast<qsizetype>(header >> 1);
         if (skip == 0)
-            return QByteArray(reinterpret_cast<const char *>(p), length);
+            return QByteArrayView(reinterpret_cast<const char *>(p), length);
         p += length;
     }
+}
+
+QByteArray Query::value(int row, int column) const {
+    QByteArray digits;
+    return valueView(row, column, digits).toByteArray();
 }
 
 bool Query::eof() const {

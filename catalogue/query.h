@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -44,6 +45,9 @@ class Query {
     // Reads the next block; returns the number of rows added.
     int fetchBlock();
     QByteArray value(int row, int column) const;
+    // The same value where it is kept, valid until the rows change: a text's own bytes, a
+    // number's digits written into `digits`. For looking through many rows without a copy.
+    QByteArrayView valueView(int row, int column, QByteArray &digits) const;
 
     // The cursor: eof() and next() walk every row once.
     bool eof() const;

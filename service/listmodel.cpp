@@ -2,7 +2,10 @@
 
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "base/gbkprefix.h"
 #include "catalogue/query.h"
+
+#include <algorithm>
 
 ListModel::ListModel(Query &query, QObject *parent) : QAbstractTableModel(parent), m_query(query) {
     m_query.aboutToReset = [this] { beginResetModel(); };
@@ -30,6 +33,19 @@ QByteArray ListModel::rawValue(int row, int column) const {
     if (row < 0 || row >= m_rowsShown || column < 0 || column >= m_query.columnCount())
         return {};
     return m_query.value(row, column);
+}
+
+int ListModel::findStartingWith(const QString &typed, int column, int from, int end,
+                                const std::function<bool(int row)> &eligible) const {
+    if (column < 0 || column >= m_query.columnCount())
+        return -1;
+    const gbk::PrefixMatcher matcher(typed);
+    QByteArray digits;
+    for (int row = std::max(from, 0); row < std::min(end, m_rowsShown); ++row) {
+        if (matcher.matches(m_query.valueView(row, column, digits)) && eligible(row))
+            return row;
+    }
+    return -1;
 }
 
 QString ListModel::keyAt(int row) const {

@@ -37,15 +37,10 @@ QByteArray ListModel::rawValue(int row, int column) const {
 
 int ListModel::findStartingWith(const QString &typed, int column, int from, int end,
                                 const std::function<bool(int row)> &eligible) const {
-    if (column < 0 || column >= m_query.columnCount())
-        return -1;
     const gbk::PrefixMatcher matcher(typed);
-    QByteArray digits;
-    for (int row = std::max(from, 0); row < std::min(end, m_rowsShown); ++row) {
-        if (matcher.matches(m_query.valueView(row, column, digits)) && eligible(row))
-            return row;
-    }
-    return -1;
+    return m_query.findRow(
+        column, from, std::min(end, m_rowsShown),
+        [&](int row, QByteArrayView value) { return matcher.matches(value) && eligible(row); });
 }
 
 QString ListModel::keyAt(int row) const {

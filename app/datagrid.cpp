@@ -268,33 +268,21 @@ bool DataGrid::findTyped(const QString &typed) {
     if (!m_model || typed.isEmpty())
         return false;
     const int column = m_model->columnCount() > 1 ? 1 : 0;
-    const auto matches = [&](int row) {
-        return m_model->data(m_model->index(row, column))
-            .toString()
-            .startsWith(typed, Qt::CaseInsensitive);
-    };
+    const auto shown = [this](int row) { return !isRowHidden(row); };
     // The current row still does where more is typed; a new text looks from the next one.
     const int current = currentIndex().isValid() ? currentIndex().row() : -1;
     const int first = typed.size() > 1 && current >= 0 ? current : current + 1;
-    int found = -1;
-    for (int row = first; found < 0; ++row) {
-        if (row >= m_model->rowCount()) {
-            // Not among the rows read: the rest are read at once, as Ctrl+End reads them
-            // (block by block, each announced to the view, takes several times as long).
-            if (!m_model->canFetchMore({}))
-                break;
-            const int before = m_model->rowCount();
-            m_model->fetchAll();
-            if (m_model->rowCount() == before)
-                break; // a read error ends the result; the model has reported it
-        }
-        if (row < m_model->rowCount() && !isRowHidden(row) && matches(row))
-            found = row;
+    int found = m_model->findStartingWith(typed, column, first, m_model->rowCount(), shown);
+    if (found < 0 && m_model->canFetchMore({})) {
+        // Not among the rows read: the rest are read at once, as Ctrl+End reads them
+        // (block by block, each announced to the view, takes several times as long).
+        const int before = m_model->rowCount();
+        m_model->fetchAll(); // a read error ends the result; the model has reported it
+        found = m_model->findStartingWith(typed, column, std::max(first, before),
+                                          m_model->rowCount(), shown);
     }
-    for (int row = 0; found < 0 && row < std::min(first, m_model->rowCount()); ++row) {
-        if (!isRowHidden(row) && matches(row))
-            found = row;
-    }
+    if (found < 0)
+        found = m_model->findStartingWith(typed, column, 0, first, shown);
     if (found < 0)
         return false;
     const QModelIndex index = m_model->index(found, column);

@@ -125,8 +125,11 @@ double freshRead(int runs, const QByteArray &sql) {
 }
 
 // The median of runs of an action on a window opened afresh for each (not timed), its
-// lists read only as far as they show.
-double medianOnNewWindow(int runs, const std::function<void(MainWindow &)> &action) {
+// lists read only as far as they show; with `pagesRead`, the rows of 浏览全部 are read once
+// on the window's own connection first (not timed either), so that its pages are decrypted
+// and the action is timed beside a warm plain read.
+double medianOnNewWindow(int runs, const std::function<void(MainWindow &)> &action,
+                         bool pagesRead = false) {
     QList<double> ms;
     for (int i = 0; i <= runs; ++i) { // the first warms
         MainWindow window;
@@ -134,6 +137,8 @@ double medianOnNewWindow(int runs, const std::function<void(MainWindow &)> &acti
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("the window did not show");
         QCoreApplication::processEvents();
+        if (pagesRead)
+            readAll(sqliteseam::openTo(QStringLiteral("sici.idb")).last(), indexsql::browseAll());
         QElapsedTimer timer;
         timer.start();
         action(window);
@@ -226,25 +231,32 @@ int childActions(int runs) {
     // connection just opened reads them.
     say("浏览全部: a plain read on a connection just opened",
         freshRead(runs, indexsql::browseAll()));
-    say("浏览全部, Ctrl+End", medianOnNewWindow(runs, [&](MainWindow &fresh) {
-            const Controls f(fresh);
-            f.listTabs->setCurrentIndex(2);
-            f.allWorksGrid->setFocus();
-            settle();
-            f.allWorksGrid->setCurrentIndex(f.allWorksGrid->model()->index(0, 1));
-            QTest::keyClick(f.allWorksGrid, Qt::Key_End, Qt::ControlModifier);
-            settle();
-        }));
-    say("typing a title no work has in 浏览全部", medianOnNewWindow(runs, [&](MainWindow &fresh) {
-            const Controls f(fresh);
-            f.listTabs->setCurrentIndex(2);
-            f.allWorksGrid->setFocus();
-            settle();
-            QInputMethodEvent typed(QString(), {});
-            typed.setCommitString(QStringLiteral("𠀀𠀀"));
-            QApplication::sendEvent(f.allWorksGrid, &typed);
-            settle();
-        }));
+    const auto toEnd = [&](MainWindow &fresh) {
+        const Controls f(fresh);
+        f.listTabs->setCurrentIndex(2);
+        f.allWorksGrid->setFocus();
+        settle();
+        f.allWorksGrid->setCurrentIndex(f.allWorksGrid->model()->index(0, 1));
+        QTest::keyClick(f.allWorksGrid, Qt::Key_End, Qt::ControlModifier);
+        settle();
+    };
+    const auto typeNoTitle = [&](MainWindow &fresh) {
+        const Controls f(fresh);
+        f.listTabs->setCurrentIndex(2);
+        f.allWorksGrid->setFocus();
+        settle();
+        QInputMethodEvent typed(QString(), {});
+        typed.setCommitString(QStringLiteral("𠀀𠀀"));
+        QApplication::sendEvent(f.allWorksGrid, &typed);
+        settle();
+    };
+    say("浏览全部, Ctrl+End", medianOnNewWindow(runs, toEnd));
+    say("typing a title no work has in 浏览全部", medianOnNewWindow(runs, typeNoTitle));
+    // The same on a window whose connection has read the rows' pages once: the window's
+    // own work, beside the warm plain read.
+    say("浏览全部, Ctrl+End, its pages read before", medianOnNewWindow(runs, toEnd, true));
+    say("typing a title no work has in 浏览全部, its pages read before",
+        medianOnNewWindow(runs, typeNoTitle, true));
     contentSearches(runs);
 
     fameOrderAction(c)->trigger();

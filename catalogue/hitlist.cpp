@@ -3,10 +3,20 @@
 #include "base/apperror.h"
 #include "catalogue/connection.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
+// The list, or the ids as the index of characters stores them (ascending, each the
+// difference to the one before as a base-128 varint), decoded as they are read: the first
+// rows of a character held by every other work come without decoding all its ids.
+struct HitList::Ids {
+    std::vector<qint64> list;
+    QByteArray stored;
+    std::size_t count = 0;
+};
+
 struct HitList::State {
-    std::shared_ptr<const std::vector<qint64>> ids = std::make_shared<std::vector<qint64>>();
+    std::shared_ptr<const Ids> ids = std::make_shared<Ids>();
 };
 
 namespace {
@@ -18,8 +28,29 @@ struct Table : sqlite3_vtab {
 };
 
 struct Cursor : sqlite3_vtab_cursor {
-    std::shared_ptr<const std::vector<qint64>> ids; // the list as it was when read began
+    std::shared_ptr<const HitList::Ids> ids; // the list as it was when read began
     std::size_t at = 0;
+    qsizetype storedAt = 0; // of the stored ids: the byte after the current id's
+    qint64 current = 0;
+
+    // Makes the id at `at` current.
+    void decode() {
+        if (at >= ids->count)
+            return;
+        if (ids->stored.isEmpty()) {
+            current = ids->list[at];
+            return;
+        }
+        quint64 delta = 0;
+        for (int shift = 0; storedAt < ids->stored.size(); shift += 7) {
+            const auto byte = static_cast<unsigned char>(ids->stored[storedAt++]);
+            if (shift < 64)
+                delta |= static_cast<quint64>(byte & 0x7F) << shift;
+            if (!(byte & 0x80))
+                break;
+        }
+        current += static_cast<qint64>(delta);
+    }
 };
 
 int connect(sqlite3 *db, void *clientData, int, const char *const *, sqlite3_vtab **out, char **) {
@@ -40,7 +71,7 @@ int disconnect(sqlite3_vtab *vtab) {
 // The list is read from its start to its end, nothing else: constraints are left to
 // SQLite, which probes the other table of a join by id for each hit.
 int bestIndex(sqlite3_vtab *vtab, sqlite3_index_info *info) {
-    const auto rows = static_cast<sqlite3_int64>(static_cast<Table *>(vtab)->state->ids->size());
+    const auto rows = static_cast<sqlite3_int64>(static_cast<Table *>(vtab)->state->ids->count);
     info->estimatedRows = std::max<sqlite3_int64>(rows, 1);
     info->estimatedCost = static_cast<double>(info->estimatedRows);
     return SQLITE_OK;
@@ -60,22 +91,27 @@ int filter(sqlite3_vtab_cursor *base, int, const char *, int, sqlite3_value **) 
     auto *cursor = static_cast<Cursor *>(base);
     cursor->ids = static_cast<Table *>(base->pVtab)->state->ids;
     cursor->at = 0;
+    cursor->storedAt = 0;
+    cursor->current = 0;
+    cursor->decode();
     return SQLITE_OK;
 }
 
 int next(sqlite3_vtab_cursor *base) {
-    ++static_cast<Cursor *>(base)->at;
+    auto *cursor = static_cast<Cursor *>(base);
+    ++cursor->at;
+    cursor->decode();
     return SQLITE_OK;
 }
 
 int eof(sqlite3_vtab_cursor *base) {
     const auto *cursor = static_cast<Cursor *>(base);
-    return cursor->at >= cursor->ids->size();
+    return cursor->at >= cursor->ids->count;
 }
 
 int column(sqlite3_vtab_cursor *base, sqlite3_context *context, int) {
     const auto *cursor = static_cast<Cursor *>(base);
-    sqlite3_result_int64(context, (*cursor->ids)[cursor->at]);
+    sqlite3_result_int64(context, cursor->current);
     return SQLITE_OK;
 }
 
@@ -143,9 +179,21 @@ void HitList::install() {
 
 void HitList::set(std::vector<qint64> ids) {
     install();
-    m_state->ids = std::make_shared<const std::vector<qint64>>(std::move(ids));
+    auto list = std::make_shared<Ids>();
+    list->list = std::move(ids);
+    list->count = list->list.size();
+    m_state->ids = std::move(list);
+}
+
+void HitList::setStored(const QByteArray &stored) {
+    install();
+    auto list = std::make_shared<Ids>();
+    list->stored = stored;
+    list->count = static_cast<std::size_t>(std::count_if(
+        stored.begin(), stored.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    m_state->ids = std::move(list);
 }
 
 qsizetype HitList::size() const {
-    return static_cast<qsizetype>(m_state->ids->size());
+    return static_cast<qsizetype>(m_state->ids->count);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 #include <memory>
 #include <vector>
@@ -23,8 +24,12 @@ class HitList {
     // Opens the connection if need be, and makes temp.hits on it the first time (and
     // again on a fresh handle). Throws AppError on failure.
     void set(std::vector<qint64> ids);
+    // The same for ids as the index of characters stores them (pairindex::encodeIds),
+    // decoded as statements read them: a list of many ids shows its first rows at once.
+    void setStored(const QByteArray &stored);
     qsizetype size() const;
 
+    struct Ids;
     struct State;
 
   private:

@@ -1,5 +1,6 @@
 #include "catalogue/pairindex.h"
 
+#include "base/apperror.h"
 #include "base/gbk.h"
 #include "catalogue/candidatetexts.h"
 #include "catalogue/connection.h"
@@ -9,14 +10,40 @@
 #include "catalogue/schema.h"
 
 #include <algorithm>
+#include <sqlite3.h>
 #include <unordered_map>
 
 namespace pairindex {
 
 namespace {
 
+// The row's ids, as stored, handed to `take` where SQLite holds them; an empty view where
+// the index has no row for the key.
+template <typename Take> auto withStoredIds(Connection &content, quint32 pair, Take take) {
+    content.open();
+    sqlite3 *db = content.handle();
+    const QByteArray sql = contentsql::pairIds(pair);
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+        SQLITE_OK)
+        throw content.failure(db);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const AppError error = content.failure(db);
+        sqlite3_finalize(stmt);
+        throw error;
+    }
+    const auto *blob =
+        rc == SQLITE_ROW ? static_cast<const char *>(sqlite3_column_blob(stmt, 0)) : nullptr;
+    const auto result = take(QByteArrayView(blob, blob ? sqlite3_column_bytes(stmt, 0) : 0));
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+// Decoded where SQLite holds the list: a character's list of every work that holds it is
+// not copied on its way.
 std::vector<qint64> idsOfPair(Connection &content, quint32 pair) {
-    return decodeIds(firstValue(content, contentsql::pairIds(pair)));
+    return withStoredIds(content, pair, [](QByteArrayView ids) { return decodeIds(ids); });
 }
 
 // What every text a like pattern matches holds: the pairs of each run of double-byte
@@ -156,8 +183,11 @@ QByteArray encodeIds(const std::vector<qint64> &ascending) {
     return out;
 }
 
-std::vector<qint64> decodeIds(const QByteArray &blob) {
+std::vector<qint64> decodeIds(QByteArrayView blob) {
     std::vector<qint64> ids;
+    // Every id ends in a byte without its top bit: the list is made its size at once.
+    ids.reserve(std::count_if(blob.begin(), blob.end(),
+                              [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
     qint64 last = 0;
     quint64 delta = 0;
     int shift = 0;
@@ -241,6 +271,21 @@ std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &t
     if (exact || candidates.empty())
         return candidates;
     return textsMatching(content, candidates, pattern);
+}
+
+std::optional<QByteArray> storedHits(Connection &content, const QByteArray &term) {
+    const Keys keys = keysOf(contains(term));
+    // As hits() decides a term its one key answers exactly.
+    const bool exact = keys.runs == 1 && keys.others == 2 && keys.endsInPercent && term.size() <= 4;
+    if (!exact || keys.pairs.size() + keys.characters.size() != 1)
+        return std::nullopt;
+    content.open();
+    if (!hasTable(content, schema::content::pairs.name))
+        return std::nullopt;
+    if (!keys.characters.empty() && !hasCharacterRows(content))
+        return std::nullopt;
+    const quint32 key = keys.pairs.empty() ? keys.characters.front() : keys.pairs.front();
+    return withStoredIds(content, key, [](QByteArrayView ids) { return ids.toByteArray(); });
 }
 
 } // namespace pairindex

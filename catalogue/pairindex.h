@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -30,7 +31,7 @@ QByteArray encodeIds(const std::vector<qint64> &ascending);
 // The rows of the table for the texts of works 1, 2, 3...: each pair and each character
 // with its ids encoded, in key order.
 std::vector<std::pair<quint32, QByteArray>> tableRows(const std::vector<const QByteArray *> &texts);
-std::vector<qint64> decodeIds(const QByteArray &blob);
+std::vector<qint64> decodeIds(QByteArrayView blob);
 
 // Whether the pairs alone answer a content search for the term, on a catalogue of any
 // build: two or more characters, each double-byte (so no wildcard, no letter, no lone byte).
@@ -46,5 +47,12 @@ bool narrows(const QByteArray &term);
 // cannot narrow the term or the catalogue has no index (an older build): then that
 // statement must run. Throws AppError when a statement fails.
 std::optional<std::vector<qint64>> hits(Connection &content, const QByteArray &term);
+
+// The same for a term that is one key of the index (one double-byte character, or two side
+// by side, with nothing else), as the index stores them (encodeIds): a character that every
+// other work holds is handed on without decoding its ids. Empty where no work holds it;
+// nothing where the term is no single key or the catalogue lacks its row kind (hits()
+// answers then).
+std::optional<QByteArray> storedHits(Connection &content, const QByteArray &term);
 
 } // namespace pairindex

@@ -16,12 +16,25 @@ namespace {
 // whole number, the number zigzagged (0, -1, 1, -2 ... as 0, 1, 2, 3 ...) times two plus
 // one, with no bytes after it: an id of six digits costs three bytes instead of seven, and
 // is written out again as SQLite writes it.
-void appendHeader(QByteArray &block, quint64 header) {
+constexpr qsizetype maxHeader = 10; // 64 bits, seven a byte
+
+// Room for `more` bytes at `used` in the block being read, which grows to twice its size
+// where they do not fit: values are written through a pointer, not appended a byte at a time.
+char *room(QByteArray &block, qsizetype used, qsizetype more) {
+    if (used + more > block.size())
+        block.resize(std::max(block.size() * 2, used + more));
+    return block.data() + used;
+}
+
+// Writes the header; returns its length.
+qsizetype putHeader(char *out, quint64 header) {
+    qsizetype length = 0;
     while (header >= 0x80) {
-        block.append(static_cast<char>(header | 0x80));
+        out[length++] = static_cast<char>(header | 0x80);
         header >>= 7;
     }
-    block.append(static_cast<char>(header));
+    out[length++] = static_cast<char>(header);
+    return length;
 }
 
 quint64 takeHeader(const uchar *&p) {
@@ -34,16 +47,22 @@ quint64 takeHeader(const uchar *&p) {
     }
 }
 
-// Whether the statement's current value in `column` went in as a number.
-bool appendNumber(QByteArray &block, sqlite3_stmt *stmt, int column) {
+// The decimal digits of a whole number kept in its header.
+QByteArray numberOf(quint64 header) {
+    const quint64 zigzag = header >> 1;
+    return QByteArray::number(qint64(zigzag >> 1) ^ -qint64(zigzag & 1));
+}
+
+// Writes the statement's current value in `column` as a number where it went in as one;
+// returns the bytes written, 0 where it did not.
+qsizetype putNumber(QByteArray &block, qsizetype used, sqlite3_stmt *stmt, int column) {
     if (sqlite3_column_type(stmt, column) != SQLITE_INTEGER)
-        return false;
+        return 0;
     const qint64 number = sqlite3_column_int64(stmt, column);
     const quint64 zigzag = (quint64(number) << 1) ^ quint64(number >> 63);
     if (zigzag >> 63)
-        return false; // no room for the tag: kept as its text
-    appendHeader(block, zigzag << 1 | 1);
-    return true;
+        return 0; // no room for the tag: kept as its text
+    return putHeader(room(block, used, maxHeader), zigzag << 1 | 1);
 }
 
 } // namespace
@@ -129,7 +148,7 @@ int Query::fetchBlock() {
     }
     // Read into a buffer kept from block to block, then copied to where blocks are kept.
     QByteArray &block = m_reading;
-    block.truncate(0);
+    qsizetype used = 0;
     int added = 0;
     while (added < blockSize) {
         const int rc = sqlite3_step(m_stmt);
@@ -144,25 +163,29 @@ int Query::fetchBlock() {
             throw error; // the rows of a block that failed are not shown
         }
         for (int c = 0; c < columns; ++c) {
-            if (appendNumber(block, m_stmt, c))
+            if (const qsizetype written = putNumber(block, used, m_stmt, c)) {
+                used += written;
                 continue;
+            }
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-            const int length = text ? sqlite3_column_bytes(m_stmt, c) : 0;
-            appendHeader(block, quint64(length) << 1);
-            block.append(text, length);
+            const qsizetype length = text ? sqlite3_column_bytes(m_stmt, c) : 0;
+            char *out = room(block, used, maxHeader + length);
+            const qsizetype header = putHeader(out, quint64(length) << 1);
+            if (length > 0)
+                std::memcpy(out + header, text, length);
+            used += header + length;
         }
         ++added;
     }
-    keep(block, added);
-    if (block.capacity() > readingCapacity)
+    keep(block.constData(), used, added);
+    if (block.size() > readingCapacity)
         block = QByteArray(); // a block of long texts: not kept for the blocks after it
     return added;
 }
 
-void Query::keep(const QByteArray &block, int rows) {
+void Query::keep(const char *block, qsizetype size, int rows) {
     if (rows == 0)
         return;
-    const qsizetype size = block.size();
     if (m_chunks.empty() || m_chunks.back().size - m_chunks.back().used < size) {
         const qsizetype grown = qsizetype(4096) << std::min<size_t>(m_chunks.size(), 6);
         const qsizetype chunkSize = std::max(size, grown);
@@ -170,7 +193,7 @@ void Query::keep(const QByteArray &block, int rows) {
     }
     Chunk &chunk = m_chunks.back();
     char *start = chunk.data.get() + chunk.used;
-    std::memcpy(start, block.constData(), size);
+    std::memcpy(start, block, size);
     chunk.used += size;
     m_blocks.push_back(start);
     m_rowCount += rows;
@@ -189,10 +212,8 @@ QByteArray Query::value(int row, int column) const {
     for (;; --skip) {
         const quint64 header = takeHeader(p);
         if (header & 1) {
-            if (skip == 0) {
-                const quint64 zigzag = header >> 1;
-                return QByteArray::number(qint64(zigzag >> 1) ^ -qint64(zigzag & 1));
-            }
+            if (skip == 0)
+                return numberOf(header);
             continue;
         }
         const auto length = static_cast<qsizetype>(header >> 1);
@@ -200,6 +221,44 @@ QByteArray Query::value(int row, int column) const {
             return QByteArray(reinterpret_cast<const char *>(p), length);
         p += length;
     }
+}
+
+int Query::findRow(int column, int from, int end,
+                   const std::function<bool(int row, QByteArrayView value)> &accepts) const {
+    const int columns = columnCount();
+    if (column < 0 || column >= columns)
+        return -1;
+    end = std::min(end, m_rowCount);
+    QByteArray digits;
+    // Each block is walked once from its first value, not from its start for every row.
+    for (int row = std::max(from, m_firstKept); row < end;) {
+        const int offset = row - m_firstKept;
+        const auto *p = reinterpret_cast<const uchar *>(m_blocks[offset / blockSize]);
+        for (qsizetype skip = static_cast<qsizetype>(offset % blockSize) * columns; skip > 0;
+             --skip) {
+            const quint64 header = takeHeader(p);
+            if (!(header & 1))
+                p += static_cast<qsizetype>(header >> 1);
+        }
+        for (int inBlock = offset % blockSize; inBlock < blockSize && row < end; ++inBlock, ++row) {
+            QByteArrayView value;
+            for (int c = 0; c < columns; ++c) {
+                const quint64 header = takeHeader(p);
+                if (header & 1) {
+                    if (c == column)
+                        value = digits = numberOf(header);
+                    continue;
+                }
+                const auto length = static_cast<qsizetype>(header >> 1);
+                if (c == column)
+                    value = QByteArrayView(reinterpret_cast<const char *>(p), length);
+                p += length;
+            }
+            if (accepts(row, value))
+                return row;
+        }
+    }
+    return -1;
 }
 
 bool Query::eof() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -44,6 +45,11 @@ class Query {
     // Reads the next block; returns the number of rows added.
     int fetchBlock();
     QByteArray value(int row, int column) const;
+    // The first row from `from` up to (not with) `end` whose value in the column `accepts`
+    // (the value as value() gives it, valid during the call); -1 where none. Looks through
+    // the rows read where they are kept, without a copy of each value.
+    int findRow(int column, int from, int end,
+                const std::function<bool(int row, QByteArrayView value)> &accepts) const;
 
     // The cursor: eof() and next() walk every row once.
     bool eof() const;
@@ -58,7 +64,7 @@ class Query {
   private:
     void finalize();
     void resetState();
-    void keep(const QByteArray &block, int rows);
+    void keep(const char *block, qsizetype size, int rows);
     void dropKeptRows();
 
     Connection &m_connection;

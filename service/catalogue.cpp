@@ -193,6 +193,14 @@ Catalogue::Outcome Catalogue::authorSearch(const QByteArray &term) {
 Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
     // Through the index of characters and their pairs where the term holds a double-byte
     // character (the same ids in the same order); else every text is read.
+    // A term that is one character or one pair: its works as the index stores them.
+    if (std::optional<QByteArray> stored = pairindex::storedHits(m_content, term)) {
+        if (stored->isEmpty())
+            return {};
+        m_contentHits.clear();
+        m_storedHits = std::move(*stored);
+        return showHits();
+    }
     std::optional<std::vector<qint64>> found = pairindex::hits(m_content, term);
     if (!found) {
         Query hits(m_content);
@@ -205,6 +213,7 @@ Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
     }
     if (found->empty())
         return {};
+    m_storedHits.clear();
     m_contentHits = std::move(*found);
     return showHits();
 }
@@ -213,16 +222,21 @@ Catalogue::Outcome Catalogue::contentSearch(const QByteArray &term) {
 // once, however many hits there are. In fame order the ids are sorted, never the rows.
 Catalogue::Outcome Catalogue::showHits() {
     m_results.close(); // a statement still reading the last hits ends before they go
-    std::vector<qint64> hits = m_contentHits;
-    if (m_fameOrder)
-        m_fame.sort(hits);
-    m_hits.set(std::move(hits));
+    if (!m_storedHits.isEmpty() && !m_fameOrder) {
+        m_hits.setStored(m_storedHits); // decoded as the rows are read
+    } else {
+        std::vector<qint64> hits =
+            m_storedHits.isEmpty() ? m_contentHits : pairindex::decodeIds(m_storedHits);
+        if (m_fameOrder)
+            m_fame.sort(hits);
+        m_hits.set(std::move(hits));
+    }
     reopen(m_results, indexsql::hitsResult());
     m_listResults = [this] { return showHits(); };
     Outcome outcome;
     outcome.listed = true;
     outcome.found = m_results.recordCount() > 0;
-    outcome.count = qint64(m_contentHits.size());
+    outcome.count = qint64(m_hits.size());
     return outcome;
 }
 
@@ -232,6 +246,7 @@ Catalogue::Outcome Catalogue::rhymeSearch(int group) {
     const std::vector<qint64> found = rhymetables::worksRhymedIn(m_content, group);
     if (found.empty())
         return {};
+    m_storedHits.clear();
     m_contentHits = found;
     return showHits();
 }
@@ -265,6 +280,7 @@ Catalogue::Outcome Catalogue::tuneWorks(const QString &tune) {
     if (ids.empty())
         return {};
     // Listed as the content search lists its hits, in the order chosen (按热度排序).
+    m_storedHits.clear();
     m_contentHits = ids;
     return showHits();
 }

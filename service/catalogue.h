@@ -189,6 +189,8 @@ class Catalogue {
     std::function<Outcome()> m_listResults;
     Statement m_poetWorksStatement; // the poet's works listed now
     std::vector<qint64> m_contentHits;
+    // Where not empty, the hits instead, as the index stores them (a term of one key).
+    QByteArray m_storedHits;
     SimplifiedInput m_simplifiedInput; // every search box's, made at the first fold
     std::optional<CatalogueCharacters> m_characters;
     std::optional<QString> m_foldProblem;

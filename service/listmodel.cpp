@@ -2,7 +2,10 @@
 
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "base/gbkprefix.h"
 #include "catalogue/query.h"
+
+#include <algorithm>
 
 ListModel::ListModel(Query &query, QObject *parent) : QAbstractTableModel(parent), m_query(query) {
     m_query.aboutToReset = [this] { beginResetModel(); };
@@ -30,6 +33,14 @@ QByteArray ListModel::rawValue(int row, int column) const {
     if (row < 0 || row >= m_rowsShown || column < 0 || column >= m_query.columnCount())
         return {};
     return m_query.value(row, column);
+}
+
+int ListModel::findStartingWith(const QString &typed, int column, int from, int end,
+                                const std::function<bool(int row)> &eligible) const {
+    const gbk::PrefixMatcher matcher(typed);
+    return m_query.findRow(
+        column, from, std::min(end, m_rowsShown),
+        [&](int row, QByteArrayView value) { return matcher.matches(value) && eligible(row); });
 }
 
 QString ListModel::keyAt(int row) const {

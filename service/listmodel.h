@@ -25,6 +25,12 @@ class ListModel : public QAbstractTableModel {
 
     // The value of a column at a row as catalogue text; empty outside the result.
     QByteArray rawValue(int row, int column) const;
+    // The first row from `from` up to (not with) `end` whose value in the column starts with
+    // `typed`, letters in either case, as the grid shows the value, and for which `eligible`
+    // holds (rows a grid hides are left out); -1 where none. Compared on the catalogue's
+    // bytes: a list of every work is looked through without decoding each title.
+    int findStartingWith(const QString &typed, int column, int from, int end,
+                         const std::function<bool(int row)> &eligible) const;
     // Column 0 at a row (a work's id, a poet's name) as text; empty outside the result.
     QString keyAt(int row) const;
 

@@ -137,6 +137,16 @@ void TestTypeToFind::lettersGoToATitle() {
     QCOMPARE(currentText(works, 1), QStringLiteral("O'Hara 的“明月”"));
     // Typing moves; it does not show the poem.
     QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("墨澜吟苑"));
+    // Letters typed in lower case find the title as upper case does; a character GBK
+    // lacks starts no title.
+    waitTypingPause();
+    commit(works, QStringLiteral("将进"));
+    waitTypingPause();
+    QTest::keyClicks(works, "o'h");
+    QCOMPARE(currentText(works, 1), QStringLiteral("O'Hara 的“明月”"));
+    waitTypingPause();
+    commit(works, QStringLiteral("𠀀"));
+    QCOMPARE(currentText(works, 1), QStringLiteral("O'Hara 的“明月”"));
 }
 
 // A list longer than one block of rows: the title typed is found past the rows read.

@@ -1,4 +1,5 @@
 #include "base/gbk.h"
+#include "base/gbkprefix.h"
 #include "base/standardforms.h"
 #include "catalogue/connection.h"
 #include "catalogue/gbklike.h"
@@ -22,6 +23,9 @@ class TestGbkText : public QObject {
     void trimmedAndDoubleByte();
     void standardForms_data();
     void standardForms();
+    void typedPrefix_data();
+    void typedPrefix();
+    void typedPrefixAgreesWithDecoding();
 };
 
 void TestGbkText::like_data() {
@@ -201,6 +205,72 @@ void TestGbkText::standardForms() {
     QFETCH(QString, text);
     QFETCH(QString, standard);
     QCOMPARE(standardforms::apply(text), standard);
+}
+
+// A title found by typing its start: letters in either case, as the title shows; the typed
+// text is compared with the title's bytes.
+void TestGbkText::typedPrefix_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("starts");
+    const auto g = [](const char16_t *s) { return gbk::encode(QString::fromUtf16(s)); };
+    QTest::newRow("characters") << u"将进"_qs << g(u"将进酒") << true;
+    QTest::newRow("further on is no start") << u"进酒"_qs << g(u"将进酒") << false;
+    QTest::newRow("the whole title") << u"将进酒"_qs << g(u"将进酒") << true;
+    QTest::newRow("longer than the title") << u"将进酒歌"_qs << g(u"将进酒") << false;
+    QTest::newRow("ASCII, either case") << u"o'h"_qs << g(u"O'Hara 的“明月”") << true;
+    QTest::newRow("ASCII upper typed") << u"O'HA"_qs << QByteArray("o'hara") << true;
+    QTest::newRow("not a letter: no case") << u"["_qs << QByteArray("{") << false;
+    QTest::newRow("full-width letters, either case") << u"ａｂ"_qs << g(u"ＡＢ诗") << true;
+    QTest::newRow("Greek, either case") << u"αβ"_qs << g(u"ΑΒ") << true;
+    QTest::newRow("Cyrillic, either case") << u"Я"_qs << g(u"я") << true;
+    // Ā is not in GBK; ā (A8A1) is, and is its lower case.
+    QTest::newRow("typed beyond GBK, its lower case in it") << u"Ā"_qs << g(u"ā") << true;
+    QTest::newRow("typed beyond GBK") << u"𠀀"_qs << g(u"𠀀") << false;
+    QTest::newRow("beyond the BMP, no title") << u"𠀀𠀀"_qs << g(u"将进酒") << false;
+    // 伱髟翤 is 81C3 F7D4 C240: the bytes of 明月 (C3F7 D4C2) straddle its characters.
+    QTest::newRow("bytes across characters") << u"明"_qs << QByteArray("\x81\xC3\xF7") << false;
+    QTest::newRow("title ends inside a character") << u"杂月"_qs << g(u"杂") + '\xD4' << false;
+    QTest::newRow("title ends inside, typed before it") << u"杂"_qs << g(u"杂") + '\xD4' << true;
+    QTest::newRow("a trail byte out of range") << u"杂"_qs << g(u"杂") + "\x81\x20" << true;
+    QTest::newRow("empty title") << u"将"_qs << QByteArray() << false;
+}
+
+void TestGbkText::typedPrefix() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, starts);
+    QCOMPARE(gbk::PrefixMatcher(typed).matches(text), starts);
+    QCOMPARE(gbk::decode(text).startsWith(typed, Qt::CaseInsensitive), starts);
+}
+
+// Every single byte and every pair of bytes from a lead byte on, with a letter after it,
+// against the character decoded in upper, lower and folded case, and against a letter: the
+// bytes say what the decoded title says.
+void TestGbkText::typedPrefixAgreesWithDecoding() {
+    QList<QByteArray> texts;
+    for (int first = 0; first <= 0xFF; ++first) {
+        texts.append(QByteArray(1, char(first)) + 'a');
+        for (int second = 0; first >= 0x80 && second <= 0xFF; ++second)
+            texts.append(QByteArray(1, char(first)) + char(second) + 'a');
+    }
+    int compared = 0;
+    for (const QByteArray &text : std::as_const(texts)) {
+        const QString decoded = gbk::decode(text);
+        const QString first = decoded.left(decoded.size() - 1);
+        const QStringList typedTexts = {first.toUpper(), first.toLower(), first.toCaseFolded(),
+                                        first.toUpper() + u'A', QStringLiteral("a")};
+        for (const QString &typed : typedTexts) {
+            if (typed.isEmpty())
+                continue;
+            const bool expected = decoded.startsWith(typed, Qt::CaseInsensitive);
+            if (gbk::PrefixMatcher(typed).matches(text) != expected)
+                QFAIL(qPrintable(QStringLiteral("%1 typed for %2")
+                                     .arg(typed, QString::fromLatin1(text.toHex()))));
+            ++compared;
+        }
+    }
+    QVERIFY(compared > 5 * 24000);
 }
 
 QTEST_APPLESS_MAIN(TestGbkText)

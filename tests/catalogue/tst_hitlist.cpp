@@ -2,6 +2,7 @@
 #include "base/apperror.h"
 #include "catalogue/connection.h"
 #include "catalogue/hitlist.h"
+#include "catalogue/pairindex.h"
 #include "settings.h"
 #include "tests/common/fixture.h"
 
@@ -37,6 +38,8 @@ class TestHitList : public QObject {
     void init();
     void readsTheListInItsOrder_data();
     void readsTheListInItsOrder();
+    void readsStoredIds_data();
+    void readsStoredIds();
     void anOpenStatementKeepsItsList();
     void worksAgainOnAFreshHandle();
     void joinsWithoutASort();
@@ -76,6 +79,34 @@ void TestHitList::readsTheListInItsOrder() {
     QCOMPARE(ids(*m_index, "select id from temp.hits"), given);
 }
 
+// Ids as the index of characters stores them are read as the list they encode.
+void TestHitList::readsStoredIds_data() {
+    QTest::addColumn<std::vector<qint64>>("given");
+    QTest::newRow("one") << std::vector<qint64>{5};
+    QTest::newRow("ascending") << std::vector<qint64>{1, 2, 3, 24};
+    QTest::newRow("none") << std::vector<qint64>{};
+    // Differences of one, two, three and four bytes.
+    QTest::newRow("wide gaps") << std::vector<qint64>{100, 300, 20000, 3000000, 400000000};
+    std::vector<qint64> many;
+    for (qint64 id = 1; id <= 300000; id += 1 + id % 3)
+        many.push_back(id);
+    QTest::newRow("many") << many;
+}
+
+void TestHitList::readsStoredIds() {
+    QFETCH(std::vector<qint64>, given);
+    HitList hits(*m_index);
+    hits.setStored(pairindex::encodeIds(given));
+    QCOMPARE(hits.size(), static_cast<qsizetype>(given.size()));
+    QCOMPARE(ids(*m_index, "select id from temp.hits"), given);
+    // Read again from its start, as a statement opened once more reads it.
+    QCOMPARE(ids(*m_index, "select id from temp.hits"), given);
+    std::vector<qint64> works;
+    std::copy_if(given.begin(), given.end(), std::back_inserter(works),
+                 [](qint64 id) { return id >= 1 && id <= 24; });
+    QCOMPARE(ids(*m_index, joined), works);
+}
+
 void TestHitList::anOpenStatementKeepsItsList() {
     HitList hits(*m_index);
     hits.set({4, 3, 2, 1});
@@ -87,6 +118,19 @@ void TestHitList::anOpenStatementKeepsItsList() {
                  }),
              (std::vector<qint64>{4, 3, 2, 1}));
     QCOMPARE(ids(*m_index, joined), (std::vector<qint64>{9, 8}));
+    // The same for ids as stored, either way.
+    hits.setStored(pairindex::encodeIds({1, 2, 3}));
+    QCOMPARE(ids(*m_index, joined, 1,
+                 [&hits] {
+                     hits.set({9, 8});
+                 }),
+             (std::vector<qint64>{1, 2, 3}));
+    QCOMPARE(ids(*m_index, joined, 1,
+                 [&hits] {
+                     hits.setStored(pairindex::encodeIds({5, 6}));
+                 }),
+             (std::vector<qint64>{9, 8}));
+    QCOMPARE(ids(*m_index, joined), (std::vector<qint64>{5, 6}));
     // So does one open while the list object itself goes.
     Connection other(m_index->fileName());
     other.setEncryptionKey(settings::catalogueKey);

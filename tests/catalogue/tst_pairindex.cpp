@@ -84,6 +84,8 @@ class TestPairIndex : public QObject {
     void wildcardsAndSingleCharacters();
     void oneCharacterBetween_data();
     void oneCharacterBetween();
+    void storedHitsOfOneKey_data();
+    void storedHitsOfOneKey();
     void catalogueWithPairsOnly_data();
     void catalogueWithPairsOnly();
     void catalogueWithoutTheIndex();
@@ -201,6 +203,34 @@ void TestPairIndex::wildcardsAndSingleCharacters() {
         QCOMPARE(*fast, referenceHits(textsOf(db), bytes));
 }
 
+// A term that is one character or one pair alone: its works as the index stores them, the
+// same as every text's like gives; any other term is left to hits().
+void TestPairIndex::storedHitsOfOneKey_data() {
+    QTest::addColumn<QByteArray>("term");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("one character") << fixture::gbk(QStringLiteral("月")) << true;
+    QTest::newRow("one character, in no text") << fixture::gbk(QStringLiteral("龘")) << true;
+    QTest::newRow("a pair") << fixture::gbk(QStringLiteral("明月")) << true;
+    QTest::newRow("a pair in no text") << fixture::gbk(QStringLiteral("月明")) << true;
+    QTest::newRow("three characters") << fixture::gbk(QStringLiteral("明月光")) << false;
+    QTest::newRow("characters apart") << fixture::gbk(QStringLiteral("月_花")) << false;
+    QTest::newRow("a letter beside it") << fixture::gbk(QStringLiteral("a月")) << false;
+    QTest::newRow("a wildcard after it") << fixture::gbk(QStringLiteral("月%")) << false;
+    QTest::newRow("a lone lead byte") << QByteArray("\xC3") << false;
+    QTest::newRow("a character and a lone lead byte") << QByteArray("\xD4\xC2\xC3") << false;
+    QTest::newRow("letters") << QByteArray("ab") << false;
+}
+
+void TestPairIndex::storedHitsOfOneKey() {
+    QFETCH(QByteArray, term);
+    QFETCH(bool, stored);
+    Connection db(fixture::catalogueDir() + QStringLiteral("/sici.dbf"));
+    const std::optional<QByteArray> ids = pairindex::storedHits(db, term);
+    QCOMPARE(ids.has_value(), stored);
+    if (ids)
+        QCOMPARE(pairindex::decodeIds(*ids), referenceHits(textsOf(db), term));
+}
+
 // A '_' between two characters, narrowed by the pairs through the character between: that
 // character double-byte, a single byte (a letter, a line break, a lone lead byte), or none.
 void TestPairIndex::oneCharacterBetween_data() {
@@ -262,12 +292,18 @@ void TestPairIndex::catalogueWithPairsOnly() {
     QCOMPARE(fast.has_value(), narrowed);
     if (fast)
         QCOMPARE(*fast, referenceHits(texts, term));
+    // A character alone has no row of its own here; a pair has.
+    const std::optional<QByteArray> stored = pairindex::storedHits(db, term);
+    QCOMPARE(stored.has_value(), term.size() == 4 && narrowed);
+    if (stored)
+        QCOMPARE(pairindex::decodeIds(*stored), referenceHits(texts, term));
 }
 
 void TestPairIndex::catalogueWithoutTheIndex() {
     Connection db(QStringLiteral(":memory:"));
     db.execute("create table sici(id integer primary key, nr text)");
     QVERIFY(!pairindex::hits(db, fixture::gbk(QStringLiteral("明月"))).has_value());
+    QVERIFY(!pairindex::storedHits(db, fixture::gbk(QStringLiteral("明月"))).has_value());
 }
 
 QTEST_GUILESS_MAIN(TestPairIndex)

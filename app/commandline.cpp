@@ -153,9 +153,9 @@ int runAnalyse(const QStringList &arguments) {
     if (arguments.size() != 2)
         return fail(QStringLiteral("usage: molan --analyse ID"));
     return withWork(arguments[1], [](Reader &reader, const Poem &poem) {
-        const std::optional<Reader::Tones> tones = reader.tonesOf(poem);
+        const std::optional<tone::CatalogueTones> tones = reader.tonesOf(poem);
         const std::vector<analysis::InputLine> lines =
-            analysis::linesOf(poem.text, tones ? tones->work : std::vector<tonepattern::Tone>(),
+            analysis::linesOf(poem.text, tones ? tones->work : std::vector<tone::Class>(),
                               tones ? tones->characters : nullptr);
         const analysis::Analysis result =
             analysis::analyse({poem.id, poem.title, poem.author, poem.genre}, lines);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "pinyin/rhyme.h"
-#include "pinyin/tonepattern.h"
-#include "pinyin/versetone.h"
+#include "pinyin/tone.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -21,7 +20,7 @@ namespace analysis {
 struct InputChar {
     QString character;
     QString reading;
-    tonepattern::Tone dataTone = tonepattern::Tone::Unmarked;
+    tone::Class dataTone = tone::Class::Unknown;
     bool alone = false; // its reading is the character's own, no word's
 };
 
@@ -35,7 +34,7 @@ struct InputLine {
 struct Char {
     QString character;
     QString reading;
-    versetone::Class tone = versetone::Class::Unknown;
+    tone::Class tone = tone::Class::Unknown;
     bool entering = false;
     QString breaks; // the rule it breaks: 二四六, 对, 粘, 孤平, 三平尾; empty for none
     bool settled = false; // of either tone, its tone set by the rhyme it ends
@@ -75,16 +74,13 @@ struct Analysis {
     QString summary() const;
 };
 
-// The genres held to the rhyme of regulated verse: 五绝, 七绝, 五律, 七律, 五排, 七排.
-bool isRegulatedForm(const QString &genre);
-
 Analysis analyse(const Work &work, const std::vector<InputLine> &lines);
 
 // The verse lines of a poem's text: notes in parentheses left out, the readings the
 // annotator gives, the tones from the work's own (one per Han character of the text, notes
 // included) or else the characters' agreed ones.
-std::vector<InputLine> linesOf(const QString &text, const std::vector<tonepattern::Tone> &workTones,
-                               const QHash<QChar, tonepattern::Tone> *characterTones);
+std::vector<InputLine> linesOf(const QString &text, const std::vector<tone::Class> &workTones,
+                               const QHash<QChar, tone::Class> *characterTones);
 
 // The last character of each verse line of a poem's text (notes left out), and whether
 // sentence punctuation follows it: what the rhymes are found from, without readings.
@@ -94,8 +90,5 @@ std::vector<rhyme::LineEnd> lineEndsOf(const QString &text);
 // half-width, from an opening one to the closing one that matches it, any notes inside it
 // included; an opening one left open to the line's end starts no note.
 std::vector<std::pair<qsizetype, qsizetype>> notesOf(QStringView line);
-
-// Whether a character carries a tone: a Han character (one UTF-16 unit).
-bool isHan(QStringView character);
 
 } // namespace analysis

@@ -63,7 +63,7 @@ Object ofChar(const analysis::Char &c) {
     Object o;
     o.add(QStringLiteral("char"), c.character)
         .add(QStringLiteral("pinyin"), c.reading)
-        .add(QStringLiteral("tone"), versetone::nameOf(c.tone))
+        .add(QStringLiteral("tone"), tone::nameOf(c.tone))
         .add(QStringLiteral("entering"), c.entering)
         .add(QStringLiteral("break"), c.breaks);
     return o;

@@ -10,20 +10,14 @@ QJsonValue orNull(const QString &text) {
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
-tonepattern::Tone toneOf(versetone::Class c) {
-    return c == versetone::Class::Level     ? tonepattern::Tone::Level
-           : c == versetone::Class::Oblique ? tonepattern::Tone::Oblique
-                                            : tonepattern::Tone::Unmarked;
-}
-
 // The verse of the work's text (cipu::verseOf: a □ for a lost character is one), its
 // characters' tones from the analysis, and each analysed character's place in the verse (by
 // line and character). The analysis reads the same Han characters in the same order.
 cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
-                    std::vector<tonepattern::Tone> *tones, std::vector<std::vector<int>> *places) {
+                    std::vector<tone::Class> *tones, std::vector<std::vector<int>> *places) {
     const cipu::Verse verse = cipu::verseOf(text);
     if (tones)
-        tones->assign(size_t(verse.length()), tonepattern::Tone::Unmarked);
+        tones->assign(size_t(verse.length()), tone::Class::Unknown);
     int at = 0;
     for (const analysis::Line &line : work.lines) {
         std::vector<int> placesOfLine;
@@ -40,7 +34,7 @@ cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
             }
             placesOfLine.push_back(at);
             if (tones)
-                (*tones)[size_t(at)] = toneOf(c.tone);
+                (*tones)[size_t(at)] = c.tone;
             ++at;
         }
         if (places)
@@ -52,7 +46,7 @@ cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
 } // namespace
 
 cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
-                    std::vector<tonepattern::Tone> *tones) {
+                    std::vector<tone::Class> *tones) {
     return verseOf(work, text, tones, nullptr);
 }
 
@@ -62,7 +56,7 @@ Fields fieldsOf(const analysis::Analysis &work, const QString &genre, const QStr
     if (genre.trimmed() != u"词")
         return fields;
     fields.ci = true;
-    std::vector<tonepattern::Tone> tones;
+    std::vector<tone::Class> tones;
     std::vector<std::vector<int>> places;
     const cipu::Verse verse = verseOf(work, text, &tones, &places);
     const cipu::Fit fit = cipu::fit(cipu::tuneOfTitle(work.title, tables), verse, tones, tables);

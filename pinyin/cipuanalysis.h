@@ -31,7 +31,7 @@ struct Fields {
 // The verse of a work's text (cipu::verseOf) and its characters' tones, as the analysis
 // of the text found them.
 cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
-                    std::vector<tonepattern::Tone> *tones);
+                    std::vector<tone::Class> *tones);
 
 // The ci's fields of the analysis of a work of this genre and text; nothing for a work not
 // of 词.

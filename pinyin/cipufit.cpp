@@ -165,12 +165,12 @@ Verse verseOf(QStringView text) {
     return verse;
 }
 
-bool departsFrom(QChar sign, tonepattern::Tone tone) {
-    return (sign == level && tone == tonepattern::Tone::Oblique) ||
-           (sign == oblique && tone == tonepattern::Tone::Level);
+bool departsFrom(QChar sign, tone::Class heard) {
+    return (sign == level && heard == tone::Class::Oblique) ||
+           (sign == oblique && heard == tone::Class::Level);
 }
 
-Fit fit(const Tune *tune, const Verse &verse, const std::vector<tonepattern::Tone> &tones,
+Fit fit(const Tune *tune, const Verse &verse, const std::vector<tone::Class> &tones,
         const Tables &tables) {
     Fit result;
     result.tune = tune;
@@ -187,7 +187,7 @@ Fit fit(const Tune *tune, const Verse &verse, const std::vector<tonepattern::Ton
         }
     }
     const auto toneAt = [&](int i) {
-        return i < int(tones.size()) ? tones[size_t(i)] : tonepattern::Tone::Unmarked;
+        return i < int(tones.size()) ? tones[size_t(i)] : tone::Class::Unknown;
     };
 
     // Of the patterns of the verse's length, the one with the fewest cut differences and

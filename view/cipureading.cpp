@@ -1,6 +1,7 @@
 #include "view/cipureading.h"
 
 #include "base/apperror.h"
+#include "base/han.h"
 #include "pinyin/rhymebook.h"
 #include "view/readingpage.h"
 
@@ -12,7 +13,7 @@ bool isVerseCharacter(const readingpage::Cell &cell) {
     if (cell.note || cell.character.size() != 1)
         return false;
     const QChar c = cell.character.front();
-    return tonepattern::carriesTone(c) || c == u'□';
+    return han::isHan(c) || c == u'□';
 }
 
 } // namespace
@@ -24,7 +25,7 @@ Reading mark(const QString &title, const std::vector<std::vector<readingpage::Ce
     // The verse as the fit reads it: the verse characters of the lines, a sentence ending
     // at punctuation and at the end of each line; notes are no part of it.
     std::vector<readingpage::Cell *> cells;
-    std::vector<tonepattern::Tone> tones;
+    std::vector<tone::Class> tones;
     cipu::Verse &verse = reading.verse;
     for (std::vector<readingpage::Cell> *line : lines) {
         for (readingpage::Cell &cell : *line) {

@@ -3,18 +3,14 @@
 #include "pinyin/tonepattern.h"
 #include "pinyin/versetone.h"
 
+#include "base/han.h"
+
 namespace readingmarks {
 
 namespace {
 
 bool isVerseCharacter(const readingpage::Cell &cell) {
-    return !cell.note && analysis::isHan(cell.character);
-}
-
-tonepattern::Tone toneOfClass(versetone::Class tone) {
-    return tone == versetone::Class::Level     ? tonepattern::Tone::Level
-           : tone == versetone::Class::Oblique ? tonepattern::Tone::Oblique
-                                               : tonepattern::Tone::Unmarked;
+    return !cell.note && han::isHan(cell.character);
 }
 
 } // namespace
@@ -50,8 +46,7 @@ analysis::Analysis apply(const std::vector<std::vector<readingpage::Cell> *> &li
             readingpage::Cell &cell = *where[i][k];
             const analysis::Char &c = line.chars[k];
             cell.reading = c.reading;
-            cell.tone = toneOfClass(c.tone);
-            cell.either = c.tone == versetone::Class::Either;
+            cell.tone = c.tone;
             cell.entering = c.entering;
             cell.fault = !c.breaks.isEmpty();
         }
@@ -65,10 +60,9 @@ void applyTones(std::vector<readingpage::Cell> &cells) {
     for (readingpage::Cell &cell : cells) {
         if (!isVerseCharacter(cell))
             continue;
-        const versetone::VerseTone verse =
-            versetone::toneOf(cell.character.front().unicode(), cell.reading, cell.tone);
-        cell.tone = toneOfClass(verse.tone);
-        cell.either = verse.tone == versetone::Class::Either;
+        const tone::Tone verse =
+            versetone::toneInVerse(cell.character.front().unicode(), cell.reading, cell.tone);
+        cell.tone = verse.tone;
         cell.entering = verse.entering;
     }
 }

@@ -2,10 +2,13 @@
 
 #include "pinyin/annotator.h"
 #include "pinyin/tonepattern.h"
+#include "pinyin/verseform.h"
 #include "view/cipureading.h"
 #include "view/highlight.h"
 #include "view/poemtext.h"
 #include "view/readingmarks.h"
+
+#include "base/han.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -413,16 +416,13 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
         insertText(at, cell.character, character, cell.red);
         QTextCursor under = table->cellAt(2, column).firstCursorPosition();
         under.setBlockFormat(centred);
-        QTextCharFormat tone = f.tone;
+        QTextCharFormat toneFormat = f.tone;
         if (cell.fault)
-            tone.setForeground(faultColour);
-        if (cell.either && !cell.fault)
-            tone.setForeground(eitherColour);
-        const QString mark = cell.either                               ? QStringLiteral("中")
-                             : cell.tone == tonepattern::Tone::Level   ? QStringLiteral("平")
-                             : cell.tone == tonepattern::Tone::Oblique ? QStringLiteral("仄")
-                                                                       : QStringLiteral(" ");
-        under.insertText(mark, tone);
+            toneFormat.setForeground(faultColour);
+        else if (cell.tone == tone::Class::Either)
+            toneFormat.setForeground(eitherColour);
+        const QString mark = tone::nameOf(cell.tone);
+        under.insertText(mark.isEmpty() ? QStringLiteral(" ") : mark, toneFormat);
         if (signs)
             insertSign(table->cellAt(3, column).firstCursorPosition(), cell, f);
         if (rows > marksRow) {
@@ -443,25 +443,27 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
     cursor.setBlockFormat(spacer());
 }
 
-tonepattern::Tone toneOf(const Cell &cell, const std::vector<tonepattern::Tone> &work,
-                         const QHash<QChar, tonepattern::Tone> *characters, qsizetype &hanIndex) {
-    using tonepattern::Tone;
-    if (cell.character.size() != 1 || !tonepattern::carriesTone(cell.character.front()))
-        return Tone::Unmarked;
+// The catalogue's tone of a cell, hanIndex counting the Han characters of the text.
+tone::Class catalogueToneOf(const Cell &cell, const std::vector<tone::Class> &work,
+                            const QHash<QChar, tone::Class> *characters, qsizetype &hanIndex) {
+    using tone::Class;
+    if (cell.character.size() != 1 || !han::isHan(cell.character.front()))
+        return Class::Unknown;
     // The work's own tones count the characters of its notes too.
     const qsizetype k = hanIndex++;
     if (cell.note)
-        return Tone::Unmarked;
+        return Class::Unknown;
     if (!work.empty())
-        return std::size_t(k) < work.size() ? work[std::size_t(k)] : Tone::Unmarked;
+        return std::size_t(k) < work.size() ? work[std::size_t(k)] : Class::Unknown;
     if (characters)
-        return characters->value(cell.character.front(), Tone::Unmarked);
-    return Tone::Unmarked;
+        return characters->value(cell.character.front(), Class::Unknown);
+    return Class::Unknown;
 }
 
 } // namespace
 
-Page::Page(const Poem &poem, const QString &plainText, const Tones &tones, const QString &term)
+Page::Page(const Poem &poem, const QString &plainText, const tone::CatalogueTones &tones,
+           const QString &term)
     : m_plainText(plainText), m_red(redPositions(plainText, term)) {
     // The lines of the plain text; the title is the first, the poem's text the lines that
     // hold the poem's text as the plain view shows it.
@@ -479,15 +481,15 @@ Page::Page(const Poem &poem, const QString &plainText, const Tones &tones, const
             piece.cells = cellsOf(plainText, titleLabel.size(), to - titleLabel.size(), m_red);
             qsizetype none = 0;
             for (Cell &cell : piece.cells)
-                cell.tone = toneOf(cell, {}, tones.characters, none);
+                cell.tone = catalogueToneOf(cell, {}, tones.characters, none);
             // The rhyme book's tones for the readings shown, as the poem's lines have them.
             readingmarks::applyTones(piece.cells);
         } else if (poemLines.holds(line) && to > from) {
             piece.kind = Piece::Line;
             piece.cells = lineCells(plainText, from, to, m_red);
             for (Cell &cell : piece.cells) {
-                cell.tone = toneOf(cell, tones.work, tones.characters, hanIndex);
-                anyTone = anyTone || cell.tone != tonepattern::Tone::Unmarked;
+                cell.tone = catalogueToneOf(cell, tones.work, tones.characters, hanIndex);
+                anyTone = anyTone || cell.tone != tone::Class::Unknown;
             }
         }
         m_pieces.push_back(std::move(piece));
@@ -497,13 +499,13 @@ Page::Page(const Poem &poem, const QString &plainText, const Tones &tones, const
         if (piece.kind == Piece::Line)
             bodyLines.push_back(&piece.cells);
     }
-    const bool regulated = tonepattern::isRegulated(poem.genre.trimmed());
+    const bool regulated = verseform::keepsPatterns(poem.genre.trimmed());
     // The reading of the work: tones from the rhyme book and the readings shown, entering
     // tones, breaks and rhymes.
     const analysis::Analysis work = readingmarks::apply(bodyLines, poem.genre);
     for (const std::vector<Cell> *line : bodyLines)
         for (const Cell &cell : *line)
-            anyTone = anyTone || cell.tone != tonepattern::Tone::Unmarked || cell.either;
+            anyTone = anyTone || cell.tone != tone::Class::Unknown;
     // A ci against its tune's pattern, on those tones.
     if (poem.genre.trimmed() == u"词") {
         const cipureading::Reading ci =

@@ -3,6 +3,7 @@
 #include "pinyin/analysis.h"
 #include "pinyin/analysisjson.h"
 #include "pinyin/rhymebook.h"
+#include "pinyin/versetone.h"
 
 #include "base/apperror.h"
 
@@ -17,10 +18,10 @@ using analysis::Analysis;
 namespace {
 
 // A tone written as the data set's digit: 1 level, 2 oblique, 0 unmarked.
-tonepattern::Tone toneOfDigit(char digit) {
-    return digit == '1'   ? tonepattern::Tone::Level
-           : digit == '2' ? tonepattern::Tone::Oblique
-                          : tonepattern::Tone::Unmarked;
+tone::Class toneOfDigit(char digit) {
+    return digit == '1'   ? tone::Class::Level
+           : digit == '2' ? tone::Class::Oblique
+                          : tone::Class::Unknown;
 }
 
 Analysis analysed(const QString &genre, const QString &text) {
@@ -194,9 +195,9 @@ void TestAnalysis::toneFollowsTheReading() {
     QFETCH(char, dataTone);
     QFETCH(QString, tone);
     QFETCH(bool, entering);
-    const versetone::VerseTone t =
-        versetone::toneOf(character.toUcs4().first(), reading, toneOfDigit(dataTone));
-    QCOMPARE(versetone::nameOf(t.tone), tone);
+    const tone::Tone t =
+        versetone::toneInVerse(character.toUcs4().first(), reading, toneOfDigit(dataTone));
+    QCOMPARE(tone::nameOf(t.tone), tone);
     QCOMPARE(t.entering, entering);
 }
 
@@ -241,7 +242,7 @@ void TestAnalysis::huangHeLouBreaksInItsFirstAndFourthLines() {
     const analysis::Char *cheng = find(a, QStringLiteral("乘"));
     QVERIFY(cheng);
     QCOMPARE(cheng->reading, QStringLiteral("chéng"));
-    QCOMPARE(cheng->tone, versetone::Class::Level);
+    QCOMPARE(cheng->tone, tone::Class::Level);
     QVERIFY(!cheng->breaks.isEmpty());
     // 空悠悠: three level characters at the end.
     const analysis::Line &fourth = a.lines[3];
@@ -286,12 +287,12 @@ void TestAnalysis::anEitherToneCharacterTakesTheRhymesTone() {
     const analysis::Char &kan = a.lines[1].chars.back();
     QCOMPARE(kan.character, QStringLiteral("看"));
     QCOMPARE(kan.reading, QStringLiteral("kān"));
-    QCOMPARE(kan.tone, versetone::Class::Level);
+    QCOMPARE(kan.tone, tone::Class::Level);
     // Inside a line, 看 is of either tone and never a break.
     const Analysis inside = analysed(QStringLiteral("七绝"), xiLinBi);
     const analysis::Char *kan2 = find(inside, QStringLiteral("看"));
     QVERIFY(kan2);
-    QCOMPARE(kan2->tone, versetone::Class::Either);
+    QCOMPARE(kan2->tone, tone::Class::Either);
     QVERIFY(kan2->breaks.isEmpty());
 }
 
@@ -330,7 +331,7 @@ void TestAnalysis::anEitherToneCharacterIsReadAsThePatternNeeds() {
     QVERIFY(c.breaks.isEmpty());
     // Inside a line it keeps its own mark, whatever reading it takes.
     if (position + 1 < int(a.lines[size_t(line)].chars.size()))
-        QCOMPARE(c.tone, versetone::Class::Either);
+        QCOMPARE(c.tone, tone::Class::Either);
 }
 
 // Famous poems with characters of either tone (看 望 忘 思 听 醒 过 教 令 …) at every kind of
@@ -364,7 +365,7 @@ void TestAnalysis::noMarkRestsOnACharacterOfEitherTone() {
     int either = 0;
     for (const analysis::Line &line : a.lines)
         for (const analysis::Char &c : line.chars)
-            if (c.tone == versetone::Class::Either) {
+            if (c.tone == tone::Class::Either) {
                 ++either;
                 QVERIFY2(c.breaks.isEmpty(), qPrintable(line.text + u' ' + c.character));
             }
@@ -377,11 +378,10 @@ void TestAnalysis::enteringToneIsMarkedInEveryWork() {
     const QString entering = QStringLiteral("白国竹石月十");
     for (const QChar c : entering) {
         const analysis::Char *ch = find(a, QString(c));
-        QVERIFY2(ch && ch->entering && ch->tone == versetone::Class::Oblique,
-                 qPrintable(QString(c)));
+        QVERIFY2(ch && ch->entering && ch->tone == tone::Class::Oblique, qPrintable(QString(c)));
     }
     QVERIFY(!find(a, QStringLiteral("天"))->entering);
-    QCOMPARE(find(a, QStringLiteral("天"))->tone, versetone::Class::Level);
+    QCOMPARE(find(a, QStringLiteral("天"))->tone, tone::Class::Level);
     const Analysis prose = analysed(QStringLiteral("古文"), QStringLiteral("十年。"));
     QVERIFY(find(prose, QStringLiteral("十"))->entering);
 }

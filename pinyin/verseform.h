@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The regulated forms of verse (近体诗), the one list of them.
+namespace verseform {
+
+struct Form {
+    const char16_t *name; // 五绝 …
+    int length;           // characters a line
+    int lines;            // 4 or 8; 0 for a 排律, of ten lines or more
+};
+
+// The form of that name, nullptr for a genre that is none.
+const Form *named(const QString &genre);
+
+// Held to the rhyme of regulated verse: one level group, no change of rhyme.
+inline bool isRegulated(const QString &genre) {
+    return named(genre) != nullptr;
+}
+
+// Held to the patterns as well, which the program checks: 五绝, 七绝, 五律, 七律.
+bool keepsPatterns(const QString &genre);
+
+} // namespace verseform

@@ -4,6 +4,7 @@
 #include "base/ascii.h"
 #include "pinyin/analysisjson.h"
 #include "pinyin/cipuanalysis.h"
+#include "pinyin/reading.h"
 #include "service/reader.h"
 #include "view/poemprint.h"
 #include "view/sharecard.h"
@@ -153,16 +154,13 @@ int runAnalyse(const QStringList &arguments) {
     if (arguments.size() != 2)
         return fail(QStringLiteral("usage: molan --analyse ID"));
     return withWork(arguments[1], [](Reader &reader, const Poem &poem) {
-        const std::optional<tone::CatalogueTones> tones = reader.tonesOf(poem);
-        const std::vector<analysis::InputLine> lines =
-            analysis::linesOf(poem.text, tones ? tones->work : std::vector<tone::Class>(),
-                              tones ? tones->characters : nullptr);
-        const analysis::Analysis result =
-            analysis::analyse({poem.id, poem.title, poem.author, poem.genre}, lines);
-        // A ci adds its tune, the pattern that fits it and each character's sign.
-        const cipuanalysis::Fields ci = cipuanalysis::fieldsOf(result, poem.genre, poem.text);
+        // The reading the reading mode shows; a ci adds its tune, the pattern that fits it
+        // and each character's sign.
+        const reading::Reading work =
+            reading::read(poem.text, {poem.id, poem.title, poem.author, poem.genre,
+                                      reader.tonesOf(poem).value_or(tone::CatalogueTones{})});
         const QByteArray json =
-            analysisjson::ofWork(result, cipuanalysis::extensions(ci)).text() + '\n';
+            analysisjson::ofWork(work.verse, cipuanalysis::extensions(work.ci)).text() + '\n';
         const QString error = writeStandardOutput(json);
         if (!error.isEmpty())
             return fail(QStringLiteral("cannot write the analysis: %1").arg(error));

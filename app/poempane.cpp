@@ -392,8 +392,7 @@ void PoemPane::refuseReadingMode() {
 }
 
 void PoemPane::showReading(const Poem &poem, const tone::CatalogueTones &tones) {
-    m_reading.emplace(
-        Reading{readingpage::Page(poem, m_view->toPlainText(), tones, m_reader.markedTerm()), {}});
+    m_reading.emplace(Reading{readingpage::Page(poem, tones, m_reader.markedTerm()), {}});
     buildReading();
 }
 

@@ -185,11 +185,10 @@ int main(int argc, char **argv) {
         const std::optional<Poem> poem = reader.poem(all[k].id);
         if (!poem)
             continue;
-        const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(*poem)));
         const tone::CatalogueTones tones{catalogue.workTones(poem->id), &characterTones};
         QElapsedTimer one;
         one.start();
-        const readingpage::Page page(*poem, plain, tones, QString());
+        const readingpage::Page page(*poem, tones, QString());
         pageTimes.push_back(one.nsecsElapsed() / 1e6);
         QTextDocument document;
         one.restart();

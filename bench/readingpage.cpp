@@ -28,9 +28,8 @@ int main(int argc, char **argv) {
         poem.hasContent = true;
         while (poem.title.size() + poem.text.size() + line.size() <= characters)
             poem.text += line;
-        const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
         const Stats stats = measure(runs, [&] {
-            const readingpage::Page page(poem, plain, {}, QString());
+            const readingpage::Page page(poem, {}, QString());
             QTextDocument document;
             page.fill(document, 600, font);
             document.setTextWidth(600);

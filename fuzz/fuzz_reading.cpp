@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         tones.push_back(kinds[static_cast<unsigned char>(t) % 3]);
     const QHash<QChar, tone::Class> characters{{QChar(u'月'), tone::Class::Oblique},
                                                {QChar(u'明'), tone::Class::Level}};
-    const readingpage::Page page(poem, plain, {tones, &characters}, gbk::decode(fields[3]));
+    const readingpage::Page page(poem, {tones, &characters}, gbk::decode(fields[3]));
     QTextDocument document;
     QFont font;
     font.setPixelSize(16);

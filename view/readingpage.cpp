@@ -1,14 +1,13 @@
 #include "view/readingpage.h"
 
+#include "pinyin/analysis.h"
 #include "pinyin/annotator.h"
-#include "pinyin/tonepattern.h"
+#include "pinyin/reading.h"
 #include "pinyin/verseform.h"
 #include "view/cipureading.h"
 #include "view/highlight.h"
 #include "view/poemtext.h"
 #include "view/readingmarks.h"
-
-#include "base/han.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -114,40 +113,6 @@ void insertText(QTextCursor &cursor, const QString &text, QTextCharFormat format
     cursor.insertText(text, format);
 }
 
-bool opensNote(QChar c) {
-    return c == u'（' || c == u'(';
-}
-
-bool closesNote(QChar c) {
-    return c == u'）' || c == u')';
-}
-
-// The notes inside a line of the poem (variant readings, glosses), each [from, to) in the
-// line: a text in parentheses, full-width or half-width, either closing one closing either
-// opening one, from an opening one to the closing one that matches it, with any notes
-// inside it. An opening one left open to the line's end starts no note: the text after it
-// is verse, as written (a note inside it is still a note).
-std::vector<std::pair<qsizetype, qsizetype>> notesOf(QStringView line) {
-    std::vector<std::pair<qsizetype, qsizetype>> matched;
-    std::vector<qsizetype> open;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (opensNote(line[i])) {
-            open.push_back(i);
-        } else if (closesNote(line[i]) && !open.empty()) {
-            matched.emplace_back(open.back(), i + 1);
-            open.pop_back();
-        }
-    }
-    // The outermost pairs: an inner one is matched before the one around it.
-    std::sort(matched.begin(), matched.end());
-    std::vector<std::pair<qsizetype, qsizetype>> notes;
-    for (const auto &pair : matched) {
-        if (notes.empty() || pair.first >= notes.back().second)
-            notes.push_back(pair);
-    }
-    return notes;
-}
-
 // The cells of a line of the poem, from..to in the plain text: its notes are shown as
 // they are, without readings, and the verse on either side of a note is read on its own.
 std::vector<Cell> lineCells(const QString &plain, qsizetype from, qsizetype to,
@@ -166,7 +131,8 @@ std::vector<Cell> lineCells(const QString &plain, qsizetype from, qsizetype to,
         }
         at = end;
     };
-    for (const auto &[noteFrom, noteTo] : notesOf(QStringView(plain).sliced(from, to - from))) {
+    for (const auto &[noteFrom, noteTo] :
+         analysis::notesOf(QStringView(plain).sliced(from, to - from))) {
         append(from + noteFrom, false);
         append(from + noteTo, true);
     }
@@ -174,13 +140,15 @@ std::vector<Cell> lineCells(const QString &plain, qsizetype from, qsizetype to,
     return cells;
 }
 
-// The line breaks the view shows for a part of the composed text. The view shows the
-// composed text normalised (curly quotes, dashes, CRs and LFs, the blanks at its ends:
-// poemtext::normalise and forView), so they are counted on the same normalised text; a
-// character either side keeps the part's own ends from being trimmed.
+// The text the plain view shows of a composed text (PoemPane::showPoem).
+QString shownText(const QString &composed) {
+    return poemtext::forView(poemtext::normalise(composed));
+}
+
+// The line breaks the view shows for a part of the composed text, counted on the text as
+// shown; a character either side keeps the part's own ends from being trimmed.
 qsizetype shownBreaks(const QString &part) {
-    return poemtext::forView(poemtext::normalise(QLatin1Char('|') + part + QLatin1Char('|')))
-        .count(QLatin1Char('\n'));
+    return shownText(QLatin1Char('|') + part + QLatin1Char('|')).count(QLatin1Char('\n'));
 }
 
 // The lines of the view's text that hold the poem, counted, never searched for: the
@@ -443,90 +411,56 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
     cursor.setBlockFormat(spacer());
 }
 
-// The catalogue's tone of a cell, hanIndex counting the Han characters of the text.
-tone::Class catalogueToneOf(const Cell &cell, const std::vector<tone::Class> &work,
-                            const QHash<QChar, tone::Class> *characters, qsizetype &hanIndex) {
-    using tone::Class;
-    if (cell.character.size() != 1 || !han::isHan(cell.character.front()))
-        return Class::Unknown;
-    // The work's own tones count the characters of its notes too.
-    const qsizetype k = hanIndex++;
-    if (cell.note)
-        return Class::Unknown;
-    if (!work.empty())
-        return std::size_t(k) < work.size() ? work[std::size_t(k)] : Class::Unknown;
-    if (characters)
-        return characters->value(cell.character.front(), Class::Unknown);
-    return Class::Unknown;
-}
-
 } // namespace
 
-Page::Page(const Poem &poem, const QString &plainText, const tone::CatalogueTones &tones,
-           const QString &term)
-    : m_plainText(plainText), m_red(redPositions(plainText, term)) {
+Page::Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &term)
+    : m_plainText(shownText(poemtext::compose(poem))), m_red(redPositions(m_plainText, term)) {
+    const reading::Reading work =
+        reading::read(poem.text, {poem.id, poem.title, poem.author, poem.genre, tones});
     // The lines of the plain text; the title is the first, the poem's text the lines that
     // hold the poem's text as the plain view shows it.
     const LineRange poemLines = poemLinesOf(poem);
-    qsizetype hanIndex = 0;
-    bool anyTone = false;
-    std::vector<std::vector<Cell> *> bodyLines;
-    for (qsizetype from = 0, line = 0; from <= plainText.size(); ++line) {
-        qsizetype to = plainText.indexOf(QLatin1Char('\n'), from);
+    for (qsizetype from = 0, line = 0; from <= m_plainText.size(); ++line) {
+        qsizetype to = m_plainText.indexOf(QLatin1Char('\n'), from);
         if (to < 0)
-            to = plainText.size();
+            to = m_plainText.size();
         Piece piece{Piece::Plain, from, to, {}};
-        if (from == 0 && plainText.startsWith(titleLabel)) {
+        if (from == 0 && m_plainText.startsWith(titleLabel)) {
             piece.kind = Piece::Title;
-            piece.cells = cellsOf(plainText, titleLabel.size(), to - titleLabel.size(), m_red);
-            qsizetype none = 0;
-            for (Cell &cell : piece.cells)
-                cell.tone = catalogueToneOf(cell, {}, tones.characters, none);
-            // The rhyme book's tones for the readings shown, as the poem's lines have them.
-            readingmarks::applyTones(piece.cells);
+            piece.cells = cellsOf(m_plainText, titleLabel.size(), to - titleLabel.size(), m_red);
+            readingmarks::showTitle(piece.cells, work.title);
         } else if (poemLines.holds(line) && to > from) {
             piece.kind = Piece::Line;
-            piece.cells = lineCells(plainText, from, to, m_red);
-            for (Cell &cell : piece.cells) {
-                cell.tone = catalogueToneOf(cell, tones.work, tones.characters, hanIndex);
-                anyTone = anyTone || cell.tone != tone::Class::Unknown;
-            }
+            piece.cells = lineCells(m_plainText, from, to, m_red);
         }
         m_pieces.push_back(std::move(piece));
         from = to + 1;
     }
+    std::vector<std::vector<Cell> *> bodyLines;
     for (Piece &piece : m_pieces) {
         if (piece.kind == Piece::Line)
             bodyLines.push_back(&piece.cells);
     }
-    const bool regulated = verseform::keepsPatterns(poem.genre.trimmed());
-    // The reading of the work: tones from the rhyme book and the readings shown, entering
-    // tones, breaks and rhymes.
-    const analysis::Analysis work = readingmarks::apply(bodyLines, poem.genre);
-    for (const std::vector<Cell> *line : bodyLines)
-        for (const Cell &cell : *line)
-            anyTone = anyTone || cell.tone != tone::Class::Unknown;
-    // A ci against its tune's pattern, on those tones.
-    if (poem.genre.trimmed() == u"词") {
-        const cipureading::Reading ci =
-            cipureading::mark(poem.title, bodyLines, cipureading::rhymeBookGroups());
-        m_ciLegend = ci.legend;
-        m_ciTune = ci.tune;
-        if (ci.fit.kind == cipu::Fit::Kind::Matched) {
-            const std::vector<int> &of = ci.fit.tune->patterns;
-            const int index = int(ci.fit.pattern - cipu::builtIn().patterns.data());
-            m_ciPattern = int(std::find(of.begin(), of.end(), index) - of.begin());
-        }
-        m_signs = ci.fit.kind == cipu::Fit::Kind::Matched;
+    readingmarks::show(bodyLines, work.verse);
+    if (work.ci.ci) {
+        cipureading::show(bodyLines, work.ci);
+        m_ciLegend = work.ci.legend;
+        m_ciTune = work.ci.tune;
+        m_ciPattern = work.ci.patternIndex;
+        m_signs = work.ci.pattern.has_value();
         if (m_signs)
             m_ciLegend += cipureading::signLegend();
     }
+    bool anyTone = false;
+    for (const std::vector<Cell> *cells : bodyLines)
+        for (const Cell &cell : *cells)
+            anyTone = anyTone || cell.tone != tone::Class::Unknown;
     // The legend follows the poem's last line.
     if (anyTone || !m_ciLegend.isEmpty()) {
         const auto last = std::find_if(m_pieces.rbegin(), m_pieces.rend(),
                                        [](const Piece &p) { return p.kind == Piece::Line; });
         m_pieces.insert(last.base(), Piece{Piece::Legend, 0, 0, {}});
-        m_legend = readingmarks::legend(work, regulated);
+        m_legend = readingmarks::legend(work.verse, verseform::keepsPatterns(poem.genre.trimmed()));
     }
     for (const Piece &piece : m_pieces) {
         if (piece.kind != Piece::Title && piece.kind != Piece::Line)

@@ -63,10 +63,11 @@ struct Cell {
 
 class Page {
   public:
-    // Reads and checks the poem. plainText is the plain view's text of the poem; term,
-    // where not empty, is marked red as the plain view marks it.
-    Page(const Poem &poem, const QString &plainText, const tone::CatalogueTones &tones,
-         const QString &term);
+    // Reads the poem (pinyin/reading: its text, title and genre, the catalogue's tones as a
+    // hint) and lays out the text the plain view shows of it, composed from the poem's parts
+    // as the view composes them; term, where not empty, is marked red as the plain view
+    // marks it.
+    Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &term);
 
     // The text of the plain view, which the copy commands copy.
     const QString &plainText() const { return m_plainText; }

@@ -172,8 +172,7 @@ QList<ShownLine> pageLines(const QString &text, const QByteArray &tones, int wid
     poem.dynasty = "唐";
     poem.text = text;
     poem.hasContent = true;
-    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
-    const readingpage::Page page(poem, plain, {tonesOf(tones), nullptr}, QString());
+    const readingpage::Page page(poem, {tonesOf(tones), nullptr}, QString());
     QTextDocument document;
     page.fill(document, width, pageFont());
     return shownLines(&document);

@@ -41,8 +41,7 @@ Shown shown(const QString &title, const QString &genre, const QString &text,
     poem.genre = genre;
     poem.text = text;
     poem.hasContent = true;
-    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
-    const readingpage::Page page(poem, plain, {tones, nullptr}, QString());
+    const readingpage::Page page(poem, {tones, nullptr}, QString());
     QTextDocument document;
     QFont font;
     font.setPixelSize(16);

@@ -186,32 +186,15 @@ void readLineEndsAsThePatternNeeds(std::vector<Line> &lines, const rhyme::Rhymes
 
 } // namespace
 
-Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
-    Analysis out;
-    out.id = work.id;
-    out.title = work.title;
-    out.author = work.author;
-    const bool ci = work.genre == u"词";
-    const bool regulated = verseform::isRegulated(work.genre);
-    out.form = regulated ? work.genre : QString();
-    out.book = ci ? QStringLiteral("词林正韵") : QStringLiteral("平水韵");
-    std::vector<rhyme::LineEnd> ends;
-    for (const InputLine &in : input) {
-        Line line;
-        for (const InputChar &c : in.chars) {
-            const tone::Tone tone =
-                versetone::toneInVerse(codeOf(c.character), c.reading, c.dataTone);
-            line.chars.push_back({c.character, c.reading, tone.tone, tone.entering, {}});
-            line.text += c.character;
-        }
-        line.text += in.punctuation;
-        ends.push_back({line.chars.empty() ? 0 : codeOf(line.chars.back().character),
-                        isSentenceEnd(in.punctuation)});
-        out.lines.push_back(std::move(line));
-    }
-    if (!ends.empty())
-        ends.back().sentenceEnd = true;
+namespace {
 
+// Reads the lines, their characters' tones set, as a work of this form: held to the rhyme
+// of regulated verse and, for 绝 and 律, to the patterns; else old-style verse or, for ci, by
+// 词林正韵. Returns whether the work rhymes in one level group.
+bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<InputLine> &input,
+            const std::vector<rhyme::LineEnd> &ends) {
+    const bool regulated = verseform::isRegulated(form);
+    out.form = regulated ? form : QString();
     const rhyme::Rhymes rhymes = regulated ? rhyme::regulated(ends) : rhyme::unregulated(ends, ci);
     out.firstLineRhymes = rhymes.firstLineRhymes;
     if (ci && rhymes.section)
@@ -232,11 +215,11 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
             settleAtRhyme(line.chars.back(), rhymebook::RhymeBook::toneOfGroup(r->group) ==
                                                  rhymebook::BookTone::Level);
     }
+    const bool obliqueRhyme =
+        rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));
 
-    // The patterns, where the genre is one that keeps them.
-    if (verseform::keepsPatterns(work.genre)) {
-        const bool obliqueRhyme =
-            rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));
+    // The patterns, where the form is one that keeps them.
+    if (verseform::keepsPatterns(form)) {
         settleTheFirstLine(out, input, obliqueRhyme);
         readAsThePatternsWant(out.lines, input, obliqueRhyme);
         const std::vector<std::vector<Class>> tones = patternTones(out.lines);
@@ -252,6 +235,73 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
             ++out.breaks;
         }
     }
+    return rhymes.group && !obliqueRhyme;
+}
+
+// The regulated form of the lines' shape: four, eight, or ten or more (an even number) lines,
+// all of five or all of seven characters; nullptr for any other shape.
+const verseform::Form *shapedForm(const std::vector<Line> &lines) {
+    if (lines.empty())
+        return nullptr;
+    const std::size_t length = lines.front().chars.size();
+    if (!std::all_of(lines.cbegin(), lines.cend(),
+                     [length](const Line &l) { return l.chars.size() == length; }))
+        return nullptr;
+    return verseform::ofShape(int(length), int(lines.size()));
+}
+
+// Whether a work read as regulated verse keeps its patterns closely enough to be one: at
+// least half its lines break no rule.
+bool keepsThePatterns(const Analysis &work) {
+    const auto clean = std::count_if(work.lines.cbegin(), work.lines.cend(), [](const Line &l) {
+        return std::all_of(l.chars.cbegin(), l.chars.cend(),
+                           [](const Char &c) { return c.breaks.isEmpty(); });
+    });
+    return std::size_t(clean) * 2 >= work.lines.size();
+}
+
+} // namespace
+
+Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
+    Analysis out;
+    out.id = work.id;
+    out.title = work.title;
+    out.author = work.author;
+    const bool ci = work.genre == u"词";
+    out.book = ci ? QStringLiteral("词林正韵") : QStringLiteral("平水韵");
+    std::vector<rhyme::LineEnd> ends;
+    for (const InputLine &in : input) {
+        Line line;
+        for (const InputChar &c : in.chars) {
+            const tone::Tone tone =
+                versetone::toneInVerse(codeOf(c.character), c.reading, c.dataTone);
+            line.chars.push_back({c.character, c.reading, tone.tone, tone.entering, {}});
+            line.text += c.character;
+        }
+        line.text += in.punctuation;
+        ends.push_back({line.chars.empty() ? 0 : codeOf(line.chars.back().character),
+                        isSentenceEnd(in.punctuation)});
+        out.lines.push_back(std::move(line));
+    }
+    if (!ends.empty())
+        ends.back().sentenceEnd = true;
+
+    // The form from the text's shape; the data set's label only where the shape tells none
+    // (ci, lines of other lengths).
+    const verseform::Form *shaped = ci ? nullptr : shapedForm(out.lines);
+    if (!shaped) {
+        readAs(out, work.genre, ci, input, ends);
+        return out;
+    }
+    const QString name = QString::fromUtf16(shaped->name);
+    Analysis regulated = out;
+    const bool levelRhyme = readAs(regulated, name, ci, input, ends);
+    // Regulated verse rhymes in one level group; a work labelled with the form its shape has
+    // is taken at its word as to the patterns (a 拗律 is still a 律), another must keep them.
+    if (levelRhyme && (work.genre == name || keepsThePatterns(regulated)))
+        return regulated;
+    readAs(out, QString(), ci, input, ends);
+    out.oldStyleForm = verseform::oldStyleName(*shaped);
     return out;
 }
 
@@ -259,6 +309,8 @@ QString Analysis::summary() const {
     QStringList parts;
     if (!form.isEmpty())
         parts.append(form);
+    else if (!oldStyleForm.isEmpty())
+        parts.append(oldStyleForm);
     if (!rhymeGroup.isEmpty())
         parts.append(book == u"词林正韵" ? book + rhymeGroup : rhymeGroup + QStringLiteral("韵"));
     if (!form.isEmpty() && !rhymeGroup.isEmpty())

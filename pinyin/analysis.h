@@ -62,6 +62,7 @@ struct Analysis {
     qint64 id = 0;
     QString title, author;
     QString form;         // 五绝, 七律 …; empty when not regulated
+    QString oldStyleForm; // 古绝, 五古 or 七古: a work of that shape not held to the patterns
     QString book;         // 平水韵 or 词林正韵
     QString rhymeGroup;   // empty where none is found
     bool checked = false; // the patterns were checked (four or eight lines of five or seven)
@@ -74,6 +75,11 @@ struct Analysis {
     QString summary() const;
 };
 
+// The work read from its lines. Its form comes from its shape (verseform::ofShape): of
+// that shape it is regulated verse where it rhymes in one level group and, unless the data
+// set labels it with that form, at least half its lines break no rule of the patterns;
+// else old-style verse (古绝, 五古, 七古), without pattern marks. The label decides only where
+// the shape does not (ci, lines of other lengths).
 Analysis analyse(const Work &work, const std::vector<InputLine> &lines);
 
 // The verse lines of a poem's text: notes in parentheses left out, the readings the

@@ -113,6 +113,7 @@ Object ofWork(const analysis::Analysis &work, const Extensions &more) {
         .add(QStringLiteral("title"), work.title)
         .add(QStringLiteral("author"), work.author)
         .add(QStringLiteral("form"), work.form)
+        .add(QStringLiteral("old_style_form"), work.oldStyleForm)
         .add(QStringLiteral("book"), work.book)
         .add(QStringLiteral("rhyme_group"), orNull(work.rhymeGroup))
         .add(QStringLiteral("first_line_rhymes"), work.firstLineRhymes)

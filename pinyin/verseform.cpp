@@ -22,6 +22,22 @@ const Form *named(const QString &genre) {
     return nullptr;
 }
 
+const Form *ofShape(int length, int lines) {
+    if ((length != 5 && length != 7) || lines < 4)
+        return nullptr;
+    const int wanted = lines == 4 || lines == 8 ? lines : lines >= 10 && lines % 2 == 0 ? 0 : -1;
+    for (const Form &form : forms)
+        if (form.length == length && form.lines == wanted)
+            return &form;
+    return nullptr;
+}
+
+QString oldStyleName(const Form &shape) {
+    if (shape.lines == 4)
+        return QStringLiteral("古绝");
+    return shape.length == 5 ? QStringLiteral("五古") : QStringLiteral("七古");
+}
+
 bool keepsPatterns(const QString &genre) {
     const Form *form = named(genre);
     return form && form->lines > 0;

@@ -19,6 +19,14 @@ inline bool isRegulated(const QString &genre) {
     return named(genre) != nullptr;
 }
 
+// The regulated form of lines of this length, this many: 4 a 绝, 8 a 律, an even number of
+// ten or more a 排律, of five or seven characters; nullptr for any other shape.
+const Form *ofShape(int length, int lines);
+
+// What verse of a form's shape is called where it is not held to the patterns: 古绝 for
+// four lines, 五古 or 七古 for more.
+QString oldStyleName(const Form &shape);
+
 // Held to the patterns as well, which the program checks: 五绝, 七绝, 五律, 七律.
 bool keepsPatterns(const QString &genre);
 

@@ -460,7 +460,7 @@ Page::Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &t
         const auto last = std::find_if(m_pieces.rbegin(), m_pieces.rend(),
                                        [](const Piece &p) { return p.kind == Piece::Line; });
         m_pieces.insert(last.base(), Piece{Piece::Legend, 0, 0, {}});
-        m_legend = readingmarks::legend(work.verse, verseform::keepsPatterns(poem.genre.trimmed()));
+        m_legend = readingmarks::legend(work.verse, verseform::keepsPatterns(work.verse.form));
     }
     for (const Piece &piece : m_pieces) {
         if (piece.kind != Piece::Title && piece.kind != Piece::Line)

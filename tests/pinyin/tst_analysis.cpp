@@ -99,6 +99,8 @@ class TestAnalysis : public QObject {
     void theSpecialFormIsNoBreak();
     void theSpecialFormInAPoemRhymedOblique();
     void aFirstLineOfEitherToneRhymesOnlyWhereThePatternsLetIt();
+    void theFormComesFromTheTextsShape_data();
+    void theFormComesFromTheTextsShape();
     void jsonHasTheNamesInOrder();
     void anyTextIsRead_data();
     void anyTextIsRead();
@@ -472,6 +474,67 @@ void TestAnalysis::aFirstLineOfEitherToneRhymesOnlyWhereThePatternsLetIt() {
     // Where the first line keeps the patterns as a rhyme, it rhymes (锦瑟's 弦 is no either
     // tone; 月夜's 看 is the second line's and rhymes).
     QVERIFY(analysed(QStringLiteral("七律"), jinSe).firstLineRhymes);
+}
+
+void TestAnalysis::theFormComesFromTheTextsShape_data() {
+    QTest::addColumn<QString>("genre"); // the data set's label
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("form");     // regulated
+    QTest::addColumn<QString>("oldStyle"); // or old-style
+    QTest::addColumn<int>("breaks");
+    const QString wangYue = QStringLiteral("岱宗夫如何？齐鲁青未了。\n造化钟神秀，阴阳割昏晓。\n"
+                                           "荡胸生曾云，决眦入归鸟。\n会当凌绝顶，一览众山小。");
+    const QString jingYeSi = QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。");
+    // 杜牧 登乐游原, lines of seven, filed as a 五绝: a 七绝 whose first line's 4th and 6th
+    // characters (澹 鸟) are both oblique.
+    QTest::newRow("登乐游原 filed as 五绝")
+        << "五绝"
+        << "长空澹澹孤鸟没，万古销沉向此中。\n看取汉家何事业，五陵无树起秋风。"
+        << "七绝"
+        << "" << 1;
+    // 杜甫 望岳 rhymes in 上声 (了 晓 鸟 小): a 五古, whatever the label or none.
+    QTest::newRow("望岳 filed as 五律") << "五律" << wangYue << ""
+                                        << "五古" << 0;
+    QTest::newRow("望岳 without a label") << "" << wangYue << ""
+                                          << "五古" << 0;
+    // 鹿柴 and 江雪 rhyme in oblique tones: 古绝, as school editions call them.
+    QTest::newRow("鹿柴") << "五绝"
+                          << "空山不见人，但闻人语响。\n返景入深林，复照青苔上。"
+                          << ""
+                          << "古绝" << 0;
+    QTest::newRow("江雪") << "五绝"
+                          << "千山鸟飞绝，万径人踪灭。\n孤舟蓑笠翁，独钓寒江雪。"
+                          << ""
+                          << "古绝" << 0;
+    // 静夜思 breaks the patterns in three of its four lines: unlabelled it is a 古绝; the
+    // data set's 五绝 is taken at its word, its breaks marked.
+    QTest::newRow("静夜思 without a label") << "" << jingYeSi << ""
+                                            << "古绝" << 0;
+    QTest::newRow("静夜思 filed as 五绝") << "五绝" << jingYeSi << "五绝"
+                                          << "" << 4;
+    // 春望 keeps the patterns: a 五律 with or without the label.
+    QTest::newRow("春望 without a label") << "" << chunWang << "五律"
+                                          << "" << 0;
+    QTest::newRow("春望 filed as 五古") << "五古" << chunWang << "五律"
+                                        << "" << 0;
+    // Lines of other lengths: the label decides.
+    QTest::newRow("lines of other lengths") << "五律"
+                                            << "床前明月光，疑是地上霜。\n举头望明月。"
+                                            << "五律"
+                                            << "" << 0;
+}
+
+void TestAnalysis::theFormComesFromTheTextsShape() {
+    QFETCH(QString, genre);
+    QFETCH(QString, text);
+    QFETCH(QString, form);
+    QFETCH(QString, oldStyle);
+    QFETCH(int, breaks);
+    const Analysis a = analysed(genre, text);
+    QCOMPARE(a.form, form);
+    QCOMPARE(a.oldStyleForm, oldStyle);
+    QCOMPARE(a.breaks, breaks);
+    QVERIFY2(a.summary().startsWith(form + oldStyle), qPrintable(a.summary()));
 }
 
 void TestAnalysis::jsonHasTheNamesInOrder() {

@@ -101,7 +101,6 @@ std::vector<Cell> cellsOf(const QString &plain, qsizetype offset, qsizetype leng
         at += s.character.size();
         cell.character = std::move(s.character);
         cell.reading = std::move(s.reading);
-        cell.alone = s.alone;
         cells.push_back(std::move(cell));
     }
     return cells;

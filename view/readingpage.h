@@ -50,7 +50,6 @@ struct Cell {
     bool red = false;
     bool fault = false;
     bool note = false;     // in a note inside a line of the poem: shown as text, never read
-    bool alone = false;    // its reading is its own, no word's (view/readingmarks)
     bool entering = false; // 入声, marked under its tone
     QString rhyme;         // under a rhyming line end: its group (and 借邻韵, 出韵, 换韵)
     // In a ci with a pattern (view/cipureading): the pattern's sign (平, 仄 or 中), whether

@@ -118,9 +118,10 @@ ReadingTables loadTables(const QString &dictionaryPath, const QString &classical
 }
 
 const ReadingTables &builtInTables() {
-    static const ReadingTables tables = loadTables(QStringLiteral(":/pinyin/pinyin-pro.txt"),
-                                                   QStringLiteral(":/pinyin/classical.txt"));
-    return tables;
+    // Never freed: taking apart some 100,000 entries would only delay the program's exit.
+    static const ReadingTables *tables = new ReadingTables(loadTables(
+        QStringLiteral(":/pinyin/pinyin-pro.txt"), QStringLiteral(":/pinyin/classical.txt")));
+    return *tables;
 }
 
 } // namespace pinyin

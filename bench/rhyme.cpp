@@ -13,6 +13,8 @@
 #include "pinyin/analysis.h"
 #include "pinyin/annotator.h"
 #include "pinyin/tonepattern.h"
+#include "pinyin/verseform.h"
+#include "pinyin/versetone.h"
 #include "service/catalogue.h"
 #include "tests/common/sqliteseam.h"
 

@@ -287,8 +287,10 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
         ends.back().sentenceEnd = true;
 
     // The form from the text's shape; the data set's label only where the shape tells none
-    // (ci, lines of other lengths).
-    const verseform::Form *shaped = ci ? nullptr : shapedForm(out.lines);
+    // (songs, lines of other lengths).
+    // A song to a tune (ci, 散曲) is not held to the forms of verse, whatever its shape.
+    const bool sung = ci || work.genre == u"散曲";
+    const verseform::Form *shaped = sung ? nullptr : shapedForm(out.lines);
     if (!shaped) {
         readAs(out, work.genre, ci, input, ends);
         return out;

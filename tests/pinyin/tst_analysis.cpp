@@ -517,6 +517,9 @@ void TestAnalysis::theFormComesFromTheTextsShape_data() {
                                           << "" << 0;
     QTest::newRow("春望 filed as 五古") << "五古" << chunWang << "五律"
                                         << "" << 0;
+    // A 散曲 sung to its tune keeps its label, whatever its shape.
+    QTest::newRow("散曲 of a 绝's shape") << "散曲" << chunWang.left(24) << ""
+                                          << "" << 0;
     // Lines of other lengths: the label decides.
     QTest::newRow("lines of other lengths") << "五律"
                                             << "床前明月光，疑是地上霜。\n举头望明月。"

@@ -5,13 +5,17 @@
 #include "base/gbk.h"
 #include "pinyin/analysisjson.h"
 #include "pinyin/cipuanalysis.h"
+#include "pinyin/reading.h"
 #include "service/reader.h"
 #include "view/poemprint.h"
+#include "view/readingpage.h"
 #include "view/sharecard.h"
 
 #include "settings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStringDecoder>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -101,7 +105,7 @@ Mode modeOf(const QStringList &arguments) {
     if (first == QLatin1String("--version"))
         return Mode::Version;
     if (first == QLatin1String("--pdf") || first == QLatin1String("--card") ||
-        first == QLatin1String("--analyse"))
+        first == QLatin1String("--analyse") || first == QLatin1String("--check"))
         return Mode::Export;
     if (first == QLatin1String("--launcher-error") && arguments.size() == 2)
         return Mode::LauncherError;
@@ -124,6 +128,8 @@ int printUsage() {
         "                                 set in rows with --horizontal, else in columns\n"
         "       molan --analyse ID        prints its reading (readings, tones, rhymes, the\n"
         "                                 pattern of its form) as one JSON object\n"
+        "       molan --check FILE        prints the reading of the verse in FILE (UTF-8\n"
+        "                                 text, no catalogue needed) as --analyse does\n"
         "       molan --launcher-error TEXT\n"
         "                                 shows TEXT in an error box (the launcher's failures)\n"
         "       molan --help, -h          prints this text\n"
@@ -157,21 +163,49 @@ int runAnalyse(const QStringList &arguments) {
     if (arguments.size() != 2)
         return fail(QStringLiteral("usage: molan --analyse ID"));
     return withWork(arguments[1], [](Reader &reader, const Poem &poem) {
-        const std::optional<Reader::Tones> tones = reader.tonesOf(poem);
-        const std::vector<analysis::InputLine> lines =
-            analysis::linesOf(poem.text, tones ? tones->work : std::vector<tonepattern::Tone>(),
-                              tones ? tones->characters : nullptr);
-        const analysis::Analysis result =
-            analysis::analyse({poem.id, poem.title, poem.author, poem.genre}, lines);
-        // A ci adds its tune, the pattern that fits it and each character's sign.
-        const cipuanalysis::Fields ci = cipuanalysis::fieldsOf(result, poem.genre, poem.text);
+        // The reading the reading mode shows; a ci adds its tune, the pattern that fits it
+        // and each character's sign.
+        const reading::Reading work =
+            reading::read(poem.text, {poem.id, poem.title, poem.author, poem.genre,
+                                      reader.tonesOf(poem).value_or(tone::CatalogueTones{})});
         const QByteArray json =
-            analysisjson::ofWork(result, cipuanalysis::extensions(ci)).text() + '\n';
+            analysisjson::ofWork(work.verse, cipuanalysis::extensions(work.ci)).text() + '\n';
         const QString error = writeStandardOutput(json);
         if (!error.isEmpty())
             return fail(QStringLiteral("cannot write the analysis: %1").arg(error));
         return 0;
     });
+}
+
+// The most bytes of verse --check reads: as many characters as the reading mode lays out,
+// four bytes each at most in UTF-8.
+constexpr qint64 maxCheckedBytes = readingpage::maxCharacters * 4;
+
+// molan --check FILE: the reading of the user's own verse, its form from its shape, as one
+// JSON object as --analyse prints a work's.
+int runCheck(const QStringList &arguments) {
+    if (arguments.size() != 2)
+        return fail(QStringLiteral("usage: molan --check FILE"));
+    const QString &path = arguments[1];
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.read(maxCheckedBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (bytes.size() > maxCheckedBytes || text.size() > readingpage::maxCharacters)
+        return fail(QStringLiteral("%1 is longer than the %2 characters the reading mode reads")
+                        .arg(path)
+                        .arg(readingpage::maxCharacters));
+    if (utf8.hasError())
+        return fail(QStringLiteral("%1 is not UTF-8 text").arg(path));
+    const reading::Reading work = reading::read(text, {});
+    const QString error = writeStandardOutput(analysisjson::ofWork(work.verse).text() + '\n');
+    if (!error.isEmpty())
+        return fail(QStringLiteral("cannot write the reading: %1").arg(error));
+    return 0;
 }
 
 } // namespace
@@ -181,6 +215,8 @@ int runExport(const QStringList &arguments) {
         return fail(gbk::codecMissingMessage());
     if (arguments.value(0) == QLatin1String("--analyse"))
         return runAnalyse(arguments);
+    if (arguments.value(0) == QLatin1String("--check"))
+        return runCheck(arguments);
     const bool pdf = arguments.value(0) == QLatin1String("--pdf");
     const bool horizontal = arguments.size() == 4 && arguments[3] == QLatin1String("--horizontal");
     if (arguments.size() != 3 && !(!pdf && horizontal))

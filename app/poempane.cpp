@@ -237,9 +237,8 @@ void PoemPane::showReadingMode() {
                 .arg(readingpage::maxCharacters));
         return;
     }
-    const std::optional<Reader::Tones> tones = m_reader.shownTones();
-    showReading(*poem,
-                tones ? readingpage::Tones{tones->work, tones->characters} : readingpage::Tones{});
+    const std::optional<tone::CatalogueTones> tones = m_reader.shownTones();
+    showReading(*poem, tones.value_or(tone::CatalogueTones{}));
 }
 
 // The character under a point of the view, where it is a character of the text (in the
@@ -392,9 +391,8 @@ void PoemPane::refuseReadingMode() {
     m_readingAction->setChecked(false);
 }
 
-void PoemPane::showReading(const Poem &poem, const readingpage::Tones &tones) {
-    m_reading.emplace(
-        Reading{readingpage::Page(poem, m_view->toPlainText(), tones, m_reader.markedTerm()), {}});
+void PoemPane::showReading(const Poem &poem, const tone::CatalogueTones &tones) {
+    m_reading.emplace(Reading{readingpage::Page(poem, tones, m_reader.markedTerm()), {}});
     buildReading();
 }
 

@@ -53,7 +53,7 @@ class PoemPane : public QGroupBox {
     // Turns the mode off without touching the kept choice: the catalogue has no readings.
     void refuseReadingMode();
     // Shows the poem in the reading mode over the plain text the view holds now.
-    void showReading(const Poem &poem, const readingpage::Tones &tones);
+    void showReading(const Poem &poem, const tone::CatalogueTones &tones);
     // A poem was shown: in the reading mode where it is on and the poem has its text. The
     // window calls it after the status strip has shown the work, so that a word about the
     // mode comes after the work is shown everywhere.

@@ -63,8 +63,8 @@ std::vector<Ci> catalogueCi(Connection &index, Connection &content) {
 
 // A ci read as the reading mode reads it: its verse lines and their tones from the analysis
 // (the rhyme book and the readings, else the catalogue's tones of characters).
-cipu::Verse verseWithTones(const Ci &ci, const QHash<QChar, tonepattern::Tone> &table,
-                           std::vector<tonepattern::Tone> &tones) {
+cipu::Verse verseWithTones(const Ci &ci, const QHash<QChar, tone::Class> &table,
+                           std::vector<tone::Class> &tones) {
     const analysis::Analysis work = analysis::analyse(
         {ci.id, ci.title, ci.author, QStringLiteral("词")}, analysis::linesOf(ci.text, {}, &table));
     tones.clear();
@@ -113,7 +113,7 @@ int main(int argc, char **argv) {
     Catalogue catalogue;
     catalogue.openContent();
     catalogue.openIndex();
-    const QHash<QChar, tonepattern::Tone> &characterTones = catalogue.characterTones();
+    const QHash<QChar, tone::Class> &characterTones = catalogue.characterTones();
     // Connections of this benchmark's own beside the reader's, for the statements it runs.
     Connection index(QStringLiteral("sici.idb"));
     index.setEncryptionKey(QByteArray(settings::catalogueKey));
@@ -127,7 +127,7 @@ int main(int argc, char **argv) {
     std::vector<double> fitTimes;
     long departures = 0, known = 0;
     for (const Ci &ci : all) {
-        std::vector<tonepattern::Tone> tones;
+        std::vector<tone::Class> tones;
         const cipu::Verse verse = verseWithTones(ci, characterTones, tones);
         QElapsedTimer one;
         one.start();
@@ -147,9 +147,8 @@ int main(int argc, char **argv) {
             ++matched;
             exactCuts += fit.cutDifferences == 0 ? 1 : 0;
             departures += fit.departures;
-            known += std::count_if(tones.begin(), tones.end(), [](tonepattern::Tone t) {
-                return t != tonepattern::Tone::Unmarked;
-            });
+            known += std::count_if(tones.begin(), tones.end(),
+                                   [](tone::Class t) { return t != tone::Class::Unknown; });
         } else {
             near += fit.kind == cipu::Fit::Kind::Near ? 1 : 0;
             ++noPattern[tune->name()];
@@ -186,11 +185,10 @@ int main(int argc, char **argv) {
         const std::optional<Poem> poem = reader.poem(all[k].id);
         if (!poem)
             continue;
-        const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(*poem)));
-        const readingpage::Tones tones{catalogue.workTones(poem->id), &characterTones};
+        const tone::CatalogueTones tones{catalogue.workTones(poem->id), &characterTones};
         QElapsedTimer one;
         one.start();
-        const readingpage::Page page(*poem, plain, tones, QString());
+        const readingpage::Page page(*poem, tones, QString());
         pageTimes.push_back(one.nsecsElapsed() / 1e6);
         QTextDocument document;
         one.restart();
@@ -242,7 +240,7 @@ int main(int argc, char **argv) {
             std::printf("%s %s: not in the catalogue\n", qPrintable(title), qPrintable(author));
             continue;
         }
-        std::vector<tonepattern::Tone> tones;
+        std::vector<tone::Class> tones;
         const cipu::Verse verse = verseWithTones(*ci, characterTones, tones);
         const cipu::Fit fit = cipu::fit(cipu::tuneOfTitle(ci->title, tables), verse, tones, tables);
         QString where;

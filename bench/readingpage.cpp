@@ -28,17 +28,25 @@ int main(int argc, char **argv) {
         poem.hasContent = true;
         while (poem.title.size() + poem.text.size() + line.size() <= characters)
             poem.text += line;
-        const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
+        // The reading alone (pinyin/reading and the page's cells), then with the layout.
+        const Stats read =
+            measure(runs, [&] { const readingpage::Page page(poem, {}, QString()); });
+        const Stats filled = measure(runs, [&] {
+            const readingpage::Page page(poem, {}, QString());
+            QTextDocument document;
+            page.fill(document, 600, font);
+        });
         const Stats stats = measure(runs, [&] {
-            const readingpage::Page page(poem, plain, {}, QString());
+            const readingpage::Page page(poem, {}, QString());
             QTextDocument document;
             page.fill(document, 600, font);
             document.setTextWidth(600);
             document.documentLayout()->documentSize();
         });
-        std::printf("%6lld characters: median %.1f ms (%.1f to %.1f)\n",
-                    static_cast<long long>(poem.title.size() + poem.text.size()), stats.median,
-                    stats.min, stats.max);
+        std::printf(
+            "%6lld characters: median %.1f ms (%.1f to %.1f); read %.1f ms, filled %.1f ms\n",
+            static_cast<long long>(poem.title.size() + poem.text.size()), stats.median, stats.min,
+            stats.max, read.median, filled.median);
     }
     return 0;
 }

@@ -13,6 +13,8 @@
 #include "pinyin/analysis.h"
 #include "pinyin/annotator.h"
 #include "pinyin/tonepattern.h"
+#include "pinyin/verseform.h"
+#include "pinyin/versetone.h"
 #include "service/catalogue.h"
 #include "tests/common/sqliteseam.h"
 
@@ -30,13 +32,13 @@ struct Work {
     qint64 id;
     QString title, author, genre;
     QString text;
-    std::vector<tonepattern::Tone> tones;
+    std::vector<tone::Class> tones;
 };
 
-tonepattern::Tone fromData(char t) {
-    return t == tonetables::level     ? tonepattern::Tone::Level
-           : t == tonetables::oblique ? tonepattern::Tone::Oblique
-                                      : tonepattern::Tone::Unmarked;
+tone::Class fromData(char t) {
+    return t == tonetables::level     ? tone::Class::Level
+           : t == tonetables::oblique ? tone::Class::Oblique
+                                      : tone::Class::Unknown;
 }
 
 // Read beside the catalogue on its own connections (the tests' seam).
@@ -108,7 +110,7 @@ bool partedToday(const QString &character) {
     bool level = false, oblique = false;
     for (const QString &s :
          pinyin::builtInTables().characters.value(pinyin::codePoints(character).value(0))) {
-        const int t = pinyin::toneOf(s);
+        const int t = pinyin::toneNumberOf(s);
         level = level || t == 1 || t == 2;
         oblique = oblique || t == 3 || t == 4;
     }
@@ -153,7 +155,7 @@ int main(int argc, char **argv) {
     Catalogue catalogue;
     catalogue.openContent();
     catalogue.openIndex();
-    const QHash<QChar, tonepattern::Tone> &characterTones = catalogue.characterTones();
+    const QHash<QChar, tone::Class> &characterTones = catalogue.characterTones();
     const std::vector<Work> works = allWorks();
     if (!find.isEmpty()) {
         for (const Work &w : works)
@@ -183,29 +185,29 @@ int main(int argc, char **argv) {
         const std::vector<analysis::InputLine> lines =
             analysis::linesOf(w.text, w.tones, &characterTones);
         const analysis::Analysis a = analysis::analyse({w.id, w.title, w.author, w.genre}, lines);
-        std::vector<std::vector<tonepattern::Tone>> oldTones;
+        std::vector<std::vector<tone::Class>> oldTones;
         for (std::size_t i = 0; i < a.lines.size(); ++i) {
             oldTones.emplace_back();
             for (std::size_t k = 0; k < a.lines[i].chars.size(); ++k) {
                 const analysis::Char &c = a.lines[i].chars[k];
-                const tonepattern::Tone data = lines[i].chars[k].dataTone;
+                const tone::Class data = lines[i].chars[k].dataTone;
                 oldTones.back().push_back(data);
                 ++characters;
                 entering += c.entering;
                 const std::optional<bool> level = bookLevel(c.character);
                 if (!level)
                     continue;
-                if (data != tonepattern::Tone::Unmarked) {
+                if (data != tone::Class::Unknown) {
                     ++dataCounted;
-                    dataAgree += (data == tonepattern::Tone::Level) == *level;
+                    dataAgree += (data == tone::Class::Level) == *level;
                 }
-                if (c.tone == versetone::Class::Level || c.tone == versetone::Class::Oblique) {
+                if (c.tone == tone::Class::Level || c.tone == tone::Class::Oblique) {
                     ++oursCounted;
-                    oursAgree += (c.tone == versetone::Class::Level) == *level;
+                    oursAgree += (c.tone == tone::Class::Level) == *level;
                 }
             }
         }
-        if (tonepattern::isRegulated(w.genre)) {
+        if (verseform::keepsPatterns(w.genre)) {
             for (const tonepattern::Mark &m : tonepattern::check(oldTones)) {
                 ++oldMarks;
                 oldMarksTwoTone +=
@@ -216,7 +218,7 @@ int main(int argc, char **argv) {
             for (std::size_t i = 0; i < a.lines.size(); ++i)
                 for (std::size_t k = 0; k < a.lines[i].chars.size(); ++k) {
                     const analysis::Char &c = a.lines[i].chars[k];
-                    if (c.tone == versetone::Class::Either) {
+                    if (c.tone == tone::Class::Either) {
                         ++eitherInPatterns;
                         if (c.reading != lines[i].chars[k].reading)
                             ++eitherReread[c.character + QLatin1Char(' ') + c.reading];
@@ -224,7 +226,7 @@ int main(int argc, char **argv) {
                     if (c.breaks.isEmpty())
                         continue;
                     ++newMarks;
-                    newMarksEither += c.tone == versetone::Class::Either;
+                    newMarksEither += c.tone == tone::Class::Either;
                     if (twoClasses(c.character)) {
                         ++newMarksTwoTone;
                         newMarksParted += partedToday(c.character);
@@ -234,7 +236,7 @@ int main(int argc, char **argv) {
                         pool.push_back({&w, int(i), int(k), c.breaks});
                 }
         }
-        if (analysis::isRegulatedForm(w.genre) && a.lines.size() >= 4) {
+        if (verseform::isRegulated(w.genre) && a.lines.size() >= 4) {
             ++regulatedPoems;
             groupFound += !a.rhymeGroup.isEmpty();
             if (a.rhymeGroup.isEmpty() && show)
@@ -306,7 +308,7 @@ int main(int argc, char **argv) {
             const analysis::Line &line = a.lines[size_t(s.line)];
             QString tones, readings;
             for (const analysis::Char &c : line.chars) {
-                const QString t = versetone::nameOf(c.tone);
+                const QString t = tone::nameOf(c.tone);
                 tones += t.isEmpty() ? QStringLiteral("？") : t;
                 readings += c.reading + QLatin1Char(' ');
             }

@@ -1,6 +1,7 @@
 #include "catalogue/tonetables.h"
 
 #include "base/gbk.h"
+#include "base/han.h"
 #include "catalogue/contentstatements.h"
 #include "catalogue/query.h"
 #include "catalogue/schema.h"
@@ -9,10 +10,6 @@
 #include <algorithm>
 
 namespace tonetables {
-
-bool carriesTone(QChar c) {
-    return c.script() == QChar::Script_Han && c.isLetter();
-}
 
 QByteArray align(const QString &text, const QString &marks) {
     QByteArray tones;
@@ -24,7 +21,8 @@ QByteArray align(const QString &text, const QString &marks) {
         else if (m == u'○' || m == u'？')
             tones += unmarked;
     }
-    const auto hans = std::count_if(text.cbegin(), text.cend(), carriesTone);
+    const auto hans =
+        std::count_if(text.cbegin(), text.cend(), [](QChar c) { return han::isHan(c); });
     if (tones.isEmpty() || hans != tones.size())
         return {};
     return tones;
@@ -43,7 +41,7 @@ agreedTones(const std::vector<std::pair<const QByteArray *, const QByteArray *>>
         const QString text = gbk::decode(*gbkText);
         qsizetype k = 0;
         for (const QChar c : text) {
-            if (!carriesTone(c))
+            if (!han::isHan(c))
                 continue;
             if (k >= tones->size())
                 break;

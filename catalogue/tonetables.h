@@ -19,9 +19,6 @@ inline constexpr char unmarked = '0';
 
 // The tables are schema::content::tones and schema::content::characterTones.
 
-// Whether a character of a text carries a tone: the Han characters do, punctuation not.
-bool carriesTone(QChar c);
-
 // The tones of a text from the data set's marks (平, 仄, ○ either, ？ unknown, with the
 // text's punctuation between them), one per Han character; empty when the marks do not
 // match the text's Han characters one for one.

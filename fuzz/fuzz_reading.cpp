@@ -94,14 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     poem.text = text;
     poem.hasContent = true;
     const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
-    constexpr tonepattern::Tone kinds[] = {tonepattern::Tone::Unmarked, tonepattern::Tone::Level,
-                                           tonepattern::Tone::Oblique};
-    std::vector<tonepattern::Tone> tones;
+    constexpr tone::Class kinds[] = {tone::Class::Unknown, tone::Class::Level,
+                                     tone::Class::Oblique};
+    std::vector<tone::Class> tones;
     for (const char t : fields[4])
         tones.push_back(kinds[static_cast<unsigned char>(t) % 3]);
-    const QHash<QChar, tonepattern::Tone> characters{{QChar(u'月'), tonepattern::Tone::Oblique},
-                                                     {QChar(u'明'), tonepattern::Tone::Level}};
-    const readingpage::Page page(poem, plain, {tones, &characters}, gbk::decode(fields[3]));
+    const QHash<QChar, tone::Class> characters{{QChar(u'月'), tone::Class::Oblique},
+                                               {QChar(u'明'), tone::Class::Level}};
+    const readingpage::Page page(poem, {tones, &characters}, gbk::decode(fields[3]));
     QTextDocument document;
     QFont font;
     font.setPixelSize(16);

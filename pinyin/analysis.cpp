@@ -2,6 +2,10 @@
 
 #include "pinyin/annotator.h"
 #include "pinyin/tonepattern.h"
+#include "pinyin/verseform.h"
+#include "pinyin/versetone.h"
+
+#include "base/han.h"
 
 #include <algorithm>
 
@@ -9,7 +13,7 @@ namespace analysis {
 
 namespace {
 
-using versetone::Class;
+using tone::Class;
 
 bool isSentenceEnd(const QString &punctuation) {
     for (const QChar c : punctuation)
@@ -17,14 +21,6 @@ bool isSentenceEnd(const QString &punctuation) {
             c == u'!' || c == u';')
             return true;
     return false;
-}
-
-tonepattern::Tone patternTone(Class c) {
-    if (c == Class::Level)
-        return tonepattern::Tone::Level;
-    if (c == Class::Oblique)
-        return tonepattern::Tone::Oblique;
-    return tonepattern::Tone::Unmarked; // either proves nothing, like unknown
 }
 
 QString ruleName(tonepattern::Fault fault) {
@@ -62,7 +58,7 @@ void settleAtRhyme(Char &c, bool levelRhyme) {
     }
 }
 
-std::vector<std::vector<tonepattern::Tone>> patternTones(const std::vector<Line> &lines);
+std::vector<std::vector<Class>> patternTones(const std::vector<Line> &lines);
 
 // The first line need not rhyme: a character of either tone at its end (思 "thoughts" or
 // "to think") rhymes only where the line keeps the patterns better so. Where it would break
@@ -93,12 +89,12 @@ void settleTheFirstLine(Analysis &work, const std::vector<InputLine> &input, boo
     end = kept;
 }
 
-std::vector<std::vector<tonepattern::Tone>> patternTones(const std::vector<Line> &lines) {
-    std::vector<std::vector<tonepattern::Tone>> tones;
+std::vector<std::vector<Class>> patternTones(const std::vector<Line> &lines) {
+    std::vector<std::vector<Class>> tones;
     for (const Line &line : lines) {
         tones.emplace_back();
         for (const Char &c : line.chars)
-            tones.back().push_back(patternTone(c.tone));
+            tones.back().push_back(c.tone);
     }
     return tones;
 }
@@ -157,19 +153,11 @@ void readAsThePatternsWant(std::vector<Line> &lines, const std::vector<InputLine
     }
 }
 
-Class classOf(tonepattern::Tone t) {
-    if (t == tonepattern::Tone::Level)
-        return Class::Level;
-    if (t == tonepattern::Tone::Oblique)
+Class opposite(Class t) {
+    if (t == Class::Level)
         return Class::Oblique;
-    return Class::Unknown;
-}
-
-tonepattern::Tone opposite(tonepattern::Tone t) {
-    if (t == tonepattern::Tone::Level)
-        return tonepattern::Tone::Oblique;
-    if (t == tonepattern::Tone::Oblique)
-        return tonepattern::Tone::Level;
+    if (t == Class::Oblique)
+        return Class::Level;
     return t;
 }
 
@@ -182,17 +170,15 @@ void readLineEndsAsThePatternNeeds(std::vector<Line> &lines, const rhyme::Rhymes
                                    bool obliqueRhyme) {
     if (!rhymes.group)
         return;
-    const tonepattern::Tone rhymeTone =
-        obliqueRhyme ? tonepattern::Tone::Oblique : tonepattern::Tone::Level;
+    const Class rhymeTone = obliqueRhyme ? Class::Oblique : Class::Level;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].chars.empty())
             continue;
         Char &c = lines[i].chars.back();
         if (c.tone != Class::Either || c.settled)
             continue;
-        const tonepattern::Tone wanted =
-            lines[i].rhyme || i % 2 == 1 ? rhymeTone : opposite(rhymeTone);
-        const QString reading = versetone::readingOfClass(codeOf(c.character), classOf(wanted));
+        const Class wanted = lines[i].rhyme || i % 2 == 1 ? rhymeTone : opposite(rhymeTone);
+        const QString reading = versetone::readingOfClass(codeOf(c.character), wanted);
         if (!reading.isEmpty())
             c.reading = reading;
     }
@@ -200,40 +186,15 @@ void readLineEndsAsThePatternNeeds(std::vector<Line> &lines, const rhyme::Rhymes
 
 } // namespace
 
-bool isHan(QStringView character) {
-    return character.size() == 1 && tonepattern::carriesTone(character[0]);
-}
+namespace {
 
-bool isRegulatedForm(const QString &genre) {
-    return tonepattern::isRegulated(genre) || genre == u"五排" || genre == u"七排";
-}
-
-Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
-    Analysis out;
-    out.id = work.id;
-    out.title = work.title;
-    out.author = work.author;
-    const bool ci = work.genre == u"词";
-    const bool regulated = isRegulatedForm(work.genre);
-    out.form = regulated ? work.genre : QString();
-    out.book = ci ? QStringLiteral("词林正韵") : QStringLiteral("平水韵");
-    std::vector<rhyme::LineEnd> ends;
-    for (const InputLine &in : input) {
-        Line line;
-        for (const InputChar &c : in.chars) {
-            const versetone::VerseTone tone =
-                versetone::toneOf(codeOf(c.character), c.reading, c.dataTone);
-            line.chars.push_back({c.character, c.reading, tone.tone, tone.entering, {}});
-            line.text += c.character;
-        }
-        line.text += in.punctuation;
-        ends.push_back({line.chars.empty() ? 0 : codeOf(line.chars.back().character),
-                        isSentenceEnd(in.punctuation)});
-        out.lines.push_back(std::move(line));
-    }
-    if (!ends.empty())
-        ends.back().sentenceEnd = true;
-
+// Reads the lines, their characters' tones set, as a work of this form: held to the rhyme
+// of regulated verse and, for 绝 and 律, to the patterns; else old-style verse or, for ci, by
+// 词林正韵. Returns whether the work rhymes in one level group.
+bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<InputLine> &input,
+            const std::vector<rhyme::LineEnd> &ends) {
+    const bool regulated = verseform::isRegulated(form);
+    out.form = regulated ? form : QString();
     const rhyme::Rhymes rhymes = regulated ? rhyme::regulated(ends) : rhyme::unregulated(ends, ci);
     out.firstLineRhymes = rhymes.firstLineRhymes;
     if (ci && rhymes.section)
@@ -254,14 +215,14 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
             settleAtRhyme(line.chars.back(), rhymebook::RhymeBook::toneOfGroup(r->group) ==
                                                  rhymebook::BookTone::Level);
     }
+    const bool obliqueRhyme =
+        rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));
 
-    // The patterns, where the genre is one that keeps them.
-    if (tonepattern::isRegulated(work.genre)) {
-        const bool obliqueRhyme =
-            rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));
+    // The patterns, where the form is one that keeps them.
+    if (verseform::keepsPatterns(form)) {
         settleTheFirstLine(out, input, obliqueRhyme);
         readAsThePatternsWant(out.lines, input, obliqueRhyme);
-        const std::vector<std::vector<tonepattern::Tone>> tones = patternTones(out.lines);
+        const std::vector<std::vector<Class>> tones = patternTones(out.lines);
         const std::size_t count = tones.size();
         const std::size_t length = count ? tones.front().size() : 0;
         out.checked = (count == 4 || count == 8) && (length == 5 || length == 7) &&
@@ -274,6 +235,75 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
             ++out.breaks;
         }
     }
+    return rhymes.group && !obliqueRhyme;
+}
+
+// The regulated form of the lines' shape: four, eight, or ten or more (an even number) lines,
+// all of five or all of seven characters; nullptr for any other shape.
+const verseform::Form *shapedForm(const std::vector<Line> &lines) {
+    if (lines.empty())
+        return nullptr;
+    const std::size_t length = lines.front().chars.size();
+    if (!std::all_of(lines.cbegin(), lines.cend(),
+                     [length](const Line &l) { return l.chars.size() == length; }))
+        return nullptr;
+    return verseform::ofShape(int(length), int(lines.size()));
+}
+
+// Whether a work read as regulated verse keeps its patterns closely enough to be one: at
+// least half its lines break no rule.
+bool keepsThePatterns(const Analysis &work) {
+    const auto clean = std::count_if(work.lines.cbegin(), work.lines.cend(), [](const Line &l) {
+        return std::all_of(l.chars.cbegin(), l.chars.cend(),
+                           [](const Char &c) { return c.breaks.isEmpty(); });
+    });
+    return std::size_t(clean) * 2 >= work.lines.size();
+}
+
+} // namespace
+
+Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
+    Analysis out;
+    out.id = work.id;
+    out.title = work.title;
+    out.author = work.author;
+    const bool ci = work.genre == u"词";
+    out.book = ci ? QStringLiteral("词林正韵") : QStringLiteral("平水韵");
+    std::vector<rhyme::LineEnd> ends;
+    for (const InputLine &in : input) {
+        Line line;
+        for (const InputChar &c : in.chars) {
+            const tone::Tone tone =
+                versetone::toneInVerse(codeOf(c.character), c.reading, c.dataTone);
+            line.chars.push_back({c.character, c.reading, tone.tone, tone.entering, {}});
+            line.text += c.character;
+        }
+        line.text += in.punctuation;
+        ends.push_back({line.chars.empty() ? 0 : codeOf(line.chars.back().character),
+                        isSentenceEnd(in.punctuation)});
+        out.lines.push_back(std::move(line));
+    }
+    if (!ends.empty())
+        ends.back().sentenceEnd = true;
+
+    // The form from the text's shape; the data set's label only where the shape tells none
+    // (songs, lines of other lengths).
+    // A song to a tune (ci, 散曲) is not held to the forms of verse, whatever its shape.
+    const bool sung = ci || work.genre == u"散曲";
+    const verseform::Form *shaped = sung ? nullptr : shapedForm(out.lines);
+    if (!shaped) {
+        readAs(out, work.genre, ci, input, ends);
+        return out;
+    }
+    const QString name = QString::fromUtf16(shaped->name);
+    Analysis regulated = out;
+    const bool levelRhyme = readAs(regulated, name, ci, input, ends);
+    // Regulated verse rhymes in one level group; a work labelled with the form its shape has
+    // is taken at its word as to the patterns (a 拗律 is still a 律), another must keep them.
+    if (levelRhyme && (work.genre == name || keepsThePatterns(regulated)))
+        return regulated;
+    readAs(out, QString(), ci, input, ends);
+    out.oldStyleForm = verseform::oldStyleName(*shaped);
     return out;
 }
 
@@ -281,6 +311,8 @@ QString Analysis::summary() const {
     QStringList parts;
     if (!form.isEmpty())
         parts.append(form);
+    else if (!oldStyleForm.isEmpty())
+        parts.append(oldStyleForm);
     if (!rhymeGroup.isEmpty())
         parts.append(book == u"词林正韵" ? book + rhymeGroup : rhymeGroup + QStringLiteral("韵"));
     if (!form.isEmpty() && !rhymeGroup.isEmpty())
@@ -345,7 +377,7 @@ std::vector<rhyme::LineEnd> lineEndsOf(const QString &text) {
             if (note)
                 continue;
             const QString character = QString::fromUcs4(&c, 1);
-            if (!isHan(character)) {
+            if (!han::isHan(character)) {
                 if (attach && !character.trimmed().isEmpty())
                     punctuation.back() += character;
                 open = false;
@@ -367,9 +399,8 @@ std::vector<rhyme::LineEnd> lineEndsOf(const QString &text) {
     return ends;
 }
 
-std::vector<InputLine> linesOf(const QString &text, const std::vector<tonepattern::Tone> &workTones,
-                               const QHash<QChar, tonepattern::Tone> *characterTones) {
-    using tonepattern::Tone;
+std::vector<InputLine> linesOf(const QString &text, const std::vector<Class> &workTones,
+                               const QHash<QChar, Class> *characterTones) {
     std::vector<InputLine> lines;
     qsizetype hanIndex = 0; // the work's tones count the characters of its notes too
     bool open = false;      // a verse line is being read
@@ -377,20 +408,20 @@ std::vector<InputLine> linesOf(const QString &text, const std::vector<tonepatter
     const auto dataToneOf = [&](const QString &character, bool note) {
         const qsizetype k = hanIndex++;
         if (note)
-            return Tone::Unmarked;
+            return Class::Unknown;
         if (!workTones.empty())
-            return std::size_t(k) < workTones.size() ? workTones[std::size_t(k)] : Tone::Unmarked;
+            return std::size_t(k) < workTones.size() ? workTones[std::size_t(k)] : Class::Unknown;
         if (characterTones)
-            return characterTones->value(character.front(), Tone::Unmarked);
-        return Tone::Unmarked;
+            return characterTones->value(character.front(), Class::Unknown);
+        return Class::Unknown;
     };
     const auto take = [&](QStringView piece, bool note) {
         for (pinyin::Syllable &s : pinyin::Annotator::standard().annotate(piece)) {
-            const bool han = isHan(s.character);
-            const Tone tone = han ? dataToneOf(s.character, note) : Tone::Unmarked;
+            const bool hanCharacter = han::isHan(s.character);
+            const Class tone = hanCharacter ? dataToneOf(s.character, note) : Class::Unknown;
             if (note)
                 continue;
-            if (!han) {
+            if (!hanCharacter) {
                 if (attach && !s.character.trimmed().isEmpty())
                     lines.back().punctuation += s.character;
                 open = false;

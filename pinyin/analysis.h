@@ -1,8 +1,7 @@
 #pragma once
 
 #include "pinyin/rhyme.h"
-#include "pinyin/tonepattern.h"
-#include "pinyin/versetone.h"
+#include "pinyin/tone.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -21,7 +20,7 @@ namespace analysis {
 struct InputChar {
     QString character;
     QString reading;
-    tonepattern::Tone dataTone = tonepattern::Tone::Unmarked;
+    tone::Class dataTone = tone::Class::Unknown;
     bool alone = false; // its reading is the character's own, no word's
 };
 
@@ -35,7 +34,7 @@ struct InputLine {
 struct Char {
     QString character;
     QString reading;
-    versetone::Class tone = versetone::Class::Unknown;
+    tone::Class tone = tone::Class::Unknown;
     bool entering = false;
     QString breaks; // the rule it breaks: 二四六, 对, 粘, 孤平, 三平尾; empty for none
     bool settled = false; // of either tone, its tone set by the rhyme it ends
@@ -63,6 +62,7 @@ struct Analysis {
     qint64 id = 0;
     QString title, author;
     QString form;         // 五绝, 七律 …; empty when not regulated
+    QString oldStyleForm; // 古绝, 五古 or 七古: a work of that shape not held to the patterns
     QString book;         // 平水韵 or 词林正韵
     QString rhymeGroup;   // empty where none is found
     bool checked = false; // the patterns were checked (four or eight lines of five or seven)
@@ -75,16 +75,18 @@ struct Analysis {
     QString summary() const;
 };
 
-// The genres held to the rhyme of regulated verse: 五绝, 七绝, 五律, 七律, 五排, 七排.
-bool isRegulatedForm(const QString &genre);
-
+// The work read from its lines. Its form comes from its shape (verseform::ofShape): of
+// that shape it is regulated verse where it rhymes in one level group and, unless the data
+// set labels it with that form, at least half its lines break no rule of the patterns;
+// else old-style verse (古绝, 五古, 七古), without pattern marks. The label decides only where
+// the shape does not (ci, lines of other lengths).
 Analysis analyse(const Work &work, const std::vector<InputLine> &lines);
 
 // The verse lines of a poem's text: notes in parentheses left out, the readings the
 // annotator gives, the tones from the work's own (one per Han character of the text, notes
 // included) or else the characters' agreed ones.
-std::vector<InputLine> linesOf(const QString &text, const std::vector<tonepattern::Tone> &workTones,
-                               const QHash<QChar, tonepattern::Tone> *characterTones);
+std::vector<InputLine> linesOf(const QString &text, const std::vector<tone::Class> &workTones,
+                               const QHash<QChar, tone::Class> *characterTones);
 
 // The last character of each verse line of a poem's text (notes left out), and whether
 // sentence punctuation follows it: what the rhymes are found from, without readings.
@@ -94,8 +96,5 @@ std::vector<rhyme::LineEnd> lineEndsOf(const QString &text);
 // half-width, from an opening one to the closing one that matches it, any notes inside it
 // included; an opening one left open to the line's end starts no note.
 std::vector<std::pair<qsizetype, qsizetype>> notesOf(QStringView line);
-
-// Whether a character carries a tone: a Han character (one UTF-16 unit).
-bool isHan(QStringView character);
 
 } // namespace analysis

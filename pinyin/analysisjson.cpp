@@ -63,7 +63,7 @@ Object ofChar(const analysis::Char &c) {
     Object o;
     o.add(QStringLiteral("char"), c.character)
         .add(QStringLiteral("pinyin"), c.reading)
-        .add(QStringLiteral("tone"), versetone::nameOf(c.tone))
+        .add(QStringLiteral("tone"), tone::nameOf(c.tone))
         .add(QStringLiteral("entering"), c.entering)
         .add(QStringLiteral("break"), c.breaks);
     return o;
@@ -113,6 +113,7 @@ Object ofWork(const analysis::Analysis &work, const Extensions &more) {
         .add(QStringLiteral("title"), work.title)
         .add(QStringLiteral("author"), work.author)
         .add(QStringLiteral("form"), work.form)
+        .add(QStringLiteral("old_style_form"), work.oldStyleForm)
         .add(QStringLiteral("book"), work.book)
         .add(QStringLiteral("rhyme_group"), orNull(work.rhymeGroup))
         .add(QStringLiteral("first_line_rhymes"), work.firstLineRhymes)

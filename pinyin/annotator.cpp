@@ -62,12 +62,12 @@ QString Annotator::aloneReading(char32_t c) const {
 QString Annotator::citationReading(char32_t c, const QString &syllable) const {
     if (c == U'一' || (c == U'不' && withoutTone(syllable) == QLatin1String("bu")))
         return aloneReading(c);
-    if (toneOf(syllable) != 0)
+    if (toneNumberOf(syllable) != 0)
         return syllable;
     const auto it = m_tables.characters.constFind(c);
     if (it != m_tables.characters.cend())
         for (const QString &full : *it)
-            if (toneOf(full) != 0 && withoutTone(full) == syllable)
+            if (toneNumberOf(full) != 0 && withoutTone(full) == syllable)
                 return full;
     return syllable;
 }
@@ -126,7 +126,7 @@ std::vector<Syllable> Annotator::annotate(QStringView text) const {
             // The classical table's words are read as written, neutral particles too.
             const QString reading = !cut.word ? aloneReading(c)
                                     : cut.word->source == WordReadings::Source::Classical &&
-                                            toneOf(cut.word->syllables[k]) == 0
+                                            toneNumberOf(cut.word->syllables[k]) == 0
                                         ? cut.word->syllables[k]
                                         : citationReading(c, cut.word->syllables[k]);
             out.push_back({slice(i + k, 1).toString(), reading, cut.word == nullptr});

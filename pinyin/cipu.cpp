@@ -143,8 +143,9 @@ Tables Tables::load(const QString &path) {
 }
 
 const Tables &builtIn() {
-    static const Tables tables = Tables::load(QStringLiteral(":/pinyin/cipu.txt"));
-    return tables;
+    // Never freed, as the reading tables are not: it would only delay the program's exit.
+    static const Tables *tables = new Tables(Tables::load(QStringLiteral(":/pinyin/cipu.txt")));
+    return *tables;
 }
 
 QString chineseNumber(int n) {

@@ -1,6 +1,9 @@
 #include "pinyin/cipuanalysis.h"
 
+#include "pinyin/rhymebook.h"
+
 #include <QJsonValue>
+#include <algorithm>
 
 namespace cipuanalysis {
 
@@ -10,20 +13,14 @@ QJsonValue orNull(const QString &text) {
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
-tonepattern::Tone toneOf(versetone::Class c) {
-    return c == versetone::Class::Level     ? tonepattern::Tone::Level
-           : c == versetone::Class::Oblique ? tonepattern::Tone::Oblique
-                                            : tonepattern::Tone::Unmarked;
-}
-
 // The verse of the work's text (cipu::verseOf: a □ for a lost character is one), its
 // characters' tones from the analysis, and each analysed character's place in the verse (by
 // line and character). The analysis reads the same Han characters in the same order.
 cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
-                    std::vector<tonepattern::Tone> *tones, std::vector<std::vector<int>> *places) {
+                    std::vector<tone::Class> *tones, std::vector<std::vector<int>> *places) {
     const cipu::Verse verse = cipu::verseOf(text);
     if (tones)
-        tones->assign(size_t(verse.length()), tonepattern::Tone::Unmarked);
+        tones->assign(size_t(verse.length()), tone::Class::Unknown);
     int at = 0;
     for (const analysis::Line &line : work.lines) {
         std::vector<int> placesOfLine;
@@ -40,7 +37,7 @@ cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
             }
             placesOfLine.push_back(at);
             if (tones)
-                (*tones)[size_t(at)] = toneOf(c.tone);
+                (*tones)[size_t(at)] = c.tone;
             ++at;
         }
         if (places)
@@ -52,27 +49,63 @@ cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
 } // namespace
 
 cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
-                    std::vector<tonepattern::Tone> *tones) {
+                    std::vector<tone::Class> *tones) {
     return verseOf(work, text, tones, nullptr);
 }
 
+cipu::RhymeGroups rhymeBookGroups() {
+    return [](QChar c, QChar sign) {
+        QList<int> sections;
+        for (const rhymebook::Reading &r : rhymebook::RhymeBook::standard().readings(c.unicode())) {
+            // A level place rhymes in a level reading, an oblique one in an oblique reading.
+            const bool level = r.tone == rhymebook::BookTone::Level;
+            if ((sign == cipu::level && !level) || (sign == cipu::oblique && level))
+                continue;
+            if (!sections.contains(r.section))
+                sections.append(r.section);
+        }
+        return sections;
+    };
+}
+
 Fields fieldsOf(const analysis::Analysis &work, const QString &genre, const QString &text,
-                const cipu::Tables &tables) {
+                const cipu::Tables &tables, const cipu::RhymeGroups &groups) {
     Fields fields;
     if (genre.trimmed() != u"词")
         return fields;
     fields.ci = true;
-    std::vector<tonepattern::Tone> tones;
+    std::vector<tone::Class> tones;
     std::vector<std::vector<int>> places;
     const cipu::Verse verse = verseOf(work, text, &tones, &places);
     const cipu::Fit fit = cipu::fit(cipu::tuneOfTitle(work.title, tables), verse, tones, tables);
     fields.tune = fit.tune ? fit.tune->name() : QString();
+    fields.legend = cipu::summary(fit, verse, tables);
     const bool matched = fit.kind == cipu::Fit::Kind::Matched;
+    // The rhyme places by place in the verse; without a rhyme book each is a place, unjudged.
+    std::vector<Fields::RhymePlace> &rhymeAt = fields.verse.rhymes;
+    rhymeAt.assign(size_t(verse.length()), Fields::RhymePlace::None);
+    fields.verse.characters = verse.characters;
     if (matched) {
         const cipu::Pattern &p = *fit.pattern;
         fields.pattern = Fields::Pattern{
             cipu::bookName(p.book), fit.tune->name() + QLatin1Char(' ') + p.formName(), p.length()};
         fields.departures = fit.departures;
+        fields.verse.signs = p.signs;
+        fields.verse.departs = fit.departs;
+        const int index = int(fit.pattern - tables.patterns.data());
+        const std::vector<int> &ofTune = fit.tune->patterns;
+        const auto found = std::find(ofTune.begin(), ofTune.end(), index);
+        fields.patternIndex = found == ofTune.end() ? -1 : int(found - ofTune.begin());
+        if (groups) {
+            for (const cipu::RhymePlace &place : cipu::rhymePlaces(fit, verse, groups))
+                rhymeAt[size_t(place.position)] = !place.rhymes   ? Fields::RhymePlace::Place
+                                                  : *place.rhymes ? Fields::RhymePlace::Rhymes
+                                                                  : Fields::RhymePlace::Misses;
+        } else {
+            for (int i = 0; i < verse.length(); ++i)
+                if (p.rhymesAt(i))
+                    rhymeAt[size_t(i)] = Fields::RhymePlace::Place;
+        }
     }
     for (const std::vector<int> &line : places) {
         fields.signs.emplace_back();

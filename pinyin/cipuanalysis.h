@@ -3,6 +3,7 @@
 #include "pinyin/analysis.h"
 #include "pinyin/analysisjson.h"
 #include "pinyin/cipufit.h"
+#include "pinyin/cipurhyme.h"
 
 #include <optional>
 #include <vector>
@@ -22,21 +23,39 @@ struct Fields {
     };
     std::optional<Pattern> pattern;
     int departures = 0;
+    int patternIndex = -1; // the pattern's place among its tune's, from 0
+    // One line that says what the fit found (cipu::summary), or why nothing was.
+    QString legend;
     // By line and character of the analysis: the pattern's sign (empty without a pattern)
     // and whether the character's tone departs from it.
     std::vector<std::vector<QString>> signs;
     std::vector<std::vector<bool>> departs;
+    // By place in the ci's verse (cipu::verseOf: a □ for a lost character is one): its
+    // characters and, where a pattern was matched, the pattern's signs, the departures and
+    // whether the pattern rhymes there and the ci does.
+    enum class RhymePlace : char { None, Place, Rhymes, Misses };
+    struct Places {
+        QString characters;
+        QString signs; // empty without a pattern
+        std::vector<bool> departs;
+        std::vector<RhymePlace> rhymes;
+    } verse;
 };
+
+// The 部 of 词林正韵 a character rhymes in, from the rhyme book built in: those of its
+// readings of the tone its place asks for.
+cipu::RhymeGroups rhymeBookGroups();
 
 // The verse of a work's text (cipu::verseOf) and its characters' tones, as the analysis
 // of the text found them.
 cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
-                    std::vector<tonepattern::Tone> *tones);
+                    std::vector<tone::Class> *tones);
 
 // The ci's fields of the analysis of a work of this genre and text; nothing for a work not
-// of 词.
+// of 词. groups judges the rhymes; without it every rhyme place is a place, none judged.
 Fields fieldsOf(const analysis::Analysis &work, const QString &genre, const QString &text,
-                const cipu::Tables &tables = cipu::builtIn());
+                const cipu::Tables &tables = cipu::builtIn(),
+                const cipu::RhymeGroups &groups = rhymeBookGroups());
 
 // The names the fields add to the JSON of the analysis: "tune", "pattern" {"book", "name",
 // "length"} or null, "departures" to the work, "sign" and "departs" to each character. None

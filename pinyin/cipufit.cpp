@@ -1,5 +1,9 @@
 #include "pinyin/cipufit.h"
 
+#include "pinyin/analysis.h"
+
+#include "base/han.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
@@ -12,31 +16,18 @@ namespace {
 
 // A character of the verse: a Han character, or the □ that stands for one lost.
 bool isVerseCharacter(QChar c) {
-    return (c.script() == QChar::Script_Han && c.isLetter()) || c == u'□';
+    return han::isHan(c) || c == u'□';
 }
 
-bool opensNote(QChar c) {
-    return c == u'（' || c == u'(';
-}
-
-bool closesNote(QChar c) {
-    return c == u'）' || c == u')';
-}
-
-// Which characters of a text are in a note: from an opening parenthesis to the closing
-// one that matches it; one left open to the end of its line starts no note.
+// Which characters of a text are in a note, as the analysis cuts them (analysis::notesOf,
+// line by line).
 std::vector<bool> inNotes(QStringView text) {
     std::vector<bool> note(size_t(text.size()), false);
-    std::vector<qsizetype> open;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n') {
-            open.clear();
-        } else if (opensNote(text[i])) {
-            open.push_back(i);
-        } else if (closesNote(text[i]) && !open.empty()) {
-            std::fill(note.begin() + open.back(), note.begin() + i + 1, true);
-            open.pop_back();
-        }
+    qsizetype from = 0;
+    for (QStringView line : text.tokenize(u'\n')) {
+        for (const auto &[start, end] : analysis::notesOf(line))
+            std::fill(note.begin() + from + start, note.begin() + from + end, true);
+        from += line.size() + 1;
     }
     return note;
 }
@@ -165,12 +156,12 @@ Verse verseOf(QStringView text) {
     return verse;
 }
 
-bool departsFrom(QChar sign, tonepattern::Tone tone) {
-    return (sign == level && tone == tonepattern::Tone::Oblique) ||
-           (sign == oblique && tone == tonepattern::Tone::Level);
+bool departsFrom(QChar sign, tone::Class heard) {
+    return (sign == level && heard == tone::Class::Oblique) ||
+           (sign == oblique && heard == tone::Class::Level);
 }
 
-Fit fit(const Tune *tune, const Verse &verse, const std::vector<tonepattern::Tone> &tones,
+Fit fit(const Tune *tune, const Verse &verse, const std::vector<tone::Class> &tones,
         const Tables &tables) {
     Fit result;
     result.tune = tune;
@@ -187,7 +178,7 @@ Fit fit(const Tune *tune, const Verse &verse, const std::vector<tonepattern::Ton
         }
     }
     const auto toneAt = [&](int i) {
-        return i < int(tones.size()) ? tones[size_t(i)] : tonepattern::Tone::Unmarked;
+        return i < int(tones.size()) ? tones[size_t(i)] : tone::Class::Unknown;
     };
 
     // Of the patterns of the verse's length, the one with the fewest cut differences and

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pinyin/cipu.h"
-#include "pinyin/tonepattern.h"
+#include "pinyin/tone.h"
 
 #include <QString>
 #include <QStringView>
@@ -60,7 +60,7 @@ struct Fit {
 // with or without the mark of a musical form (令, 慢, 近, 引) has, that tune's patterns are
 // taken and the fit names it (浪淘沙 of 54 characters is 浪淘沙令). tones: one per character
 // of the verse (shorter: the rest unknown).
-Fit fit(const Tune *tune, const Verse &verse, const std::vector<tonepattern::Tone> &tones,
+Fit fit(const Tune *tune, const Verse &verse, const std::vector<tone::Class> &tones,
         const Tables &tables = builtIn());
 
 // Whether two tunes' names differ only by the mark of a musical form (浪淘沙, 浪淘沙令): a ci
@@ -68,7 +68,7 @@ Fit fit(const Tune *tune, const Verse &verse, const std::vector<tonepattern::Ton
 bool kinNames(const Tune &a, const Tune &b);
 
 // Whether a character's tone departs from a sign.
-bool departsFrom(QChar sign, tonepattern::Tone tone);
+bool departsFrom(QChar sign, tone::Class heard);
 
 // "钦定词谱 念奴娇 又一体（第2体），双调一百字".
 QString patternTitle(const Pattern &pattern, const Tables &tables = builtIn());

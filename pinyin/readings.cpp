@@ -43,7 +43,7 @@ QString withoutTone(const QString &syllable) {
     return out;
 }
 
-int toneOf(const QString &syllable) {
+int toneNumberOf(const QString &syllable) {
     for (const QChar c : syllable)
         if (const ToneVowel *v = findToneVowel(c))
             return v->tone;
@@ -106,7 +106,7 @@ ReadingTables loadTables(const QString &dictionaryPath, const QString &classical
             // Only the particles of a word are read in the neutral tone (守著 shǒu zhe); any
             // other reading without its tone is a slip.
             for (qsizetype k = 0; k < syllables.size(); ++k)
-                if (toneOf(syllables[k]) == 0 &&
+                if (toneNumberOf(syllables[k]) == 0 &&
                     (chars.size() == 1 || !QStringView(u"着著得地的了").contains(QChar(chars[k]))))
                     badLine(classicalPath, number, QStringLiteral("a reading without its tone"));
             if (chars.size() == 1)
@@ -118,9 +118,10 @@ ReadingTables loadTables(const QString &dictionaryPath, const QString &classical
 }
 
 const ReadingTables &builtInTables() {
-    static const ReadingTables tables = loadTables(QStringLiteral(":/pinyin/pinyin-pro.txt"),
-                                                   QStringLiteral(":/pinyin/classical.txt"));
-    return tables;
+    // Never freed: taking apart some 100,000 entries would only delay the program's exit.
+    static const ReadingTables *tables = new ReadingTables(loadTables(
+        QStringLiteral(":/pinyin/pinyin-pro.txt"), QStringLiteral(":/pinyin/classical.txt")));
+    return *tables;
 }
 
 } // namespace pinyin

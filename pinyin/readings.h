@@ -32,7 +32,7 @@ const ReadingTables &builtInTables();
 // The syllable without its tone mark ("huán" gives "huan").
 QString withoutTone(const QString &syllable);
 // The syllable's tone, 1 to 4, or 0 for none.
-int toneOf(const QString &syllable);
+int toneNumberOf(const QString &syllable);
 
 // The characters of a text, one code point each.
 QList<char32_t> codePoints(QStringView text);

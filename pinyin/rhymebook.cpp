@@ -103,8 +103,9 @@ RhymeBook RhymeBook::load(const QString &path) {
 }
 
 const RhymeBook &RhymeBook::standard() {
-    static const RhymeBook book = load(QStringLiteral(":/pinyin/rhymebook.tsv"));
-    return book;
+    // Never freed, as the reading tables are not: it would only delay the program's exit.
+    static const RhymeBook *book = new RhymeBook(load(QStringLiteral(":/pinyin/rhymebook.tsv")));
+    return *book;
 }
 
 const std::vector<char32_t> &RhymeBook::members(int group) const {

@@ -6,33 +6,24 @@
 
 namespace tonepattern {
 
+using tone::Class;
+using tone::isKnown;
+
 namespace {
 
-bool known(Tone t) {
-    return t != Tone::Unmarked;
-}
-
-bool rightShape(const std::vector<std::vector<Tone>> &lines) {
+bool rightShape(const std::vector<std::vector<Class>> &lines) {
     if (lines.size() != 4 && lines.size() != 8)
         return false;
     const std::size_t length = lines.front().size();
     if (length != 5 && length != 7)
         return false;
     return std::all_of(lines.cbegin(), lines.cend(),
-                       [length](const std::vector<Tone> &l) { return l.size() == length; });
+                       [length](const std::vector<Class> &l) { return l.size() == length; });
 }
 
 } // namespace
 
-bool carriesTone(QChar c) {
-    return c.script() == QChar::Script_Han && c.isLetter();
-}
-
-bool isRegulated(const QString &genre) {
-    return genre == u"五绝" || genre == u"七绝" || genre == u"五律" || genre == u"七律";
-}
-
-std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines, bool obliqueRhyme) {
+std::vector<Mark> check(const std::vector<std::vector<Class>> &lines, bool obliqueRhyme) {
     std::vector<Mark> marks;
     if (!rightShape(lines))
         return marks;
@@ -44,7 +35,7 @@ std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines, bool obliqu
     const int count = int(lines.size());
     const int length = int(lines.front().size());
     for (int i = 0; i < count; ++i) {
-        const std::vector<Tone> &l = lines[size_t(i)];
+        const std::vector<Class> &l = lines[size_t(i)];
         // The rules of the line's end look at its last five characters: in a line of
         // seven the first two only lead into them.
         const int s = length - 5;
@@ -55,35 +46,35 @@ std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines, bool obliqu
         // where the form has an oblique one proves nothing against it.
         // It stands where 平平平仄仄 does: in the first line of a couplet; where the poem
         // rhymes in an oblique tone, in either line (its second lines end oblique).
-        const bool specialForm = (i % 2 == 0 || obliqueRhyme) && at(1) == Tone::Level &&
-                                 at(3) == Tone::Level && at(2) != Tone::Level &&
-                                 at(4) != Tone::Level;
+        const bool specialForm = (i % 2 == 0 || obliqueRhyme) && at(1) == Class::Level &&
+                                 at(3) == Class::Level && at(2) != Class::Level &&
+                                 at(4) != Class::Level;
         for (int p = 3; p < length - 1; p += 2) {
             if (specialForm && p == s + 3)
                 continue;
-            if (known(l[size_t(p - 2)]) && l[size_t(p - 2)] == l[size_t(p)])
+            if (isKnown(l[size_t(p - 2)]) && l[size_t(p - 2)] == l[size_t(p)])
                 mark(i, p, Fault::Alternation);
         }
-        const Tone second = l[1];
+        const Class second = l[1];
         if (i % 2 == 1) {
-            const Tone above = lines[size_t(i - 1)][1];
-            if (known(second) && second == above)
+            const Class above = lines[size_t(i - 1)][1];
+            if (isKnown(second) && second == above)
                 mark(i, 1, Fault::Opposition);
         } else if (i > 0) {
-            const Tone above = lines[size_t(i - 1)][1];
-            if (known(second) && known(above) && second != above)
+            const Class above = lines[size_t(i - 1)][1];
+            if (isKnown(second) && isKnown(above) && second != above)
                 mark(i, 1, Fault::Adhesion);
         }
-        if (at(4) == Tone::Level && at(3) == Tone::Oblique &&
-            std::all_of(l.cbegin() + s, l.cbegin() + s + 3, known)) {
-            const int levels = int(std::count(l.cbegin() + s, l.cbegin() + s + 3, Tone::Level));
+        if (at(4) == Class::Level && at(3) == Class::Oblique &&
+            std::all_of(l.cbegin() + s, l.cbegin() + s + 3, isKnown)) {
+            const int levels = int(std::count(l.cbegin() + s, l.cbegin() + s + 3, Class::Level));
             if (levels == 1) {
                 const int lone =
-                    int(std::find(l.cbegin() + s, l.cbegin() + s + 3, Tone::Level) - l.cbegin());
+                    int(std::find(l.cbegin() + s, l.cbegin() + s + 3, Class::Level) - l.cbegin());
                 mark(i, lone, Fault::LoneLevel);
             }
         }
-        if (at(2) == Tone::Level && at(3) == Tone::Level && at(4) == Tone::Level) {
+        if (at(2) == Class::Level && at(3) == Class::Level && at(4) == Class::Level) {
             for (int p = length - 3; p < length; ++p)
                 mark(i, p, Fault::LevelTail);
         }

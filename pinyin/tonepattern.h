@@ -1,16 +1,12 @@
 #pragma once
 
-#include <QChar>
+#include "pinyin/tone.h"
+
 #include <QString>
 #include <vector>
 
 // The level and oblique tones of regulated verse, and where a poem breaks their patterns.
 namespace tonepattern {
-
-enum class Tone { Unmarked, Level, Oblique };
-
-// Whether a character of a text carries a tone: the Han characters do, punctuation not.
-bool carriesTone(QChar c);
 
 enum class Fault {
     Alternation, // a line's 2nd, 4th and 6th characters do not alternate
@@ -26,19 +22,17 @@ struct Mark {
     Fault fault;
 };
 
-// The genres whose poems are held to the patterns: 五绝, 七绝, 五律, 七律.
-bool isRegulated(const QString &genre);
-
 // The places where lines of regulated verse break the patterns. Applies to four or eight
 // lines of five or of seven characters; any other shape gives no marks. A tone that is
-// unmarked proves nothing: a rule is judged only where the tones it compares are known.
-// A line's pattern is set by its second character, so the couplets and their sticking
+// unknown proves nothing, nor one of either tone: a rule is judged only where the tones it compares
+// are known. A line's pattern is set by its second character, so the couplets and their sticking
 // are judged there; at most one mark for each place, the first rule that finds it. The
 // accepted special form 平平仄平仄 (仄仄平平仄平仄) of a couplet's first line (its second
 // line in a poem rhymed in an oblique tone) breaks no alternation.
 // obliqueRhyme: the poem rhymes in an oblique tone, so its couplets' second lines end
 // oblique and may take the special form too.
-std::vector<Mark> check(const std::vector<std::vector<Tone>> &lines, bool obliqueRhyme = false);
+std::vector<Mark> check(const std::vector<std::vector<tone::Class>> &lines,
+                        bool obliqueRhyme = false);
 
 // The short legend shown with the tones, and with the marks where a poem is checked.
 QString legend(bool withMarks);

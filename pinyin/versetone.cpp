@@ -7,6 +7,8 @@
 
 namespace versetone {
 
+using tone::Class;
+
 namespace {
 
 QString keyOf(char32_t c, const QString &reading) {
@@ -15,7 +17,7 @@ QString keyOf(char32_t c, const QString &reading) {
 
 // A syllable's class by its tone today: 1 and 2 level, 3 and 4 oblique.
 Class classToday(const QString &syllable) {
-    const int tone = pinyin::toneOf(syllable);
+    const int tone = pinyin::toneNumberOf(syllable);
     if (tone == 1 || tone == 2)
         return Class::Level;
     if (tone == 3 || tone == 4)
@@ -23,12 +25,9 @@ Class classToday(const QString &syllable) {
     return Class::Unknown;
 }
 
-Class fromData(tonepattern::Tone dataTone) {
-    if (dataTone == tonepattern::Tone::Level)
-        return Class::Level;
-    if (dataTone == tonepattern::Tone::Oblique)
-        return Class::Oblique;
-    return Class::Unknown;
+// The data set's tone says level or oblique, or nothing.
+Class fromData(Class dataTone) {
+    return tone::isKnown(dataTone) ? dataTone : Class::Unknown;
 }
 
 } // namespace
@@ -39,7 +38,7 @@ SenseTable SenseTable::load(const QString &path) {
         path, QStringLiteral("the tone table"), [&](const QStringList &fields, int number) {
             const QList<char32_t> chars = pinyin::codePoints(fields.value(0));
             const QString mark = fields.value(2);
-            VerseTone tone;
+            tone::Tone tone;
             if (mark == u"平")
                 tone.tone = Class::Level;
             else if (mark == u"仄")
@@ -69,20 +68,20 @@ const SenseTable &SenseTable::standard() {
     return table;
 }
 
-const VerseTone *SenseTable::find(char32_t c, const QString &reading) const {
+const tone::Tone *SenseTable::find(char32_t c, const QString &reading) const {
     if (!m_listed.contains(c))
         return nullptr;
     const auto it = m_entries.constFind(keyOf(c, reading));
     return it == m_entries.cend() ? nullptr : &*it;
 }
 
-VerseTone toneOf(char32_t c, const QString &reading, tonepattern::Tone dataTone,
-                 const rhymebook::RhymeBook &book, const pinyin::ReadingTables &tables,
-                 const SenseTable &senses) {
+tone::Tone toneInVerse(char32_t c, const QString &reading, tone::Class dataTone,
+                       const rhymebook::RhymeBook &book, const pinyin::ReadingTables &tables,
+                       const SenseTable &senses) {
     const QList<rhymebook::Reading> readings = book.readings(c);
     if (readings.isEmpty())
         return {fromData(dataTone), false};
-    if (const VerseTone *listed = senses.find(c, reading))
+    if (const tone::Tone *listed = senses.find(c, reading))
         return *listed;
     bool level = false, rising = false, departing = false, entering = false;
     for (const rhymebook::Reading &r : readings) {
@@ -92,7 +91,7 @@ VerseTone toneOf(char32_t c, const QString &reading, tonepattern::Tone dataTone,
         entering = entering || r.tone == rhymebook::BookTone::Entering;
     }
     const Class today = classToday(reading);
-    const int toneToday = pinyin::toneOf(reading);
+    const int toneToday = pinyin::toneNumberOf(reading);
     // An entering-tone character with a departing or rising reading too is entering where
     // its sound cannot be the other one's: a departing reading is the fourth tone today, a
     // rising one the third.
@@ -142,20 +141,6 @@ QString readingOfClass(char32_t c, Class wanted, const rhymebook::RhymeBook &boo
                 ? level
                 : r.tone == rhymebook::BookTone::Rising || r.tone == rhymebook::BookTone::Departing)
             return reading;
-    }
-    return {};
-}
-
-QString nameOf(Class tone) {
-    switch (tone) {
-    case Class::Level:
-        return QStringLiteral("平");
-    case Class::Oblique:
-        return QStringLiteral("仄");
-    case Class::Either:
-        return QStringLiteral("中");
-    case Class::Unknown:
-        break;
     }
     return {};
 }

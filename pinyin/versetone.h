@@ -2,21 +2,13 @@
 
 #include "pinyin/readings.h"
 #include "pinyin/rhymebook.h"
-#include "pinyin/tonepattern.h"
+#include "pinyin/tone.h"
 
 #include <QHash>
 #include <QString>
 
 // The tone class of a character of verse, from the rhyme book and the reading shown over it.
 namespace versetone {
-
-enum class Class { Unknown, Level, Oblique, Either }; // 不详, 平, 仄, 可平可仄
-
-struct VerseTone {
-    Class tone = Class::Unknown;
-    bool entering = false; // 入声
-    bool operator==(const VerseTone &) const = default;
-};
 
 // The readings whose class their sound does not show (pinyin/data/tonesense.txt):
 // "字 TAB reading TAB 平|仄|入|中 TAB why".
@@ -26,7 +18,7 @@ class SenseTable {
     static SenseTable load(const QString &path);
     static const SenseTable &standard();
 
-    const VerseTone *find(char32_t c, const QString &reading) const;
+    const tone::Tone *find(char32_t c, const QString &reading) const;
     bool lists(char32_t c) const { return m_listed.contains(c); }
     // The level reading of a character of either tone (看 kān), empty when it has none.
     QString levelReading(char32_t c) const { return m_levelReadings.value(c); }
@@ -34,7 +26,7 @@ class SenseTable {
     QString obliqueReading(char32_t c) const { return m_obliqueReadings.value(c); }
 
   private:
-    QHash<QString, VerseTone> m_entries; // the character and its reading, a tab between
+    QHash<QString, tone::Tone> m_entries; // the character and its reading, a tab between
     QHash<char32_t, bool> m_listed;
     QHash<char32_t, QString> m_levelReadings;
     QHash<char32_t, QString> m_obliqueReadings;
@@ -49,21 +41,18 @@ class SenseTable {
 //   class (看, 思: either), else the data set's tone (dataTone, unmarked where it gives
 //   none), else the class of its tone today;
 // - one the book lacks takes the data set's tone.
-VerseTone toneOf(char32_t c, const QString &reading, tonepattern::Tone dataTone,
-                 const rhymebook::RhymeBook &book = rhymebook::RhymeBook::standard(),
-                 const pinyin::ReadingTables &tables = pinyin::builtInTables(),
-                 const SenseTable &senses = SenseTable::standard());
+tone::Tone toneInVerse(char32_t c, const QString &reading, tone::Class dataTone,
+                       const rhymebook::RhymeBook &book = rhymebook::RhymeBook::standard(),
+                       const pinyin::ReadingTables &tables = pinyin::builtInTables(),
+                       const SenseTable &senses = SenseTable::standard());
 
 // The reading of character c that verse takes in tone wanted (level or oblique), where the
 // character is one the table lists and the program's readings hold one of that tone for
 // it: 看 kān where a level tone is wanted. Empty where it has none (望 is wàng in both
 // tones today; 骑 jì is no reading of today's dictionary).
-QString readingOfClass(char32_t c, Class wanted,
+QString readingOfClass(char32_t c, tone::Class wanted,
                        const rhymebook::RhymeBook &book = rhymebook::RhymeBook::standard(),
                        const pinyin::ReadingTables &tables = pinyin::builtInTables(),
                        const SenseTable &senses = SenseTable::standard());
-
-// 平, 仄, 中 or an empty text.
-QString nameOf(Class tone);
 
 } // namespace versetone

@@ -19,10 +19,10 @@
 namespace {
 
 // A tone as the catalogue keeps it, as the reading aids take it.
-tonepattern::Tone toneOf(char kept) {
-    return kept == tonetables::level     ? tonepattern::Tone::Level
-           : kept == tonetables::oblique ? tonepattern::Tone::Oblique
-                                         : tonepattern::Tone::Unmarked;
+tone::Class classOfKept(char kept) {
+    return kept == tonetables::level     ? tone::Class::Level
+           : kept == tonetables::oblique ? tone::Class::Oblique
+                                         : tone::Class::Unknown;
 }
 
 // A character GBK cannot hold is in no catalogue text. Encoded as the converter does it,
@@ -413,25 +413,25 @@ bool Catalogue::hasTones() {
     return *m_hasTones;
 }
 
-std::vector<tonepattern::Tone> Catalogue::workTones(qint64 id) {
-    std::vector<tonepattern::Tone> tones;
+std::vector<tone::Class> Catalogue::workTones(qint64 id) {
+    std::vector<tone::Class> tones;
     if (!hasTones())
         return tones;
     const QByteArray kept = tonetables::workTones(m_content, id);
     tones.reserve(std::size_t(kept.size()));
     for (const char t : kept)
-        tones.push_back(toneOf(t));
+        tones.push_back(classOfKept(t));
     return tones;
 }
 
-const QHash<QChar, tonepattern::Tone> &Catalogue::characterTones() {
+const QHash<QChar, tone::Class> &Catalogue::characterTones() {
     if (!m_characterTones) {
-        QHash<QChar, tonepattern::Tone> tones;
+        QHash<QChar, tone::Class> tones;
         if (hasTones()) {
             const QHash<QChar, char> kept = tonetables::characterTones(m_content);
             tones.reserve(kept.size());
             for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-                tones.insert(it.key(), toneOf(it.value()));
+                tones.insert(it.key(), classOfKept(it.value()));
         }
         m_characterTones = std::move(tones);
     }

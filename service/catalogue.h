@@ -6,7 +6,7 @@
 #include "catalogue/indexstatements.h"
 #include "catalogue/poemrecord.h"
 #include "catalogue/query.h"
-#include "pinyin/tonepattern.h"
+#include "pinyin/tone.h"
 #include "search/cataloguecharacters.h"
 #include "search/simplifiedinput.h"
 
@@ -148,8 +148,8 @@ class Catalogue {
     // gave none) and the tones each character's works agree on (read once). A catalogue
     // built before them has none.
     bool hasTones();
-    std::vector<tonepattern::Tone> workTones(qint64 id);
-    const QHash<QChar, tonepattern::Tone> &characterTones();
+    std::vector<tone::Class> workTones(qint64 id);
+    const QHash<QChar, tone::Class> &characterTones();
     // The rhyme tables (catalogue/rhymetables.h): whether the catalogue has them, and how
     // many regulated poems rhyme on each character, read once.
     bool hasRhymes();
@@ -196,7 +196,7 @@ class Catalogue {
     std::optional<QString> m_foldProblem;
     std::optional<bool> m_hasTones;
     std::optional<bool> m_hasPoets;
-    std::optional<QHash<QChar, tonepattern::Tone>> m_characterTones;
+    std::optional<QHash<QChar, tone::Class>> m_characterTones;
     std::optional<bool> m_hasRhymes;
     std::optional<bool> m_hasPoemTexts;
     std::optional<QHash<char32_t, int>> m_rhymeUses;

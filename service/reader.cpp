@@ -388,16 +388,16 @@ bool Reader::hasTones() {
     return m_catalogue->hasTones();
 }
 
-std::optional<Reader::Tones> Reader::shownTones() {
+std::optional<tone::CatalogueTones> Reader::shownTones() {
     if (!m_shown)
         return std::nullopt;
     return tonesOf(*m_shown);
 }
 
-std::optional<Reader::Tones> Reader::tonesOf(const Poem &poem) {
+std::optional<tone::CatalogueTones> Reader::tonesOf(const Poem &poem) {
     if (!poem.hasContent || !m_catalogue->hasTones())
         return std::nullopt;
-    return Tones{m_catalogue->workTones(poem.id), &m_catalogue->characterTones()};
+    return tone::CatalogueTones{m_catalogue->workTones(poem.id), &m_catalogue->characterTones()};
 }
 
 void Reader::readingModeRefused() {

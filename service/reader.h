@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pinyin/tonepattern.h"
+#include "pinyin/tone.h"
 #include "service/poem.h"
 
 #include <QByteArray>
@@ -104,13 +104,9 @@ class Reader : public QObject {
     // The tones of verse the reading mode shows: the shown work's own, and the tones each
     // character's works agree on. Nothing where no poem with content is shown, or where the
     // catalogue was built before the tones were.
-    struct Tones {
-        std::vector<tonepattern::Tone> work; // one per Han character of the text
-        const QHash<QChar, tonepattern::Tone> *characters = nullptr;
-    };
-    std::optional<Tones> shownTones();
+    std::optional<tone::CatalogueTones> shownTones();
     // The same for any work (molan --analyse).
-    std::optional<Tones> tonesOf(const Poem &poem);
+    std::optional<tone::CatalogueTones> tonesOf(const Poem &poem);
     // Whether the catalogue keeps tones; where it does not, the reading mode is refused,
     // and readingModeRefused() says why once a run.
     bool hasTones();

@@ -1,75 +1,57 @@
 #include "view/readingmarks.h"
 
 #include "pinyin/tonepattern.h"
-#include "pinyin/versetone.h"
+
+#include "base/han.h"
 
 namespace readingmarks {
 
 namespace {
 
 bool isVerseCharacter(const readingpage::Cell &cell) {
-    return !cell.note && analysis::isHan(cell.character);
-}
-
-tonepattern::Tone toneOfClass(versetone::Class tone) {
-    return tone == versetone::Class::Level     ? tonepattern::Tone::Level
-           : tone == versetone::Class::Oblique ? tonepattern::Tone::Oblique
-                                               : tonepattern::Tone::Unmarked;
+    return !cell.note && han::isHan(cell.character);
 }
 
 } // namespace
 
-analysis::Analysis apply(const std::vector<std::vector<readingpage::Cell> *> &lines,
-                         const QString &genre) {
-    std::vector<analysis::InputLine> input;
-    std::vector<std::vector<readingpage::Cell *>> where;
-    for (std::vector<readingpage::Cell> *line : lines) {
-        bool open = false;
-        for (readingpage::Cell &cell : *line) {
-            if (cell.note)
+void show(const std::vector<std::vector<readingpage::Cell> *> &lines,
+          const analysis::Analysis &verse) {
+    std::size_t line = 0, position = 0;
+    for (std::vector<readingpage::Cell> *cells : lines) {
+        for (readingpage::Cell &cell : *cells) {
+            if (!isVerseCharacter(cell))
                 continue;
-            if (!isVerseCharacter(cell)) {
-                if (open && !cell.character.trimmed().isEmpty())
-                    input.back().punctuation += cell.character;
-                open = false;
-                continue;
+            while (line < verse.lines.size() && position >= verse.lines[line].chars.size()) {
+                ++line;
+                position = 0;
             }
-            if (!open) {
-                input.emplace_back();
-                where.emplace_back();
-                open = true;
-            }
-            input.back().chars.push_back({cell.character, cell.reading, cell.tone, cell.alone});
-            where.back().push_back(&cell);
-        }
-    }
-    analysis::Analysis work = analysis::analyse({0, QString(), QString(), genre.trimmed()}, input);
-    for (std::size_t i = 0; i < work.lines.size(); ++i) {
-        const analysis::Line &line = work.lines[i];
-        for (std::size_t k = 0; k < line.chars.size(); ++k) {
-            readingpage::Cell &cell = *where[i][k];
-            const analysis::Char &c = line.chars[k];
+            if (line >= verse.lines.size())
+                return;
+            const analysis::Line &of = verse.lines[line];
+            const analysis::Char &c = of.chars[position];
+            if (c.character != cell.character)
+                return;
             cell.reading = c.reading;
-            cell.tone = toneOfClass(c.tone);
-            cell.either = c.tone == versetone::Class::Either;
+            cell.tone = c.tone;
             cell.entering = c.entering;
             cell.fault = !c.breaks.isEmpty();
+            if (++position == of.chars.size() && of.rhyme)
+                cell.rhyme = rhymeLabel(*of.rhyme);
         }
-        if (line.rhyme && !line.chars.empty())
-            where[i].back()->rhyme = rhymeLabel(*line.rhyme);
     }
-    return work;
 }
 
-void applyTones(std::vector<readingpage::Cell> &cells) {
+void showTitle(std::vector<readingpage::Cell> &cells, const std::vector<analysis::Char> &title) {
+    std::size_t next = 0;
     for (readingpage::Cell &cell : cells) {
         if (!isVerseCharacter(cell))
             continue;
-        const versetone::VerseTone verse =
-            versetone::toneOf(cell.character.front().unicode(), cell.reading, cell.tone);
-        cell.tone = toneOfClass(verse.tone);
-        cell.either = verse.tone == versetone::Class::Either;
-        cell.entering = verse.entering;
+        if (next >= title.size() || title[next].character != cell.character)
+            return;
+        const analysis::Char &c = title[next++];
+        cell.reading = c.reading;
+        cell.tone = c.tone;
+        cell.entering = c.entering;
     }
 }
 

@@ -6,22 +6,22 @@
 #include <QString>
 #include <vector>
 
-// The reading of the work on the reading mode's page: each verse character's tone class from
-// the rhyme book and its reading (中 for either tone), the entering-tone mark, the pattern
-// breaks, the rhyme group under each rhyming line end, and the summary under the poem.
+// The reading of the work (pinyin/reading) on the reading mode's page: each verse
+// character's reading and tone class (中 for either tone), the entering-tone mark, the
+// pattern breaks, the rhyme group under each rhyming line end, and the summary under the
+// poem.
 namespace readingmarks {
 
-// Reads the cells of the poem's lines as verse lines (runs of Han characters between
-// punctuation, notes left out), analyses them as a work of the genre and marks the cells:
-// tone, either, entering, fault, the reading of the rhyme's tone (看 kān) and the rhyme
-// label. Returns the analysis, for the legend and the summary.
-analysis::Analysis apply(const std::vector<std::vector<readingpage::Cell> *> &lines,
-                         const QString &genre);
+// Shows the reading of the poem's verse on the cells of its lines: each verse cell (a Han
+// character outside the notes) takes, in order, the reading, tone, entering tone and break
+// of the reading's next character, and a line's last one its rhyme label. The cells are
+// the composed text's, the reading the poem's text's: where they part (they read the same
+// characters in the same order), the cells after it are left unread.
+void show(const std::vector<std::vector<readingpage::Cell> *> &lines,
+          const analysis::Analysis &verse);
 
-// Marks the cells of a line read on its own, not as verse of the work (the title), with
-// the tones apply gives the same characters with the same readings in the poem's lines:
-// tone, either and entering; the cells' tones on entry are the catalogue's, as for apply.
-void applyTones(std::vector<readingpage::Cell> &cells);
+// The same for the title's cells, from the title's characters as read.
+void showTitle(std::vector<readingpage::Cell> &cells, const std::vector<analysis::Char> &title);
 
 // What is shown under a rhyming line end: its group (七阳, 第二部), with 借邻韵, 出韵 or 换韵.
 QString rhymeLabel(const analysis::LineRhyme &rhyme);

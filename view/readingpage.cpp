@@ -1,11 +1,14 @@
 #include "view/readingpage.h"
 
+#include "pinyin/analysis.h"
 #include "pinyin/annotator.h"
-#include "pinyin/tonepattern.h"
+#include "pinyin/reading.h"
+#include "pinyin/verseform.h"
 #include "view/cipureading.h"
 #include "view/highlight.h"
 #include "view/poemtext.h"
 #include "view/readingmarks.h"
+#include "view/readingrows.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -16,6 +19,10 @@
 #include <algorithm>
 
 namespace readingpage {
+
+using readingrows::ColumnWidths;
+using readingrows::labelsUnder;
+using readingrows::lineBreaks;
 
 namespace {
 
@@ -99,7 +106,6 @@ std::vector<Cell> cellsOf(const QString &plain, qsizetype offset, qsizetype leng
         at += s.character.size();
         cell.character = std::move(s.character);
         cell.reading = std::move(s.reading);
-        cell.alone = s.alone;
         cells.push_back(std::move(cell));
     }
     return cells;
@@ -109,40 +115,6 @@ void insertText(QTextCursor &cursor, const QString &text, QTextCharFormat format
     if (red)
         format.setForeground(markRed);
     cursor.insertText(text, format);
-}
-
-bool opensNote(QChar c) {
-    return c == u'（' || c == u'(';
-}
-
-bool closesNote(QChar c) {
-    return c == u'）' || c == u')';
-}
-
-// The notes inside a line of the poem (variant readings, glosses), each [from, to) in the
-// line: a text in parentheses, full-width or half-width, either closing one closing either
-// opening one, from an opening one to the closing one that matches it, with any notes
-// inside it. An opening one left open to the line's end starts no note: the text after it
-// is verse, as written (a note inside it is still a note).
-std::vector<std::pair<qsizetype, qsizetype>> notesOf(QStringView line) {
-    std::vector<std::pair<qsizetype, qsizetype>> matched;
-    std::vector<qsizetype> open;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (opensNote(line[i])) {
-            open.push_back(i);
-        } else if (closesNote(line[i]) && !open.empty()) {
-            matched.emplace_back(open.back(), i + 1);
-            open.pop_back();
-        }
-    }
-    // The outermost pairs: an inner one is matched before the one around it.
-    std::sort(matched.begin(), matched.end());
-    std::vector<std::pair<qsizetype, qsizetype>> notes;
-    for (const auto &pair : matched) {
-        if (notes.empty() || pair.first >= notes.back().second)
-            notes.push_back(pair);
-    }
-    return notes;
 }
 
 // The cells of a line of the poem, from..to in the plain text: its notes are shown as
@@ -163,7 +135,8 @@ std::vector<Cell> lineCells(const QString &plain, qsizetype from, qsizetype to,
         }
         at = end;
     };
-    for (const auto &[noteFrom, noteTo] : notesOf(QStringView(plain).sliced(from, to - from))) {
+    for (const auto &[noteFrom, noteTo] :
+         analysis::notesOf(QStringView(plain).sliced(from, to - from))) {
         append(from + noteFrom, false);
         append(from + noteTo, true);
     }
@@ -171,13 +144,15 @@ std::vector<Cell> lineCells(const QString &plain, qsizetype from, qsizetype to,
     return cells;
 }
 
-// The line breaks the view shows for a part of the composed text. The view shows the
-// composed text normalised (curly quotes, dashes, CRs and LFs, the blanks at its ends:
-// poemtext::normalise and forView), so they are counted on the same normalised text; a
-// character either side keeps the part's own ends from being trimmed.
+// The text the plain view shows of a composed text (PoemPane::showPoem).
+QString shownText(const QString &composed) {
+    return poemtext::forView(poemtext::normalise(composed));
+}
+
+// The line breaks the view shows for a part of the composed text, counted on the text as
+// shown; a character either side keeps the part's own ends from being trimmed.
 qsizetype shownBreaks(const QString &part) {
-    return poemtext::forView(poemtext::normalise(QLatin1Char('|') + part + QLatin1Char('|')))
-        .count(QLatin1Char('\n'));
+    return shownText(QLatin1Char('|') + part + QLatin1Char('|')).count(QLatin1Char('\n'));
 }
 
 // The lines of the view's text that hold the poem, counted, never searched for: the
@@ -213,133 +188,6 @@ void insertParagraph(QTextCursor &cursor, const QString &plain, qsizetype from, 
         insertText(cursor, plain.mid(i, j - i), QTextCharFormat(), red[size_t(i)]);
         i = j;
     }
-}
-
-// The labels under a cell, each on a line of its own: 入, the rhyme's group, then 借邻韵,
-// 出韵 or 换韵.
-QStringList marksOf(const Cell &cell) {
-    QStringList shown;
-    if (cell.entering)
-        shown.append(QStringLiteral("入"));
-    if (!cell.rhyme.isEmpty())
-        shown.append(cell.rhyme.split(QLatin1Char('\n')));
-    return shown;
-}
-
-// The widths of a line's columns: a character with a reading takes the width of the
-// poem's widest reading, so that the characters of its lines stand in columns; one
-// without (punctuation) only its own. A label under a rhyme wider than that (第十八部,
-// 首句借邻韵) widens its column: broken inside, it would read as two.
-struct ColumnWidths {
-    qreal reading;
-    QFontMetricsF characters;
-    QFontMetricsF marks;
-    qreal gap;
-    qreal of(const Cell &cell) const {
-        const qreal own = characters.horizontalAdvance(cell.character);
-        if (cell.reading.isEmpty())
-            return own + gap / 2;
-        qreal widest = std::max(reading, own);
-        for (const QString &mark : marksOf(cell))
-            widest = std::max(widest, marks.horizontalAdvance(mark));
-        return widest + gap;
-    }
-};
-
-// How punctuation binds a line's cells at a row break: a closing or pausing mark (，。）” and
-// the like) never starts a row, an opening one (（“《) never ends one; a clause ends after a
-// pausing mark, with the closing marks that follow it. The view shows curly quotes as
-// straight ones: of those, each first of a pair in the line opens.
-enum class Binding { None, ToTheLeft, ToTheRight };
-
-struct CellBinding {
-    Binding binding = Binding::None;
-    bool endsClause = false;
-};
-
-std::vector<CellBinding> bindingsOf(const std::vector<Cell> &cells) {
-    static const QString clauseMarks = QStringLiteral("，。、；：？！…—,.;:?!．﹐﹑﹔﹕﹖﹗");
-    std::vector<CellBinding> out(cells.size());
-    bool quoteOpen = false;
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        const QString &text = cells[k].character;
-        if (text.isEmpty())
-            continue;
-        const QChar first = text.front();
-        const QChar::Category category = first.category();
-        if (first == u'"') {
-            quoteOpen = !quoteOpen;
-            out[k].binding = quoteOpen ? Binding::ToTheRight : Binding::ToTheLeft;
-        } else if (category == QChar::Punctuation_Open ||
-                   category == QChar::Punctuation_InitialQuote) {
-            out[k].binding = Binding::ToTheRight;
-        } else if (first.isPunct() || first.isSymbol()) {
-            out[k].binding = Binding::ToTheLeft;
-        }
-        out[k].endsClause = clauseMarks.contains(text.back());
-    }
-    return out;
-}
-
-// Where a row may begin, before cell k: never before a mark that binds to the left, nor
-// after one that binds to the right. A clause begins where the marks before k hold one
-// that ends it.
-enum class BreakBefore { Never, InsideClause, AtClause };
-
-BreakBefore breakBefore(const std::vector<CellBinding> &cells, int k) {
-    if (k <= 0 || k >= int(cells.size()))
-        return BreakBefore::Never;
-    if (cells[size_t(k)].binding == Binding::ToTheLeft ||
-        cells[size_t(k - 1)].binding == Binding::ToTheRight)
-        return BreakBefore::Never;
-    for (int j = k - 1; j >= 0; --j) {
-        if (cells[size_t(j)].endsClause)
-            return BreakBefore::AtClause;
-        if (cells[size_t(j)].binding != Binding::ToTheLeft)
-            break;
-    }
-    return BreakBefore::InsideClause;
-}
-
-// Where a line goes on in a next row: the index of the first cell of every row after the
-// first, the label taking its width beside the first row. A row holds whole clauses where
-// it can; a clause wider than the row goes on where it must, never before a closing mark.
-std::vector<int> lineBreaks(const std::vector<Cell> &cells, const ColumnWidths &widths, qreal width,
-                            qreal labelWidth) {
-    const int count = int(cells.size());
-    const std::vector<CellBinding> bindings = bindingsOf(cells);
-    std::vector<int> breaks;
-    int start = 0;
-    while (start < count) {
-        // The cells from start that fit; at least one, so that every row holds something.
-        qreal used = labelWidth;
-        int end = start;
-        while (end < count && (end == start || used + widths.of(cells[size_t(end)]) <= width)) {
-            used += widths.of(cells[size_t(end)]);
-            ++end;
-        }
-        if (end == count)
-            break;
-        int at = 0;
-        for (int k = end; k > start && at == 0; --k) {
-            if (breakBefore(bindings, k) == BreakBefore::AtClause)
-                at = k;
-        }
-        for (int k = end; k > start && at == 0; --k) {
-            if (breakBefore(bindings, k) != BreakBefore::Never)
-                at = k;
-        }
-        // Nowhere inside the row (a run of marks): the first place after it.
-        for (int k = end + 1; k < count && at == 0; ++k) {
-            if (breakBefore(bindings, k) != BreakBefore::Never)
-                at = k;
-        }
-        if (at == 0)
-            break;
-        breaks.push_back(at);
-        start = at;
-    }
-    return breaks;
 }
 
 // Under a ci's tone, its pattern's sign, "韵" at a rhyme place; orange where the tone
@@ -413,22 +261,19 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
         insertText(at, cell.character, character, cell.red);
         QTextCursor under = table->cellAt(2, column).firstCursorPosition();
         under.setBlockFormat(centred);
-        QTextCharFormat tone = f.tone;
+        QTextCharFormat toneFormat = f.tone;
         if (cell.fault)
-            tone.setForeground(faultColour);
-        if (cell.either && !cell.fault)
-            tone.setForeground(eitherColour);
-        const QString mark = cell.either                               ? QStringLiteral("中")
-                             : cell.tone == tonepattern::Tone::Level   ? QStringLiteral("平")
-                             : cell.tone == tonepattern::Tone::Oblique ? QStringLiteral("仄")
-                                                                       : QStringLiteral(" ");
-        under.insertText(mark, tone);
+            toneFormat.setForeground(faultColour);
+        else if (cell.tone == tone::Class::Either)
+            toneFormat.setForeground(eitherColour);
+        const QString mark = tone::nameOf(cell.tone);
+        under.insertText(mark.isEmpty() ? QStringLiteral(" ") : mark, toneFormat);
         if (signs)
             insertSign(table->cellAt(3, column).firstCursorPosition(), cell, f);
         if (rows > marksRow) {
             QTextCursor marks = table->cellAt(marksRow, column).firstCursorPosition();
             marks.setBlockFormat(centred);
-            const QStringList parts = marksOf(cell);
+            const QStringList parts = labelsUnder(cell);
             for (qsizetype p = 0; p < parts.size(); ++p) {
                 if (p > 0)
                     marks.insertBlock(centred);
@@ -443,88 +288,56 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
     cursor.setBlockFormat(spacer());
 }
 
-tonepattern::Tone toneOf(const Cell &cell, const std::vector<tonepattern::Tone> &work,
-                         const QHash<QChar, tonepattern::Tone> *characters, qsizetype &hanIndex) {
-    using tonepattern::Tone;
-    if (cell.character.size() != 1 || !tonepattern::carriesTone(cell.character.front()))
-        return Tone::Unmarked;
-    // The work's own tones count the characters of its notes too.
-    const qsizetype k = hanIndex++;
-    if (cell.note)
-        return Tone::Unmarked;
-    if (!work.empty())
-        return std::size_t(k) < work.size() ? work[std::size_t(k)] : Tone::Unmarked;
-    if (characters)
-        return characters->value(cell.character.front(), Tone::Unmarked);
-    return Tone::Unmarked;
-}
-
 } // namespace
 
-Page::Page(const Poem &poem, const QString &plainText, const Tones &tones, const QString &term)
-    : m_plainText(plainText), m_red(redPositions(plainText, term)) {
+Page::Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &term)
+    : m_plainText(shownText(poemtext::compose(poem))), m_red(redPositions(m_plainText, term)) {
+    const reading::Reading work =
+        reading::read(poem.text, {poem.id, poem.title, poem.author, poem.genre, tones});
     // The lines of the plain text; the title is the first, the poem's text the lines that
     // hold the poem's text as the plain view shows it.
     const LineRange poemLines = poemLinesOf(poem);
-    qsizetype hanIndex = 0;
-    bool anyTone = false;
-    std::vector<std::vector<Cell> *> bodyLines;
-    for (qsizetype from = 0, line = 0; from <= plainText.size(); ++line) {
-        qsizetype to = plainText.indexOf(QLatin1Char('\n'), from);
+    for (qsizetype from = 0, line = 0; from <= m_plainText.size(); ++line) {
+        qsizetype to = m_plainText.indexOf(QLatin1Char('\n'), from);
         if (to < 0)
-            to = plainText.size();
+            to = m_plainText.size();
         Piece piece{Piece::Plain, from, to, {}};
-        if (from == 0 && plainText.startsWith(titleLabel)) {
+        if (from == 0 && m_plainText.startsWith(titleLabel)) {
             piece.kind = Piece::Title;
-            piece.cells = cellsOf(plainText, titleLabel.size(), to - titleLabel.size(), m_red);
-            qsizetype none = 0;
-            for (Cell &cell : piece.cells)
-                cell.tone = toneOf(cell, {}, tones.characters, none);
-            // The rhyme book's tones for the readings shown, as the poem's lines have them.
-            readingmarks::applyTones(piece.cells);
+            piece.cells = cellsOf(m_plainText, titleLabel.size(), to - titleLabel.size(), m_red);
+            readingmarks::showTitle(piece.cells, work.title);
         } else if (poemLines.holds(line) && to > from) {
             piece.kind = Piece::Line;
-            piece.cells = lineCells(plainText, from, to, m_red);
-            for (Cell &cell : piece.cells) {
-                cell.tone = toneOf(cell, tones.work, tones.characters, hanIndex);
-                anyTone = anyTone || cell.tone != tonepattern::Tone::Unmarked;
-            }
+            piece.cells = lineCells(m_plainText, from, to, m_red);
         }
         m_pieces.push_back(std::move(piece));
         from = to + 1;
     }
+    std::vector<std::vector<Cell> *> bodyLines;
     for (Piece &piece : m_pieces) {
         if (piece.kind == Piece::Line)
             bodyLines.push_back(&piece.cells);
     }
-    const bool regulated = tonepattern::isRegulated(poem.genre.trimmed());
-    // The reading of the work: tones from the rhyme book and the readings shown, entering
-    // tones, breaks and rhymes.
-    const analysis::Analysis work = readingmarks::apply(bodyLines, poem.genre);
-    for (const std::vector<Cell> *line : bodyLines)
-        for (const Cell &cell : *line)
-            anyTone = anyTone || cell.tone != tonepattern::Tone::Unmarked || cell.either;
-    // A ci against its tune's pattern, on those tones.
-    if (poem.genre.trimmed() == u"词") {
-        const cipureading::Reading ci =
-            cipureading::mark(poem.title, bodyLines, cipureading::rhymeBookGroups());
-        m_ciLegend = ci.legend;
-        m_ciTune = ci.tune;
-        if (ci.fit.kind == cipu::Fit::Kind::Matched) {
-            const std::vector<int> &of = ci.fit.tune->patterns;
-            const int index = int(ci.fit.pattern - cipu::builtIn().patterns.data());
-            m_ciPattern = int(std::find(of.begin(), of.end(), index) - of.begin());
-        }
-        m_signs = ci.fit.kind == cipu::Fit::Kind::Matched;
+    readingmarks::show(bodyLines, work.verse);
+    if (work.ci.ci) {
+        cipureading::show(bodyLines, work.ci);
+        m_ciLegend = work.ci.legend;
+        m_ciTune = work.ci.tune;
+        m_ciPattern = work.ci.patternIndex;
+        m_signs = work.ci.pattern.has_value();
         if (m_signs)
             m_ciLegend += cipureading::signLegend();
     }
+    bool anyTone = false;
+    for (const std::vector<Cell> *cells : bodyLines)
+        for (const Cell &cell : *cells)
+            anyTone = anyTone || cell.tone != tone::Class::Unknown;
     // The legend follows the poem's last line.
     if (anyTone || !m_ciLegend.isEmpty()) {
         const auto last = std::find_if(m_pieces.rbegin(), m_pieces.rend(),
                                        [](const Piece &p) { return p.kind == Piece::Line; });
         m_pieces.insert(last.base(), Piece{Piece::Legend, 0, 0, {}});
-        m_legend = readingmarks::legend(work, regulated);
+        m_legend = readingmarks::legend(work.verse, verseform::keepsPatterns(work.verse.form));
     }
     for (const Piece &piece : m_pieces) {
         if (piece.kind != Piece::Title && piece.kind != Piece::Line)

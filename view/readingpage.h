@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pinyin/tonepattern.h"
+#include "pinyin/tone.h"
 #include "service/poem.h"
 
 #include <QByteArray>
@@ -40,21 +40,16 @@ bool fits(const Poem &poem);
 // rhymes), after a ci's row of signs where there is one.
 int marksRowOf(const QTextTable &table);
 
-struct Tones {
-    std::vector<tonepattern::Tone> work; // the work's own, one per Han character of the text
-    const QHash<QChar, tonepattern::Tone> *characters{}; // each character's works agree on
-};
-
 // One character of a line and what is shown with it.
 struct Cell {
     QString character;
     QString reading;
-    tonepattern::Tone tone = tonepattern::Tone::Unmarked;
+    // The catalogue's tone as the cell is made, the tone in verse once it is read; 中 is
+    // never a break.
+    tone::Class tone = tone::Class::Unknown;
     bool red = false;
     bool fault = false;
     bool note = false;     // in a note inside a line of the poem: shown as text, never read
-    bool alone = false;    // its reading is its own, no word's (view/readingmarks)
-    bool either = false;   // 可平可仄: shown 中, never a break
     bool entering = false; // 入声, marked under its tone
     QString rhyme;         // under a rhyming line end: its group (and 借邻韵, 出韵, 换韵)
     // In a ci with a pattern (view/cipureading): the pattern's sign (平, 仄 or 中), whether
@@ -67,9 +62,11 @@ struct Cell {
 
 class Page {
   public:
-    // Reads and checks the poem. plainText is the plain view's text of the poem; term,
-    // where not empty, is marked red as the plain view marks it.
-    Page(const Poem &poem, const QString &plainText, const Tones &tones, const QString &term);
+    // Reads the poem (pinyin/reading: its text, title and genre, the catalogue's tones as a
+    // hint) and lays out the text the plain view shows of it, composed from the poem's parts
+    // as the view composes them; term, where not empty, is marked red as the plain view
+    // marks it.
+    Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &term);
 
     // The text of the plain view, which the copy commands copy.
     const QString &plainText() const { return m_plainText; }

@@ -1,5 +1,6 @@
 // molan as a script runs it: --help and --version, an argument no mode takes, the analysis on
-// an output that cannot take it, the card's format and a link that names no file.
+// an output that cannot take it, the checking of one's own verse, the card's format and a
+// link that names no file.
 #include "tests/common/fixture.h"
 #include "view/sharecard.h"
 
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -77,6 +81,10 @@ class TestCommandLine : public QObject {
     void argumentNoModeTakesIsRefusedWithoutADisplay();
     void analysisThatCannotBeWrittenFails_data();
     void analysisThatCannotBeWrittenFails();
+    void checkReadsTheVerseOfAFile_data();
+    void checkReadsTheVerseOfAFile();
+    void checkOfAFileItCannotReadFails_data();
+    void checkOfAFileItCannotReadFails();
     void cardIsWrittenInTheFormatItsNameAsks_data();
     void cardIsWrittenInTheFormatItsNameAsks();
     void cardOfAFormatNotWrittenIsRefused_data();
@@ -107,8 +115,9 @@ void TestCommandLine::helpListsEveryMode() {
     QVERIFY2(run.finished, "a window opened");
     QCOMPARE(run.status, 0);
     QCOMPARE(run.errorLines, QStringList{});
-    for (const char *mode : {"--pdf ID FILE.pdf", "--card ID FILE.png", "--horizontal",
-                             "--analyse ID", "--launcher-error TEXT", "--help", "-h", "--version"})
+    for (const char *mode :
+         {"--pdf ID FILE.pdf", "--card ID FILE.png", "--horizontal", "--analyse ID", "--check FILE",
+          "--launcher-error TEXT", "--help", "-h", "--version"})
         QVERIFY2(run.out.contains(mode), mode);
 }
 
@@ -289,6 +298,88 @@ void TestCommandLine::linkToAFileIsWrittenThrough() {
     QCOMPARE(run.status, 0);
     QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("poem.pdf"))).isSymLink());
     QVERIFY(bytesOf(m_dir->filePath(QStringLiteral("out/poem.pdf"))).startsWith("%PDF-"));
+}
+
+void TestCommandLine::checkReadsTheVerseOfAFile_data() {
+    QTest::addColumn<QByteArray>("verse");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("oldStyle");
+    QTest::addColumn<QString>("broken"); // the characters with a break, and the rule
+    // 春望 typed with 花 for 木: 城春草花深 has its 2nd and 4th characters both level.
+    QTest::newRow("a 五律 with one wrong character")
+        << QByteArray("国破山河在，城春草花深。\n感时花溅泪，恨别鸟惊心。\n"
+                      "烽火连三月，家书抵万金。\n白头搔更短，浑欲不胜簪。\n")
+        << "五律"
+        << ""
+        << "花二四六";
+    // 静夜思 keeps the patterns in one line of four: a 古绝, no marks.
+    QTest::newRow("a 古绝") << QByteArray("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。")
+                            << ""
+                            << "古绝"
+                            << "";
+    // The byte order mark some editors write is no character of the verse.
+    QTest::newRow("a byte order mark")
+        << QByteArray("\xEF\xBB\xBF床前明月光，疑是地上霜。\n举头望明月，低头思故乡。") << ""
+        << "古绝"
+        << "";
+}
+
+// molan --check FILE reads one's own verse without a catalogue: the form from its shape,
+// the breaks and the rules they break.
+void TestCommandLine::checkReadsTheVerseOfAFile() {
+    QFETCH(QByteArray, verse);
+    QFETCH(QString, form);
+    QFETCH(QString, oldStyle);
+    QFETCH(QString, broken);
+    QTemporaryDir folder; // no catalogue
+    QFile file(folder.filePath("verse.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(verse) == verse.size());
+    file.close();
+    const Run run = molan(folder.path(), {"--check", file.fileName()});
+    QVERIFY2(run.finished, "a window opened");
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.errorLines, QStringList{});
+    const QJsonObject work = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(work.value("form").toString(), form);
+    QCOMPARE(work.value("old_style_form").toString(), oldStyle);
+    QString breaks;
+    for (const QJsonValue &line : work.value("lines").toArray())
+        for (const QJsonValue &c : line.toObject().value("chars").toArray())
+            if (!c.toObject().value("break").toString().isEmpty())
+                breaks +=
+                    c.toObject().value("char").toString() + c.toObject().value("break").toString();
+    QCOMPARE(breaks, broken);
+    const QString first = QString::fromUtf8(verse).remove(QChar(0xFEFF)).left(1);
+    QCOMPARE(work.value("lines").toArray().first()["chars"].toArray().first()["char"].toString(),
+             first);
+}
+
+void TestCommandLine::checkOfAFileItCannotReadFails_data() {
+    QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no such file") << QByteArray() << "cannot read";
+    QTest::newRow("not UTF-8") << QByteArray("\xB4\xB2\xC7\xB0\xC3\xF7\xD4\xC2\xB9\xE2")
+                               << "is not UTF-8 text";
+    QTest::newRow("longer than the reading mode reads")
+        << QByteArray("床前明月光，疑是地上霜。\n").repeated(2000) << "is longer than";
+}
+
+// A file it cannot read, or not as verse, fails with one line that says why.
+void TestCommandLine::checkOfAFileItCannotReadFails() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("verse.txt");
+    if (!bytes.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    const Run run = molan(folder.path(), {"--check", path});
+    QVERIFY2(run.finished, "a window opened");
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines[0].contains(line), qPrintable(run.errorLines[0]));
 }
 
 QTEST_MAIN(TestCommandLine)

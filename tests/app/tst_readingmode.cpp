@@ -155,12 +155,12 @@ QFont pageFont() {
 
 // A page of the reading mode laid out on its own, for lines the fixture has no work for.
 // The tones written as the data set's digits: 1 level, 2 oblique, 0 unmarked.
-std::vector<tonepattern::Tone> tonesOf(const QByteArray &digits) {
-    std::vector<tonepattern::Tone> tones;
+std::vector<tone::Class> tonesOf(const QByteArray &digits) {
+    std::vector<tone::Class> tones;
     for (const char d : digits)
-        tones.push_back(d == '1'   ? tonepattern::Tone::Level
-                        : d == '2' ? tonepattern::Tone::Oblique
-                                   : tonepattern::Tone::Unmarked);
+        tones.push_back(d == '1'   ? tone::Class::Level
+                        : d == '2' ? tone::Class::Oblique
+                                   : tone::Class::Unknown);
     return tones;
 }
 
@@ -172,8 +172,7 @@ QList<ShownLine> pageLines(const QString &text, const QByteArray &tones, int wid
     poem.dynasty = "唐";
     poem.text = text;
     poem.hasContent = true;
-    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
-    const readingpage::Page page(poem, plain, {tonesOf(tones), nullptr}, QString());
+    const readingpage::Page page(poem, {tonesOf(tones), nullptr}, QString());
     QTextDocument document;
     page.fill(document, width, pageFont());
     return shownLines(&document);

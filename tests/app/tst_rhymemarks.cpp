@@ -15,6 +15,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 #include <QTextBlock>
@@ -35,6 +38,8 @@ const char rhymeWorks[] = R"([
  {"author": "杜甫", "title": "月夜", "tags": ["五言律诗"],
   "paragraphs": ["今夜鄜州月，闺中只独看。", "遥怜小儿女，未解忆长安。",
                  "香雾云鬟湿，清辉玉臂寒。", "何时倚虚幌，双照泪痕干。"]},
+ {"author": "佚名", "title": "问归", "tags": ["古诗"],
+  "paragraphs": ["春风吹柳绿，细雨润花新。", "客言“在明春”。明朝花落去，又见一年秋。"]},
  {"author": "杜甫", "title": "春望", "tags": ["五言律诗"],
   "paragraphs": ["国破山河在，城春草木深。", "感时花溅泪，恨别鸟惊心。",
                  "烽火连三月，家书抵万金。", "白头搔更短，浑欲不胜簪。"]}
@@ -121,9 +126,11 @@ class TestRhymeMarks : public WindowFixture {
     void huangHeLouBreaksInItsFirstAndFourthLines();
     void anEitherToneRhymeTakesTheLevelReading();
     void ciShowsItsSectionsAndWhereTheRhymeChanges();
+    void thePageShowsWhatAnalysePrints_data();
+    void thePageShowsWhatAnalysePrints();
 
   private:
-    void show(const QString &title);
+    qint64 show(const QString &title);
     QTemporaryDir m_catalogue; // built once from the fixture data set and the works above
 };
 
@@ -158,8 +165,8 @@ void TestRhymeMarks::cleanup() {
     userSettings().remove(QStringLiteral("readingMode"));
 }
 
-// Shows the work with that title as the user does, found in 浏览全部.
-void TestRhymeMarks::show(const QString &title) {
+// Shows the work with that title as the user does, found in 浏览全部; returns its id.
+qint64 TestRhymeMarks::show(const QString &title) {
     showPageQuietly(*w, 2);
     DataGrid *grid = ui(*w).allWorksGrid;
     ListModel *works = grid->listModel();
@@ -167,10 +174,11 @@ void TestRhymeMarks::show(const QString &title) {
     for (int row = 0; row < works->rowCount(); ++row) {
         if (works->rawValue(row, 1) == fixture::gbk(title)) {
             clickRow(grid, row);
-            return;
+            return works->rawValue(row, 0).toLongLong();
         }
     }
-    QFAIL(qPrintable(QStringLiteral("no work titled %1").arg(title)));
+    qWarning("no work titled %s", qPrintable(title));
+    return 0;
 }
 
 void TestRhymeMarks::theFirstLineBorrowsAndTheGroupsStandUnderTheRhymes() {
@@ -254,6 +262,56 @@ void TestRhymeMarks::ciShowsItsSectionsAndWhereTheRhymeChanges() {
     QCOMPARE(lines[1][4].under, QStringLiteral("第十二部\n换韵"));
     QCOMPARE(find(lines, QStringLiteral("程"))->under, QStringLiteral("第十一部\n换韵"));
     QVERIFY(ui(*w).poemView->toPlainText().contains(QStringLiteral("词林正韵第十七部 · 换韵3次")));
+}
+
+void TestRhymeMarks::thePageShowsWhatAnalysePrints_data() {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("七绝") << QStringLiteral("清明");
+    QTest::newRow("五律 with either tones") << QStringLiteral("月夜");
+    // 春 before a closing quote and a full stop ends its sentence, and rhymes with 新.
+    QTest::newRow("old-style, quoted") << QStringLiteral("问归");
+    QTest::newRow("ci") << QStringLiteral("菩萨蛮·平林漠漠烟如织");
+}
+
+// The page and molan --analyse read a work one way: each Han character's reading, tone and
+// break, each line's rhyme and the summary are the same.
+void TestRhymeMarks::thePageShowsWhatAnalysePrints() {
+    QFETCH(QString, title);
+    const qint64 id = show(title);
+    QVERIFY(id > 0);
+    QProcess molan;
+    molan.setWorkingDirectory(m_dir->path());
+    molan.start(QStringLiteral(MOLAN_PATH), {QStringLiteral("--analyse"), QString::number(id)});
+    QVERIFY(molan.waitForFinished(30000) && molan.exitCode() == 0);
+    const QJsonObject work = QJsonDocument::fromJson(molan.readAllStandardOutput()).object();
+    QVERIFY(!work.isEmpty());
+
+    QList<ShownChar> shown;
+    for (const QList<ShownChar> &line : shownLines(ui(*w).poemView->document()))
+        for (const ShownChar &c : line)
+            if (c.character.size() == 1 && c.character.front().script() == QChar::Script_Han)
+                shown.append(c);
+    qsizetype at = 0;
+    for (const QJsonValue &lineValue : work.value("lines").toArray()) {
+        const QJsonObject line = lineValue.toObject();
+        const QJsonArray chars = line.value("chars").toArray();
+        for (qsizetype k = 0; k < chars.size(); ++k, ++at) {
+            QVERIFY(at < shown.size());
+            const QJsonObject c = chars[k].toObject();
+            const ShownChar &on = shown[at];
+            QCOMPARE(on.character, c.value("char").toString());
+            QCOMPARE(on.reading, c.value("pinyin").toString());
+            QCOMPARE(on.tone, c.value("tone").toString());
+            QCOMPARE(on.fault, !c.value("break").toString().isEmpty());
+            // Under the line's last character its rhyme's group, or none.
+            const QString group = line.value("rhyme").toObject().value("group").toString();
+            const int groupAt = c.value("entering").toBool() ? 1 : 0; // after 入
+            if (k + 1 == chars.size())
+                QCOMPARE(on.under.section(u'\n', groupAt, groupAt), group);
+        }
+    }
+    QCOMPARE(at, shown.size());
+    QVERIFY(ui(*w).poemView->toPlainText().contains(work.value("summary").toString()));
 }
 
 QTEST_MAIN(TestRhymeMarks)

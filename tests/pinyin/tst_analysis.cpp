@@ -3,6 +3,7 @@
 #include "pinyin/analysis.h"
 #include "pinyin/analysisjson.h"
 #include "pinyin/rhymebook.h"
+#include "pinyin/versetone.h"
 
 #include "base/apperror.h"
 
@@ -17,10 +18,10 @@ using analysis::Analysis;
 namespace {
 
 // A tone written as the data set's digit: 1 level, 2 oblique, 0 unmarked.
-tonepattern::Tone toneOfDigit(char digit) {
-    return digit == '1'   ? tonepattern::Tone::Level
-           : digit == '2' ? tonepattern::Tone::Oblique
-                          : tonepattern::Tone::Unmarked;
+tone::Class toneOfDigit(char digit) {
+    return digit == '1'   ? tone::Class::Level
+           : digit == '2' ? tone::Class::Oblique
+                          : tone::Class::Unknown;
 }
 
 Analysis analysed(const QString &genre, const QString &text) {
@@ -98,6 +99,8 @@ class TestAnalysis : public QObject {
     void theSpecialFormIsNoBreak();
     void theSpecialFormInAPoemRhymedOblique();
     void aFirstLineOfEitherToneRhymesOnlyWhereThePatternsLetIt();
+    void theFormComesFromTheTextsShape_data();
+    void theFormComesFromTheTextsShape();
     void jsonHasTheNamesInOrder();
     void anyTextIsRead_data();
     void anyTextIsRead();
@@ -194,9 +197,9 @@ void TestAnalysis::toneFollowsTheReading() {
     QFETCH(char, dataTone);
     QFETCH(QString, tone);
     QFETCH(bool, entering);
-    const versetone::VerseTone t =
-        versetone::toneOf(character.toUcs4().first(), reading, toneOfDigit(dataTone));
-    QCOMPARE(versetone::nameOf(t.tone), tone);
+    const tone::Tone t =
+        versetone::toneInVerse(character.toUcs4().first(), reading, toneOfDigit(dataTone));
+    QCOMPARE(tone::nameOf(t.tone), tone);
     QCOMPARE(t.entering, entering);
 }
 
@@ -241,7 +244,7 @@ void TestAnalysis::huangHeLouBreaksInItsFirstAndFourthLines() {
     const analysis::Char *cheng = find(a, QStringLiteral("乘"));
     QVERIFY(cheng);
     QCOMPARE(cheng->reading, QStringLiteral("chéng"));
-    QCOMPARE(cheng->tone, versetone::Class::Level);
+    QCOMPARE(cheng->tone, tone::Class::Level);
     QVERIFY(!cheng->breaks.isEmpty());
     // 空悠悠: three level characters at the end.
     const analysis::Line &fourth = a.lines[3];
@@ -286,12 +289,12 @@ void TestAnalysis::anEitherToneCharacterTakesTheRhymesTone() {
     const analysis::Char &kan = a.lines[1].chars.back();
     QCOMPARE(kan.character, QStringLiteral("看"));
     QCOMPARE(kan.reading, QStringLiteral("kān"));
-    QCOMPARE(kan.tone, versetone::Class::Level);
+    QCOMPARE(kan.tone, tone::Class::Level);
     // Inside a line, 看 is of either tone and never a break.
     const Analysis inside = analysed(QStringLiteral("七绝"), xiLinBi);
     const analysis::Char *kan2 = find(inside, QStringLiteral("看"));
     QVERIFY(kan2);
-    QCOMPARE(kan2->tone, versetone::Class::Either);
+    QCOMPARE(kan2->tone, tone::Class::Either);
     QVERIFY(kan2->breaks.isEmpty());
 }
 
@@ -330,7 +333,7 @@ void TestAnalysis::anEitherToneCharacterIsReadAsThePatternNeeds() {
     QVERIFY(c.breaks.isEmpty());
     // Inside a line it keeps its own mark, whatever reading it takes.
     if (position + 1 < int(a.lines[size_t(line)].chars.size()))
-        QCOMPARE(c.tone, versetone::Class::Either);
+        QCOMPARE(c.tone, tone::Class::Either);
 }
 
 // Famous poems with characters of either tone (看 望 忘 思 听 醒 过 教 令 …) at every kind of
@@ -364,7 +367,7 @@ void TestAnalysis::noMarkRestsOnACharacterOfEitherTone() {
     int either = 0;
     for (const analysis::Line &line : a.lines)
         for (const analysis::Char &c : line.chars)
-            if (c.tone == versetone::Class::Either) {
+            if (c.tone == tone::Class::Either) {
                 ++either;
                 QVERIFY2(c.breaks.isEmpty(), qPrintable(line.text + u' ' + c.character));
             }
@@ -377,11 +380,10 @@ void TestAnalysis::enteringToneIsMarkedInEveryWork() {
     const QString entering = QStringLiteral("白国竹石月十");
     for (const QChar c : entering) {
         const analysis::Char *ch = find(a, QString(c));
-        QVERIFY2(ch && ch->entering && ch->tone == versetone::Class::Oblique,
-                 qPrintable(QString(c)));
+        QVERIFY2(ch && ch->entering && ch->tone == tone::Class::Oblique, qPrintable(QString(c)));
     }
     QVERIFY(!find(a, QStringLiteral("天"))->entering);
-    QCOMPARE(find(a, QStringLiteral("天"))->tone, versetone::Class::Level);
+    QCOMPARE(find(a, QStringLiteral("天"))->tone, tone::Class::Level);
     const Analysis prose = analysed(QStringLiteral("古文"), QStringLiteral("十年。"));
     QVERIFY(find(prose, QStringLiteral("十"))->entering);
 }
@@ -472,6 +474,70 @@ void TestAnalysis::aFirstLineOfEitherToneRhymesOnlyWhereThePatternsLetIt() {
     // Where the first line keeps the patterns as a rhyme, it rhymes (锦瑟's 弦 is no either
     // tone; 月夜's 看 is the second line's and rhymes).
     QVERIFY(analysed(QStringLiteral("七律"), jinSe).firstLineRhymes);
+}
+
+void TestAnalysis::theFormComesFromTheTextsShape_data() {
+    QTest::addColumn<QString>("genre"); // the data set's label
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("form");     // regulated
+    QTest::addColumn<QString>("oldStyle"); // or old-style
+    QTest::addColumn<int>("breaks");
+    const QString wangYue = QStringLiteral("岱宗夫如何？齐鲁青未了。\n造化钟神秀，阴阳割昏晓。\n"
+                                           "荡胸生曾云，决眦入归鸟。\n会当凌绝顶，一览众山小。");
+    const QString jingYeSi = QStringLiteral("床前明月光，疑是地上霜。\n举头望明月，低头思故乡。");
+    // 杜牧 登乐游原, lines of seven, filed as a 五绝: a 七绝 whose first line's 4th and 6th
+    // characters (澹 鸟) are both oblique.
+    QTest::newRow("登乐游原 filed as 五绝")
+        << "五绝"
+        << "长空澹澹孤鸟没，万古销沉向此中。\n看取汉家何事业，五陵无树起秋风。"
+        << "七绝"
+        << "" << 1;
+    // 杜甫 望岳 rhymes in 上声 (了 晓 鸟 小): a 五古, whatever the label or none.
+    QTest::newRow("望岳 filed as 五律") << "五律" << wangYue << ""
+                                        << "五古" << 0;
+    QTest::newRow("望岳 without a label") << "" << wangYue << ""
+                                          << "五古" << 0;
+    // 鹿柴 and 江雪 rhyme in oblique tones: 古绝, as school editions call them.
+    QTest::newRow("鹿柴") << "五绝"
+                          << "空山不见人，但闻人语响。\n返景入深林，复照青苔上。"
+                          << ""
+                          << "古绝" << 0;
+    QTest::newRow("江雪") << "五绝"
+                          << "千山鸟飞绝，万径人踪灭。\n孤舟蓑笠翁，独钓寒江雪。"
+                          << ""
+                          << "古绝" << 0;
+    // 静夜思 breaks the patterns in three of its four lines: unlabelled it is a 古绝; the
+    // data set's 五绝 is taken at its word, its breaks marked.
+    QTest::newRow("静夜思 without a label") << "" << jingYeSi << ""
+                                            << "古绝" << 0;
+    QTest::newRow("静夜思 filed as 五绝") << "五绝" << jingYeSi << "五绝"
+                                          << "" << 4;
+    // 春望 keeps the patterns: a 五律 with or without the label.
+    QTest::newRow("春望 without a label") << "" << chunWang << "五律"
+                                          << "" << 0;
+    QTest::newRow("春望 filed as 五古") << "五古" << chunWang << "五律"
+                                        << "" << 0;
+    // A 散曲 sung to its tune keeps its label, whatever its shape.
+    QTest::newRow("散曲 of a 绝's shape") << "散曲" << chunWang.left(24) << ""
+                                          << "" << 0;
+    // Lines of other lengths: the label decides.
+    QTest::newRow("lines of other lengths") << "五律"
+                                            << "床前明月光，疑是地上霜。\n举头望明月。"
+                                            << "五律"
+                                            << "" << 0;
+}
+
+void TestAnalysis::theFormComesFromTheTextsShape() {
+    QFETCH(QString, genre);
+    QFETCH(QString, text);
+    QFETCH(QString, form);
+    QFETCH(QString, oldStyle);
+    QFETCH(int, breaks);
+    const Analysis a = analysed(genre, text);
+    QCOMPARE(a.form, form);
+    QCOMPARE(a.oldStyleForm, oldStyle);
+    QCOMPARE(a.breaks, breaks);
+    QVERIFY2(a.summary().startsWith(form + oldStyle), qPrintable(a.summary()));
 }
 
 void TestAnalysis::jsonHasTheNamesInOrder() {

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using tonepattern::Tone;
+using Tone = tone::Class;
 
 namespace {
 
@@ -25,7 +25,7 @@ std::vector<Tone> tonesOfSigns(const QString &signs) {
     for (QChar c : signs)
         out.push_back(c == cipu::level     ? Tone::Level
                       : c == cipu::oblique ? Tone::Oblique
-                                           : Tone::Unmarked);
+                                           : Tone::Unknown);
     return out;
 }
 
@@ -266,8 +266,8 @@ void TestCipu::departures_data() {
     QTest::newRow("仄 oblique") << "仄" << int(Tone::Oblique) << false;
     QTest::newRow("中 level") << "中" << int(Tone::Level) << false;
     QTest::newRow("中 oblique") << "中" << int(Tone::Oblique) << false;
-    QTest::newRow("平 unknown") << "平" << int(Tone::Unmarked) << false;
-    QTest::newRow("仄 unknown") << "仄" << int(Tone::Unmarked) << false;
+    QTest::newRow("平 unknown") << "平" << int(Tone::Unknown) << false;
+    QTest::newRow("仄 unknown") << "仄" << int(Tone::Unknown) << false;
 }
 
 void TestCipu::departures() {

@@ -11,7 +11,7 @@
 #include <QTest>
 
 using tonepattern::Fault;
-using tonepattern::Tone;
+using Tone = tone::Class;
 
 namespace {
 
@@ -30,7 +30,7 @@ std::vector<std::vector<Tone>> verse(const QStringList &lines) {
         for (const QChar c : line)
             out.back().push_back(c == u'平'   ? Tone::Level
                                  : c == u'仄' ? Tone::Oblique
-                                              : Tone::Unmarked);
+                                              : Tone::Unknown);
     }
     return out;
 }

@@ -33,7 +33,7 @@ struct Shown {
 };
 
 Shown shown(const QString &title, const QString &genre, const QString &text,
-            const std::vector<tonepattern::Tone> &tones = {}) {
+            const std::vector<tone::Class> &tones = {}) {
     Poem poem;
     poem.title = title;
     poem.author = QStringLiteral("李清照");
@@ -41,8 +41,7 @@ Shown shown(const QString &title, const QString &genre, const QString &text,
     poem.genre = genre;
     poem.text = text;
     poem.hasContent = true;
-    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(poem)));
-    const readingpage::Page page(poem, plain, {tones, nullptr}, QString());
+    const readingpage::Page page(poem, {tones, nullptr}, QString());
     QTextDocument document;
     QFont font;
     font.setPixelSize(16);
@@ -83,12 +82,12 @@ Shown shown(const QString &title, const QString &genre, const QString &text,
 }
 
 // One tone a Han character, as the catalogue gives them, from a pattern's signs.
-std::vector<tonepattern::Tone> tonesOf(const QString &signs) {
-    std::vector<tonepattern::Tone> tones;
+std::vector<tone::Class> tonesOf(const QString &signs) {
+    std::vector<tone::Class> tones;
     for (QChar c : signs)
-        tones.push_back(c == cipu::level     ? tonepattern::Tone::Level
-                        : c == cipu::oblique ? tonepattern::Tone::Oblique
-                                             : tonepattern::Tone::Unmarked);
+        tones.push_back(c == cipu::level     ? tone::Class::Level
+                        : c == cipu::oblique ? tone::Class::Oblique
+                                             : tone::Class::Unknown);
     return tones;
 }
 
@@ -130,11 +129,11 @@ void TestCipuReading::departuresAreMarked() {
     const Shown plain =
         shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), ruMengLing);
     // The tones the pattern shown asks for, with the first level one turned oblique.
-    std::vector<tonepattern::Tone> tones = tonesOf(plain.signs);
-    const auto level = std::find(tones.begin(), tones.end(), tonepattern::Tone::Level);
+    std::vector<tone::Class> tones = tonesOf(plain.signs);
+    const auto level = std::find(tones.begin(), tones.end(), tone::Class::Level);
     QVERIFY(level != tones.end());
     const qsizetype first = level - tones.begin();
-    *level = tonepattern::Tone::Oblique;
+    *level = tone::Class::Oblique;
     const Shown page =
         shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), ruMengLing, tones);
     QCOMPARE(page.signs, plain.signs);

@@ -71,8 +71,7 @@ Poem recordOf(const QString &text) {
 // The rows of each line of the text laid out in a width.
 QList<QList<Row>> rowsIn(const QString &text, int width, QTextDocument *document = nullptr) {
     const Poem record = recordOf(text);
-    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(record)));
-    const readingpage::Page page(record, plain, {}, QString());
+    const readingpage::Page page(record, {}, QString());
     QTextDocument own;
     QTextDocument &into = document ? *document : own;
     page.fill(into, width, pageFont());
@@ -82,8 +81,7 @@ QList<QList<Row>> rowsIn(const QString &text, int width, QTextDocument *document
 // The widths of a line's columns, read from the line laid out in any rows.
 QList<qreal> columnWidths(const QString &line) {
     const Poem record = recordOf(line);
-    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(record)));
-    const readingpage::Page page(record, plain, {}, QString());
+    const readingpage::Page page(record, {}, QString());
     QTextDocument document;
     page.fill(document, 100000, pageFont());
     QList<qreal> widths;
@@ -309,8 +307,7 @@ void TestReadingRows::everyMarkStaysOnOneLine() {
     Poem record = recordOf(text);
     record.title = title;
     record.genre = tune.isEmpty() ? QStringLiteral("七绝") : QStringLiteral("词");
-    const QString plain = poemtext::forView(poemtext::normalise(poemtext::compose(record)));
-    const readingpage::Page page(record, plain, {}, QString());
+    const readingpage::Page page(record, {}, QString());
     QTextDocument document;
     document.setDefaultFont(pageFont());
     const int width = 500;

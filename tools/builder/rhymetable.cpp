@@ -2,6 +2,7 @@
 
 #include "base/gbk.h"
 #include "pinyin/analysis.h"
+#include "pinyin/verseform.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,7 +14,7 @@ Rows rowsOf(const std::vector<CatalogueWork> &works) {
     Rows rows;
     QHash<char32_t, int> uses;
     for (std::size_t i = 0; i < works.size(); ++i) {
-        if (!analysis::isRegulatedForm(gbk::decode(works[i].tc).trimmed()))
+        if (!verseform::isRegulated(gbk::decode(works[i].tc).trimmed()))
             continue;
         const std::vector<rhyme::LineEnd> ends = analysis::lineEndsOf(gbk::decode(works[i].nr));
         const rhyme::Rhymes rhymes = rhyme::regulated(ends);

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// A copy of the fixture data set, for a case that needs works the shared fixture does not
-// hold.
+// A copy of the fixture data set, for a case that needs works or rank/ entries the shared
+// fixture does not hold.
 struct DataSetCopy {
     QTemporaryDir dir;
 

@@ -4,6 +4,7 @@
 #include "catalogue/pairindex.h"
 #include "catalogue/query.h"
 #include "settings.h"
+#include "tests/common/datasetcopy.h"
 #include "tests/common/fixture.h"
 #include "tools/builder/build.h"
 
@@ -58,32 +59,6 @@ int documentedFame(double baidu, double so360, double bing, int sharing, double 
     const double score = documentedScore(baidu, so360, bing) - std::log(sharing) - penalty;
     return std::max(1, static_cast<int>(std::lround(score * 100)));
 }
-
-// A copy of the fixture data set, for a case that needs works or rank/ entries the shared
-// fixture does not hold.
-struct DataSetCopy {
-    QTemporaryDir dir;
-
-    DataSetCopy() {
-        QProcess::execute(
-            QStringLiteral("cp"),
-            {QStringLiteral("-R"), QStringLiteral(FIXTURE_DATA_DIR "/."), dir.path()});
-    }
-
-    // Adds entries to a list file of the data set, made if missing.
-    void append(const QString &file, const QJsonArray &entries) {
-        QFile in(dir.filePath(file));
-        QJsonArray list;
-        if (in.open(QIODevice::ReadOnly))
-            list = QJsonDocument::fromJson(in.readAll()).array();
-        in.close();
-        for (const QJsonValue &entry : entries)
-            list.append(entry);
-        QFile out(dir.filePath(file));
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(QJsonDocument(list).toJson());
-    }
-};
 
 QJsonObject work(const char *author, const char *title, const QStringList &lines,
                  const char *field = "title") {

@@ -4,6 +4,7 @@
 #include "app/checkerwindow.h"
 #include "service/usersettings.h"
 #include "tests/common/controls.h"
+#include "tests/common/windowfixture.h"
 
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -37,7 +38,7 @@ QString messageOf(const CheckerWindow &window) {
 
 } // namespace
 
-class TestCheckerWindow : public QObject {
+class TestCheckerWindow : public WindowFixture {
     Q_OBJECT
 
   private slots:
@@ -51,6 +52,7 @@ class TestCheckerWindow : public QObject {
     void ciIsCheckedAgainstTheTuneChosen();
     void tuneTheBooksLackIsSaid();
     void textIsKeptBetweenRuns();
+    void popupMenuOpensItAfterTheRhymeDictionary();
 
   private:
     QTemporaryDir m_home;
@@ -168,6 +170,30 @@ void TestCheckerWindow::textIsKeptBetweenRuns() {
     CheckerWindow again;
     QCOMPARE(Controls::find<QPlainTextEdit>(&again, "checkerTextBox")->toPlainText(), verse);
     QCOMPARE(messageOf(again), QStringLiteral("检测结果"));
+}
+
+// 检测格律… follows 查韵 in the poem view's popup menu, with a shortcut of its own; the window
+// it opens is a tool window of the main window, closed with Escape.
+void TestCheckerWindow::popupMenuOpensItAfterTheRhymeDictionary() {
+    makeCatalogueFolder();
+    QVERIFY(openWindow());
+    const QList<QAction *> items = ui(*w).poemMenu->actions();
+    const qsizetype rhyme = items.indexOf(Controls::find<QAction>(w.get(), "rhymeAction"));
+    auto *checker = Controls::find<QAction>(w.get(), "checkerAction");
+    QCOMPARE(items.indexOf(checker), rhyme + 1);
+    QCOMPARE(checker->text(), QStringLiteral("检测格律…"));
+    QVERIFY(!checker->shortcut().isEmpty());
+    for (QAction *other : w->findChildren<QAction *>())
+        QVERIFY2(other == checker || other->shortcut() != checker->shortcut(),
+                 qPrintable(other->objectName()));
+    QVERIFY(!w->findChild<CheckerWindow *>());
+    checker->trigger();
+    auto *window = Controls::find<CheckerWindow>(w.get(), "checkerWindow");
+    QVERIFY(window->isVisible());
+    QVERIFY(window->isWindow() && window->windowType() == Qt::Tool);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    closeWindow();
 }
 
 QTEST_MAIN(TestCheckerWindow)

@@ -109,10 +109,7 @@ CheckerWindow::CheckerWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     m_wait->setInterval(waitAfterTyping);
     connect(m_wait, &QTimer::timeout, this, &CheckerWindow::check);
     const auto later = [this] { m_wait->start(); };
-    connect(m_text, &QPlainTextEdit::textChanged, this, [this, later] {
-        userSettings().setValue(textKey, m_text->toPlainText().left(maxCharacters() + 1));
-        later();
-    });
+    connect(m_text, &QPlainTextEdit::textChanged, this, later);
     connect(m_form, &QComboBox::currentIndexChanged, this, &CheckerWindow::formChanged);
     connect(m_tuneFilter, &QLineEdit::textChanged, this, [this](const QString &typed) {
         m_tuneModel->setFilter(typed);
@@ -126,9 +123,23 @@ CheckerWindow::CheckerWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     connect(m_copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(resultText()); });
 
-    m_text->setPlainText(userSettings().value(textKey).toString());
+    m_kept = userSettings().value(textKey).toString();
+    m_text->setPlainText(m_kept);
     formChanged();
     check();
+}
+
+// The text typed last is kept as the window goes, even within the wait after a key.
+CheckerWindow::~CheckerWindow() {
+    keepText(m_text->toPlainText());
+}
+
+// Kept as it is read, not at each key: the whole text, even one too long to read.
+void CheckerWindow::keepText(const QString &text) {
+    if (text == m_kept)
+        return;
+    userSettings().setValue(textKey, text);
+    m_kept = text;
 }
 
 qsizetype CheckerWindow::maxCharacters() {
@@ -188,6 +199,7 @@ QString CheckerWindow::chosenTune() const {
 void CheckerWindow::check() {
     m_wait->stop();
     const QString text = m_text->toPlainText();
+    keepText(text);
     const auto answer = [this](const QString &message) {
         m_message->setText(message);
         m_result->clear();

@@ -23,6 +23,7 @@ class CheckerWindow : public QWidget {
     Q_OBJECT
   public:
     explicit CheckerWindow(QWidget *parent = nullptr);
+    ~CheckerWindow() override;
 
     // The most characters read: as many as the reading mode lays out.
     static qsizetype maxCharacters();
@@ -39,6 +40,7 @@ class CheckerWindow : public QWidget {
 
   private:
     void check();
+    void keepText(const QString &text);
     void formChanged();
     QString chosenTune() const;
 
@@ -53,4 +55,5 @@ class CheckerWindow : public QWidget {
     QTimer *m_wait;
     QString m_accessible; // the last result's lines with their readings
     Poem m_checked;       // the text and form of the last result
+    QString m_kept;       // the text as the settings keep it
 };

@@ -6,22 +6,34 @@
 #include "tests/common/controls.h"
 #include "tests/common/windowfixture.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QToolTip>
 
 namespace {
 
-// The note at the first place of the result that shows this character with one.
-QString noteAt(const QTextDocument &document, const QString &character) {
+// The tooltip the result shows with the pointer over the first place that shows this
+// character with a note.
+QString noteAt(QTextBrowser &result, const QString &character) {
+    const QTextDocument &document = *result.document();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().text() == character &&
-                !it.fragment().charFormat().toolTip().isEmpty())
-                return it.fragment().charFormat().toolTip();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text() != character || it.fragment().charFormat().toolTip().isEmpty())
+                continue;
+            QTextCursor at(result.document());
+            at.setPosition(it.fragment().position());
+            QRect place = result.cursorRect(at);
+            const QPoint over(place.right() + 4, place.center().y());
+            QHelpEvent event(QEvent::ToolTip, over, result.viewport()->mapToGlobal(over));
+            QApplication::sendEvent(result.viewport(), &event);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        }
     return {};
 }
 
@@ -111,9 +123,9 @@ void TestCheckerWindow::brokenToneSaysTheToneWanted() {
     type(window, QStringLiteral("白日依山尽，黄水入海流。欲穷千里目，更上一层楼。"));
     auto *form = Controls::find<QComboBox>(&window, "checkerFormBox");
     form->setCurrentText(QStringLiteral("五绝"));
-    const auto *result = Controls::find<QTextBrowser>(&window, "checkerResultView");
-    QTRY_VERIFY(!noteAt(*result->document(), QStringLiteral("水")).isEmpty());
-    const QString note = noteAt(*result->document(), QStringLiteral("水"));
+    auto *result = Controls::find<QTextBrowser>(&window, "checkerResultView");
+    QTRY_VERIFY(!noteAt(*result, QStringLiteral("水")).isEmpty());
+    const QString note = noteAt(*result, QStringLiteral("水"));
     QVERIFY2(note.startsWith(QStringLiteral("不合律")), qPrintable(note));
     QVERIFY2(note.endsWith(QStringLiteral("此处宜用平声字")), qPrintable(note));
 }
@@ -124,9 +136,9 @@ void TestCheckerWindow::rhymeOutOfGroupOffersTheGroup() {
     // 间 and 山 rhyme in 十五删; 回 is of 十灰, and 还, which the poet wrote, of 十五删.
     type(window,
          QStringLiteral("朝辞白帝彩云间，千里江陵一日回。两岸猿声啼不住，轻舟已过万重山。"));
-    const auto *result = Controls::find<QTextBrowser>(&window, "checkerResultView");
-    QTRY_VERIFY(!noteAt(*result->document(), QStringLiteral("回")).isEmpty());
-    const QString note = noteAt(*result->document(), QStringLiteral("回"));
+    auto *result = Controls::find<QTextBrowser>(&window, "checkerResultView");
+    QTRY_VERIFY(!noteAt(*result, QStringLiteral("回")).isEmpty());
+    const QString note = noteAt(*result, QStringLiteral("回"));
     QVERIFY2(note.startsWith(QStringLiteral("出韵：“回”不在十五删中")), qPrintable(note));
     QVERIFY2(note.contains(QStringLiteral("还")), qPrintable(note));
 }

@@ -128,8 +128,11 @@ int printUsage() {
         "                                 set in rows with --horizontal, else in columns\n"
         "       molan --analyse ID        prints its reading (readings, tones, rhymes, the\n"
         "                                 pattern of its form) as one JSON object\n"
-        "       molan --check FILE        prints the reading of the verse in FILE (UTF-8\n"
-        "                                 text, no catalogue needed) as --analyse does\n"
+        "       molan --check FILE [--form F | --tune T]\n"
+        "                                 prints the reading of the verse in FILE (UTF-8\n"
+        "                                 text, - for standard input, no catalogue needed) as\n"
+        "                                 --analyse does; its form from its shape, or F (五绝,\n"
+        "                                 七绝, 五律, 七律 or 排律); or a ci of the tune T\n"
         "       molan --launcher-error TEXT\n"
         "                                 shows TEXT in an error box (the launcher's failures)\n"
         "       molan --help, -h          prints this text\n"
@@ -181,14 +184,42 @@ int runAnalyse(const QStringList &arguments) {
 // four bytes each at most in UTF-8.
 constexpr qint64 maxCheckedBytes = readingpage::maxCharacters * 4;
 
-// molan --check FILE: the reading of the user's own verse, its form from its shape, as one
-// JSON object as --analyse prints a work's.
+// The forms --check --form takes: those whose patterns the reading holds a text to.
+const QStringList checkedForms = {QStringLiteral("五绝"), QStringLiteral("七绝"),
+                                  QStringLiteral("五律"), QStringLiteral("七律"),
+                                  QStringLiteral("排律")};
+
+// molan --check FILE [--form F | --tune T]: the reading of the user's own verse, its form
+// from its shape (or the one given), or a ci against the tune given, as one JSON object as
+// --analyse prints a work's. FILE - is standard input.
 int runCheck(const QStringList &arguments) {
-    if (arguments.size() != 2)
-        return fail(QStringLiteral("usage: molan --check FILE"));
+    const QString usage = QStringLiteral("usage: molan --check FILE [--form F | --tune T]");
+    if (arguments.size() != 2 && arguments.size() != 4)
+        return fail(usage);
     const QString &path = arguments[1];
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString genre, title;
+    if (arguments.size() == 4) {
+        const QString &option = arguments[2], &value = arguments[3];
+        if (option == QLatin1String("--form")) {
+            if (!checkedForms.contains(value))
+                return fail(QStringLiteral("no form %1: --form takes %2")
+                                .arg(value, checkedForms.join(QStringLiteral(", "))));
+            genre = value;
+        } else if (option == QLatin1String("--tune")) {
+            const cipu::Tune *tune = cipu::builtIn().tuneNamed(value);
+            if (!tune)
+                return fail(QStringLiteral("no tune %1 in the books of ci patterns").arg(value));
+            genre = QStringLiteral("词");
+            title = tune->name();
+        } else {
+            return fail(usage);
+        }
+    }
+    QFile file;
+    const bool opened = path == QLatin1String("-")
+                            ? file.open(stdin, QIODevice::ReadOnly)
+                            : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened)
         return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.read(maxCheckedBytes + 1);
     if (file.error() != QFileDevice::NoError)
@@ -201,8 +232,9 @@ int runCheck(const QStringList &arguments) {
                         .arg(readingpage::maxCharacters));
     if (utf8.hasError())
         return fail(QStringLiteral("%1 is not UTF-8 text").arg(path));
-    const reading::Reading work = reading::read(text, {});
-    const QString error = writeStandardOutput(analysisjson::ofWork(work.verse).text() + '\n');
+    const reading::Reading work = reading::read(text, {0, title, {}, genre, {}});
+    const QString error = writeStandardOutput(
+        analysisjson::ofWork(work.verse, cipuanalysis::extensions(work.ci)).text() + '\n');
     if (!error.isEmpty())
         return fail(QStringLiteral("cannot write the reading: %1").arg(error));
     return 0;

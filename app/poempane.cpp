@@ -1,5 +1,6 @@
 #include "app/poempane.h"
 
+#include "app/checkerwindow.h"
 #include "app/rhymedictionary.h"
 
 #include "app/anchors.h"
@@ -8,6 +9,7 @@
 #include "app/poemoutput.h"
 #include "app/poemview.h"
 #include "app/widgetmaker.h"
+#include "app/windowgeometry.h"
 #include "pinyin/cipufit.h"
 #include "service/reader.h"
 #include "service/usersettings.h"
@@ -116,6 +118,12 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     m_menu->addSeparator()->setObjectName(QStringLiteral("rhymeSeparator"));
     QAction *rhyme = item("rhymeAction", QStringLiteral("查韵"));
     connect(rhyme, &QAction::triggered, this, &PoemPane::lookUpRhyme);
+    // 检测格律: the user's own verse read as the reading mode reads a poem (app/checkerwindow).
+    QAction *checker = item("checkerAction", QStringLiteral("检测格律…"));
+    checker->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    addAction(checker);
+    connect(checker, &QAction::triggered, this,
+            [this] { guarded(this, [this] { openChecker(); }); });
     m_poemActions = {m_favouriteAction, print, pdf, share};
     for (QAction *action : std::as_const(m_poemActions))
         action->setEnabled(false);
@@ -250,6 +258,17 @@ QString PoemPane::characterAt(const QPoint &pos) const {
     if (m_reading)
         text = readingpage::selectedText(cursor);
     return text;
+}
+
+void PoemPane::openChecker() {
+    if (!m_checker) {
+        m_checker = new CheckerWindow(window());
+        // Where the user left it; the first time, over the middle of the main window.
+        windowgeometry::placeToolWindow(*m_checker, *window());
+    }
+    m_checker->show();
+    m_checker->raise();
+    m_checker->activateWindow();
 }
 
 // 查韵: the selection's first character, else the one the menu was opened on.

@@ -13,6 +13,7 @@ class QMenu;
 class PoemView;
 class QTextEdit;
 class Reader;
+class CheckerWindow;
 class RhymeDictionary;
 
 // The poem: its heading in the frame, its text in the view, the search term marked in red,
@@ -88,6 +89,7 @@ class PoemPane : public QGroupBox {
     QString shownTune() const;
     void copyWholePoem();
     void lookUpRhyme();
+    void openChecker();
     QString characterAt(const QPoint &pos) const;
     int readingWidth() const;
     void buildReading();
@@ -114,4 +116,5 @@ class PoemPane : public QGroupBox {
     // 查韵: the character the popup menu was opened on, and the window, made at its first use.
     QString m_menuCharacter;
     RhymeDictionary *m_rhymeDictionary = nullptr;
+    CheckerWindow *m_checker = nullptr; // 检测格律, made at its first use
 };

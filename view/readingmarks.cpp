@@ -1,7 +1,9 @@
 #include "view/readingmarks.h"
 
+#include "pinyin/rhymebook.h"
 #include "pinyin/tonepattern.h"
 
+#include "base/gbk.h"
 #include "base/han.h"
 
 namespace readingmarks {
@@ -10,6 +12,45 @@ namespace {
 
 bool isVerseCharacter(const readingpage::Cell &cell) {
     return !cell.note && han::isHan(cell.character);
+}
+
+// What a place that breaks a rule of the pattern says as the pointer rests on it: the rule
+// and the tone the pattern wants there, the other one.
+QString breakNote(const analysis::Char &c) {
+    const QString wanted = c.tone == tone::Class::Level     ? QStringLiteral("仄")
+                           : c.tone == tone::Class::Oblique ? QStringLiteral("平")
+                                                            : QString();
+    if (wanted.isEmpty())
+        return QStringLiteral("不合律（%1）").arg(c.breaks);
+    return QStringLiteral("不合律（%1）：此处宜用%2声字").arg(c.breaks, wanted);
+}
+
+// The most characters of the group a note lists: enough to choose from, short enough to read.
+constexpr int listedMembers = 80;
+
+// Of GB2312, the national standard's 6,763 characters in common use: listed first.
+bool inCommonUse(const QByteArray &gbk) {
+    return gbk.size() == 2 && uchar(gbk[0]) >= 0xB0 && uchar(gbk[0]) <= 0xF7 &&
+           uchar(gbk[1]) >= 0xA1;
+}
+
+// A line end outside the poem's group: the group it should rhyme in and its characters that
+// the catalogue's text can hold, as 查韵 lists them, those in common use first.
+QString outOfGroupNote(const analysis::LineRhyme &rhyme, const QString &poemGroup) {
+    const QString note = QStringLiteral("出韵：“%1”不在%2中").arg(rhyme.character, poemGroup);
+    const int group = rhymebook::RhymeBook::groupNamed(poemGroup);
+    if (group <= 0)
+        return note;
+    QString common, rare;
+    for (const char32_t m : rhymebook::RhymeBook::standard().members(group)) {
+        const QByteArray bytes = gbk::encodeChar(m);
+        if (!bytes.isEmpty())
+            (inCommonUse(bytes) ? common : rare) += QString::fromUcs4(&m, 1);
+    }
+    QString listed = common + rare;
+    if (listed.size() > listedMembers)
+        listed = listed.left(listedMembers) + QStringLiteral("…");
+    return listed.isEmpty() ? note : note + QStringLiteral("，可押：") + listed;
 }
 
 } // namespace
@@ -35,8 +76,13 @@ void show(const std::vector<std::vector<readingpage::Cell> *> &lines,
             cell.tone = c.tone;
             cell.entering = c.entering;
             cell.fault = !c.breaks.isEmpty();
-            if (++position == of.chars.size() && of.rhyme)
+            if (cell.fault)
+                cell.toolTip = breakNote(c);
+            if (++position == of.chars.size() && of.rhyme) {
                 cell.rhyme = rhymeLabel(*of.rhyme);
+                if (of.rhyme->status == rhyme::Status::OutOfGroup)
+                    cell.toolTip = outOfGroupNote(*of.rhyme, verse.rhymeGroup);
+            }
         }
     }
 }

@@ -258,6 +258,8 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
         QTextCharFormat character = f.character;
         if (cell.fault || cell.departs || cell.rhymePlace == Cell::RhymePlace::Misses)
             character.setBackground(faultBackground);
+        if (!cell.toolTip.isEmpty())
+            character.setToolTip(cell.toolTip);
         insertText(at, cell.character, character, cell.red);
         QTextCursor under = table->cellAt(2, column).firstCursorPosition();
         under.setBlockFormat(centred);

@@ -52,6 +52,7 @@ struct Cell {
     bool note = false;     // in a note inside a line of the poem: shown as text, never read
     bool entering = false; // 入声, marked under its tone
     QString rhyme;         // under a rhyming line end: its group (and 借邻韵, 出韵, 换韵)
+    QString toolTip;       // at a break or a rhyme out of its group: the rule, what is wanted
     // In a ci with a pattern (view/cipureading): the pattern's sign (平, 仄 or 中), whether
     // the character's tone departs from it, and whether it is a rhyme place of the pattern
     // and rhymes there.

@@ -85,6 +85,10 @@ class TestCommandLine : public QObject {
     void checkReadsTheVerseOfAFile();
     void checkOfAFileItCannotReadFails_data();
     void checkOfAFileItCannotReadFails();
+    void checkTakesAFormOrATune_data();
+    void checkTakesAFormOrATune();
+    void checkRefusesAFormOrTuneItLacks_data();
+    void checkRefusesAFormOrTuneItLacks();
     void cardIsWrittenInTheFormatItsNameAsks_data();
     void cardIsWrittenInTheFormatItsNameAsks();
     void cardOfAFormatNotWrittenIsRefused_data();
@@ -375,6 +379,86 @@ void TestCommandLine::checkOfAFileItCannotReadFails() {
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     }
     const Run run = molan(folder.path(), {"--check", path});
+    QVERIFY2(run.finished, "a window opened");
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines[0].contains(line), qPrintable(run.errorLines[0]));
+}
+
+namespace {
+
+const QByteArray quietNight = "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。\n";
+const QByteArray redCliff =
+    "大江东去，浪淘尽，千古风流人物。故垒西边，人道是，三国周郎赤壁。乱石穿空，惊涛拍岸，"
+    "卷起千堆雪。江山如画，一时多少豪杰。\n遥想公瑾当年，小乔初嫁了，雄姿英发。羽扇纶巾，"
+    "谈笑间，樯橹灰飞烟灭。故国神游，多情应笑我，早生华发。人生如梦，一尊还酹江月。\n";
+
+} // namespace
+
+void TestCommandLine::checkTakesAFormOrATune_data() {
+    QTest::addColumn<QByteArray>("verse");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("tune");
+    // 静夜思 by its shape is a 古绝; held to the 五绝's patterns where the user asks.
+    QTest::newRow("--form 五绝") << quietNight << QStringList{"--form", "五绝"} << "五绝"
+                                 << "";
+    QTest::newRow("from standard input")
+        << quietNight << QStringList{"--form", "五绝", "<"} << "五绝"
+        << "";
+    // 赤壁怀古 against 念奴娇, by its other name.
+    QTest::newRow("--tune by another name") << redCliff << QStringList{"--tune", "酹江月"} << ""
+                                            << "念奴娇";
+}
+
+// --form holds the verse to the form given, --tune reads it as a ci of that tune; - reads
+// the verse from standard input.
+void TestCommandLine::checkTakesAFormOrATune() {
+    QFETCH(QByteArray, verse);
+    QFETCH(QStringList, options);
+    QFETCH(QString, form);
+    QFETCH(QString, tune);
+    QTemporaryDir folder;
+    QFile file(folder.filePath("verse.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(verse) == verse.size());
+    file.close();
+    const bool input = options.endsWith(QStringLiteral("<"));
+    if (input)
+        options.removeLast();
+    const Run run = input ? molan(folder.path(), QStringList{"--check", "-"} + options,
+                                  QStringLiteral("< verse.txt"))
+                          : molan(folder.path(), QStringList{"--check", file.fileName()} + options);
+    QVERIFY2(run.finished, "a window opened");
+    QCOMPARE(run.errorLines, QStringList{});
+    QCOMPARE(run.status, 0);
+    const QJsonObject work = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(work.value("form").toString(), form);
+    if (!form.isEmpty())
+        QCOMPARE(work.value("old_style_form").toString(), QString());
+    QCOMPARE(work.value("tune").toString(), tune);
+    if (!tune.isEmpty())
+        QVERIFY(work.value("pattern").isObject());
+}
+
+void TestCommandLine::checkRefusesAFormOrTuneItLacks_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a form with no patterns") << QStringList{"--form", "七古"} << "no form 七古";
+    QTest::newRow("a tune the books lack") << QStringList{"--tune", "无此调"} << "no tune 无此调";
+    QTest::newRow("an option it lacks") << QStringList{"--pattern", "1"} << "usage";
+    QTest::newRow("an option without its value") << QStringList{"--form"} << "usage";
+}
+
+// A form or tune it cannot hold the verse to fails with one line that says so.
+void TestCommandLine::checkRefusesAFormOrTuneItLacks() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, line);
+    QTemporaryDir folder;
+    QFile file(folder.filePath("verse.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(quietNight) == quietNight.size());
+    file.close();
+    const Run run = molan(folder.path(), QStringList{"--check", file.fileName()} + options);
     QVERIFY2(run.finished, "a window opened");
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QByteArray());

@@ -39,8 +39,8 @@ class WindowFixture : public QObject {
 
     static void forgetWindowSettings() {
         QSettings settings = userSettings();
-        for (const char *key :
-             {"favouritesPageShown", "poemTextPixels", "readingMode", "cipuWindow/place"})
+        for (const char *key : {"favouritesPageShown", "poemTextPixels", "readingMode",
+                                "cipuWindow/place", "checkerWindow/place", "checker/text"})
             settings.remove(QLatin1String(key));
     }
 

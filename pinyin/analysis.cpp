@@ -298,9 +298,9 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
     const QString name = QString::fromUtf16(shaped->name);
     Analysis regulated = out;
     const bool levelRhyme = readAs(regulated, name, ci, input, ends);
-    // Regulated verse rhymes in one level group; a work labelled with the form its shape has
-    // is taken at its word as to the patterns (a 拗律 is still a 律), another must keep them.
-    if (levelRhyme && (work.genre == name || keepsThePatterns(regulated)))
+    // Regulated verse rhymes in one level group and keeps the patterns in most of its lines,
+    // whatever the data set's label says: editors file 古绝 such as 静夜思 as 五绝.
+    if (levelRhyme && keepsThePatterns(regulated))
         return regulated;
     readAs(out, QString(), ci, input, ends);
     out.oldStyleForm = verseform::oldStyleName(*shaped);

@@ -94,8 +94,8 @@ void pressReadingKeys(QWidget &window) {
 
 // Works the fixture data set does not have, in its format: a poem whose text the view
 // normalises (full-width indentation, curly quotes, dashes, a lone CR, blanks at a line's
-// end before the notes), and a 五绝 with a variant note inside a line, its tones given for
-// every Han character of the text, the note's too, as the data set gives them.
+// end before the notes), and 李商隐's 五绝 登乐游原 with a variant note inside a line, its
+// tones given for every Han character of the text, the note's too, as the data set gives them.
 const char readingWorks[] = R"([
  {
   "author": "李白",
@@ -111,8 +111,8 @@ const char readingWorks[] = R"([
   "title": "夹注测试",
   "tags": ["五言绝句"],
   "paragraphs": [
-   "床前明月光（一作：看月光），疑是地上霜。",
-   "舉頭望明月，低頭思故鄉。"
+   "向晚意不適（一作：意不愜），驅車登古原。",
+   "夕陽無限好，只是近黃昏。"
   ],
   "id": "5a0c7c6e-0000-4000-8000-00000000a002"
  }
@@ -120,8 +120,8 @@ const char readingWorks[] = R"([
 const char readingStrains[] = R"([
  {
   "strains": [
-   "平平平仄平（仄仄仄仄平），平仄仄仄平。",
-   "仄平仄平仄，平平○仄平。"
+   "仄仄仄仄仄（仄仄仄仄仄），平平平仄平。",
+   "仄平平仄仄，仄仄仄平平。"
   ],
   "id": "5a0c7c6e-0000-4000-8000-00000000a002"
  }
@@ -246,14 +246,14 @@ void TestReadingMode::readingsAndTonesOverThePoem() {
     // none on punctuation.
     QCOMPARE(lines[1].tones, QStringLiteral("平平平仄平_平仄仄仄平_"));
     QCOMPARE(lines[2].tones, QStringLiteral("仄平中平仄_平平中仄平_"));
-    // A 五绝: line 2 has 2nd and 4th oblique (上) and a lone level before the rhyme (疑);
-    // line 3 does not stick to line 2 (头), its 仄平仄平仄 the accepted special form of
-    // 平平平仄仄 (明 is no break); line 4 does not oppose line 3 (头).
-    QCOMPARE(lines[1].faults, QStringLiteral("疑上"));
-    QCOMPARE(lines[2].faults, QStringLiteral("头头"));
+    // Filed as a 五绝, yet three of its four lines break the patterns (疑 上, 头, 头): a
+    // 古绝, as teachers call it, shown without marks and without the checking's legend.
+    QCOMPARE(lines[1].faults, QString());
+    QCOMPARE(lines[2].faults, QString());
     const QString text = ui(*w).poemView->toPlainText();
     QVERIFY(text.contains("平仄：平＝平声，仄＝仄声"));
-    QVERIFY(text.contains("孤平"));
+    QVERIFY2(text.contains("古绝 · "), qPrintable(text));
+    QVERIFY(!text.contains("孤平"));
     // The sections below the poem and the other lines stay text.
     QVERIFY(text.contains("【作者】：李白"));
     // Screen readers read each line with its readings.
@@ -419,8 +419,8 @@ void TestReadingMode::linesTheViewNormalisesHaveReadings() {
 }
 
 // A variant note inside a line of a 五绝 is shown as it is, without readings, tones or
-// marks, and the line is five characters long for the patterns: the marks are those of
-// the same poem without the note (静夜思, readingsAndTonesOverThePoem).
+// marks, and the line is five characters long for the patterns: the one mark is the one
+// teachers point out in 登乐游原 (向晚意不适: 晚 and 不, 2nd and 4th, both oblique).
 void TestReadingMode::notesInTheVerseAreNotRead() {
     useCatalogueWithReadingWorks();
     if (QTest::currentTestFailed())
@@ -429,16 +429,18 @@ void TestReadingMode::notesInTheVerseAreNotRead() {
     readingAction(*w)->trigger();
     const QList<ShownLine> lines = shownLines(ui(*w).poemView->document());
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[1].characters, QStringLiteral("床前明月光（一作：看月光），疑是地上霜。"));
-    QCOMPARE(lines[1].readings,
-             QStringLiteral("chuáng qián míng yuè guāng yí shì dì shàng shuāng"));
+    QCOMPARE(lines[1].characters, QStringLiteral("向晚意不适（一作：意不惬），驱车登古原。"));
+    QCOMPARE(lines[1].readings, QStringLiteral("xiàng wǎn yì bù shì qū chē dēng gǔ yuán"));
     // The note's characters take their places in the work's tones, but show none.
-    QCOMPARE(lines[1].tones, QStringLiteral("平平平仄平_________平仄仄仄平_"));
-    QCOMPARE(lines[2].tones, QStringLiteral("仄平中平仄_平平中仄平_"));
-    QCOMPARE(lines[1].faults, QStringLiteral("疑上"));
-    QCOMPARE(lines[2].faults, QStringLiteral("头头"));
+    QCOMPARE(lines[1].tones, QStringLiteral("仄仄仄仄仄_________平平平仄平_"));
+    QCOMPARE(lines[2].tones, QStringLiteral("仄平平仄仄_仄仄仄平平_"));
+    QCOMPARE(lines[1].faults, QStringLiteral("不"));
+    QCOMPARE(lines[2].faults, QString());
+    const QString text = ui(*w).poemView->toPlainText();
+    QVERIFY2(text.contains("五绝 · 十三元韵 · 首句不入韵 · 不合律处1"), qPrintable(text));
+    QVERIFY(text.contains("孤平"));
     QVERIFY(ui(*w).poemView->accessibleDescription().contains(
-        "（chuáng qián míng yuè guāng（一作：看月光）， yí shì dì shàng shuāng。）"));
+        "（xiàng wǎn yì bù shì（一作：意不惬）， qū chē dēng gǔ yuán。）"));
 }
 
 // Each row: a line of a poem, the readings shown over it, and the tones under it from the

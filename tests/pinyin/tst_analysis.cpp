@@ -506,12 +506,12 @@ void TestAnalysis::theFormComesFromTheTextsShape_data() {
                           << "千山鸟飞绝，万径人踪灭。\n孤舟蓑笠翁，独钓寒江雪。"
                           << ""
                           << "古绝" << 0;
-    // 静夜思 breaks the patterns in three of its four lines: unlabelled it is a 古绝; the
-    // data set's 五绝 is taken at its word, its breaks marked.
+    // 静夜思 breaks the patterns in three of its four lines: a 古绝 with or without the
+    // data set's 五绝, as teachers call it.
     QTest::newRow("静夜思 without a label") << "" << jingYeSi << ""
                                             << "古绝" << 0;
-    QTest::newRow("静夜思 filed as 五绝") << "五绝" << jingYeSi << "五绝"
-                                          << "" << 4;
+    QTest::newRow("静夜思 filed as 五绝") << "五绝" << jingYeSi << ""
+                                          << "古绝" << 0;
     // 春望 keeps the patterns: a 五律 with or without the label.
     QTest::newRow("春望 without a label") << "" << chunWang << "五律"
                                           << "" << 0;

@@ -586,7 +586,8 @@ void TestExport::cardDialogSavesTheFormatItsNameAsks() {
 }
 
 void TestExport::analyseFromTheCommandLine() {
-    // Work 1 of the fixture is 静夜思, a 五绝 rhymed in 七阳 (光 霜 乡).
+    // Work 1 of the fixture is 静夜思, a 古绝 rhymed in 七阳 (光 霜 乡): four lines of five
+    // that keep the patterns in one line only, whatever the data set files them as.
     const Run run = molan(m_dir->path(), {"--analyse", "1"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out.count(u'\n'), 1); // one object, one line
@@ -596,7 +597,8 @@ void TestExport::analyseFromTheCommandLine() {
     QCOMPARE(o.value(u"id").toInt(), 1);
     QCOMPARE(o.value(u"title").toString(), QStringLiteral("静夜思"));
     QCOMPARE(o.value(u"author").toString(), QStringLiteral("李白"));
-    QCOMPARE(o.value(u"form").toString(), QStringLiteral("五绝"));
+    QCOMPARE(o.value(u"form").toString(), QString());
+    QCOMPARE(o.value(u"old_style_form").toString(), QStringLiteral("古绝"));
     QCOMPARE(o.value(u"book").toString(), QStringLiteral("平水韵"));
     QCOMPARE(o.value(u"rhyme_group").toString(), QStringLiteral("七阳"));
     const QJsonArray lines = o.value(u"lines").toArray();

@@ -230,12 +230,6 @@ void PoemPane::showReadingMode() {
         m_poemView->showOtherTexts(poem->otherTexts);
         return;
     }
-    if (!m_reader.hasTones()) {
-        // A catalogue built before the readings were: the mode stays off.
-        refuseReadingMode();
-        m_reader.readingModeRefused();
-        return;
-    }
     if (!readingpage::fits(*poem)) {
         // The view holds the plain text already, and the choice stays: the next poem of a
         // usual length is shown with its readings.
@@ -404,10 +398,6 @@ QList<QWidget *> PoemPane::tabStops() const {
 
 bool PoemPane::readingMode() const {
     return m_readingAction->isChecked();
-}
-
-void PoemPane::refuseReadingMode() {
-    m_readingAction->setChecked(false);
 }
 
 void PoemPane::showReading(const Poem &poem, const tone::CatalogueTones &tones) {

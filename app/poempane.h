@@ -51,8 +51,6 @@ class PoemPane : public QGroupBox {
     // The reading mode (显示拼音, Ctrl+Shift+P): pinyin over the title and the text, and the
     // tones of verse under them. The choice is kept in the user's settings.
     bool readingMode() const;
-    // Turns the mode off without touching the kept choice: the catalogue has no readings.
-    void refuseReadingMode();
     // Shows the poem in the reading mode over the plain text the view holds now.
     void showReading(const Poem &poem, const tone::CatalogueTones &tones);
     // A poem was shown: in the reading mode where it is on and the poem has its text. The

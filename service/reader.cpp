@@ -395,19 +395,9 @@ std::optional<tone::CatalogueTones> Reader::shownTones() {
 }
 
 std::optional<tone::CatalogueTones> Reader::tonesOf(const Poem &poem) {
-    if (!poem.hasContent || !m_catalogue->hasTones())
+    if (!poem.hasContent)
         return std::nullopt;
     return tone::CatalogueTones{m_catalogue->workTones(poem.id), &m_catalogue->characterTones()};
-}
-
-void Reader::readingModeRefused() {
-    // A catalogue built before the readings were: said once a run.
-    if (std::exchange(m_noReadingsSaid, true))
-        return;
-    emit problem(Severity::Information,
-                 QStringLiteral("这个诗词库没有读音数据（由较早的程序生成），"
-                                "不能显示拼音。用新版的 sici-build "
-                                "重新生成诗词库后即可显示。"));
 }
 
 UserStore *Reader::userStore() {

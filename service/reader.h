@@ -102,15 +102,14 @@ class Reader : public QObject {
     const Poem *shownPoem() const { return m_shown ? &*m_shown : nullptr; }
 
     // The tones of verse the reading mode shows: the shown work's own, and the tones each
-    // character's works agree on. Nothing where no poem with content is shown, or where the
-    // catalogue was built before the tones were.
+    // character's works agree on; none where the catalogue lacks their tables, so that the
+    // rhyme book and the readings alone give the tones. Nothing where no poem with content
+    // is shown.
     std::optional<tone::CatalogueTones> shownTones();
     // The same for any work (molan --analyse).
     std::optional<tone::CatalogueTones> tonesOf(const Poem &poem);
-    // Whether the catalogue keeps tones; where it does not, the reading mode is refused,
-    // and readingModeRefused() says why once a run.
+    // Whether the catalogue keeps the tones' tables (a hint beside the rhyme book).
     bool hasTones();
-    void readingModeRefused();
 
     // The user's favourites and history, opened at the first use. False where they cannot
     // be had: the reason is said once (problem) and reading goes on. Where the file can be
@@ -240,7 +239,6 @@ class Reader : public QObject {
     bool m_userDataFailed = false; // not even readable
     QString m_userDataProblem;     // why it would not open
     bool m_historyFailureSaid = false;
-    bool m_noReadingsSaid = false;
     bool m_noPoetsSaid = false;
     QByteArray m_highlightTerm;
     qint64 m_workCount = 0;

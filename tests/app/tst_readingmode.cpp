@@ -191,7 +191,7 @@ class TestReadingMode : public WindowFixture {
     void copyCommandsCopyThePoemText();
     void theChoiceIsKeptAndTurningItOffGivesThePlainView();
     void longLinesGoOnInTheNextRow();
-    void aCatalogueWithoutReadingsSaysSoOnce();
+    void aCatalogueWithoutToneTablesStillShowsReadings();
     void linesTheViewNormalisesHaveReadings();
     void notesInTheVerseAreNotRead();
     void notesInsideALine_data();
@@ -353,20 +353,35 @@ void TestReadingMode::longLinesGoOnInTheNextRow() {
     userSettings().remove(QStringLiteral("poemTextPixels"));
 }
 
-void TestReadingMode::aCatalogueWithoutReadingsSaysSoOnce() {
+// A catalogue of the same format without the builder's side tables (the works' tones,
+// the characters' agreed tones, the rhyme tables), as another program makes it: the
+// readings, the tones from the rhyme book and the readings, the rhymes and the form are
+// shown all the same, with no box.
+void TestReadingMode::aCatalogueWithoutToneTablesStillShowsReadings() {
     w.reset();
-    fixture::execSql(m_dir->filePath("sici.dbf"), {}, "drop table strains; drop table tone;");
+    fixture::execSql(m_dir->filePath("sici.dbf"), {},
+                     "drop table strains; drop table tone; drop table rhyme_group; "
+                     "drop table rhyme_use;");
     QVERIFY(openWindow());
     clickWork(*w, "1");
-    const QStringList boxes = fixture::answerBoxes([&] { readingAction(*w)->trigger(); });
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].contains("没有读音数据"), qPrintable(boxes[0]));
-    QVERIFY(!readingAction(*w)->isChecked());
-    QVERIFY(!hasTables(ui(*w).poemView->document()));
     QCOMPARE(fixture::answerBoxes([&] { readingAction(*w)->trigger(); }), QStringList{});
-    QVERIFY(!readingAction(*w)->isChecked());
+    QVERIFY(readingAction(*w)->isChecked());
+    QVERIFY(hasTables(ui(*w).poemView->document()));
+    const QList<ShownLine> lines = shownLines(ui(*w).poemView->document());
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0].readings, QStringLiteral("jìng yè sī"));
+    QCOMPARE(lines[1].readings,
+             QStringLiteral("chuáng qián míng yuè guāng yí shì dì shàng shuāng"));
+    // The rhyme book's tones for the readings shown, as with the tables (every character
+    // of 静夜思 is in the book).
+    QCOMPARE(lines[1].tones, QStringLiteral("平平平仄平_平仄仄仄平_"));
+    QCOMPARE(lines[2].tones, QStringLiteral("仄平中平仄_平平中仄平_"));
+    const QString text = ui(*w).poemView->toPlainText();
+    QVERIFY2(text.contains("古绝 · 七阳韵"), qPrintable(text));
+    // The next work too, and the choice is kept.
     clickWork(*w, "2");
-    QVERIFY(!hasTables(ui(*w).poemView->document()));
+    QVERIFY(hasTables(ui(*w).poemView->document()));
+    QCOMPARE(userSettings().value("readingMode").toBool(), true);
 }
 
 // The fixture data set with readingWorks added, built by the builder into the test's folder.

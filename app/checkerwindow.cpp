@@ -160,7 +160,7 @@ QString CheckerWindow::resultText() const {
     if (m_accessible.isEmpty())
         return {};
     const reading::Reading read =
-        reading::read(m_checked.text, {0, m_checked.title, {}, m_checked.genre, {}});
+        reading::read(m_checked.text, {0, m_checked.title, {}, m_checked.genre, {}, true});
     return m_accessible + read.verse.summary() + QLatin1Char('\n');
 }
 

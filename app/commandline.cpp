@@ -232,7 +232,7 @@ int runCheck(const QStringList &arguments) {
                         .arg(readingpage::maxCharacters));
     if (utf8.hasError())
         return fail(QStringLiteral("%1 is not UTF-8 text").arg(path));
-    const reading::Reading work = reading::read(text, {0, title, {}, genre, {}});
+    const reading::Reading work = reading::read(text, {0, title, {}, genre, {}, true});
     const QString error = writeStandardOutput(
         analysisjson::ofWork(work.verse, cipuanalysis::extensions(work.ci)).text() + '\n');
     if (!error.isEmpty())

@@ -299,8 +299,9 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
     Analysis regulated = out;
     const bool levelRhyme = readAs(regulated, name, ci, input, ends);
     // Regulated verse rhymes in one level group and keeps the patterns in most of its lines,
-    // whatever the data set's label says: editors file 古绝 such as 静夜思 as 五绝.
-    if (levelRhyme && keepsThePatterns(regulated))
+    // whatever the data set's label says: editors file 古绝 such as 静夜思 as 五绝. A form the
+    // reader chose is checked as asked.
+    if (levelRhyme && ((work.genreChosen && work.genre == name) || keepsThePatterns(regulated)))
         return regulated;
     readAs(out, QString(), ci, input, ends);
     out.oldStyleForm = verseform::oldStyleName(*shaped);

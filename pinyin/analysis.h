@@ -56,6 +56,9 @@ struct Line {
 struct Work {
     qint64 id = 0;
     QString title, author, genre;
+    // The reader chose the genre (检测格律, --check --form): the text is held to that form's
+    // patterns, where the catalogue's label is only a hint the text's shape overrules.
+    bool genreChosen = false;
 };
 
 struct Analysis {

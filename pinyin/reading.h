@@ -18,6 +18,7 @@ struct Known {
     QString title, author;
     QString genre;              // the catalogue's label (五律, 词 …)
     tone::CatalogueTones tones; // the catalogue's tones, a hint beside the rhyme book
+    bool genreChosen = false;   // the reader chose the genre: the text is held to it
 };
 
 struct Reading {

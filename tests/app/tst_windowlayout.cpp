@@ -5,6 +5,7 @@
 #include "app/windowgeometry.h"
 #include "service/usersettings.h"
 #include "tests/common/controls.h"
+#include "tests/common/dragging.h"
 #include "tests/common/fixture.h"
 #include "tests/common/windowfixture.h"
 
@@ -29,32 +30,6 @@ QWidget *control(const QWidget &window, const char *name) {
 
 PaneSplitter *splitter(const QWidget &window, const char *name) {
     return Controls::find<PaneSplitter>(&window, name);
-}
-
-// Drags a handle by a distance along its axis, as the user does with the mouse. The handle
-// follows the pointer: each step is placed from where the handle is once the last arrived.
-void drag(PaneSplitter *handle, int by) {
-    const QPoint from = handle->mapToGlobal(handle->rect().center());
-    const auto along = [handle](int d) {
-        return handle->orientation() == Qt::Horizontal ? QPoint(d, 0) : QPoint(0, d);
-    };
-    QTest::mousePress(handle, Qt::LeftButton, {}, handle->mapFromGlobal(from));
-    for (const int d : {by / 2, by}) {
-        QTest::mouseMove(handle, handle->mapFromGlobal(from + along(d)));
-        QCoreApplication::processEvents();
-    }
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(from + along(by)));
-}
-
-// Drags the right edge of a grid's column by a distance, as the user does.
-void dragColumnEdge(DataGrid *grid, int column, int by) {
-    QHeaderView *header = grid->horizontalHeader();
-    const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
-    const QPoint from(edge, header->height() / 2);
-    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
-    QTest::mouseMove(header->viewport(), from + QPoint(by / 2, 0));
-    QTest::mouseMove(header->viewport(), from + QPoint(by, 0));
-    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, from + QPoint(by, 0));
 }
 
 // The tab bar's own idea of a tab: protected in QTabBar, so read through a subclass that
@@ -179,7 +154,7 @@ void TestWindowLayout::theSplitterGivesTheListsTheWidth() {
     QCOMPARE(control(*w, "GroupBox2")->geometry(), QRect(288, 96, 1400 - 292, 800 - 121));
     showPageQuietly(*w, 2);
     const int allWorksWidth = ui(*w).allWorksGrid->width();
-    drag(splitter(*w, "paneSplitter"), 200);
+    dragHandle(splitter(*w, "paneSplitter"), 200);
     QCOMPARE(control(*w, "GroupBox1")->geometry(), QRect(8, 96, 473, 800 - 121));
     QCOMPARE(control(*w, "paneSplitter")->geometry().left(), 481);
     QCOMPARE(control(*w, "GroupBox2")->geometry(), QRect(488, 96, 1400 - 492, 800 - 121));
@@ -204,9 +179,9 @@ void TestWindowLayout::theSplitterGivesTheListsTheWidth() {
              QStringLiteral("宋作者"));
     QCOMPARE(ui(*w).poetGrid->columnWidth(0), 355);
     // The poem keeps at least 300 pixels: a drag past that stops there.
-    drag(splitter(*w, "paneSplitter"), 2000);
+    dragHandle(splitter(*w, "paneSplitter"), 2000);
     QCOMPARE(control(*w, "GroupBox2")->width(), 300);
-    drag(splitter(*w, "paneSplitter"), -200);
+    dragHandle(splitter(*w, "paneSplitter"), -200);
     const int chosen = control(*w, "GroupBox1")->width();
     // Smaller, then larger again.
     w->resize(807, 585);
@@ -222,7 +197,7 @@ void TestWindowLayout::theSplitterGivesTheListsTheWidth() {
     QCOMPARE(control(*w, "favouritesGrid")->width(), 233 + chosen - 273);
     QCOMPARE(control(*w, "historyGrid")->width(), 233 + chosen - 273);
     // Narrower than 807 pixels it does not go.
-    drag(splitter(*w, "paneSplitter"), -5000);
+    dragHandle(splitter(*w, "paneSplitter"), -5000);
     QCOMPARE(control(*w, "GroupBox1")->width(), 273);
     QCOMPARE(ui(*w).allWorksGrid->columnWidth(1), 155);
     QCOMPARE(control(*w, "favouritesGrid")->width(), 233);
@@ -233,15 +208,15 @@ void TestWindowLayout::theSplitterBetweenPoetsAndWorks() {
     QVERIFY(openWindow());
     showPageQuietly(*w, 1);
     const int worksBottom = ui(*w).poetWorksGrid->geometry().bottom();
-    drag(splitter(*w, "poetSplitter"), 60);
+    dragHandle(splitter(*w, "poetSplitter"), 60);
     QCOMPARE(ui(*w).poetGrid->geometry(), QRect(64, 4, 177, 261));
     QCOMPARE(control(*w, "poetSplitter")->geometry(), QRect(64, 265, 177, 3));
     QCOMPARE(ui(*w).poetWorksGrid->geometry().top(), 268);
     QCOMPARE(ui(*w).poetWorksGrid->geometry().bottom(), worksBottom);
     // Each list keeps room for a few rows.
-    drag(splitter(*w, "poetSplitter"), -1000);
+    dragHandle(splitter(*w, "poetSplitter"), -1000);
     QCOMPARE(ui(*w).poetGrid->height(), 60);
-    drag(splitter(*w, "poetSplitter"), 1000);
+    dragHandle(splitter(*w, "poetSplitter"), 1000);
     QCOMPARE(ui(*w).poetWorksGrid->height(), 60);
     QCOMPARE(ui(*w).poetWorksGrid->geometry().bottom(), worksBottom);
 }
@@ -251,9 +226,9 @@ void TestWindowLayout::aRestartBringsTheLayoutBack() {
     QVERIFY(openWindow());
     w->setGeometry(60, 70, 1200, 700);
     QCoreApplication::processEvents();
-    drag(splitter(*w, "paneSplitter"), 150);
+    dragHandle(splitter(*w, "paneSplitter"), 150);
     showPageQuietly(*w, 1);
-    drag(splitter(*w, "poetSplitter"), 40);
+    dragHandle(splitter(*w, "poetSplitter"), 40);
     showPageQuietly(*w, 2);
     dragColumnEdge(ui(*w).allWorksGrid, 2, 45);
     QCOMPARE(ui(*w).allWorksGrid->columnWidth(2), 100);

@@ -7,6 +7,7 @@
 #include "tests/common/fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
@@ -40,6 +41,7 @@ class TestReadAhead : public QObject {
     void theFirstBlockAloneLeavesPagesUnread();
     void closedConnectionStaysClosed();
     void catalogueWithoutTheTable();
+    void damagedPageEndsTheReading();
 
   private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -108,6 +110,35 @@ void TestReadAhead::catalogueWithoutTheTable() {
     ReadAhead reading(empty, indexsql::worksAfter());
     QVERIFY(!reading.readSlice(std::chrono::milliseconds(3)));
     QCOMPARE(reading.rowsRead(), 0);
+}
+
+// A page of the works damaged under the reading: it stops, throws nothing, and the index is
+// opened afresh at the next statement, as after any statement that meets a damaged page.
+void TestReadAhead::damagedPageEndsTheReading() {
+    Connection index(QStringLiteral("sici.idb"));
+    index.setEncryptionKey(settings::catalogueKey);
+    index.open();
+    const qint64 rootPage =
+        fixture::rows(index, "select rootpage from sqlite_master where name = 'sici'")
+            .value(0)
+            .toLongLong();
+    QVERIFY(rootPage > 1);
+    ReadAhead reading(index, indexsql::worksAfter());
+    QVERIFY(reading.readSlice(std::chrono::nanoseconds(0)));
+    const qint64 before = reading.rowsRead();
+    {
+        QFile file(QStringLiteral("sici.idb"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((rootPage - 1) * 1024 + 500));
+        file.write(QByteArray(16, '\x5a'));
+    }
+    sqlite3 *damaged = index.handle();
+    QCOMPARE(sqlite3_db_release_memory(damaged), SQLITE_OK); // the page is read again
+    QVERIFY(!reading.readSlice(std::chrono::nanoseconds(0)));
+    QVERIFY(reading.done());
+    QCOMPARE(reading.rowsRead(), before);
+    index.open();
+    QVERIFY(index.handle() != damaged);
 }
 
 QTEST_GUILESS_MAIN(TestReadAhead)

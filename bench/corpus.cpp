@@ -191,7 +191,9 @@ void contentSearches(int runs) {
     own.openIndex();
     for (const char16_t *term : {u"月", u"月_花", u"春风", u"琵琶", u"鹧鸪", u"关关雎鸠"}) {
         const QByteArray bytes = gbk::encode(term);
-        const QByteArray name = "content search " + QString::fromUtf16(term).toUtf8();
+        // Named apart from the window's content searches of the same terms (春风).
+        const QByteArray name =
+            "the catalogue's content search " + QString::fromUtf16(term).toUtf8();
         say(name.constData(), medianOf(runs, [&] { own.contentSearch(bytes); }));
         Query &results = own.list(Catalogue::List::Results);
         own.contentSearch(bytes);

@@ -8,6 +8,7 @@
 #include "app/errorguard.h"
 #include "app/favouritespage.h"
 #include "app/firstrun.h"
+#include "app/idlereading.h"
 #include "app/listtabs.h"
 #include "app/messages.h"
 #include "app/panesplitter.h"
@@ -40,6 +41,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent), m_reader(*new Reader(
     setupCanvas();
     connectParts();
     guarded(nullptr, [this] { loadCatalogue(); });
+    new IdleReading(this, m_reader); // the works' pages read once the window is idle
     for (PaneSplitter *splitter : m_canvas->findChildren<PaneSplitter *>())
         windowgeometry::keepSplitter(*splitter);
 }

@@ -36,6 +36,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -116,8 +117,14 @@ int main(int argc, char **argv) {
 
     sqliteseam::watch();
     MainWindow w;
+    QSignalSpy idleReadingDone(w.findChild<QObject *>(QStringLiteral("idleReading")),
+                               SIGNAL(finished()));
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
+        return 1;
+    // The actions are timed once the window has read the works' rows ahead in its idle time
+    // (app/idlereading.h), which it begins a while after it shows: as a user finds it.
+    if (!idleReadingDone.wait(30000))
         return 1;
     // The bare statements run on the window's own connections; the rest of what the
     // benchmark reads, on connections of its own to the same files.
@@ -126,7 +133,12 @@ int main(int argc, char **argv) {
     Connection ownIndex(QStringLiteral("sici.idb"));
     ownIndex.setEncryptionKey(QByteArray(settings::catalogueKey));
     ownIndex.open();
+    // Opened as the reader opens its own (its page cache holds the texts and the index of
+    // pairs the content searches read): with SQLite's default cache of 2 MiB, 月_花 read
+    // its pages again from the file at every run.
     Connection ownContent(QStringLiteral("sici.dbf"));
+    for (const QByteArray &sql : contentsql::openingStatements())
+        ownContent.addOpeningStatement(sql);
     ownContent.open();
     const Controls c(w);
     const auto settle = [] { QCoreApplication::processEvents(); };

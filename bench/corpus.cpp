@@ -32,11 +32,13 @@
 #include <QMap>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -124,21 +126,53 @@ double freshRead(int runs, const QByteArray &sql) {
     return median(ms);
 }
 
+// The bytes of the page cache of the newest connection to the index: the window's.
+double indexCacheKib() {
+    int used = 0, highest = 0;
+    sqlite3_db_status(sqliteseam::openTo(QStringLiteral("sici.idb")).last(),
+                      SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used / 1024.0;
+}
+
+double cpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// What the window's idle reading after start-up took, over the windows of a run.
+struct IdleCost {
+    QList<double> wallMs, cpuMs, cacheKib;
+};
+
 // The median of runs of an action on a window opened afresh for each (not timed), its
-// lists read only as far as they show; with `pagesRead`, the rows of 浏览全部 are read once
-// on the window's own connection first (not timed either), so that its pages are decrypted
-// and the action is timed beside a warm plain read.
+// lists read only as far as they show; with `afterIdleReading`, the action waits until the
+// window has read the works' rows ahead in its idle time (app/idlereading.h), as a window
+// the user has looked at for a moment has; without, it runs at once, before that begins.
 double medianOnNewWindow(int runs, const std::function<void(MainWindow &)> &action,
-                         bool pagesRead = false) {
+                         bool afterIdleReading, IdleCost *cost = nullptr) {
     QList<double> ms;
     for (int i = 0; i <= runs; ++i) { // the first warms
         MainWindow window;
+        QObject *reading = window.findChild<QObject *>(QStringLiteral("idleReading"));
+        QSignalSpy finished(reading, SIGNAL(finished()));
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("the window did not show");
         QCoreApplication::processEvents();
-        if (pagesRead)
-            readAll(sqliteseam::openTo(QStringLiteral("sici.idb")).last(), indexsql::browseAll());
+        const double cacheBefore = indexCacheKib();
+        const double cpuBefore = cpuMs();
+        QElapsedTimer shown;
+        shown.start();
+        if (afterIdleReading) {
+            if (!finished.wait(30000))
+                qFatal("the idle reading did not end");
+            if (cost && i > 0) {
+                cost->wallMs.append(shown.nsecsElapsed() / 1e6);
+                cost->cpuMs.append(cpuMs() - cpuBefore);
+                cost->cacheKib.append(indexCacheKib() - cacheBefore);
+            }
+        }
         QElapsedTimer timer;
         timer.start();
         action(window);
@@ -157,7 +191,9 @@ void contentSearches(int runs) {
     own.openIndex();
     for (const char16_t *term : {u"月", u"月_花", u"春风", u"琵琶", u"鹧鸪", u"关关雎鸠"}) {
         const QByteArray bytes = gbk::encode(term);
-        const QByteArray name = "content search " + QString::fromUtf16(term).toUtf8();
+        // Named apart from the window's content searches of the same terms (春风).
+        const QByteArray name =
+            "the catalogue's content search " + QString::fromUtf16(term).toUtf8();
         say(name.constData(), medianOf(runs, [&] { own.contentSearch(bytes); }));
         Query &results = own.list(Catalogue::List::Results);
         own.contentSearch(bytes);
@@ -250,13 +286,19 @@ int childActions(int runs) {
         QApplication::sendEvent(f.allWorksGrid, &typed);
         settle();
     };
-    say("浏览全部, Ctrl+End", medianOnNewWindow(runs, toEnd));
-    say("typing a title no work has in 浏览全部", medianOnNewWindow(runs, typeNoTitle));
-    // The same on a window whose connection has read the rows' pages once: the window's
-    // own work, beside the warm plain read.
-    say("浏览全部, Ctrl+End, its pages read before", medianOnNewWindow(runs, toEnd, true));
-    say("typing a title no work has in 浏览全部, its pages read before",
-        medianOnNewWindow(runs, typeNoTitle, true));
+    IdleCost idle;
+    say("浏览全部, Ctrl+End", medianOnNewWindow(runs, toEnd, true, &idle));
+    say("typing a title no work has in 浏览全部", medianOnNewWindow(runs, typeNoTitle, true));
+    // What the idle reading cost each window: from its first paint to the reading's end (it
+    // waits 400 ms first), the process's CPU time over it, and what it added to the page
+    // cache of the window's connection to the index.
+    say("idle reading after start-up: wall clock", median(idle.wallMs));
+    say("idle reading after start-up: CPU", median(idle.cpuMs));
+    say("idle reading after start-up: page cache KiB added", median(idle.cacheKib));
+    // The same at once, before the idle reading: the pages decrypted as the rows are read.
+    say("浏览全部, Ctrl+End, before the idle reading", medianOnNewWindow(runs, toEnd, false));
+    say("typing a title no work has in 浏览全部, before the idle reading",
+        medianOnNewWindow(runs, typeNoTitle, false));
     contentSearches(runs);
 
     fameOrderAction(c)->trigger();

@@ -44,14 +44,18 @@ QByteArray pairIds(quint32 pair) {
            " where " + schema::pair + " = " + QByteArray::number(pair);
 }
 
-QByteArray pairIdsBound() {
-    return QByteArray("select ") + schema::pairIds + " from " + schema::content::pairs.name +
-           " where " + schema::pair + " = ?";
+QByteArray twoPairIdsBound() {
+    const QByteArray pairs = schema::content::pairs.name;
+    return QByteArray("select a.") + schema::pairIds + ", b." + schema::pairIds + " from " + pairs +
+           " a, " + pairs + " b where a." + schema::pair + " = ? and b." + schema::pair + " = ?";
 }
 
-QByteArray pairsStartingWith() {
-    return QByteArray("select ") + schema::pair + ", " + schema::pairIds + " from " +
-           schema::content::pairs.name + " where " + schema::pair + " between ? and ?";
+QByteArray pairsBridging() {
+    // pair is the table's rowid: SQLite seeks x·b by it for every a·x of the range.
+    const QByteArray pairs = schema::content::pairs.name;
+    return QByteArray("select a.") + schema::pairIds + ", b." + schema::pairIds + " from " + pairs +
+           " a join " + pairs + " b on b." + schema::pair + " = (a." + schema::pair +
+           " & 65535) << 16 | ?3 where a." + schema::pair + " between ?1 and ?2";
 }
 
 QByteArray anySingleByteNeighbourRow() {

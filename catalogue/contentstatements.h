@@ -22,10 +22,12 @@ QByteArray contentHits(const QByteArray &text);
 QByteArray textById();
 // The works that hold a pair of characters, or one character (pairindex::characterKey).
 QByteArray pairIds(quint32 pair);
-// The same, the key bound as the statement's one parameter; and the pairs (with their
-// ids) whose key lies between the two bound: the pairs that start with one character.
-QByteArray pairIdsBound();
-QByteArray pairsStartingWith();
+// The ids of two keys side by side (one row, none where either has no row), the keys bound
+// as the statement's two parameters.
+QByteArray twoPairIdsBound();
+// For each pair a·x whose key lies between the first two bound (the pairs that start with
+// one character a), the ids of a·x and of x·b, b the third bound; only where both exist.
+QByteArray pairsBridging();
 // Whether the pair index also holds the rows of single characters; and those of a
 // character beside a single byte (pairindex::beforeSingleByte).
 QByteArray anyCharacterRow();

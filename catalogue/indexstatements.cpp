@@ -59,6 +59,10 @@ QByteArray browseAll() {
     return worksColumns();
 }
 
+QByteArray worksAfter() {
+    return worksColumns() + " where " + idColumn + " > ? order by " + idColumn;
+}
+
 // In id order, said outright: id and tm alone are all in the index on tm, which SQLite
 // would otherwise read instead of the table, in title order.
 QByteArray firstResultList() {

@@ -24,6 +24,9 @@ QByteArray stagingTable();
 enum class WorkOrder { byId, byFame };
 
 QByteArray browseAll(); // select id,tm as 作品,zz as 作者 from sici
+// The same rows after the id bound as the statement's one parameter, in id order: what the
+// window's idle time reads ahead (catalogue/readahead.h).
+QByteArray worksAfter();
 // The columns of every list of works, with their names: browseAll, and the searches add
 // their conditions to it.
 QByteArray firstResultList(); // select id,tm as 作品 from sici order by id

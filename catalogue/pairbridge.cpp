@@ -6,7 +6,7 @@
 #include "catalogue/pairindex.h"
 #include "catalogue/readtransaction.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <algorithm>
 #include <memory>
 #include <sqlite3.h>
@@ -28,28 +28,63 @@ Statement prepare(Connection &content, const QByteArray &sql) {
     return Statement(stmt);
 }
 
-// The current row's ids (its second column from `column`), without copying the blob.
-std::vector<qint64> idsAt(sqlite3_stmt *stmt, int column) {
+QByteArrayView blobAt(sqlite3_stmt *stmt, int column) {
     const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt, column));
-    return pairindex::decodeIds(
-        QByteArray::fromRawData(blob, blob ? sqlite3_column_bytes(stmt, column) : 0));
+    return QByteArrayView(blob, blob ? sqlite3_column_bytes(stmt, column) : 0);
 }
 
-// The ids of one key of the index; none where it has no row.
-std::vector<qint64> idsOf(Connection &content, sqlite3_stmt *stmt, quint32 key) {
-    sqlite3_bind_int64(stmt, 1, key);
-    const int rc = sqlite3_step(stmt);
-    std::vector<qint64> ids;
-    if (rc == SQLITE_ROW)
-        ids = idsAt(stmt, 0);
-    else if (rc != SQLITE_DONE)
+// The ids of a stored list (pairindex::encodeIds) one at a time, where SQLite holds it.
+class StoredIds {
+  public:
+    explicit StoredIds(QByteArrayView stored) : m_at(stored.begin()), m_end(stored.end()) {
+        advance();
+    }
+    bool done() const { return m_done; }
+    qint64 current() const { return m_current; }
+    void advance() {
+        quint64 delta = 0;
+        for (int shift = 0; m_at != m_end; shift += 7) {
+            const auto byte = static_cast<unsigned char>(*m_at++);
+            if (shift < 64)
+                delta |= static_cast<quint64>(byte & 0x7F) << shift;
+            if (!(byte & 0x80)) {
+                m_current += static_cast<qint64>(delta);
+                return;
+            }
+        }
+        m_done = true;
+    }
+
+  private:
+    const char *m_at;
+    const char *m_end;
+    qint64 m_current = 0;
+    bool m_done = false;
+};
+
+// The ids both stored lists hold, added to `out`; neither list is decoded into memory.
+void addBoth(QByteArrayView x, QByteArrayView y, std::vector<qint64> &out) {
+    StoredIds a(x), b(y);
+    while (!a.done() && !b.done()) {
+        if (a.current() < b.current()) {
+            a.advance();
+        } else if (b.current() < a.current()) {
+            b.advance();
+        } else {
+            out.push_back(a.current());
+            a.advance();
+            b.advance();
+        }
+    }
+}
+
+// Steps a statement whose rows are two stored lists, adding the ids both hold.
+void addRows(Connection &content, sqlite3_stmt *stmt, std::vector<qint64> &out) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        addBoth(blobAt(stmt, 0), blobAt(stmt, 1), out);
+    if (rc != SQLITE_DONE)
         throw content.failure(content.handle());
-    sqlite3_reset(stmt);
-    return ids;
-}
-
-void addBoth(const std::vector<qint64> &x, const std::vector<qint64> &y, std::vector<qint64> &out) {
-    std::set_intersection(x.begin(), x.end(), y.begin(), y.end(), std::back_inserter(out));
 }
 
 } // namespace
@@ -57,24 +92,19 @@ void addBoth(const std::vector<qint64> &x, const std::vector<qint64> &y, std::ve
 std::vector<qint64> worksWithOneBetween(Connection &content, quint32 a, quint32 b) {
     content.open();
     const ReadTransaction reading(content.handle()); // ends after the statements
-    const Statement one = prepare(content, contentsql::pairIdsBound());
-    const Statement following = prepare(content, contentsql::pairsStartingWith());
     std::vector<qint64> works;
-    // Between them a double-byte character x: the pairs a·x, each with x·b.
-    sqlite3_bind_int64(following.get(), 1, qint64(a) << 16);
-    sqlite3_bind_int64(following.get(), 2, qint64(a) << 16 | 0xFFFF);
-    int rc;
-    while ((rc = sqlite3_step(following.get())) == SQLITE_ROW) {
-        const auto x = static_cast<quint32>(sqlite3_column_int64(following.get(), 0) & 0xFFFF);
-        const std::vector<qint64> toB = idsOf(content, one.get(), x << 16 | b);
-        if (!toB.empty())
-            addBoth(idsAt(following.get(), 1), toB, works);
-    }
-    if (rc != SQLITE_DONE)
-        throw content.failure(content.handle());
+    // Between them a double-byte character x: each pair a·x with x·b, looked up by SQLite
+    // itself, pair after pair, where only the pairs that both exist come back.
+    const Statement bridging = prepare(content, contentsql::pairsBridging());
+    sqlite3_bind_int64(bridging.get(), 1, qint64(a) << 16);
+    sqlite3_bind_int64(bridging.get(), 2, qint64(a) << 16 | 0xFFFF);
+    sqlite3_bind_int64(bridging.get(), 3, b);
+    addRows(content, bridging.get(), works);
     // Between them a single byte.
-    addBoth(idsOf(content, one.get(), a | pairindex::beforeSingleByte),
-            idsOf(content, one.get(), b | pairindex::afterSingleByte), works);
+    const Statement both = prepare(content, contentsql::twoPairIdsBound());
+    sqlite3_bind_int64(both.get(), 1, a | pairindex::beforeSingleByte);
+    sqlite3_bind_int64(both.get(), 2, b | pairindex::afterSingleByte);
+    addRows(content, both.get(), works);
     std::sort(works.begin(), works.end());
     works.erase(std::unique(works.begin(), works.end()), works.end());
     return works;

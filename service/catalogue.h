@@ -6,6 +6,7 @@
 #include "catalogue/indexstatements.h"
 #include "catalogue/poemrecord.h"
 #include "catalogue/query.h"
+#include "catalogue/readahead.h"
 #include "pinyin/tone.h"
 #include "search/cataloguecharacters.h"
 #include "search/simplifiedinput.h"
@@ -13,6 +14,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -99,6 +101,10 @@ class Catalogue {
     };
     Reordered reorder();
 
+    // Reads the works' rows ahead on the index's own connection for about `budget`, so
+    // that a list read to its end finds their pages in its cache; whether rows are left.
+    bool readAhead(std::chrono::nanoseconds budget) { return m_readAhead.readSlice(budget); }
+
     // How many works the catalogue holds.
     qint64 workCount();
     // The first line of a work's text (see firstLineOf); empty where it has none.
@@ -182,6 +188,7 @@ class Catalogue {
     Query m_results{m_index, QStringLiteral("uq4")};
     HitList m_hits{m_index};
     FameOrder m_fame{m_index};
+    ReadAhead m_readAhead{m_index, indexsql::worksAfter()};
     bool m_fameOrder = false;
     std::optional<bool> m_hasFame;
     std::optional<bool> m_hasFameRanked;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -76,6 +77,9 @@ class Reader : public QObject {
     // Whether the catalogue's text can hold a character at all: a rare form outside its
     // storage encoding is in no work of any catalogue.
     static bool catalogueCanHold(char32_t c);
+    // Reads the works' rows ahead for about `budget`, in the window's idle time; whether
+    // rows are left (service/readerreadahead.cpp). Never throws.
+    bool readAhead(std::chrono::nanoseconds budget);
     // How many works the catalogue holds, counted when the index opened.
     qint64 workCount() const { return m_workCount; }
     // The first line of a work's text, for a list's tooltip; empty where there is none or

@@ -271,10 +271,15 @@ Page::Layout Page::layout(const QFont &font) const {
     readingFont.setPixelSize(formats.readingPixels);
     const QFontMetricsF readings(readingFont), characters(font);
     qreal widestTitle = 0, widestBody = 0;
+    QHash<QString, qreal> measured; // a reading is measured once
     for (const Piece &piece : m_pieces) {
         qreal &widest = piece.kind == Piece::Title ? widestTitle : widestBody;
-        for (const Cell &cell : piece.cells)
-            widest = std::max(widest, readings.horizontalAdvance(cell.reading));
+        for (const Cell &cell : piece.cells) {
+            auto it = measured.constFind(cell.reading);
+            if (it == measured.cend())
+                it = measured.insert(cell.reading, readings.horizontalAdvance(cell.reading));
+            widest = std::max(widest, *it);
+        }
     }
     return {formats,
             {widestTitle, characters, readings, formats.gap},

@@ -14,11 +14,14 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace {
 
@@ -169,6 +172,7 @@ class TestReadingMode : public WindowFixture {
     void theSearchTermStaysRed();
     void copyCommandsCopyThePoemText();
     void theCopyKeyCopiesWhatCopyCopies();
+    void theMenuOverAReadingLooksUpItsCharacter();
     void theChoiceIsKeptAndTurningItOffGivesThePlainView();
     void longLinesGoOnInTheNextRow();
     void aCatalogueWithoutToneTablesStillShowsReadings();
@@ -314,6 +318,38 @@ void TestReadingMode::theCopyKeyCopiesWhatCopyCopies() {
     ui(*w).poemView->setFocus();
     QTest::keyClick(ui(*w).poemView, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), copied);
+}
+
+// 查韵 from the menu opened over a character's reading or tone looks up the character: the
+// three are one column of the page.
+void TestReadingMode::theMenuOverAReadingLooksUpItsCharacter() {
+    clickWork(*w, "1");
+    readingAction(*w)->trigger();
+    QTextEdit *view = ui(*w).poemView;
+    readingpage::ShownCell frost;
+    for (const readingpage::ShownRow &row : readingpage::shownRows(*view->document()))
+        for (const readingpage::ShownCell &cell : row.cells)
+            if (cell.character == QStringLiteral("霜"))
+                frost = cell;
+    QVERIFY(frost.position >= 0);
+    QTextCursor at(view->document());
+    at.setPosition(frost.position);
+    const QRect cell = view->cursorRect(at);
+    // Right of the middle of its column, over the reading and over the marks under the tone.
+    const int x = cell.left() + int(frost.width * 3 / 4);
+    for (const QPoint over : {QPoint(x, cell.top() + 2), QPoint(x, cell.bottom() - 2)}) {
+        emit view->customContextMenuRequested(over);
+        Controls::find<QMenu>(w.get(), "PopupMenu1")->close();
+        Controls::find<QAction>(w.get(), "rhymeAction")->trigger();
+        QWidget *dictionary = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QStringLiteral("rhymeDictionary"))
+                dictionary = top;
+        QVERIFY(dictionary);
+        QCOMPARE(dictionary->findChild<QLineEdit *>("rhymeCharacterBox")->text(),
+                 QStringLiteral("霜"));
+        dictionary->close();
+    }
 }
 
 void TestReadingMode::theChoiceIsKeptAndTurningItOffGivesThePlainView() {

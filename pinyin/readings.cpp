@@ -158,7 +158,10 @@ const WordReadings *ReadingTables::wordOf(QStringView text) const {
     if (text.isEmpty())
         return nullptr;
     const QMutexLocker lock(&m_read->mutex);
-    const Entries &entries = entriesOf(text.toUcs4().first());
+    const char32_t first = text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate()
+                               ? QChar::surrogateToUcs4(text[0], text[1])
+                               : text[0].unicode();
+    const Entries &entries = entriesOf(first);
     const auto it = entries.words.constFind(text.toString());
     return it == entries.words.cend() ? nullptr : &*it;
 }

@@ -8,6 +8,7 @@
 #include "pinyin/reading.h"
 #include "service/usersettings.h"
 #include "view/readingpage.h"
+#include "view/readingpageview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -88,6 +89,7 @@ CheckerWindow::CheckerWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     m_result = makeNamed<QTextBrowser>(right, "checkerResultView");
     m_result->setAccessibleName(QStringLiteral("检测结果"));
     m_result->setOpenLinks(false);
+    readingpage::watchView(*m_result);
     auto *top = new QHBoxLayout;
     top->addWidget(m_message, 1);
     top->addWidget(m_copy);

@@ -16,6 +16,7 @@
 #include "view/highlight.h"
 #include "view/look.h"
 #include "view/poemtext.h"
+#include "view/readingpageview.h"
 #include "view/readme.h"
 
 #include <QApplication>
@@ -143,6 +144,7 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), -2);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
     m_view->viewport()->installEventFilter(this);
+    readingpage::watchView(*m_view); // the notes and the copy key over the reading mode's cells
     m_view->viewport()->setMouseTracking(true); // the hand over a ci's legend
     const int kept = userSettings().value(textPixelsKey, defaultTextPixels).toInt();
     if (kept != defaultTextPixels)
@@ -246,6 +248,11 @@ void PoemPane::showReadingMode() {
 // The character under a point of the view, where it is a character of the text (in the
 // reading mode, not a reading or a mark); empty elsewhere.
 QString PoemPane::characterAt(const QPoint &pos) const {
+    if (m_reading) {
+        const readingpage::ShownCell cell = readingpage::cellUnder(*m_view, pos);
+        if (cell.position >= 0)
+            return cell.label ? QString() : cell.character;
+    }
     QTextCursor cursor = m_view->cursorForPosition(pos);
     cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     QString text = cursor.selectedText();

@@ -50,7 +50,7 @@ QString toneName(BookTone tone) {
 // any.
 QStringList pinyinOf(char32_t c, BookTone tone) {
     QStringList out;
-    for (const QString &s : pinyin::builtInTables().characters.value(c)) {
+    for (const QString &s : pinyin::builtInTables().readingsOf(c)) {
         const int t = pinyin::toneNumberOf(s);
         const bool fits = tone == BookTone::Entering ||
                           (tone == BookTone::Level ? t == 1 || t == 2 : t == 3 || t == 4);

@@ -13,8 +13,6 @@
 #include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 #include <cstdlib>
 
 namespace {
@@ -24,22 +22,17 @@ struct ShownLine {
     bool read = false; // a reading over any of them
 };
 
-// The lines the page shows with readings, read back from its tables: the title first.
+// The lines the page shows with readings, read back from its rows: the title first.
 QList<ShownLine> shownLines(QTextDocument &document) {
     QList<ShownLine> lines;
-    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table)
-            continue;
-        if (lines.isEmpty() || !table->format().boolProperty(readingpage::continuationProperty))
+    for (const readingpage::ShownRow &row : readingpage::shownRows(document)) {
+        if (lines.isEmpty() || !row.goesOn)
             lines.append(ShownLine());
-        for (int c = 0; c < table->columns(); ++c) {
-            const QString character = table->cellAt(1, c).firstCursorPosition().block().text();
-            if (lines.size() == 1 && c == 0 && lines.last().characters.isEmpty() &&
-                character.startsWith(u'【'))
+        for (const readingpage::ShownCell &cell : row.cells) {
+            if (cell.label)
                 continue; // the title's label
-            lines.last().characters += character;
-            if (!table->cellAt(0, c).firstCursorPosition().block().text().trimmed().isEmpty())
+            lines.last().characters += cell.character;
+            if (!cell.reading.trimmed().isEmpty())
                 lines.last().read = true;
         }
     }

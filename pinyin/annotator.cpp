@@ -50,12 +50,10 @@ QString Annotator::aloneReading(char32_t c) const {
         return QStringLiteral("yī");
     if (c == U'不')
         return QStringLiteral("bù");
-    if (const auto it = m_tables.classicalDefaults.constFind(c);
-        it != m_tables.classicalDefaults.cend())
-        return *it;
-    if (const auto it = m_tables.characters.constFind(c); it != m_tables.characters.cend())
-        return it->first();
-    return {};
+    if (QString classical = m_tables.classicalReadingOf(c); !classical.isEmpty())
+        return classical;
+    const QStringList readings = m_tables.readingsOf(c);
+    return readings.isEmpty() ? QString() : readings.first();
 }
 
 // A word's syllable for one of its characters, in its citation tone.
@@ -64,11 +62,9 @@ QString Annotator::citationReading(char32_t c, const QString &syllable) const {
         return aloneReading(c);
     if (toneNumberOf(syllable) != 0)
         return syllable;
-    const auto it = m_tables.characters.constFind(c);
-    if (it != m_tables.characters.cend())
-        for (const QString &full : *it)
-            if (toneNumberOf(full) != 0 && withoutTone(full) == syllable)
-                return full;
+    for (const QString &full : m_tables.readingsOf(c))
+        if (toneNumberOf(full) != 0 && withoutTone(full) == syllable)
+            return full;
     return syllable;
 }
 
@@ -101,16 +97,17 @@ std::vector<Syllable> Annotator::annotate(QStringView text) const {
         chosen.logProbability += unknownCharacter;
         chosen.length = 1;
         chosen.word = nullptr;
-        for (int length = 2; length <= m_tables.longestWord && i + length <= n; ++length) {
-            const auto it = m_tables.words.constFind(slice(i, length).toString());
-            if (it == m_tables.words.cend())
+        const int longest = m_tables.longestWord();
+        for (int length = 2; length <= longest && i + length <= n; ++length) {
+            const WordReadings *it = m_tables.wordOf(slice(i, length));
+            if (!it)
                 continue;
             Cut cut = best[size_t(i + length)];
             if (it->source == WordReadings::Source::Classical)
                 cut.classicalCharacters += length;
             cut.logProbability += weightOf(it->source);
             cut.length = length;
-            cut.word = &*it;
+            cut.word = it;
             if (cut.betterThan(chosen))
                 chosen = cut;
         }

@@ -68,10 +68,14 @@ cipu::RhymeGroups rhymeBookGroups() {
     };
 }
 
+bool readsAsCi(const QString &genre) {
+    return genre.trimmed() == u"词";
+}
+
 Fields fieldsOf(const analysis::Analysis &work, const QString &genre, const QString &text,
                 const cipu::Tables &tables, const cipu::RhymeGroups &groups) {
     Fields fields;
-    if (genre.trimmed() != u"词")
+    if (!readsAsCi(genre))
         return fields;
     fields.ci = true;
     std::vector<tone::Class> tones;

@@ -51,6 +51,9 @@ cipu::RhymeGroups rhymeBookGroups();
 cipu::Verse verseOf(const analysis::Analysis &work, const QString &text,
                     std::vector<tone::Class> *tones);
 
+// Whether a work of this genre is read as a ci: only then are the tunes loaded.
+bool readsAsCi(const QString &genre);
+
 // The ci's fields of the analysis of a work of this genre and text; nothing for a work not
 // of 词. groups judges the rhymes; without it every rhyme place is a place, none judged.
 Fields fieldsOf(const analysis::Analysis &work, const QString &genre, const QString &text,

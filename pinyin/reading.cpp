@@ -42,6 +42,8 @@ Reading read(const QString &text, const Known &known) {
     out.verse =
         analysis::analyse({known.id, known.title, known.author, genre, known.genreChosen}, lines);
     out.title = titleOf(known.title, known.tones);
+    if (!cipuanalysis::readsAsCi(genre))
+        return out; // the tunes are not read for a work that is no ci
     try {
         out.ci = cipuanalysis::fieldsOf(out.verse, genre, text);
     } catch (const AppError &error) {

@@ -1,9 +1,11 @@
 #include "pinyin/readings.h"
+#include "pinyin/keyedlines.h"
 #include "pinyin/tablefile.h"
 
 #include "base/apperror.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace pinyin {
 
@@ -65,61 +67,132 @@ QList<char32_t> codePoints(QStringView text) {
     return out;
 }
 
-ReadingTables loadTables(const QString &dictionaryPath, const QString &classicalPath) {
-    ReadingTables tables;
-    const auto addWord = [&tables](const QString &text, QStringList syllables,
-                                   WordReadings::Source source) {
-        tables.longestWord = std::max(tables.longestWord, int(codePoints(text).size()));
-        tables.words.insert(text, WordReadings{std::move(syllables), source});
-    };
-    tablefile::forEachLine(
-        dictionaryPath, QStringLiteral("the reading table"),
-        [&](const QStringList &fields, int number) {
-            if (fields.size() != 3)
-                badLine(dictionaryPath, number, QStringLiteral("three fields expected"));
-            const QList<char32_t> chars = codePoints(fields[1]);
-            const QStringList syllables = fields[2].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (fields[0] == QLatin1String("c")) {
-                if (chars.size() != 1 || syllables.isEmpty())
-                    badLine(dictionaryPath, number, QStringLiteral("one character expected"));
-                tables.characters.insert(chars.first(), syllables);
-                return;
-            }
-            if (chars.size() != syllables.size())
-                badLine(dictionaryPath, number,
-                        QStringLiteral("one reading per character expected"));
-            addWord(fields[1], syllables,
-                    fields[0] == QLatin1String("r") ? WordReadings::Source::NumberRule
-                                                    : WordReadings::Source::Dictionary);
-        });
-    tablefile::forEachLine(
-        classicalPath, QStringLiteral("the reading table"),
-        [&](const QStringList &fields, int number) {
-            if (fields.size() != 3 || fields[2].trimmed().isEmpty())
-                badLine(classicalPath, number,
-                        QStringLiteral("text, readings and the reason expected"));
-            const QList<char32_t> chars = codePoints(fields[0]);
-            const QStringList syllables = fields[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (chars.size() != syllables.size())
-                badLine(classicalPath, number,
-                        QStringLiteral("one reading per character expected"));
-            // Only the particles of a word are read in the neutral tone (守著 shǒu zhe); any
-            // other reading without its tone is a slip.
-            for (qsizetype k = 0; k < syllables.size(); ++k)
-                if (toneNumberOf(syllables[k]) == 0 &&
-                    (chars.size() == 1 || !QStringView(u"着著得地的了").contains(QChar(chars[k]))))
-                    badLine(classicalPath, number, QStringLiteral("a reading without its tone"));
-            if (chars.size() == 1)
-                tables.classicalDefaults.insert(chars.first(), syllables.first());
-            else
-                addWord(fields[0], syllables, WordReadings::Source::Classical);
-        });
+ReadingTables::ReadingTables(const QString &dictionaryPath, const QString &classicalPath)
+    : m_dictionaryPath(dictionaryPath), m_classicalPath(classicalPath),
+      m_dictionary(std::make_unique<keyedlines::KeyedLines>(
+          dictionaryPath, QStringLiteral("the reading table"), 1)),
+      m_classical(std::make_unique<keyedlines::KeyedLines>(classicalPath,
+                                                           QStringLiteral("the reading table"), 0)),
+      m_read(std::make_unique<Read>()) {}
+
+ReadingTables::ReadingTables(ReadingTables &&) noexcept = default;
+ReadingTables::~ReadingTables() = default;
+
+ReadingTables ReadingTables::onDemand(const QString &dictionaryPath, const QString &classicalPath) {
+    return ReadingTables(dictionaryPath, classicalPath);
+}
+
+ReadingTables ReadingTables::load(const QString &dictionaryPath, const QString &classicalPath) {
+    ReadingTables tables(dictionaryPath, classicalPath);
+    tables.readEvery();
     return tables;
 }
 
+void ReadingTables::readEvery() const {
+    const QMutexLocker lock(&m_read->mutex);
+    for (const keyedlines::KeyedLines *lines : {m_dictionary.get(), m_classical.get()})
+        for (const char32_t c : lines->keys())
+            entriesOf(c);
+}
+
+const ReadingTables::Entries &ReadingTables::entriesOf(char32_t c) const {
+    const auto known = m_read->entries.find(c);
+    if (known != m_read->entries.end())
+        return known->second;
+    Entries entries;
+    // The dictionary first, then the classical table: where both have a word, the classical
+    // table's reading is the one verse takes.
+    m_dictionary->forEachOf(c, [&](const QStringList &fields, int number) {
+        const QString &path = m_dictionaryPath;
+        if (fields.size() != 3)
+            badLine(path, number, QStringLiteral("three fields expected"));
+        const QList<char32_t> chars = codePoints(fields[1]);
+        const QStringList syllables = fields[2].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields[0] == QLatin1String("c")) {
+            if (chars.size() != 1 || syllables.isEmpty())
+                badLine(path, number, QStringLiteral("one character expected"));
+            entries.readings = syllables;
+            return;
+        }
+        if (chars.size() != syllables.size())
+            badLine(path, number, QStringLiteral("one reading per character expected"));
+        entries.words.insert(fields[1],
+                             WordReadings{syllables, fields[0] == QLatin1String("r")
+                                                         ? WordReadings::Source::NumberRule
+                                                         : WordReadings::Source::Dictionary});
+    });
+    m_classical->forEachOf(c, [&](const QStringList &fields, int number) {
+        const QString &path = m_classicalPath;
+        if (fields.size() != 3 || fields[2].trimmed().isEmpty())
+            badLine(path, number, QStringLiteral("text, readings and the reason expected"));
+        const QList<char32_t> chars = codePoints(fields[0]);
+        const QStringList syllables = fields[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (chars.size() != syllables.size())
+            badLine(path, number, QStringLiteral("one reading per character expected"));
+        // Only the particles of a word are read in the neutral tone (守著 shǒu zhe); any
+        // other reading without its tone is a slip.
+        for (qsizetype k = 0; k < syllables.size(); ++k)
+            if (toneNumberOf(syllables[k]) == 0 &&
+                (chars.size() == 1 || !QStringView(u"着著得地的了").contains(QChar(chars[k]))))
+                badLine(path, number, QStringLiteral("a reading without its tone"));
+        if (chars.size() == 1)
+            entries.classical = syllables.first();
+        else
+            entries.words.insert(fields[0],
+                                 WordReadings{syllables, WordReadings::Source::Classical});
+    });
+    return m_read->entries.emplace(c, std::move(entries)).first->second;
+}
+
+QStringList ReadingTables::readingsOf(char32_t c) const {
+    const QMutexLocker lock(&m_read->mutex);
+    return entriesOf(c).readings;
+}
+
+QString ReadingTables::classicalReadingOf(char32_t c) const {
+    const QMutexLocker lock(&m_read->mutex);
+    return entriesOf(c).classical;
+}
+
+const WordReadings *ReadingTables::wordOf(QStringView text) const {
+    if (text.isEmpty())
+        return nullptr;
+    const QMutexLocker lock(&m_read->mutex);
+    const char32_t first = text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate()
+                               ? QChar::surrogateToUcs4(text[0], text[1])
+                               : text[0].unicode();
+    const Entries &entries = entriesOf(first);
+    const auto it = entries.words.constFind(text.toString());
+    return it == entries.words.cend() ? nullptr : &*it;
+}
+
+int ReadingTables::longestWord() const {
+    return std::max({1, m_dictionary->longestKey(), m_classical->longestKey()});
+}
+
+int ReadingTables::characterCount() const {
+    readEvery();
+    const QMutexLocker lock(&m_read->mutex);
+    return int(std::count_if(m_read->entries.cbegin(), m_read->entries.cend(),
+                             [](const auto &e) { return !e.second.readings.isEmpty(); }));
+}
+
+int ReadingTables::wordCount() const {
+    readEvery();
+    const QMutexLocker lock(&m_read->mutex);
+    qsizetype words = 0;
+    for (const auto &e : m_read->entries)
+        words += e.second.words.size();
+    return int(words);
+}
+
+ReadingTables loadTables(const QString &dictionaryPath, const QString &classicalPath) {
+    return ReadingTables::load(dictionaryPath, classicalPath);
+}
+
 const ReadingTables &builtInTables() {
-    // Never freed: taking apart some 100,000 entries would only delay the program's exit.
-    static const ReadingTables *tables = new ReadingTables(loadTables(
+    // Never freed: taking apart what has been read would only delay the program's exit.
+    static const ReadingTables *tables = new ReadingTables(ReadingTables::onDemand(
         QStringLiteral(":/pinyin/pinyin-pro.txt"), QStringLiteral(":/pinyin/classical.txt")));
     return *tables;
 }

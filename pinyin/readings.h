@@ -1,8 +1,15 @@
 #pragma once
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <unordered_map>
+
+namespace keyedlines {
+class KeyedLines;
+}
 
 namespace pinyin {
 
@@ -13,20 +20,56 @@ struct WordReadings {
 };
 
 // The readings the annotator chooses from: every character's readings (the usual one
-// first) and the words whose characters take a reading of their own.
-struct ReadingTables {
-    QHash<char32_t, QStringList> characters;
-    QHash<char32_t, QString> classicalDefaults; // a character's reading in verse, alone
-    QHash<QString, WordReadings> words;         // two characters or more
-    int longestWord = 1;                        // in characters
+// first) and the words whose characters take a reading of their own. A character's entries
+// (its readings, the words it begins) are read at the first question about it.
+class ReadingTables {
+  public:
+    // Reads pinyin-pro's dictionary ("c|w|r TAB text TAB readings") and the classical table
+    // ("text TAB readings TAB why") and checks every entry. Throws AppError naming the file
+    // and line of an entry whose readings do not match its characters.
+    static ReadingTables load(const QString &dictionaryPath, const QString &classicalPath);
+    // The same tables, each entry read when it is asked for.
+    static ReadingTables onDemand(const QString &dictionaryPath, const QString &classicalPath);
+
+    ReadingTables(ReadingTables &&) noexcept;
+    ~ReadingTables();
+
+    // A character's readings, the usual one first; none where the dictionary lacks it.
+    QStringList readingsOf(char32_t c) const;
+    // A character's reading in verse, alone; empty where the classical table has none.
+    QString classicalReadingOf(char32_t c) const;
+    // The word of two characters or more that text is, as long as the tables live; null
+    // where there is none.
+    const WordReadings *wordOf(QStringView text) const;
+    int longestWord() const; // in characters
+
+    // What the tables hold, every entry read to count them.
+    int characterCount() const;
+    int wordCount() const;
+
+  private:
+    ReadingTables(const QString &dictionaryPath, const QString &classicalPath);
+    struct Entries {
+        QStringList readings;
+        QString classical;
+        QHash<QString, WordReadings> words; // those the character begins
+    };
+    const Entries &entriesOf(char32_t c) const; // with the mutex held
+    void readEvery() const;
+
+    QString m_dictionaryPath, m_classicalPath;
+    std::unique_ptr<const keyedlines::KeyedLines> m_dictionary, m_classical;
+    struct Read {
+        QMutex mutex;
+        std::unordered_map<char32_t, Entries> entries; // its nodes stay where they are
+    };
+    std::unique_ptr<Read> m_read;
 };
 
-// Reads pinyin-pro's dictionary ("c|w|r TAB text TAB readings") and the classical table
-// ("text TAB readings TAB why") into tables. Throws AppError naming the file and line
-// of the first entry whose readings do not match its characters.
+// ReadingTables::load.
 ReadingTables loadTables(const QString &dictionaryPath, const QString &classicalPath);
 
-// The tables built into the program, loaded once.
+// The tables built into the program (every entry checked by the tests), read as asked.
 const ReadingTables &builtInTables();
 
 // The syllable without its tone mark ("huán" gives "huan").

@@ -1,6 +1,7 @@
 #include "pinyin/rhymebook.h"
 
 #include "base/apperror.h"
+#include "pinyin/keyedlines.h"
 
 #include <QFile>
 #include <algorithm>
@@ -51,68 +52,107 @@ BookTone toneNamed(QStringView name, bool *ok) {
     return BookTone::Level;
 }
 
+// A line's reading, checked: its character in c.
+Reading readingOf(const QStringList &fields, const QString &path, int number, char32_t *c) {
+    if (fields.size() != 5)
+        badLine(path, number, "five fields expected");
+    const QList<uint> chars = fields[0].toUcs4();
+    if (chars.size() != 1)
+        badLine(path, number, "one character expected");
+    bool toneOk = false, groupOk = false, sectionOk = false;
+    Reading r;
+    r.tone = toneNamed(fields[1], &toneOk);
+    r.group = fields[2].toShort(&groupOk);
+    r.section = fields[4].toShort(&sectionOk);
+    if (!toneOk || !groupOk || !sectionOk || r.group < 1 || r.group > int(names.size()) ||
+        r.section < 1 || r.section > 19)
+        badLine(path, number, "a tone, a group of 1-106 and a section of 1-19 expected");
+    if (RhymeBook::toneOfGroup(r.group) != r.tone ||
+        fields[3] != QStringView(names[size_t(r.group - 1)]))
+        badLine(path, number, "the tone or the name does not match the group");
+    *c = chars.first();
+    return r;
+}
+
+// Adds a reading to a character's, once for each group; whether it was new.
+bool addReading(QList<Reading> &readings, const Reading &r) {
+    if (std::any_of(readings.cbegin(), readings.cend(),
+                    [&](const Reading &old) { return old.group == r.group; }))
+        return false;
+    readings.append(r);
+    return true;
+}
+
 } // namespace
 
+RhymeBook::RhymeBook(const QString &path)
+    : m_path(path),
+      m_lines(std::make_unique<keyedlines::KeyedLines>(path, QStringLiteral("the rhyme book"), 0)),
+      m_read(std::make_unique<Read>()) {}
+
+RhymeBook::RhymeBook(RhymeBook &&) noexcept = default;
+RhymeBook::~RhymeBook() = default;
+
 RhymeBook RhymeBook::load(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(
-            QStringLiteral("cannot read the rhyme book %1: %2").arg(path, file.errorString()));
-    const QString text = QString::fromUtf8(file.readAll());
-    RhymeBook book;
-    book.m_members.resize(names.size() + 1);
-    book.m_readings.reserve(40000);
-    int number = 0;
-    for (QStringView line : QStringView(text).tokenize(u'\n')) {
-        ++number;
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        QStringView fields[5];
-        int count = 0;
-        for (QStringView field : line.tokenize(u'\t')) {
-            if (count == 5)
-                badLine(path, number, "five fields expected");
-            fields[count++] = field;
-        }
-        if (count != 5)
-            badLine(path, number, "five fields expected");
-        const QList<uint> chars = fields[0].toUcs4();
-        if (chars.size() != 1)
-            badLine(path, number, "one character expected");
-        bool toneOk = false, groupOk = false, sectionOk = false;
-        Reading r;
-        r.tone = toneNamed(fields[1], &toneOk);
-        r.group = fields[2].toShort(&groupOk);
-        r.section = fields[4].toShort(&sectionOk);
-        if (!toneOk || !groupOk || !sectionOk || r.group < 1 || r.group > int(names.size()) ||
-            r.section < 1 || r.section > 19)
-            badLine(path, number, "a tone, a group of 1-106 and a section of 1-19 expected");
-        if (toneOfGroup(r.group) != r.tone || fields[3] != QStringView(names[size_t(r.group - 1)]))
-            badLine(path, number, "the tone or the name does not match the group");
-        const char32_t c = chars.first();
-        QList<Reading> &readings = book.m_readings[c];
-        const bool known = std::any_of(readings.cbegin(), readings.cend(),
-                                       [&](const Reading &old) { return old.group == r.group; });
-        if (!known) {
-            readings.append(r);
-            book.m_members[size_t(r.group)].push_back(c);
-        }
-    }
+    RhymeBook book(path);
+    book.readAll();
     return book;
 }
 
 const RhymeBook &RhymeBook::standard() {
     // Never freed, as the reading tables are not: it would only delay the program's exit.
-    static const RhymeBook *book = new RhymeBook(load(QStringLiteral(":/pinyin/rhymebook.tsv")));
+    static const RhymeBook *book = new RhymeBook(QStringLiteral(":/pinyin/rhymebook.tsv"));
     return *book;
+}
+
+// Every line, in the book's order: the members of the groups, and every line checked.
+void RhymeBook::readAll() const {
+    const QMutexLocker lock(&m_read->mutex);
+    if (!m_read->members.empty())
+        return;
+    std::vector<std::vector<char32_t>> members(names.size() + 1);
+    QHash<char32_t, QList<Reading>> readings;
+    readings.reserve(40000);
+    m_lines->forEach([&](const QStringList &fields, int number) {
+        char32_t c = 0;
+        const Reading r = readingOf(fields, m_path, number, &c);
+        if (addReading(readings[c], r))
+            members[size_t(r.group)].push_back(c);
+    });
+    m_read->members = std::move(members);
+    m_read->readings = std::move(readings);
+}
+
+QList<Reading> RhymeBook::readings(char32_t c) const {
+    const QMutexLocker lock(&m_read->mutex);
+    const auto known = m_read->readings.constFind(c);
+    if (known != m_read->readings.cend())
+        return *known;
+    QList<Reading> readings;
+    m_lines->forEachOf(c, [&](const QStringList &fields, int number) {
+        char32_t of = 0;
+        addReading(readings, readingOf(fields, m_path, number, &of));
+    });
+    // Once all is read, every character of the book is there already.
+    if (m_read->members.empty())
+        m_read->readings.insert(c, readings);
+    return readings;
+}
+
+bool RhymeBook::contains(char32_t c) const {
+    return m_lines->contains(c);
+}
+
+int RhymeBook::characterCount() const {
+    return int(m_lines->keys().size());
 }
 
 const std::vector<char32_t> &RhymeBook::members(int group) const {
     static const std::vector<char32_t> none;
-    if (group < 1 || group >= int(m_members.size()))
+    if (group < 1 || group > int(names.size()))
         return none;
-    return m_members[size_t(group)];
+    readAll();
+    return m_read->members[size_t(group)];
 }
 
 QString RhymeBook::groupName(int group) {

@@ -2,8 +2,14 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QString>
+#include <memory>
 #include <vector>
+
+namespace keyedlines {
+class KeyedLines;
+}
 
 // The rhyme books of verse and ci: 平水韵, the 106 groups of regulated verse, with each
 // character's section (部) of 词林正韵, the 19 sections of ci. A character has one reading
@@ -27,15 +33,20 @@ class RhymeBook {
     // Reads the table: lines "字 TAB 声 TAB group TAB its name TAB section", '#' comments.
     // Throws AppError naming the file and line of the first line it cannot read.
     static RhymeBook load(const QString &path);
-    // The book built into the program, loaded at its first use.
+    // The book built into the program (its every line checked by the tests): a character's
+    // lines are read at the first question about it, the groups' members at the first
+    // question about a group.
     static const RhymeBook &standard();
 
+    RhymeBook(RhymeBook &&) noexcept;
+    ~RhymeBook();
+
     // The character's readings in the book's order of groups; empty when it is not there.
-    QList<Reading> readings(char32_t c) const { return m_readings.value(c); }
-    bool contains(char32_t c) const { return m_readings.contains(c); }
+    QList<Reading> readings(char32_t c) const;
+    bool contains(char32_t c) const;
     // The characters of a group, in the book's order.
     const std::vector<char32_t> &members(int group) const;
-    int characterCount() const { return int(m_readings.size()); }
+    int characterCount() const;
 
     // A group's name (一东 … 十七洽); empty for a number out of range.
     static QString groupName(int group);
@@ -49,8 +60,18 @@ class RhymeBook {
     static QString partOfGroup(int group);
 
   private:
-    QHash<char32_t, QList<Reading>> m_readings;
-    std::vector<std::vector<char32_t>> m_members; // by group, 0 unused
+    explicit RhymeBook(const QString &path);
+    void readAll() const;
+
+    QString m_path;
+    std::unique_ptr<const keyedlines::KeyedLines> m_lines;
+    // What has been read, as it is asked for.
+    struct Read {
+        QMutex mutex;
+        QHash<char32_t, QList<Reading>> readings;
+        std::vector<std::vector<char32_t>> members; // by group, 0 unused; empty until asked
+    };
+    std::unique_ptr<Read> m_read;
 };
 
 } // namespace rhymebook

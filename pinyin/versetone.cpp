@@ -104,7 +104,7 @@ tone::Tone toneInVerse(char32_t c, const QString &reading, tone::Class dataTone,
         return {Class::Level, false};
     // Both classes in the book. Do the character's readings today part them?
     bool levelToday = false, obliqueToday = false;
-    for (const QString &s : tables.characters.value(c)) {
+    for (const QString &s : tables.readingsOf(c)) {
         levelToday = levelToday || classToday(s) == Class::Level;
         obliqueToday = obliqueToday || classToday(s) == Class::Oblique;
     }
@@ -131,7 +131,7 @@ QString readingOfClass(char32_t c, Class wanted, const rhymebook::RhymeBook &boo
     const QString reading =
         wanted == Class::Level ? senses.levelReading(c) : senses.obliqueReading(c);
     if (reading.isEmpty() || classToday(reading) != wanted ||
-        !tables.characters.value(c).contains(reading))
+        !tables.readingsOf(c).contains(reading))
         return {};
     // The book must have the character in that tone: a rising or departing reading for an
     // oblique one (an entering one's sound today tells nothing).

@@ -8,14 +8,16 @@
 #include "view/highlight.h"
 #include "view/poemtext.h"
 #include "view/readingmarks.h"
+#include "view/readingpagecell.h"
 #include "view/readingrows.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
-#include <QTextTable>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace readingpage {
@@ -28,35 +30,17 @@ namespace {
 
 const QString titleLabel = QStringLiteral("【标题】：");
 
-// What a piece of text is, for the copy commands: readings and tone marks are not copied.
-constexpr int roleProperty = QTextFormat::UserProperty + 1;
-enum Role { Character = 0, Reading = 1, ToneMark = 2, Legend = 3 };
-// An empty paragraph the tables need around them, which holds no line of the text.
-constexpr int spacerProperty = QTextFormat::UserProperty + 2;
+// The legend's text, which the copy commands leave out: it is the reader's, not the poem's.
+constexpr int legendProperty = QTextFormat::UserProperty + 1;
+// A paragraph that holds a row of cells: of the title or of a line of the poem.
+constexpr int rowProperty = QTextFormat::UserProperty + 2;
 
-QTextBlockFormat spacer() {
-    QTextBlockFormat format;
-    format.setProperty(spacerProperty, true);
-    return format;
-}
-
-bool isSpacer(const QTextBlock &block) {
-    return block.blockFormat().boolProperty(spacerProperty);
-}
-
-const QColor markRed(255, 0, 0);
-const QColor readingColour(0, 0, 128);
 const QColor toneColour(128, 128, 128);
-const QColor signColour(0, 110, 90); // a ci pattern's signs, apart from the tones above them
-const QColor faultColour(204, 85, 0);
-const QColor faultBackground(255, 224, 178);
-const QColor eitherColour(0, 128, 128);
-const QColor enteringColour(153, 51, 51);
-const QColor rhymeColour(0, 110, 60);
 
 struct Formats {
-    QTextCharFormat character, reading, tone, legend;
-    QFont characterFont, readingFont;
+    QTextCharFormat legend;
+    QFont characterFont;
+    int readingPixels = 8;
     qreal gap = 0; // between the readings of neighbouring characters
 };
 
@@ -68,19 +52,21 @@ Formats formatsFor(const QFont &font) {
     const int textPixels = font.pixelSize() > 0 ? font.pixelSize() : 16;
     Formats f;
     f.characterFont = font;
-    f.readingFont = font;
-    f.readingFont.setPixelSize(readingPixels(textPixels));
+    f.readingPixels = readingPixels(textPixels);
     f.gap = textPixels / 3.0;
-    f.reading.setProperty(QTextFormat::FontPixelSize, readingPixels(textPixels));
-    f.reading.setForeground(readingColour);
-    f.reading.setProperty(roleProperty, Reading);
-    f.tone = f.reading;
-    f.tone.setForeground(toneColour);
-    f.tone.setProperty(roleProperty, ToneMark);
     f.legend.setProperty(QTextFormat::FontPixelSize, std::max(8, textPixels * 3 / 4));
     f.legend.setForeground(toneColour);
-    f.legend.setProperty(roleProperty, Legend);
+    f.legend.setProperty(legendProperty, true);
     return f;
+}
+
+// The document's paragraphs are written one after the other: the first into the empty
+// paragraph a document starts with.
+void beginParagraph(QTextCursor &cursor, const QTextBlockFormat &format, bool first) {
+    if (first)
+        cursor.setBlockFormat(format);
+    else
+        cursor.insertBlock(format, QTextCharFormat());
 }
 
 // Which characters of the plain text the plain view marks red.
@@ -111,9 +97,10 @@ std::vector<Cell> cellsOf(const QString &plain, qsizetype offset, qsizetype leng
     return cells;
 }
 
-void insertText(QTextCursor &cursor, const QString &text, QTextCharFormat format, bool red) {
+void insertText(QTextCursor &cursor, const QString &text, bool red) {
+    QTextCharFormat format;
     if (red)
-        format.setForeground(markRed);
+        format.setForeground(QColor(255, 0, 0));
     cursor.insertText(text, format);
 }
 
@@ -176,118 +163,37 @@ LineRange poemLinesOf(const Poem &poem) {
 // A paragraph of the plain text, its marks red.
 void insertParagraph(QTextCursor &cursor, const QString &plain, qsizetype from, qsizetype to,
                      const std::vector<bool> &red, bool first) {
-    if (isSpacer(cursor.block()))
-        cursor.setBlockFormat(QTextBlockFormat());
-    else if (!first)
-        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    beginParagraph(cursor, QTextBlockFormat(), first);
     qsizetype i = from;
     while (i < to) {
         qsizetype j = i;
         while (j < to && red[size_t(j)] == red[size_t(i)])
             ++j;
-        insertText(cursor, plain.mid(i, j - i), QTextCharFormat(), red[size_t(i)]);
+        insertText(cursor, plain.mid(i, j - i), red[size_t(i)]);
         i = j;
     }
 }
 
-// Under a ci's tone, its pattern's sign, "韵" at a rhyme place; orange where the tone
-// departs or the rhyme misses.
-void insertSign(QTextCursor at, const Cell &cell, const Formats &f) {
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    at.setBlockFormat(centred);
-    QTextCharFormat sign = f.tone;
-    sign.setForeground(signColour);
-    sign.setProperty(patternSignProperty, true);
-    if (cell.departs)
-        sign.setForeground(faultColour);
-    at.insertText(cell.sign.isNull() ? QStringLiteral(" ") : QString(cell.sign), sign);
-    if (cell.rhymePlace != Cell::RhymePlace::None) {
-        QTextCharFormat rhyme = f.tone;
-        rhyme.setForeground(signColour);
-        rhyme.setProperty(patternSignProperty, true);
-        rhyme.setFontWeight(QFont::Bold);
-        if (cell.rhymePlace == Cell::RhymePlace::Misses)
-            rhyme.setForeground(faultColour);
-        at.insertText(QString(cipureading::rhymeMark), rhyme);
-    }
-}
-
-// One row of a line as a table: the readings, the characters and the tones. A label, where
-// given, takes a first column of its own, beside the characters.
+// One row of a line as a paragraph of cells (view/readingpagecell). A label, where given,
+// takes a cell of its own before the characters.
 void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWidths &widths,
-               const QString &label, bool labelRed, bool continuation, bool signs,
-               const Formats &f) {
-    const int first = label.isEmpty() ? 0 : 1;
-    QTextTableFormat format;
-    format.setBorder(0);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-    format.setCellPadding(0);
-    format.setCellSpacing(0);
-    format.setMargin(0);
-    format.setBottomMargin(4);
+               const QString &label, qreal labelWidth, bool labelRed, bool continuation, bool signs,
+               const Formats &f, bool first) {
+    QTextBlockFormat format;
+    format.setProperty(rowProperty, true);
     format.setProperty(continuationProperty, continuation);
-    QList<QTextLength> columnWidths(first, QTextLength());
+    format.setBottomMargin(4);
+    format.setNonBreakableLines(true); // the rows are broken by the page, never by Qt
+    beginParagraph(cursor, format, first);
+    readingpagecell::RowLook look{f.characterFont, f.readingPixels, signs, 0};
     for (int k = 0; k < count; ++k)
-        columnWidths.append(QTextLength(QTextLength::FixedLength, widths.of(cells[k])));
-    format.setColumnWidthConstraints(columnWidths);
-    // Under the tones, a ci's pattern signs (view/cipureading), then a row for the
-    // entering-tone marks and the rhyme, where the row of characters has any
-    // (view/readingmarks).
-    const bool anyRhyme =
-        std::any_of(cells, cells + count, [](const Cell &c) { return !c.rhyme.isEmpty(); });
-    const bool anyEntering =
-        std::any_of(cells, cells + count, [](const Cell &c) { return c.entering; });
-    const int marksRow = signs ? 4 : 3;
-    const int rows = marksRow + (anyEntering || anyRhyme ? 1 : 0);
-    QTextTable *table = cursor.insertTable(rows, std::max(1, count + first), format);
-    if (first) {
-        QTextCursor c = table->cellAt(1, 0).firstCursorPosition();
-        insertText(c, label, QTextCharFormat(), labelRed);
-    }
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    for (int k = 0; k < count; ++k) {
-        const Cell &cell = cells[k];
-        const int column = first + k;
-        QTextCursor over = table->cellAt(0, column).firstCursorPosition();
-        over.setBlockFormat(centred);
-        over.insertText(cell.reading.isEmpty() ? QStringLiteral(" ") : cell.reading, f.reading);
-        QTextCursor at = table->cellAt(1, column).firstCursorPosition();
-        at.setBlockFormat(centred);
-        QTextCharFormat character = f.character;
-        if (cell.fault || cell.departs || cell.rhymePlace == Cell::RhymePlace::Misses)
-            character.setBackground(faultBackground);
-        if (!cell.toolTip.isEmpty())
-            character.setToolTip(cell.toolTip);
-        insertText(at, cell.character, character, cell.red);
-        QTextCursor under = table->cellAt(2, column).firstCursorPosition();
-        under.setBlockFormat(centred);
-        QTextCharFormat toneFormat = f.tone;
-        if (cell.fault)
-            toneFormat.setForeground(faultColour);
-        else if (cell.tone == tone::Class::Either)
-            toneFormat.setForeground(eitherColour);
-        const QString mark = tone::nameOf(cell.tone);
-        under.insertText(mark.isEmpty() ? QStringLiteral(" ") : mark, toneFormat);
-        if (signs)
-            insertSign(table->cellAt(3, column).firstCursorPosition(), cell, f);
-        if (rows > marksRow) {
-            QTextCursor marks = table->cellAt(marksRow, column).firstCursorPosition();
-            marks.setBlockFormat(centred);
-            const QStringList parts = labelsUnder(cell);
-            for (qsizetype p = 0; p < parts.size(); ++p) {
-                if (p > 0)
-                    marks.insertBlock(centred);
-                QTextCharFormat labelFormat = f.tone;
-                labelFormat.setForeground(p == 0 && cell.entering ? enteringColour : rhymeColour);
-                marks.insertText(parts[p], labelFormat);
-            }
-        }
-    }
-    cursor = table->lastCursorPosition();
-    cursor.movePosition(QTextCursor::NextBlock);
-    cursor.setBlockFormat(spacer());
+        look.markLines = std::max(look.markLines, int(labelsUnder(cells[k]).size()));
+    const QString object(QChar::ObjectReplacementCharacter);
+    if (!label.isEmpty())
+        cursor.insertText(object,
+                          readingpagecell::labelFormatOf(label, labelRed, look, labelWidth));
+    for (int k = 0; k < count; ++k)
+        cursor.insertText(object, readingpagecell::formatOf(cells[k], look, widths.of(cells[k])));
 }
 
 } // namespace
@@ -361,12 +267,19 @@ struct Page::Layout {
 
 Page::Layout Page::layout(const QFont &font) const {
     const Formats formats = formatsFor(font);
-    const QFontMetricsF readings(formats.readingFont), characters(font);
+    QFont readingFont = font;
+    readingFont.setPixelSize(formats.readingPixels);
+    const QFontMetricsF readings(readingFont), characters(font);
     qreal widestTitle = 0, widestBody = 0;
+    QHash<QString, qreal> measured; // a reading is measured once
     for (const Piece &piece : m_pieces) {
         qreal &widest = piece.kind == Piece::Title ? widestTitle : widestBody;
-        for (const Cell &cell : piece.cells)
-            widest = std::max(widest, readings.horizontalAdvance(cell.reading));
+        for (const Cell &cell : piece.cells) {
+            auto it = measured.constFind(cell.reading);
+            if (it == measured.cend())
+                it = measured.insert(cell.reading, readings.horizontalAdvance(cell.reading));
+            widest = std::max(widest, *it);
+        }
     }
     return {formats,
             {widestTitle, characters, readings, formats.gap},
@@ -429,25 +342,24 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
         frame.setRightMargin(document.documentMargin() + measure.side);
         document.rootFrame()->setFrameFormat(frame);
     }
+    readingpagecell::drawCellsIn(document);
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    cursor.setBlockFormat(spacer());
     bool first = true;
     for (std::size_t i = 0; i < m_pieces.size(); ++i) {
         const Piece &piece = m_pieces[i];
         switch (piece.kind) {
         case Piece::Plain:
             insertParagraph(cursor, m_plainText, piece.from, piece.to, m_red, first);
+            first = false;
             break;
         case Piece::Legend:
-            if (isSpacer(cursor.block()))
-                cursor.setBlockFormat(QTextBlockFormat());
-            else
-                cursor.insertBlock(QTextBlockFormat());
+            beginParagraph(cursor, QTextBlockFormat(), first);
+            first = false;
             cursor.insertText(m_legend, f.legend);
             if (!m_ciLegend.isEmpty()) {
                 if (!m_legend.isEmpty())
-                    cursor.insertBlock(QTextBlockFormat());
+                    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
                 QTextCharFormat ci = f.legend;
                 if (!m_ciTune.isEmpty()) {
                     ci.setAnchor(true);
@@ -464,17 +376,16 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
             breaks.push_back(int(piece.cells.size()));
             int from = 0;
             for (std::size_t row = 0; row < breaks.size(); ++row) {
-                if (!isSpacer(cursor.block()))
-                    cursor.insertBlock(spacer());
                 const QString label = isTitle && row == 0 ? titleLabel : QString();
                 insertRow(cursor, piece.cells.data() + from, breaks[row] - from, widths, label,
-                          m_red.empty() ? false : m_red[0], row > 0, m_signs && !isTitle, f);
+                          layout.labelWidth, m_red.empty() ? false : m_red[0], row > 0,
+                          m_signs && !isTitle, f, first);
+                first = false;
                 from = breaks[row];
             }
             break;
         }
         }
-        first = false;
     }
     cursor.endEditBlock();
     std::vector<int> all = flattened(allBreaks);
@@ -501,75 +412,102 @@ bool fits(const Poem &poem) {
     return poem.title.size() + poem.text.size() <= maxCharacters;
 }
 
-int marksRowOf(const QTextTable &table) {
-    if (table.rows() <= 3)
-        return 3;
-    for (int c = 0; c < table.columns(); ++c) {
-        const QTextBlock block = table.cellAt(3, c).firstCursorPosition().block();
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().boolProperty(patternSignProperty))
-                return 4;
+bool isRow(const QTextBlock &block) {
+    return block.blockFormat().boolProperty(rowProperty);
+}
+
+std::vector<ShownCell> cellsOf(const QTextBlock &row) {
+    std::vector<ShownCell> cells;
+    for (auto it = row.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        // Cells alike in every way share a format, and so a fragment.
+        if (readingpagecell::isCell(fragment.charFormat()))
+            for (int k = 0; k < fragment.length(); ++k)
+                cells.push_back(
+                    readingpagecell::shownOf(fragment.charFormat(), fragment.position() + k));
     }
-    return 3;
+    return cells;
+}
+
+std::vector<ShownRow> shownRows(const QTextDocument &document) {
+    std::vector<ShownRow> rows;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (isRow(block))
+            rows.push_back(
+                {block.blockFormat().boolProperty(continuationProperty), cellsOf(block)});
+    return rows;
+}
+
+bool showsPage(const QTextDocument &document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (isRow(block))
+            return true;
+    return false;
+}
+
+ShownCell cellAt(const QTextDocument &document, const QPointF &point) {
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    const int near = layout->hitTest(point, Qt::FuzzyHit);
+    // The place nearest the point is before or after the cell under it.
+    for (const int at : {near, near - 1}) {
+        const QTextBlock block = document.findBlock(at);
+        if (at < 0 || !isRow(block) || at >= block.position() + block.length() - 1)
+            continue;
+        const int inBlock = at - block.position();
+        const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+        if (!line.isValid())
+            continue;
+        const QPointF origin = block.layout()->position();
+        const qreal left = origin.x() + line.cursorToX(inBlock);
+        const qreal right = origin.x() + line.cursorToX(inBlock + 1);
+        const qreal top = origin.y() + line.y();
+        if (point.x() < left || point.x() >= right || point.y() < top ||
+            point.y() >= top + line.height())
+            continue;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().contains(at) && readingpagecell::isCell(it.fragment().charFormat()))
+                return readingpagecell::shownOf(it.fragment().charFormat(), at);
+    }
+    return {};
 }
 
 QString selectedText(const QTextCursor &selection) {
-    // A selection from one cell of a line into another takes whole cells: the characters of
-    // the rows of characters among them.
-    if (selection.hasComplexSelection() && selection.currentTable()) {
-        QTextTable *table = selection.currentTable();
-        int firstRow = 0, rows = 0, firstColumn = 0, columns = 0;
-        selection.selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
-        QString out;
-        for (int r = firstRow; r < firstRow + rows; ++r) {
-            for (int c = firstColumn; c < firstColumn + columns; ++c) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                if (cell.row() != r || cell.column() != c)
-                    continue; // a merged cell, taken where it starts
-                const QTextBlock block = cell.firstCursorPosition().block();
-                for (auto it = block.begin(); !it.atEnd(); ++it) {
-                    if (it.fragment().charFormat().intProperty(roleProperty) == Character)
-                        out += it.fragment().text();
-                }
-            }
-        }
-        return out;
-    }
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
     QTextDocument *document = selection.document();
     QString out;
-    QTextTable *lastTable = nullptr;
+    bool lastWasRow = false;
     bool begun = false;
     for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
          block = block.next()) {
-        if (isSpacer(block))
-            continue;
-        QTextTable *table = QTextCursor(block).currentTable();
         QString piece;
         bool onlyReaderText = block.begin() != block.end();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().intProperty(roleProperty) != Character)
+            const QTextCharFormat format = fragment.charFormat();
+            // The legend is the reader's, not the poem's.
+            if (format.boolProperty(legendProperty))
                 continue;
             onlyReaderText = false;
             const int from = std::max(start, fragment.position());
             const int to = std::min(end, fragment.position() + fragment.length());
-            if (from < to)
+            if (from >= to)
+                continue;
+            if (readingpagecell::isCell(format))
+                piece += readingpagecell::shownOf(format, from).character.repeated(to - from);
+            else
                 piece += fragment.text().mid(from - fragment.position(), to - from);
         }
-        // Readings, tone marks and the legend are the reader's, not the poem's.
         if (onlyReaderText)
             continue;
+        const bool row = isRow(block);
         const bool sameLine =
-            table != nullptr &&
-            (table == lastTable ||
-             (lastTable != nullptr && table->format().boolProperty(continuationProperty)));
+            row && lastWasRow && block.blockFormat().boolProperty(continuationProperty);
         if (begun && !sameLine)
             out += QLatin1Char('\n');
         out += piece;
         begun = true;
-        lastTable = table;
+        lastWasRow = row;
     }
     return out;
 }

@@ -4,15 +4,16 @@
 #include "service/poem.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QHash>
 #include <QString>
 #include <QTextFormat>
 #include <vector>
 
-class QFont;
+class QPointF;
+class QTextBlock;
 class QTextCursor;
 class QTextDocument;
-class QTextTable;
 
 // The poem as the reading mode shows it: over each character of the title and the text its
 // pinyin, under it its tone class (平 or 仄, none where either will do or it is unknown);
@@ -22,12 +23,9 @@ class QTextTable;
 // term is marked where the plain view marks it.
 namespace readingpage {
 
-// A line takes one table per row; a table that goes on with the line of the table before
-// it carries this property, true.
+// A line takes one paragraph of cells per row; a row that goes on with the line of the row
+// before it carries this property, true, in its paragraph's format.
 inline constexpr int continuationProperty = QTextFormat::UserProperty + 3;
-// The row of a ci's pattern signs, under the tones, carries this property, true, on the text
-// of its cells.
-inline constexpr int patternSignProperty = QTextFormat::UserProperty + 4;
 
 // The most characters of title and text the reading mode lays out: more than twice the
 // longest work of the catalogue (6,930 characters, 13.8 KB as stored). A longer one is a
@@ -35,10 +33,6 @@ inline constexpr int patternSignProperty = QTextFormat::UserProperty + 4;
 // gigabytes: it is shown as plain text.
 inline constexpr qsizetype maxCharacters = 16000;
 bool fits(const Poem &poem);
-
-// The row of a line's table at which the marks under its tones are (entering tones and
-// rhymes), after a ci's row of signs where there is one.
-int marksRowOf(const QTextTable &table);
 
 // One character of a line and what is shown with it.
 struct Cell {
@@ -122,6 +116,34 @@ class Page {
     std::vector<Piece> m_pieces;
     std::vector<bool> m_red;
 };
+
+// A cell of the page as its document holds it (view/readingpagecell), read back by the copy
+// commands, the notes under the pointer and the tests.
+struct ShownCell {
+    int position = -1; // of its object character in the document; -1 for no cell
+    QString character, reading, tone;
+    QString sign;        // a ci's pattern sign, with 韵 after it at a rhyme place
+    QString under;       // the labels under it, a line each
+    bool label = false;  // the title's 【标题】：, before its characters
+    bool red = false;    // the search term
+    bool marked = false; // a break, a departure from a ci's pattern or a missed rhyme
+    bool signs = false;  // its row shows a ci's pattern signs
+    QString toolTip;
+    qreal width = 0;
+    QFont characterFont, markFont; // the character's; the reading's, the tone's and the marks'
+};
+struct ShownRow {
+    bool goesOn = false; // with the line of the row before
+    std::vector<ShownCell> cells;
+};
+// Whether a paragraph of the document is a row of cells; its cells.
+bool isRow(const QTextBlock &block);
+std::vector<ShownCell> cellsOf(const QTextBlock &row);
+// The rows of the title and of the poem's lines, in order; whether there are any.
+std::vector<ShownRow> shownRows(const QTextDocument &document);
+bool showsPage(const QTextDocument &document);
+// The cell under a point of the laid out document, in its coordinates; position -1 for none.
+ShownCell cellAt(const QTextDocument &document, const QPointF &point);
 
 // The selected text as the plain view would give it: the characters without their
 // readings and tones, a line break after each line.

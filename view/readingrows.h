@@ -3,6 +3,7 @@
 #include "view/readingpage.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <vector>
@@ -20,19 +21,33 @@ QStringList labelsUnder(const readingpage::Cell &cell);
 // without (punctuation) only its own. A label under a rhyme wider than that (第十八部,
 // 首句借邻韵) widens its column: broken inside, it would read as two.
 struct ColumnWidths {
+    ColumnWidths(qreal widestReading, const QFontMetricsF &characterMetrics,
+                 const QFontMetricsF &markMetrics, qreal gapBetween)
+        : reading(widestReading), characters(characterMetrics), marks(markMetrics),
+          gap(gapBetween) {}
     qreal reading;
     QFontMetricsF characters;
     QFontMetricsF marks;
     qreal gap;
     qreal of(const readingpage::Cell &cell) const {
-        const qreal own = characters.horizontalAdvance(cell.character);
+        const qreal own = advanceOf(characters, characterAdvances, cell.character);
         if (cell.reading.isEmpty())
             return own + gap / 2;
         qreal widest = std::max(reading, own);
-        for (const QString &mark : labelsUnder(cell))
-            widest = std::max(widest, marks.horizontalAdvance(mark));
+        if (cell.entering || !cell.rhyme.isEmpty())
+            for (const QString &mark : labelsUnder(cell))
+                widest = std::max(widest, advanceOf(marks, markAdvances, mark));
         return widest + gap;
     }
+
+    // A long poem measures the same few hundred characters over and over: each is measured
+    // once, as measuring takes Qt shaping the text.
+    static qreal advanceOf(const QFontMetricsF &metrics, QHash<QString, qreal> &known,
+                           const QString &text) {
+        const auto it = known.constFind(text);
+        return it != known.cend() ? *it : *known.insert(text, metrics.horizontalAdvance(text));
+    }
+    mutable QHash<QString, qreal> characterAdvances, markAdvances;
 };
 
 // Where a line goes on in a next row: the index of the first cell of every row after the

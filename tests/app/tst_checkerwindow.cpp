@@ -5,6 +5,7 @@
 #include "service/usersettings.h"
 #include "tests/common/controls.h"
 #include "tests/common/windowfixture.h"
+#include "view/readingpage.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -21,13 +22,12 @@ namespace {
 // The tooltip the result shows with the pointer over the first place that shows this
 // character with a note.
 QString noteAt(QTextBrowser &result, const QString &character) {
-    const QTextDocument &document = *result.document();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().text() != character || it.fragment().charFormat().toolTip().isEmpty())
+    for (const readingpage::ShownRow &row : readingpage::shownRows(*result.document()))
+        for (const readingpage::ShownCell &cell : row.cells) {
+            if (cell.character != character || cell.toolTip.isEmpty())
                 continue;
             QTextCursor at(result.document());
-            at.setPosition(it.fragment().position());
+            at.setPosition(cell.position);
             QRect place = result.cursorRect(at);
             const QPoint over(place.right() + 4, place.center().y());
             QHelpEvent event(QEvent::ToolTip, over, result.viewport()->mapToGlobal(over));

@@ -14,8 +14,6 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 
 namespace {
 
@@ -24,9 +22,8 @@ const QByteArray shuidiao = "8";
 
 int signRows(QTextDocument *document) {
     int rows = 0;
-    for (QTextFrame *frame : document->rootFrame()->childFrames())
-        if (auto *table = qobject_cast<QTextTable *>(frame);
-            table && readingpage::marksRowOf(*table) == 4)
+    for (const readingpage::ShownRow &row : readingpage::shownRows(*document))
+        if (!row.cells.empty() && row.cells.front().signs)
             ++rows;
     return rows;
 }

@@ -14,17 +14,18 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
+#include <QTextEdit>
 
 namespace {
 
-// One line as the reading mode shows it, read back from the view's tables.
+// One line as the reading mode shows it, read back from the view's rows of cells.
 struct ShownLine {
     QString label;      // the title's 【标题】：
     QString characters; // every character of the line, in order
@@ -32,56 +33,37 @@ struct ShownLine {
     QString tones;      // per character: 平, 仄 or _
     QString faults;     // the characters marked as breaking the patterns
     QString red;        // the characters marked red
-    int rows = 0;       // rows of characters the line takes, one table each
+    int rows = 0;       // rows of characters the line takes
 };
-
-QTextCharFormat formatOf(const QTextTableCell &cell) {
-    const QTextBlock block = cell.firstCursorPosition().block();
-    return block.begin().atEnd() ? QTextCharFormat() : block.begin().fragment().charFormat();
-}
 
 QList<ShownLine> shownLines(QTextDocument *document) {
     QList<ShownLine> lines;
-    for (QTextFrame *frame : document->rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table)
-            continue;
-        // A table that goes on with the line before adds a row to it.
-        if (lines.isEmpty() || !table->format().boolProperty(readingpage::continuationProperty))
+    for (const readingpage::ShownRow &row : readingpage::shownRows(*document)) {
+        // A row that goes on with the line before adds a row to it.
+        if (lines.isEmpty() || !row.goesOn)
             lines.append(ShownLine());
         ShownLine &line = lines.last();
         ++line.rows;
-        for (int group = 0; group < table->rows() / 3; ++group) {
-            for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCell over = table->cellAt(group * 3, c);
-                const QTextTableCell at = table->cellAt(group * 3 + 1, c);
-                const QString character = at.firstCursorPosition().block().text();
-                if (character.startsWith("【")) { // the title's label
-                    line.label = character;
-                    continue;
-                }
-                if (character.isEmpty())
-                    continue; // the last row's cells beyond the line's end
-                line.characters += character;
-                const QString reading = over.firstCursorPosition().block().text().trimmed();
-                if (!reading.isEmpty())
-                    line.readings += (line.readings.isEmpty() ? "" : " ") + reading;
-                const QString tone =
-                    table->cellAt(group * 3 + 2, c).firstCursorPosition().block().text().trimmed();
-                line.tones += tone.isEmpty() ? QStringLiteral("_") : tone;
-                const QTextCharFormat format = formatOf(at);
-                if (format.hasProperty(QTextFormat::BackgroundBrush))
-                    line.faults += character;
-                if (format.foreground().color() == QColor(255, 0, 0))
-                    line.red += character;
+        for (const readingpage::ShownCell &cell : row.cells) {
+            if (cell.label) {
+                line.label = cell.character;
+                continue;
             }
+            line.characters += cell.character;
+            if (!cell.reading.isEmpty())
+                line.readings += (line.readings.isEmpty() ? "" : " ") + cell.reading;
+            line.tones += cell.tone.isEmpty() ? QStringLiteral("_") : cell.tone;
+            if (cell.marked)
+                line.faults += cell.character;
+            if (cell.red)
+                line.red += cell.character;
         }
     }
     return lines;
 }
 
-bool hasTables(QTextDocument *document) {
-    return !document->rootFrame()->childFrames().isEmpty();
+bool showsPage(QTextDocument *document) {
+    return readingpage::showsPage(*document);
 }
 
 QAction *readingAction(const QWidget &window) {
@@ -189,6 +171,8 @@ class TestReadingMode : public WindowFixture {
     void readingsAndTonesOverThePoem();
     void theSearchTermStaysRed();
     void copyCommandsCopyThePoemText();
+    void theCopyKeyCopiesWhatCopyCopies();
+    void theMenuOverAReadingLooksUpItsCharacter();
     void theChoiceIsKeptAndTurningItOffGivesThePlainView();
     void longLinesGoOnInTheNextRow();
     void aCatalogueWithoutToneTablesStillShowsReadings();
@@ -221,7 +205,7 @@ void TestReadingMode::offUntilTheUserTurnsItOn() {
     QVERIFY(!reading->isChecked());
     QCOMPARE(reading->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     clickWork(*w, "1");
-    QVERIFY(!hasTables(ui(*w).poemView->document()));
+    QVERIFY(!showsPage(ui(*w).poemView->document()));
     QVERIFY(ui(*w).poemView->toPlainText().startsWith("【标题】：静夜思\n【作者】：李白"));
     QCOMPARE(ui(*w).poemView->accessibleDescription(), QString());
 }
@@ -300,16 +284,72 @@ void TestReadingMode::copyCommandsCopyThePoemText() {
     const QStringList plain = copies();
     QVERIFY(plain[0].contains("床前明月光"));
     readingAction(*w)->trigger();
-    QVERIFY(hasTables(ui(*w).poemView->document()));
+    QVERIFY(showsPage(ui(*w).poemView->document()));
     QCOMPARE(copies(), plain);
     // A part of a line: the characters without their readings.
     QTextCursor cursor = ui(*w).poemView->textCursor();
-    const QTextDocument *document = ui(*w).poemView->document();
-    cursor.setPosition(document->find("前").position() - 1);
-    cursor.setPosition(document->find("月").position(), QTextCursor::KeepAnchor);
+    const auto positionOf = [&](const QString &character) {
+        for (const readingpage::ShownRow &row :
+             readingpage::shownRows(*ui(*w).poemView->document()))
+            for (const readingpage::ShownCell &cell : row.cells)
+                if (cell.character == character)
+                    return cell.position;
+        return -1;
+    };
+    cursor.setPosition(positionOf("前"));
+    cursor.setPosition(positionOf("月") + 1, QTextCursor::KeepAnchor);
     ui(*w).poemView->setTextCursor(cursor);
     ui(*w).copyAction->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("前明月"));
+}
+
+// Ctrl+C in the view copies the characters of the selection as 复制 does: neither the
+// readings and tones with them nor placeholders for the cells.
+void TestReadingMode::theCopyKeyCopiesWhatCopyCopies() {
+    clickWork(*w, "1");
+    readingAction(*w)->trigger();
+    QVERIFY(showsPage(ui(*w).poemView->document()));
+    QClipboard *clipboard = QApplication::clipboard();
+    ui(*w).selectAllAction->trigger();
+    ui(*w).copyAction->trigger();
+    const QString copied = clipboard->text();
+    QVERIFY(copied.contains("床前明月光，疑是地上霜。"));
+    clipboard->clear();
+    ui(*w).poemView->setFocus();
+    QTest::keyClick(ui(*w).poemView, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), copied);
+}
+
+// 查韵 from the menu opened over a character's reading or tone looks up the character: the
+// three are one column of the page.
+void TestReadingMode::theMenuOverAReadingLooksUpItsCharacter() {
+    clickWork(*w, "1");
+    readingAction(*w)->trigger();
+    QTextEdit *view = ui(*w).poemView;
+    readingpage::ShownCell frost;
+    for (const readingpage::ShownRow &row : readingpage::shownRows(*view->document()))
+        for (const readingpage::ShownCell &cell : row.cells)
+            if (cell.character == QStringLiteral("霜"))
+                frost = cell;
+    QVERIFY(frost.position >= 0);
+    QTextCursor at(view->document());
+    at.setPosition(frost.position);
+    const QRect cell = view->cursorRect(at);
+    // Right of the middle of its column, over the reading and over the marks under the tone.
+    const int x = cell.left() + int(frost.width * 3 / 4);
+    for (const QPoint over : {QPoint(x, cell.top() + 2), QPoint(x, cell.bottom() - 2)}) {
+        emit view->customContextMenuRequested(over);
+        Controls::find<QMenu>(w.get(), "PopupMenu1")->close();
+        Controls::find<QAction>(w.get(), "rhymeAction")->trigger();
+        QWidget *dictionary = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QStringLiteral("rhymeDictionary"))
+                dictionary = top;
+        QVERIFY(dictionary);
+        QCOMPARE(dictionary->findChild<QLineEdit *>("rhymeCharacterBox")->text(),
+                 QStringLiteral("霜"));
+        dictionary->close();
+    }
 }
 
 void TestReadingMode::theChoiceIsKeptAndTurningItOffGivesThePlainView() {
@@ -320,10 +360,10 @@ void TestReadingMode::theChoiceIsKeptAndTurningItOffGivesThePlainView() {
     QVERIFY(openWindow());
     QVERIFY(readingAction(*w)->isChecked());
     clickWork(*w, "1");
-    QVERIFY(hasTables(ui(*w).poemView->document()));
+    QVERIFY(showsPage(ui(*w).poemView->document()));
     pressReadingKeys(*w);
     QVERIFY(!readingAction(*w)->isChecked());
-    QVERIFY(!hasTables(ui(*w).poemView->document()));
+    QVERIFY(!showsPage(ui(*w).poemView->document()));
     QCOMPARE(ui(*w).poemView->toPlainText(), plain);
     QCOMPARE(ui(*w).poemView->accessibleDescription(), QString());
     QVERIFY(!userSettings().contains("readingMode"));
@@ -366,7 +406,7 @@ void TestReadingMode::aCatalogueWithoutToneTablesStillShowsReadings() {
     clickWork(*w, "1");
     QCOMPARE(fixture::answerBoxes([&] { readingAction(*w)->trigger(); }), QStringList{});
     QVERIFY(readingAction(*w)->isChecked());
-    QVERIFY(hasTables(ui(*w).poemView->document()));
+    QVERIFY(showsPage(ui(*w).poemView->document()));
     const QList<ShownLine> lines = shownLines(ui(*w).poemView->document());
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0].readings, QStringLiteral("jìng yè sī"));
@@ -380,7 +420,7 @@ void TestReadingMode::aCatalogueWithoutToneTablesStillShowsReadings() {
     QVERIFY2(text.contains("古绝 · 七阳韵"), qPrintable(text));
     // The next work too, and the choice is kept.
     clickWork(*w, "2");
-    QVERIFY(hasTables(ui(*w).poemView->document()));
+    QVERIFY(showsPage(ui(*w).poemView->document()));
     QCOMPARE(userSettings().value("readingMode").toBool(), true);
 }
 
@@ -567,12 +607,12 @@ void TestReadingMode::aTextTooLongForTheModeIsShownPlain() {
     QVERIFY(openWindow());
     clickWork(*w, "3");
     readingAction(*w)->trigger();
-    QVERIFY(hasTables(ui(*w).poemView->document()));
+    QVERIFY(showsPage(ui(*w).poemView->document()));
 
     auto *note = Controls::find<QLabel>(w.get(), "statusNote");
     for (const QByteArray id : {"1", "2"}) {
         clickWork(*w, id);
-        QVERIFY(!hasTables(ui(*w).poemView->document()));
+        QVERIFY(!showsPage(ui(*w).poemView->document()));
         QVERIFY(readingAction(*w)->isChecked());
         const QString text = ui(*w).poemView->toPlainText();
         QVERIFY(text.startsWith(id == "1" ? QStringLiteral("【标题】：静夜思\n")
@@ -587,7 +627,7 @@ void TestReadingMode::aTextTooLongForTheModeIsShownPlain() {
 
     // The next poem of a usual length is read, and nothing is said of it.
     clickWork(*w, "3");
-    QVERIFY(hasTables(ui(*w).poemView->document()));
+    QVERIFY(showsPage(ui(*w).poemView->document()));
     QCOMPARE(note->text(), QString());
     QVERIFY(userSettings().value(QStringLiteral("readingMode")).toBool());
 }

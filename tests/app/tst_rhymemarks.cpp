@@ -22,8 +22,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 
 namespace {
 
@@ -62,43 +60,27 @@ struct ShownChar {
     bool fault = false;
 };
 
-QString cellText(const QTextTableCell &cell) {
-    QStringList blocks;
-    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it)
-        if (it.currentBlock().isValid())
-            blocks.append(it.currentBlock().text());
-    return blocks.join(u'\n').trimmed();
-}
-
-// The poem's lines (the tables after the title's), character by character.
+// The poem's lines (the rows after the title's), character by character.
 QList<QList<ShownChar>> shownLines(QTextDocument *document) {
     QList<QList<ShownChar>> lines;
     bool title = true;
-    for (QTextFrame *frame : document->rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table)
-            continue;
-        if (title) { // the title's table comes first
+    for (const readingpage::ShownRow &row : readingpage::shownRows(*document)) {
+        if (title) { // the title's row comes first
             title = false;
             continue;
         }
-        if (lines.isEmpty() || !table->format().boolProperty(readingpage::continuationProperty))
+        if (lines.isEmpty() || !row.goesOn)
             lines.append(QList<ShownChar>());
-        for (int c = 0; c < table->columns(); ++c) {
+        for (const readingpage::ShownCell &cell : row.cells) {
             ShownChar shown;
-            shown.character = cellText(table->cellAt(1, c));
+            shown.character = cell.character.trimmed();
             if (shown.character.isEmpty())
                 continue;
-            shown.reading = cellText(table->cellAt(0, c));
-            shown.tone = cellText(table->cellAt(2, c));
+            shown.reading = cell.reading;
+            shown.tone = cell.tone;
             // Under the tones (and a ci's row of pattern signs), the marks.
-            const int marks = readingpage::marksRowOf(*table);
-            if (table->rows() > marks)
-                shown.under = cellText(table->cellAt(marks, c));
-            const QTextBlock block = table->cellAt(1, c).firstCursorPosition().block();
-            shown.fault =
-                !block.begin().atEnd() &&
-                block.begin().fragment().charFormat().hasProperty(QTextFormat::BackgroundBrush);
+            shown.under = cell.under;
+            shown.fault = cell.marked;
             lines.last().append(shown);
         }
     }

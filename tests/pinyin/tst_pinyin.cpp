@@ -188,8 +188,8 @@ void TestPinyin::alignment() {
 
 void TestPinyin::theTablesLoadAndBadEntriesAreNamed() {
     const pinyin::ReadingTables &tables = pinyin::builtInTables();
-    QVERIFY(tables.characters.size() > 20000);
-    QVERIFY(tables.words.size() > 4000);
+    QVERIFY(tables.characterCount() > 20000);
+    QVERIFY(tables.wordCount() > 4000);
     QTemporaryDir dir;
     const QString dictionary = dir.filePath("dictionary.txt");
     const QString classical = dir.filePath("classical.txt");

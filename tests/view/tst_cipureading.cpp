@@ -10,8 +10,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 #include <algorithm>
 #include <vector>
 
@@ -20,16 +18,16 @@ namespace {
 const QString ruMengLing = QStringLiteral(
     "昨夜雨疏风骤。浓睡不消残酒。试问卷帘人，却道海棠依旧。知否。知否。应是绿肥红瘦。");
 
-// What the page shows of a ci's lines, read back from the view's tables: the verse
+// What the page shows of a ci's lines, read back from the view's rows: the verse
 // characters, the sign row under each, and the characters marked.
 struct Shown {
     QString characters, signs;
     QString marked; // the characters with a background: departures and missed rhymes
     QString rhymes; // the characters with 韵 under them
-    QString legend; // the text after the last table
+    QString legend; // the text after the last row
     QString legendLink;
-    int signRows = 0; // tables with a fourth row
-    int tables = 0;
+    int signRows = 0; // rows with a row of signs
+    int tables = 0;   // rows
 };
 
 Shown shown(const QString &title, const QString &genre, const QString &text,
@@ -47,31 +45,25 @@ Shown shown(const QString &title, const QString &genre, const QString &text,
     font.setPixelSize(16);
     page.fill(document, 2000, font);
     Shown out;
-    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table)
-            continue;
+    for (const readingpage::ShownRow &row : readingpage::shownRows(document)) {
         ++out.tables;
-        if (readingpage::marksRowOf(*table) != 4)
+        if (row.cells.empty() || !row.cells.front().signs)
             continue;
         ++out.signRows;
-        for (int c = 0; c < table->columns(); ++c) {
-            const QTextBlock at = table->cellAt(1, c).firstCursorPosition().block();
-            const QString character = at.text();
-            const QString sign = table->cellAt(3, c).firstCursorPosition().block().text().trimmed();
+        for (const readingpage::ShownCell &cell : row.cells) {
+            const QString sign = cell.sign.trimmed();
             if (sign.isEmpty())
                 continue;
-            out.characters += character;
+            out.characters += cell.character;
             out.signs += sign.front();
             if (sign.endsWith(u'韵'))
-                out.rhymes += character;
-            if (!at.begin().atEnd() &&
-                at.begin().fragment().charFormat().hasProperty(QTextFormat::BackgroundBrush))
-                out.marked += character;
+                out.rhymes += cell.character;
+            if (cell.marked)
+                out.marked += cell.character;
         }
     }
     for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
-        if (QTextCursor(block).currentTable())
+        if (readingpage::isRow(block))
             break;
         out.legend.prepend(block.text() + u'\n');
         for (auto it = block.begin(); !it.atEnd(); ++it)

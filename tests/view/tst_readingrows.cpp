@@ -17,7 +17,6 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
-#include <QTextTable>
 #include <numeric>
 
 namespace {
@@ -37,19 +36,15 @@ struct Row {
 // The rows of the poem's lines, each line's rows together (the title's left out).
 QList<QList<Row>> lineRows(const QTextDocument &document) {
     QList<QList<Row>> lines;
-    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table)
-            continue;
-        if (lines.isEmpty() || !table->format().boolProperty(readingpage::continuationProperty))
+    for (const readingpage::ShownRow &shown : readingpage::shownRows(document)) {
+        if (lines.isEmpty() || !shown.goesOn)
             lines.append(QList<Row>());
         Row row;
-        for (const QTextLength &length : table->format().columnWidthConstraints())
-            row.width += length.rawValue();
-        for (int c = 0; c < table->columns(); ++c) {
-            const QString text = table->cellAt(1, c).firstCursorPosition().block().text();
-            if (!text.startsWith(QStringLiteral("【")))
-                row.characters += text;
+        for (const readingpage::ShownCell &cell : shown.cells) {
+            if (cell.label)
+                continue;
+            row.width += cell.width;
+            row.characters += cell.character;
         }
         lines.last().append(row);
     }
@@ -86,17 +81,13 @@ QList<qreal> columnWidths(const QString &line) {
     page.fill(document, 100000, pageFont());
     QList<qreal> widths;
     bool inLine = false;
-    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table)
-            continue;
-        const bool goesOn = table->format().boolProperty(readingpage::continuationProperty);
-        if (inLine && !goesOn)
+    for (const readingpage::ShownRow &row : readingpage::shownRows(document)) {
+        if (inLine && !row.goesOn)
             break;
-        inLine = inLine || table->cellAt(1, 0).firstCursorPosition().block().text() == line.left(1);
+        inLine = inLine || (!row.cells.empty() && row.cells.front().character == line.left(1));
         if (inLine)
-            for (const QTextLength &length : table->format().columnWidthConstraints())
-                widths.append(length.rawValue());
+            for (const readingpage::ShownCell &cell : row.cells)
+                widths.append(cell.width);
     }
     return widths;
 }
@@ -315,24 +306,26 @@ void TestReadingRows::everyMarkStaysOnOneLine() {
     document.setTextWidth(width);
     document.documentLayout()->documentSize(); // lays the document out
     int labels = 0;
-    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table)
-            continue;
-        // Every row: readings, characters, tones, a ci's signs (平韵 at a rhyme place) and
-        // the marks under them.
-        for (int r = 0; r < table->rows(); ++r) {
-            for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                for (QTextBlock block = cell.firstCursorPosition().block();
-                     block.isValid() && block.position() < cell.lastCursorPosition().position() + 1;
-                     block = block.next()) {
-                    if (block.text().trimmed().isEmpty())
-                        continue;
-                    labels += r == readingpage::marksRowOf(*table) ? 1 : 0;
-                    QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
-                }
+    // Every cell: readings, characters, tones, a ci's signs (平韵 at a rhyme place) and the
+    // marks under them, each within its column.
+    for (const readingpage::ShownRow &row : readingpage::shownRows(document)) {
+        for (const readingpage::ShownCell &cell : row.cells) {
+            if (cell.label)
+                continue;
+            const QFontMetricsF characters(cell.characterFont), marks(cell.markFont);
+            QFont bold = cell.markFont;
+            bold.setBold(true);
+            QVERIFY2(characters.horizontalAdvance(cell.character) <= cell.width,
+                     qPrintable(cell.character));
+            QStringList shown{cell.reading, cell.tone};
+            for (const QString &label : cell.under.split(u'\n', Qt::SkipEmptyParts)) {
+                shown.append(label);
+                ++labels;
             }
+            for (const QString &part : shown)
+                QVERIFY2(marks.horizontalAdvance(part) <= cell.width, qPrintable(part));
+            QVERIFY2(QFontMetricsF(bold).horizontalAdvance(cell.sign) <= cell.width,
+                     qPrintable(cell.sign));
         }
     }
     QVERIFY(labels > 0);

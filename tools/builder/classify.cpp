@@ -2,6 +2,10 @@
 // explains them; the builder tests hold a table of examples.
 #include "tools/builder/classify.h"
 
+#include "catalogue/tonetables.h"
+#include "pinyin/analysis.h"
+#include "pinyin/verseform.h"
+
 #include <QList>
 #include <algorithm>
 
@@ -93,6 +97,30 @@ QString formFromTags(const QStringList &tags) {
     return {};
 }
 
+// The work's tones from the data set's marks, as the reader takes them from the catalogue.
+std::vector<tone::Class> tonesOf(const WorkFacts &work) {
+    std::vector<tone::Class> tones;
+    for (const char kept : tonetables::align(work.text, work.strains))
+        tones.push_back(kept == tonetables::level     ? tone::Class::Level
+                        : kept == tonetables::oblique ? tone::Class::Oblique
+                                                      : tone::Class::Unknown);
+    return tones;
+}
+
+// Lines of a regulated form's shape, read as the reading mode reads them: the regulated
+// form where the text keeps it, else old-style verse of its line length (a 古绝 is filed
+// with the 五古 or 七古 of its length); the shape's name where the reading sees no such
+// shape (clauses cut at blanks, which the reading does not cut).
+QString formReadFromText(const WorkFacts &work, const QString &shape) {
+    const analysis::Analysis read = analysis::analyse(
+        {0, work.title, {}, {}}, analysis::linesOf(work.text, tonesOf(work), nullptr));
+    if (!read.form.isEmpty())
+        return read.form;
+    if (read.oldStyleForm.isEmpty())
+        return shape;
+    return verseform::named(shape)->length == 5 ? QStringLiteral("五古") : QStringLiteral("七古");
+}
+
 QString formFromShape(const WorkFacts &work) {
     const QList<int> lengths = clauseLengths(work.text);
     if (lengths.isEmpty())
@@ -109,14 +137,15 @@ QString formFromShape(const WorkFacts &work) {
     const bool five = length == 5;
     const auto count = lengths.size();
     if (count == 4)
-        return five ? QStringLiteral("五绝") : QStringLiteral("七绝");
+        return formReadFromText(work, five ? QStringLiteral("五绝") : QStringLiteral("七绝"));
     if (count == 8)
-        return five ? QStringLiteral("五律") : QStringLiteral("七律");
+        return formReadFromText(work, five ? QStringLiteral("五律") : QStringLiteral("七律"));
     if (count > 8) {
-        const bool regulated = count % 2 == 0 && (work.title.contains(QStringLiteral("排律")) ||
-                                                  tonesRegulated(work.strains, count, length));
-        if (regulated)
+        // A title that names the form is the poet's own word for it.
+        if (count % 2 == 0 && work.title.contains(QStringLiteral("排律")))
             return five ? QStringLiteral("五排") : QStringLiteral("七排");
+        if (count % 2 == 0)
+            return formReadFromText(work, five ? QStringLiteral("五排") : QStringLiteral("七排"));
         return five ? QStringLiteral("五古") : QStringLiteral("七古");
     }
     // Two, three, five, six or seven lines: verse of that line length in no fixed form.
@@ -124,7 +153,7 @@ QString formFromShape(const WorkFacts &work) {
 }
 
 // 1 for 平, -1 for 仄, 0 where the character may be read either way or is unknown.
-int tone(const QString &line, qsizetype at) {
+int markedTone(const QString &line, qsizetype at) {
     if (at >= line.size())
         return 0;
     if (line[at] == QChar(u'平'))
@@ -152,11 +181,11 @@ bool tonesRegulated(const QString &strains, qsizetype lines, int length) {
         const QString &line = tones[i];
         if (line.size() != length)
             return false;
-        check(tone(line, 1), tone(line, 3), false);
+        check(markedTone(line, 1), markedTone(line, 3), false);
         if (length == 7)
-            check(tone(line, 3), tone(line, 5), false);
+            check(markedTone(line, 3), markedTone(line, 5), false);
         if (i > 0) // the second line of a couplet opposes the first; the next couplet sticks
-            check(tone(tones[i - 1], 1), tone(line, 1), i % 2 == 0);
+            check(markedTone(tones[i - 1], 1), markedTone(line, 1), i % 2 == 0);
     }
     // A few licences are allowed; a poem whose tones are mostly unknown proves nothing.
     const int possible = static_cast<int>(lines) * (length == 7 ? 3 : 2) - 1;

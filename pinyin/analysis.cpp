@@ -1,6 +1,7 @@
 #include "pinyin/analysis.h"
 
 #include "pinyin/annotator.h"
+#include "pinyin/longregulated.h"
 #include "pinyin/tonepattern.h"
 #include "pinyin/verseform.h"
 #include "pinyin/versetone.h"
@@ -250,9 +251,12 @@ const verseform::Form *shapedForm(const std::vector<Line> &lines) {
     return verseform::ofShape(int(length), int(lines.size()));
 }
 
-// Whether a work read as regulated verse keeps its patterns closely enough to be one: at
-// least half its lines break no rule.
+// Whether a work read as regulated verse keeps its patterns closely enough to be one: a
+// 绝 or a 律 where at least half its lines break no rule, a 排律 as longregulated judges it.
 bool keepsThePatterns(const Analysis &work) {
+    if (!verseform::keepsPatterns(work.form))
+        return longregulated::keepsThePatterns(
+            longregulated::measure(patternTones(work.lines), false));
     const auto clean = std::count_if(work.lines.cbegin(), work.lines.cend(), [](const Line &l) {
         return std::all_of(l.chars.cbegin(), l.chars.cend(),
                            [](const Char &c) { return c.breaks.isEmpty(); });

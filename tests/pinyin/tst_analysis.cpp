@@ -517,6 +517,30 @@ void TestAnalysis::theFormComesFromTheTextsShape_data() {
                                           << "" << 0;
     QTest::newRow("春望 filed as 五古") << "五古" << chunWang << "五律"
                                         << "" << 0;
+    // Ten lines or more: a 排律 where four lines in five keep the patterns, 粘对 included,
+    // as 钱起's 省试湘灵鼓瑟 does (苦调 read tiáo costs it two of the eleven 粘对 places);
+    // old-style verse where they keep them as chance has it, though it rhymes in one level
+    // group: 柳宗元 南涧中题 (twelve lines of sixteen clean) and 李白 月下独酌 其二.
+    QTest::newRow("省试湘灵鼓瑟: a 五排")
+        << ""
+        << "善鼓云和瑟，常闻帝子灵。冯夷空自舞，楚客不堪听。苦调凄金石，清音入杳冥。"
+           "苍梧来怨慕，白芷动芳馨。流水传潇浦，悲风过洞庭。曲终人不见，江上数峰青。"
+        << "五排"
+        << "" << 0;
+    QTest::newRow("南涧中题: a 五古 of sixteen lines")
+        << ""
+        << "秋气集南涧，独游亭午时。回风一萧瑟，林影久参差。始至若有得，稍深遂忘疲。"
+           "羁禽响幽谷，寒藻舞沦漪。去国魂已游，怀人泪空垂。孤生易为感，失路少所宜。"
+           "索寞竟何事，徘徊只自知。谁为后来者，当与此心期。"
+        << ""
+        << "五古" << 0;
+    QTest::newRow("月下独酌 其二 filed as 五排")
+        << "五排"
+        << "天若不爱酒，酒星不在天。地若不爱酒，地应无酒泉。天地既爱酒，爱酒不愧天。"
+           "已闻清比圣，复道浊如贤。贤圣既已饮，何必求神仙。三杯通大道，一斗合自然。"
+           "但得酒中趣，勿为醒者传。"
+        << ""
+        << "五古" << 0;
     // A 散曲 sung to its tune keeps its label, whatever its shape.
     QTest::newRow("散曲 of a 绝's shape") << "散曲" << chunWang.left(24) << ""
                                           << "" << 0;

@@ -65,6 +65,8 @@ class TestBuilder : public QObject {
     void numberedFilesSortByNumber();
     void genreRules_data();
     void genreRules();
+    void genreReadsTheTextAsTheCatalogueKeepsIt_data();
+    void genreReadsTheTextAsTheCatalogueKeepsIt();
     void regulatedTones_data();
     void regulatedTones();
     void categoryByPrecedence_data();
@@ -587,6 +589,15 @@ void TestBuilder::genreRules_data() {
                                        "荡胸生曾云，决眦入归鸟。会当凌绝顶，一览众山小。")
                                 << none << ""
                                 << "五古";
+    // Sixteen lines rhymed in one level group, twelve of them clean: fewer than a 排律 keeps.
+    QTest::newRow("南涧中题: 五古")
+        << poem << ""
+        << QStringLiteral("秋气集南涧，独游亭午时。回风一萧瑟，林影久参差。始至若有得，"
+                          "稍深遂忘疲。羁禽响幽谷，寒藻舞沦漪。去国魂已游，怀人泪空垂。"
+                          "孤生易为感，失路少所宜。索寞竟何事，徘徊只自知。谁为后来者，"
+                          "当与此心期。")
+        << none << ""
+        << "五古";
     QTest::newRow("七古 of four lines: 七古") << poem << "" << seven4 << none << ""
                                               << "七古";
     QTest::newRow("labelled 五绝: the label")
@@ -652,6 +663,44 @@ void TestBuilder::genreRules() {
     QFETCH(QString, strains);
     QFETCH(QString, genre);
     QCOMPARE(genreOf({static_cast<WorkKind>(kind), title, text, tags, strains}), genre);
+}
+
+// The reading mode reads the text the catalogue keeps, so the genre does: a character
+// GBK lacks is kept in its standard form where it has one (𪩘 as 巘), else as □, which
+// cuts its line; the data set's text is read then. Where a bracket or a character the
+// reading does not take cuts that too, the shape alone decides, the marks a 排律.
+void TestBuilder::genreReadsTheTextAsTheCatalogueKeepsIt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("genre");
+    // 孙觌 艮庵: ten lines rhymed in 十三元 that break 对 and 二四六 at will.
+    const QString genAn = QStringLiteral("高人擅一壑，青山独当门。拄笏坐终日，似与若人言。"
+                                         "微云抱𪩘出，细溜触石喧。绝壁挂夜斗，曾甍上朝暾。"
+                                         "更探东篱菊，共尽北海尊。");
+    QString genAnStored = genAn;
+    genAnStored.replace(QStringLiteral("𪩘"), QStringLiteral("巘"));
+    QTest::newRow("艮庵, 𪩘 kept as 巘: 五古") << genAn << genAnStored << "五古";
+    const QString xiangLing = QStringLiteral("善鼓云和瑟，常闻帝子灵。冯夷空自舞，楚客不堪听。"
+                                             "苦调凄金石，清音入杳冥。苍梧来怨慕，白芷动芳馨。"
+                                             "流水传潇浦，悲风过洞庭。曲终人不见，江上数峰青。");
+    QString cut = xiangLing;
+    cut.replace(QStringLiteral("潇"), QStringLiteral("□"));
+    QTest::newRow("a 排律 with a character GBK lacks: 五排") << xiangLing << cut << "五排";
+    QTest::newRow("a 排律's shape cut by 𪩘: 五古")
+        << QString(xiangLing).replace(u'潇', QStringLiteral("𪩘")) << ""
+        << "五古";
+    QTest::newRow("a 排律's shape cut by a bracket: 五古")
+        << QString(xiangLing).replace(QStringLiteral("潇浦"), QStringLiteral("[潇]浦")) << ""
+        << "五古";
+    QTest::newRow("a 绝's shape cut by □: 五绝")
+        << xiangLing.left(24) << QString(xiangLing.left(24)).replace(u'冯', u'□') << "五绝";
+}
+
+void TestBuilder::genreReadsTheTextAsTheCatalogueKeepsIt() {
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QFETCH(QString, genre);
+    QCOMPARE(genreOf({WorkKind::Poem, {}, text, {}, {}}, stored), genre);
 }
 
 void TestBuilder::regulatedTones_data() {

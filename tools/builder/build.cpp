@@ -465,7 +465,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
     std::vector<CatalogueWork> works;
     works.reserve(drafts.size() * static_cast<std::size_t>(copies));
     for (Draft &draft : drafts) {
-        const QString genre = genreOf(draft.facts);
+        const QString genre = genreOf(draft.facts, gbk::decode(draft.work.nr));
         const QString category = categoryOf(draft.facts);
         draft.work.tc = gbk::encode(genre);
         draft.work.lb = gbk::encode(category);

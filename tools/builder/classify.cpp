@@ -97,10 +97,11 @@ QString formFromTags(const QStringList &tags) {
     return {};
 }
 
-// The work's tones from the data set's marks, as the reader takes them from the catalogue.
-std::vector<tone::Class> tonesOf(const WorkFacts &work) {
+// The tones of a text from the data set's marks, as the reader takes them from the
+// catalogue.
+std::vector<tone::Class> tonesOf(const QString &text, const QString &strains) {
     std::vector<tone::Class> tones;
-    for (const char kept : tonetables::align(work.text, work.strains))
+    for (const char kept : tonetables::align(text, strains))
         tones.push_back(kept == tonetables::level     ? tone::Class::Level
                         : kept == tonetables::oblique ? tone::Class::Oblique
                                                       : tone::Class::Unknown);
@@ -109,19 +110,28 @@ std::vector<tone::Class> tonesOf(const WorkFacts &work) {
 
 // Lines of a regulated form's shape, read as the reading mode reads them: the regulated
 // form where the text keeps it, else old-style verse of its line length (a 古绝 is filed
-// with the 五古 or 七古 of its length); the shape's name where the reading sees no such
-// shape (clauses cut at blanks, which the reading does not cut).
-QString formReadFromText(const WorkFacts &work, const QString &shape) {
+// with the 五古 or 七古 of its length). Empty where the reading sees no such shape.
+QString formReadFrom(const WorkFacts &work, const QString &text, int length) {
     const analysis::Analysis read = analysis::analyse(
-        {0, work.title, {}, {}}, analysis::linesOf(work.text, tonesOf(work), nullptr));
+        {0, work.title, {}, {}}, analysis::linesOf(text, tonesOf(text, work.strains), nullptr));
     if (!read.form.isEmpty())
         return read.form;
     if (read.oldStyleForm.isEmpty())
-        return shape;
-    return verseform::named(shape)->length == 5 ? QStringLiteral("五古") : QStringLiteral("七古");
+        return {};
+    return length == 5 ? QStringLiteral("五古") : QStringLiteral("七古");
 }
 
-QString formFromShape(const WorkFacts &work) {
+// The form of the text the catalogue keeps, which the reading mode reads; where a character
+// GBK lacks (kept as □) cuts a line there, of the data set's own text; empty where an
+// editor's bracket or a character beyond the reading's (𪩘) cuts that too.
+QString formReadFromText(const WorkFacts &work, const QString &stored, int length) {
+    const QString read = formReadFrom(work, stored.isEmpty() ? work.text : stored, length);
+    if (!read.isEmpty() || stored.isEmpty() || stored == work.text)
+        return read;
+    return formReadFrom(work, work.text, length);
+}
+
+QString formFromShape(const WorkFacts &work, const QString &stored) {
     const QList<int> lengths = clauseLengths(work.text);
     if (lengths.isEmpty())
         return QStringLiteral("杂言");
@@ -136,16 +146,24 @@ QString formFromShape(const WorkFacts &work) {
         return QStringLiteral("杂言");
     const bool five = length == 5;
     const auto count = lengths.size();
+    // A title that names the form is the poet's own word for it.
+    const bool namedPailu = count > 8 && work.title.contains(QStringLiteral("排律"));
+    if ((count == 4 || count == 8 || (count > 8 && count % 2 == 0)) && !namedPailu) {
+        const QString read = formReadFromText(work, stored, length);
+        if (!read.isEmpty())
+            return read;
+    }
+    // The shape alone where the reading cannot judge the text, as the reading mode then
+    // shows no form: 绝 and 律 by their lines, 排律 by the data set's marks.
     if (count == 4)
-        return formReadFromText(work, five ? QStringLiteral("五绝") : QStringLiteral("七绝"));
+        return five ? QStringLiteral("五绝") : QStringLiteral("七绝");
     if (count == 8)
-        return formReadFromText(work, five ? QStringLiteral("五律") : QStringLiteral("七律"));
+        return five ? QStringLiteral("五律") : QStringLiteral("七律");
     if (count > 8) {
-        // A title that names the form is the poet's own word for it.
-        if (count % 2 == 0 && work.title.contains(QStringLiteral("排律")))
+        const bool regulated =
+            count % 2 == 0 && (namedPailu || tonesRegulated(work.strains, count, length));
+        if (regulated)
             return five ? QStringLiteral("五排") : QStringLiteral("七排");
-        if (count % 2 == 0)
-            return formReadFromText(work, five ? QStringLiteral("五排") : QStringLiteral("七排"));
         return five ? QStringLiteral("五古") : QStringLiteral("七古");
     }
     // Two, three, five, six or seven lines: verse of that line length in no fixed form.
@@ -192,7 +210,7 @@ bool tonesRegulated(const QString &strains, qsizetype lines, int length) {
     return checks * 2 >= possible && faults * 10 <= checks;
 }
 
-QString genreOf(const WorkFacts &work) {
+QString genreOf(const WorkFacts &work, const QString &stored) {
     switch (work.kind) {
     case WorkKind::Ci:
         return QStringLiteral("词");
@@ -206,7 +224,7 @@ QString genreOf(const WorkFacts &work) {
     if (isYuefu(work))
         return QStringLiteral("乐府");
     const QString form = formFromTags(work.tags);
-    return form.isEmpty() ? formFromShape(work) : form;
+    return form.isEmpty() ? formFromShape(work, stored) : form;
 }
 
 namespace {

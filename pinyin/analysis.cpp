@@ -254,9 +254,13 @@ const verseform::Form *shapedForm(const std::vector<Line> &lines) {
 // Whether a work read as regulated verse keeps its patterns closely enough to be one: a
 // 绝 or a 律 where at least half its lines break no rule, a 排律 as longregulated judges it.
 bool keepsThePatterns(const Analysis &work) {
-    if (!verseform::keepsPatterns(work.form))
-        return longregulated::keepsThePatterns(
-            longregulated::measure(patternTones(work.lines), false));
+    if (!verseform::keepsPatterns(work.form)) {
+        longregulated::Keeping keeping = longregulated::measure(patternTones(work.lines), false);
+        for (std::size_t i = 1; i < work.lines.size(); i += 2)
+            keeping.offRhyme +=
+                !work.lines[i].rhyme || work.lines[i].rhyme->status == rhyme::Status::OutOfGroup;
+        return longregulated::keepsThePatterns(keeping);
+    }
     const auto clean = std::count_if(work.lines.cbegin(), work.lines.cend(), [](const Line &l) {
         return std::all_of(l.chars.cbegin(), l.chars.cend(),
                            [](const Char &c) { return c.breaks.isEmpty(); });

@@ -2,6 +2,7 @@
 
 #include "pinyin/tonepattern.h"
 
+#include <algorithm>
 #include <set>
 
 namespace longregulated {
@@ -28,7 +29,8 @@ Keeping measure(const std::vector<std::vector<tone::Class>> &lines, bool oblique
 bool keepsThePatterns(const Keeping &keeping) {
     if (keeping.lines < 4 || keeping.joins * 2 < keeping.lines - 1)
         return false; // tones mostly unknown prove nothing
-    return keeping.cleanLines * 5 >= keeping.lines * 4;
+    return keeping.cleanLines * 5 >= keeping.lines * 4 &&
+           keeping.offRhyme <= std::max(1, keeping.lines / 16);
 }
 
 } // namespace longregulated

@@ -541,6 +541,13 @@ void TestAnalysis::theFormComesFromTheTextsShape_data() {
            "但得酒中趣，勿为醒者传。"
         << ""
         << "五古" << 0;
+    // A 排律 keeps one rhyme: 刘希夷 代闺人春日 rhymes 彩 待 before it turns to 五微.
+    QTest::newRow("代闺人春日, its rhyme changed: a 五古")
+        << ""
+        << "珠帘的晓光，玉颜艳春彩。林间鸟鸣唤，户外花相待。花鸟惜芳菲，鸟鸣花乱飞。"
+           "人今伴花鸟，日暮不能归。池月怜歌扇，山云爱舞衣。佳期杨柳陌，携手莫相违。"
+        << ""
+        << "五古" << 0;
     // A 散曲 sung to its tune keeps its label, whatever its shape.
     QTest::newRow("散曲 of a 绝's shape") << "散曲" << chunWang.left(24) << ""
                                           << "" << 0;

@@ -1,9 +1,9 @@
 // sici-bench-genre: how two builds of a catalogue file the same works under 体裁, and a
 // sample, drawn with a fixed seed, of works whose genre differs, for a hand check.
-//   sici-bench-genre BEFORE_DIR AFTER_DIR [SEED [COUNT]]
-// Prints each genre's count in both, then COUNT (40) works whose genre changed, each with
-// its id, poet, title, both genres and its text. The same seed draws the same works from
-// the same two catalogues.
+//   sici-bench-genre BEFORE_DIR AFTER_DIR [SEED [COUNT [GENRE]]]
+// Prints each genre's count in both, then COUNT (40) works whose genre changed (to or from
+// GENRE, if given), each with its id, poet, title, both genres and its text. The same seed
+// draws the same works from the same two catalogues.
 #include "base/gbk.h"
 #include "catalogue/connection.h"
 #include "settings.h"
@@ -67,7 +67,8 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: sici-bench-genre BEFORE_DIR AFTER_DIR [SEED [COUNT]]\n");
+        std::fprintf(stderr,
+                     "usage: sici-bench-genre BEFORE_DIR AFTER_DIR [SEED [COUNT [GENRE]]]\n");
         return 2;
     }
     const QMap<qint64, Filed> before = worksOf(args[1]);
@@ -83,14 +84,16 @@ int main(int argc, char **argv) {
                     qPrintable(it.key().isEmpty() ? QStringLiteral("-") : it.key()), it->first,
                     it->second);
 
+    const QString only = args.value(5);
     std::vector<qint64> changed;
     QMap<QString, int> moves;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         const auto old = before.constFind(it.key());
         if (old == before.cend() || old->genre == it->genre)
             continue;
-        changed.push_back(it.key());
         ++moves[old->genre + QStringLiteral(" → ") + it->genre];
+        if (only.isEmpty() || old->genre == only || it->genre == only)
+            changed.push_back(it.key());
     }
     std::printf("\n%zu works change genre:\n", changed.size());
     for (auto it = moves.cbegin(); it != moves.cend(); ++it)
@@ -104,7 +107,8 @@ int main(int argc, char **argv) {
     for (std::size_t i = 0; i < count && i < changed.size(); ++i)
         std::swap(changed[i], changed[i + draw() % (changed.size() - i)]);
     changed.resize(std::min(count, changed.size()));
-    std::printf("\nsample of %zu, seed %u:\n", changed.size(), seed);
+    std::printf("\nsample of %zu, seed %u%s:\n", changed.size(), seed,
+                qPrintable(only.isEmpty() ? QString() : QStringLiteral(", to or from ") + only));
     Connection content(args[2] + QStringLiteral("/sici.dbf"));
     content.open();
     int n = 0;

@@ -14,7 +14,7 @@ struct Keeping {
     int lines = 0;
     int cleanLines = 0; // lines that break no rule: 二四六, 对, 粘, 孤平, 三平尾
     int joins = 0;      // places where 对 or 粘 is judged: both second characters known
-    int offRhyme = 0;   // even lines that do not rhyme in the poem's group (出韵, 换韵)
+    int offRhyme = 0;   // even lines off the rhyme: 换韵, 出韵 beyond a neighbouring group
 };
 
 // The lines' tones judged couplet by couplet as tonepattern::check judges a 律诗's.

@@ -548,6 +548,16 @@ void TestAnalysis::theFormComesFromTheTextsShape_data() {
            "人今伴花鸟，日暮不能归。池月怜歌扇，山云爱舞衣。佳期杨柳陌，携手莫相违。"
         << ""
         << "五古" << 0;
+    // 庚 and 青 rhymed together, as Song poets did in 排律: one rhyme, not a change of it
+    // (姜特立 湖光为刘庆远作也).
+    QTest::newRow("湖光, 庚 and 青 together: a 五排")
+        << ""
+        << "湖水浸坤轴，湖光混太清。风来縠纹起，夜静镜奁平。初讶琉璃软，还疑组练横。"
+           "微茫连泽国，潋滟蹙寒汀。破碎翻千月，泓澄印万星。雨来添点缀，日射斗晶荧。"
+           "桥影虹垂涧，杉阴幕覆亭。鱼跳全荐玉，山卧半沈青。小泛依吴榜，长谣任楚萍。"
+           "挤排李白醉，勾引屈原醒。暇日宜呼客，平时好濯缨。吟哦万景集，未足称诗情。"
+        << "五排"
+        << "" << 0;
     // A 散曲 sung to its tune keeps its label, whatever its shape.
     QTest::newRow("散曲 of a 绝's shape") << "散曲" << chunWang.left(24) << ""
                                           << "" << 0;

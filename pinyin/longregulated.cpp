@@ -19,6 +19,11 @@ Keeping measure(const std::vector<std::vector<tone::Class>> &lines, bool oblique
         for (const tonepattern::Mark &m : tonepattern::check(four, obliqueRhyme))
             brokenLines.insert(int(start) + m.line);
     }
+    // A couplet's first line, but the poem's first, which may rhyme, ends oblique in a poem
+    // rhymed level: ending level it would rhyme where no rhyme is due.
+    for (std::size_t i = 2; i < lines.size(); i += 2)
+        if (!lines[i].empty() && lines[i].back() == tone::Class::Level)
+            brokenLines.insert(int(i));
     for (std::size_t i = 1; i < lines.size(); ++i)
         keeping.joins += lines[i].size() > 1 && lines[i - 1].size() > 1 &&
                          tone::isKnown(lines[i][1]) && tone::isKnown(lines[i - 1][1]);

@@ -12,7 +12,8 @@ namespace longregulated {
 // How closely the lines keep the patterns of regulated verse.
 struct Keeping {
     int lines = 0;
-    int cleanLines = 0; // lines that break no rule: 二四六, 对, 粘, 孤平, 三平尾
+    int cleanLines = 0; // lines that break no rule: 二四六, 对, 粘, 孤平, 三平尾, and a
+                        // couplet's first line ending level
     int joins = 0;      // places where 对 or 粘 is judged: both second characters known
     int offRhyme = 0;   // even lines off the rhyme: 换韵, 出韵 beyond a neighbouring group
 };

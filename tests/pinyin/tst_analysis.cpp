@@ -541,6 +541,16 @@ void TestAnalysis::theFormComesFromTheTextsShape_data() {
            "但得酒中趣，勿为醒者传。"
         << ""
         << "五古" << 0;
+    // A couplet's first line ending level rhymes where no rhyme is due, as only old-style
+    // verse does: 张谓's 读后汉逸人传 (谁谓颍阳人, 名位苟无心).
+    QTest::newRow("读后汉逸人传: a 五古 of twenty lines")
+        << ""
+        << "子陵没已久，读史思其贤。谁谓颍阳人，千秋如比肩。尝闻汉皇帝，曾是旷周旋。"
+           "名位苟无心，对君犹可眠。东过富春渚，乐此佳山川。夜卧松下月，朝看江上烟。"
+           "钓时如有待，钓罢应忘筌。生事在林壑，悠悠经暮年。于今七里濑，遗迹尚依然。"
+           "高台竟寂寞，流水空潺湲。"
+        << ""
+        << "五古" << 0;
     // A 排律 keeps one rhyme: 刘希夷 代闺人春日 rhymes 彩 待 before it turns to 五微.
     QTest::newRow("代闺人春日, its rhyme changed: a 五古")
         << ""

@@ -119,6 +119,8 @@ QJsonObject rankEntry(const char *author, const char *title, int count,
 const int anthologyRaise = static_cast<int>(std::lround(100 * std::log(10.0)));
 const int schoolRaise = static_cast<int>(std::lround(100 * std::log(20.0)));
 const int themesRaise = static_cast<int>(std::lround(100 * std::log(10.0)));
+// Each editor who chose a work beside the first: as if found √10 times as often.
+const int furtherEditorRaise = static_cast<int>(std::lround(100 * std::log(std::sqrt(10.0))));
 
 const char *const workTables[] = {"select * from sici order by id", "select * from poet"};
 const char *const contentTables[] = {
@@ -370,7 +372,12 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
                            tagged(work("楊萬里", "小池", {"泉眼無聲惜細流，樹陰照水愛晴柔。"}),
                                   {QStringLiteral("小学古诗")}),
                            tagged(work("楊萬里", "湖上", {"湖上湖邊皆是春，春風吹水水無塵。"}),
-                                  {QStringLiteral("西湖")})});
+                                  {QStringLiteral("西湖")}),
+                           work("朱熹", "春日", {"勝日尋芳泗水濱，無邊光景一時新。"}),
+                           work("朱熹", "觀書有感", {"半畝方塘一鑑開，天光雲影共徘徊。"}),
+                           work("朱熹", "泛舟", {"昨夜江邊春水生，艨艟巨艦一毛輕。"}),
+                           tagged(work("朱熹", "偶成", {"少年易老學難成，一寸光陰不可輕。"}),
+                                  {QStringLiteral("古诗三百首")})});
     m_choicesData->append(
         QStringLiteral("songci/ci.song.0.json"),
         {work("柳永", "雨霖铃", {"寒蝉凄切，对长亭晚，骤雨初歇。"}, "rhythmic"),
@@ -386,7 +393,10 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
                 {QStringLiteral("宋词三百首")}),
          tagged(work("周邦彦", "苏幕遮", {"陇云沉，新月小。"}, "rhythmic"),
                 {QStringLiteral("宋词精选")}),
-         work("周邦彦", "苏幕遮", {"柳丝长，春日暖。"}, "rhythmic")});
+         work("周邦彦", "苏幕遮", {"柳丝长，春日暖。"}, "rhythmic"),
+         tagged(work("张先", "天仙子", {"水调数声持酒听，午醉醒来愁未醒。"}, "rhythmic"),
+                {QStringLiteral("宋词三百首"), QStringLiteral("宋词精选")}),
+         work("张先", "天仙子", {"十岁手如芽子笋，固爱弄妆偏解趁。"}, "rhythmic")});
     m_choicesData->append(
         QStringLiteral("songci/author.song.json"),
         {biography("柳永", "代表作有《雨霖铃》等。主要作品有：雨霖铃（寒蝉凄切）"),
@@ -397,7 +407,8 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
                            rankEntry("劉克", "馬上", 99999), rankEntry("韓駒", "馬上", 99999),
                            rankEntry("李彭", "馬上", 99999), rankEntry("陸游", "示兒", 999),
                            rankEntry("陸游", "示兒", 999), rankEntry("楊萬里", "小池", 999),
-                           rankEntry("楊萬里", "湖上", 999)});
+                           rankEntry("楊萬里", "湖上", 999), rankEntry("朱熹", "春日", 999),
+                           rankEntry("朱熹", "觀書有感", 9999), rankEntry("朱熹", "泛舟", 99999)});
     m_choicesData->append(QStringLiteral("rank/ci/ci.song.rank.1000.json"),
                           {rankEntry("柳永", "雨霖铃", 9999, "rhythmic"),
                            rankEntry("柳永", "雨霖铃", 9999, "rhythmic"),
@@ -409,7 +420,9 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
                            rankEntry("周邦彦", "苏幕遮", 9999, "rhythmic"),
                            rankEntry("周邦彦", "苏幕遮", 9999, "rhythmic"),
                            rankEntry("晏殊", "浣溪沙", 9999, "rhythmic"),
-                           rankEntry("晏殊", "浣溪沙", 9999, "rhythmic")});
+                           rankEntry("晏殊", "浣溪沙", 9999, "rhythmic"),
+                           rankEntry("张先", "天仙子", 9999, "rhythmic"),
+                           rankEntry("张先", "天仙子", 9999, "rhythmic")});
     m_choices = std::make_unique<Built>(m_choicesData->dir.path(), corpus(Corpus::Full));
     // 马上 loses twice what the other poets' median score exceeds the typical one by.
     const double common =
@@ -461,6 +474,21 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
         << "浣溪沙"
         << listed({"浣溪沙·一曲新词酒一杯", "浣溪沙·小阁重帘有燕过"},
                   {documentedFame(9999, 9999, 9999, 1) + anthologyRaise,
+                   documentedFame(9999, 9999, 9999, 2)});
+    // 偶成, which an anthology holds and the engines were never asked about, is known as
+    // well as 朱熹's middle work, and raised by the choice.
+    QTest::newRow("an uncounted poem an anthology holds: its poet's typical work")
+        << "朱熹"
+        << ""
+        << listed({"春日", "观书有感", "泛舟", "偶成"},
+                  {documentedFame(999, 999, 999, 1), documentedFame(9999, 9999, 9999, 1),
+                   documentedFame(99999, 99999, 99999, 1),
+                   documentedFame(9999, 9999, 9999, 1) + anthologyRaise});
+    QTest::newRow("two anthologies' choice counts twice, the second half as much")
+        << "张先"
+        << "天仙子"
+        << listed({"天仙子·水调数声持酒听", "天仙子·十岁手如芽子笋"},
+                  {documentedFame(9999, 9999, 9999, 1) + anthologyRaise + furtherEditorRaise,
                    documentedFame(9999, 9999, 9999, 2)});
     QTest::newRow("two singled out share the search between them")
         << "周邦彦"

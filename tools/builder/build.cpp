@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -79,6 +80,7 @@ struct Draft {
     FameChoices choices;     // what singles it out
     bool tuneNamed = false;  // a ci whose tune alone its poet's biography names
     bool chosen = false;     // an anthology holds it
+    int counted = 0;         // its figure from the counts alone, before any choice raised it
     QStringList collections; // that hold its text, in reading order
 };
 
@@ -108,8 +110,10 @@ void markNamedCi(std::vector<Draft> &drafts, const NamedCi &named) {
     for (Draft &draft : drafts) {
         if (draft.facts.kind != WorkKind::Ci)
             continue;
-        if (named.byOpening(gbk::decode(draft.work.zz), draft.facts.text))
+        if (named.byOpening(gbk::decode(draft.work.zz), draft.facts.text)) {
             draft.choices.anthology = true;
+            draft.choices.editors |= biographyBit;
+        }
         if (draft.choices.anthology)
             byOpening.insert(gbk::decode(draft.work.zz) + QChar(u'\0') + draft.tune);
     }
@@ -119,6 +123,7 @@ void markNamedCi(std::vector<Draft> &drafts, const NamedCi &named) {
             !byOpening.contains(author + QChar(u'\0') + draft.tune) &&
             named.byTune(author, draft.tune)) {
             draft.choices.anthology = true;
+            draft.choices.editors |= biographyBit;
             draft.tuneNamed = true;
         }
     }
@@ -189,6 +194,21 @@ QHash<QString, qsizetype> singledOut(const std::vector<Draft> &drafts) {
 // under a title that rank/ does not know (花间集's 菩萨蛮 其一, 唐诗三百首's 送元二使安西
 // for 渭城曲) takes the largest figure of the works of its author that open with the same
 // clause and have an entry of their own. Then each choice raises the figure.
+// Each poet's typical figure: the median of the poet's works that rank/ counted.
+QHash<QByteArray, int> typicalFigures(const std::vector<Draft> &drafts) {
+    QHash<QByteArray, std::vector<int>> figures;
+    for (const Draft &draft : drafts)
+        if (draft.work.fame > 0)
+            figures[draft.work.zz].push_back(draft.work.fame);
+    QHash<QByteArray, int> typical;
+    for (auto it = figures.begin(); it != figures.end(); ++it) {
+        std::vector<int> &all = *it;
+        std::nth_element(all.begin(), all.begin() + long(all.size() / 2), all.end());
+        typical.insert(it.key(), all[all.size() / 2]);
+    }
+    return typical;
+}
+
 void settleFame(std::vector<Draft> &drafts, const NamedCi &named) {
     markNamedCi(drafts, named);
     shareChoices(drafts);
@@ -211,11 +231,22 @@ void settleFame(std::vector<Draft> &drafts, const NamedCi &named) {
             kept = std::max(kept, draft.work.fame);
         }
     }
+    const QHash<QByteArray, int> typical = typicalFigures(drafts);
     for (Draft &draft : drafts) {
         if (draft.work.fame == 0)
             draft.work.fame = largest.value(copyKey(draft));
+        // A poem the engines were never asked about (杜牧's 清明, which 千家诗 holds and
+        // 全唐诗 does not) is not unknown where an editor chose it: its poet's typical work.
+        if (draft.work.fame == 0 && draft.choices.any() &&
+            !FameTable::namesNoOne(gbk::decode(draft.work.zz)))
+            draft.work.fame = typical.value(draft.work.zz);
+        draft.counted = draft.work.fame;
         if (draft.choices.anthology)
             draft.work.fame = FameTable::raised(draft.work.fame, 10);
+        // Each further editor who chose it, independently of the first, as much again as
+        // half the first's choice: 登岳阳楼 that 千家诗, 唐诗三百首 and 水墨唐诗 all hold.
+        for (int more = 1; more < draft.choices.choosers(); ++more)
+            draft.work.fame = FameTable::raised(draft.work.fame, std::sqrt(10.0));
         if (draft.choices.school)
             draft.work.fame = FameTable::raised(draft.work.fame, 20);
         if (draft.choices.themed)
@@ -262,6 +293,11 @@ void putMainTextsFirst(std::vector<Draft> &drafts, BuildSummary &summary) {
             moved.push_back(std::move(drafts[member]));
         }
         moved.front().work.fame = fame;
+        // What singles the poem out raised its main text; its other texts keep the counts
+        // alone, so a poet's list in fame order begins with poems, not with a famous poem's
+        // three texts (送友人 in 全唐诗, 唐诗三百首 and 御定全唐诗).
+        for (std::size_t k = 1; k < moved.size(); ++k)
+            moved[k].work.fame = std::min(moved[k].work.fame, moved[k].counted);
         for (std::size_t k = 0; k < places.size(); ++k) {
             moved[k].work.mainText = static_cast<qint64>(places.front() + 1);
             drafts[places[k]] = std::move(moved[k]);
@@ -396,9 +432,10 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                 fame.of(converter.simplify(source.author), facts.title, tune, source.kind);
             // An anthology's headings name forms, not themes: its tags choose nothing more.
             FameChoices choices;
-            if (isAnthology(source.collection))
+            if (isAnthology(source.collection)) {
                 choices.anthology = true;
-            else
+                choices.editors = anthologyBit(collectionNames().value(source.collection));
+            } else
                 choices = choicesOfTags(facts.tags);
             if (const auto it = byContent.constFind(sameKey); it != byContent.constEnd()) {
                 // Read once; what the repeat knows about it still counts.

@@ -119,8 +119,6 @@ QJsonObject rankEntry(const char *author, const char *title, int count,
 const int anthologyRaise = static_cast<int>(std::lround(100 * std::log(10.0)));
 const int schoolRaise = static_cast<int>(std::lround(100 * std::log(20.0)));
 const int themesRaise = static_cast<int>(std::lround(100 * std::log(10.0)));
-// Each editor who chose a work beside the first: as if found √10 times as often.
-const int furtherEditorRaise = static_cast<int>(std::lround(100 * std::log(std::sqrt(10.0))));
 
 const char *const workTables[] = {"select * from sici order by id", "select * from poet"};
 const char *const contentTables[] = {
@@ -393,10 +391,7 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
                 {QStringLiteral("宋词三百首")}),
          tagged(work("周邦彦", "苏幕遮", {"陇云沉，新月小。"}, "rhythmic"),
                 {QStringLiteral("宋词精选")}),
-         work("周邦彦", "苏幕遮", {"柳丝长，春日暖。"}, "rhythmic"),
-         tagged(work("张先", "天仙子", {"水调数声持酒听，午醉醒来愁未醒。"}, "rhythmic"),
-                {QStringLiteral("宋词三百首"), QStringLiteral("宋词精选")}),
-         work("张先", "天仙子", {"十岁手如芽子笋，固爱弄妆偏解趁。"}, "rhythmic")});
+         work("周邦彦", "苏幕遮", {"柳丝长，春日暖。"}, "rhythmic")});
     m_choicesData->append(
         QStringLiteral("songci/author.song.json"),
         {biography("柳永", "代表作有《雨霖铃》等。主要作品有：雨霖铃（寒蝉凄切）"),
@@ -420,9 +415,7 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
                            rankEntry("周邦彦", "苏幕遮", 9999, "rhythmic"),
                            rankEntry("周邦彦", "苏幕遮", 9999, "rhythmic"),
                            rankEntry("晏殊", "浣溪沙", 9999, "rhythmic"),
-                           rankEntry("晏殊", "浣溪沙", 9999, "rhythmic"),
-                           rankEntry("张先", "天仙子", 9999, "rhythmic"),
-                           rankEntry("张先", "天仙子", 9999, "rhythmic")});
+                           rankEntry("晏殊", "浣溪沙", 9999, "rhythmic")});
     m_choices = std::make_unique<Built>(m_choicesData->dir.path(), corpus(Corpus::Full));
     // 马上 loses twice what the other poets' median score exceeds the typical one by.
     const double common =
@@ -484,12 +477,6 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
                   {documentedFame(999, 999, 999, 1), documentedFame(9999, 9999, 9999, 1),
                    documentedFame(99999, 99999, 99999, 1),
                    documentedFame(9999, 9999, 9999, 1) + anthologyRaise});
-    QTest::newRow("two anthologies' choice counts twice, the second half as much")
-        << "张先"
-        << "天仙子"
-        << listed({"天仙子·水调数声持酒听", "天仙子·十岁手如芽子笋"},
-                  {documentedFame(9999, 9999, 9999, 1) + anthologyRaise + furtherEditorRaise,
-                   documentedFame(9999, 9999, 9999, 2)});
     QTest::newRow("two singled out share the search between them")
         << "周邦彦"
         << "苏幕遮"

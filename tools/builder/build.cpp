@@ -16,7 +16,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -110,10 +109,8 @@ void markNamedCi(std::vector<Draft> &drafts, const NamedCi &named) {
     for (Draft &draft : drafts) {
         if (draft.facts.kind != WorkKind::Ci)
             continue;
-        if (named.byOpening(gbk::decode(draft.work.zz), draft.facts.text)) {
+        if (named.byOpening(gbk::decode(draft.work.zz), draft.facts.text))
             draft.choices.anthology = true;
-            draft.choices.editors |= biographyBit;
-        }
         if (draft.choices.anthology)
             byOpening.insert(gbk::decode(draft.work.zz) + QChar(u'\0') + draft.tune);
     }
@@ -123,7 +120,6 @@ void markNamedCi(std::vector<Draft> &drafts, const NamedCi &named) {
             !byOpening.contains(author + QChar(u'\0') + draft.tune) &&
             named.byTune(author, draft.tune)) {
             draft.choices.anthology = true;
-            draft.choices.editors |= biographyBit;
             draft.tuneNamed = true;
         }
     }
@@ -188,12 +184,6 @@ QHash<QString, qsizetype> singledOut(const std::vector<Draft> &drafts) {
     return count;
 }
 
-// The figure of each work. A work that something singles out takes the whole counts of
-// its search (shared with the others it singles out there, if any), the others sharing
-// the search their share. An anthology's copy of a poem
-// under a title that rank/ does not know (花间集's 菩萨蛮 其一, 唐诗三百首's 送元二使安西
-// for 渭城曲) takes the largest figure of the works of its author that open with the same
-// clause and have an entry of their own. Then each choice raises the figure.
 // Each poet's typical figure: the median of the poet's works that rank/ counted.
 QHash<QByteArray, int> typicalFigures(const std::vector<Draft> &drafts) {
     QHash<QByteArray, std::vector<int>> figures;
@@ -209,6 +199,12 @@ QHash<QByteArray, int> typicalFigures(const std::vector<Draft> &drafts) {
     return typical;
 }
 
+// The figure of each work. A work that something singles out takes the whole counts of
+// its search (shared with the others it singles out there, if any), the others sharing
+// the search their share. An anthology's copy of a poem
+// under a title that rank/ does not know (花间集's 菩萨蛮 其一, 唐诗三百首's 送元二使安西
+// for 渭城曲) takes the largest figure of the works of its author that open with the same
+// clause and have an entry of their own. Then each choice raises the figure.
 void settleFame(std::vector<Draft> &drafts, const NamedCi &named) {
     markNamedCi(drafts, named);
     shareChoices(drafts);
@@ -243,10 +239,6 @@ void settleFame(std::vector<Draft> &drafts, const NamedCi &named) {
         draft.counted = draft.work.fame;
         if (draft.choices.anthology)
             draft.work.fame = FameTable::raised(draft.work.fame, 10);
-        // Each further editor who chose it, independently of the first, as much again as
-        // half the first's choice: 登岳阳楼 that 千家诗, 唐诗三百首 and 水墨唐诗 all hold.
-        for (int more = 1; more < draft.choices.choosers(); ++more)
-            draft.work.fame = FameTable::raised(draft.work.fame, std::sqrt(10.0));
         if (draft.choices.school)
             draft.work.fame = FameTable::raised(draft.work.fame, 20);
         if (draft.choices.themed)
@@ -432,10 +424,9 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                 fame.of(converter.simplify(source.author), facts.title, tune, source.kind);
             // An anthology's headings name forms, not themes: its tags choose nothing more.
             FameChoices choices;
-            if (isAnthology(source.collection)) {
+            if (isAnthology(source.collection))
                 choices.anthology = true;
-                choices.editors = anthologyBit(collectionNames().value(source.collection));
-            } else
+            else
                 choices = choicesOfTags(facts.tags);
             if (const auto it = byContent.constFind(sameKey); it != byContent.constEnd()) {
                 // Read once; what the repeat knows about it still counts.

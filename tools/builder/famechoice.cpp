@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <bit>
 
 namespace {
 
@@ -25,18 +24,6 @@ QString firstName(const QString &tune) {
 
 } // namespace
 
-quint32 anthologyBit(const QString &name) {
-    static const QStringList anthologies = {
-        QStringLiteral("千家诗"),     QStringLiteral("唐诗三百首"), QStringLiteral("水墨唐诗"),
-        QStringLiteral("宋词三百首"), QStringLiteral("古诗三百首"), QStringLiteral("宋词精选")};
-    const qsizetype at = anthologies.indexOf(name);
-    return at < 0 ? 0 : 1u << at;
-}
-
-int FameChoices::choosers() const {
-    return std::popcount(editors);
-}
-
 FameChoices choicesOfTags(const QStringList &tags) {
     // Anthologies the data set names in its tags, beside the ones it holds as collections.
     static const QStringList anthologies = {
@@ -55,10 +42,9 @@ FameChoices choicesOfTags(const QStringList &tags) {
         QStringLiteral("黄鹤楼")};
     FameChoices choices;
     for (const QString &tag : tags) {
-        if (anthologies.contains(tag)) {
+        if (anthologies.contains(tag))
             choices.anthology = true;
-            choices.editors |= anthologyBit(tag);
-        } else if (schoolBooks.contains(tag) || tag.contains(QStringLiteral("年级")))
+        else if (schoolBooks.contains(tag) || tag.contains(QStringLiteral("年级")))
             choices.school = true;
         else if (!landmarks.contains(tag))
             choices.themed = true;

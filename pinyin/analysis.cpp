@@ -1,6 +1,7 @@
 #include "pinyin/analysis.h"
 
 #include "pinyin/annotator.h"
+#include "pinyin/longregulated.h"
 #include "pinyin/tonepattern.h"
 #include "pinyin/verseform.h"
 #include "pinyin/versetone.h"
@@ -250,9 +251,40 @@ const verseform::Form *shapedForm(const std::vector<Line> &lines) {
     return verseform::ofShape(int(length), int(lines.size()));
 }
 
-// Whether a work read as regulated verse keeps its patterns closely enough to be one: at
-// least half its lines break no rule.
+// The even lines of a long poem read as regulated verse that leave its rhyme: those that
+// rhyme in no level group of its 词林正韵 section, where a neighbour (青 beside 庚, which
+// Song poets rhymed together in 排律) stays within it.
+int linesOffTheRhyme(const Analysis &work) {
+    const rhymebook::RhymeBook &book = rhymebook::RhymeBook::standard();
+    const int group = rhymebook::RhymeBook::groupNamed(work.rhymeGroup);
+    int section = 0;
+    for (const Line &line : work.lines)
+        if (line.rhyme && line.rhyme->status == rhyme::Status::Rhyme)
+            for (const rhymebook::Reading &r : book.readings(codeOf(line.rhyme->character)))
+                section = r.group == group ? r.section : section;
+    int off = 0;
+    for (std::size_t i = 1; i < work.lines.size(); i += 2) {
+        const std::optional<LineRhyme> &end = work.lines[i].rhyme;
+        if (end && end->status != rhyme::Status::OutOfGroup)
+            continue;
+        bool neighbour = false;
+        if (end && section > 0)
+            for (const rhymebook::Reading &r : book.readings(codeOf(end->character)))
+                neighbour =
+                    neighbour || (r.tone == rhymebook::BookTone::Level && r.section == section);
+        off += neighbour ? 0 : 1;
+    }
+    return off;
+}
+
+// Whether a work read as regulated verse keeps its patterns closely enough to be one: a
+// 绝 or a 律 where at least half its lines break no rule, a 排律 as longregulated judges it.
 bool keepsThePatterns(const Analysis &work) {
+    if (!verseform::keepsPatterns(work.form)) {
+        longregulated::Keeping keeping = longregulated::measure(patternTones(work.lines), false);
+        keeping.offRhyme = linesOffTheRhyme(work);
+        return longregulated::keepsThePatterns(keeping);
+    }
     const auto clean = std::count_if(work.lines.cbegin(), work.lines.cend(), [](const Line &l) {
         return std::all_of(l.chars.cbegin(), l.chars.cend(),
                            [](const Char &c) { return c.breaks.isEmpty(); });

@@ -517,6 +517,57 @@ void TestAnalysis::theFormComesFromTheTextsShape_data() {
                                           << "" << 0;
     QTest::newRow("春望 filed as 五古") << "五古" << chunWang << "五律"
                                         << "" << 0;
+    // Ten lines or more: a 排律 where four lines in five keep the patterns, 粘对 included,
+    // as 钱起's 省试湘灵鼓瑟 does (苦调 read tiáo costs it two of the eleven 粘对 places);
+    // old-style verse where they keep them as chance has it, though it rhymes in one level
+    // group: 柳宗元 南涧中题 (twelve lines of sixteen clean) and 李白 月下独酌 其二.
+    QTest::newRow("省试湘灵鼓瑟: a 五排")
+        << ""
+        << "善鼓云和瑟，常闻帝子灵。冯夷空自舞，楚客不堪听。苦调凄金石，清音入杳冥。"
+           "苍梧来怨慕，白芷动芳馨。流水传潇浦，悲风过洞庭。曲终人不见，江上数峰青。"
+        << "五排"
+        << "" << 0;
+    QTest::newRow("南涧中题: a 五古 of sixteen lines")
+        << ""
+        << "秋气集南涧，独游亭午时。回风一萧瑟，林影久参差。始至若有得，稍深遂忘疲。"
+           "羁禽响幽谷，寒藻舞沦漪。去国魂已游，怀人泪空垂。孤生易为感，失路少所宜。"
+           "索寞竟何事，徘徊只自知。谁为后来者，当与此心期。"
+        << ""
+        << "五古" << 0;
+    QTest::newRow("月下独酌 其二 filed as 五排")
+        << "五排"
+        << "天若不爱酒，酒星不在天。地若不爱酒，地应无酒泉。天地既爱酒，爱酒不愧天。"
+           "已闻清比圣，复道浊如贤。贤圣既已饮，何必求神仙。三杯通大道，一斗合自然。"
+           "但得酒中趣，勿为醒者传。"
+        << ""
+        << "五古" << 0;
+    // A couplet's first line ending level rhymes where no rhyme is due, as only old-style
+    // verse does: 张谓's 读后汉逸人传 (谁谓颍阳人, 名位苟无心).
+    QTest::newRow("读后汉逸人传: a 五古 of twenty lines")
+        << ""
+        << "子陵没已久，读史思其贤。谁谓颍阳人，千秋如比肩。尝闻汉皇帝，曾是旷周旋。"
+           "名位苟无心，对君犹可眠。东过富春渚，乐此佳山川。夜卧松下月，朝看江上烟。"
+           "钓时如有待，钓罢应忘筌。生事在林壑，悠悠经暮年。于今七里濑，遗迹尚依然。"
+           "高台竟寂寞，流水空潺湲。"
+        << ""
+        << "五古" << 0;
+    // A 排律 keeps one rhyme: 刘希夷 代闺人春日 rhymes 彩 待 before it turns to 五微.
+    QTest::newRow("代闺人春日, its rhyme changed: a 五古")
+        << ""
+        << "珠帘的晓光，玉颜艳春彩。林间鸟鸣唤，户外花相待。花鸟惜芳菲，鸟鸣花乱飞。"
+           "人今伴花鸟，日暮不能归。池月怜歌扇，山云爱舞衣。佳期杨柳陌，携手莫相违。"
+        << ""
+        << "五古" << 0;
+    // 庚 and 青 rhymed together, as Song poets did in 排律: one rhyme, not a change of it
+    // (姜特立 湖光为刘庆远作也).
+    QTest::newRow("湖光, 庚 and 青 together: a 五排")
+        << ""
+        << "湖水浸坤轴，湖光混太清。风来縠纹起，夜静镜奁平。初讶琉璃软，还疑组练横。"
+           "微茫连泽国，潋滟蹙寒汀。破碎翻千月，泓澄印万星。雨来添点缀，日射斗晶荧。"
+           "桥影虹垂涧，杉阴幕覆亭。鱼跳全荐玉，山卧半沈青。小泛依吴榜，长谣任楚萍。"
+           "挤排李白醉，勾引屈原醒。暇日宜呼客，平时好濯缨。吟哦万景集，未足称诗情。"
+        << "五排"
+        << "" << 0;
     // A 散曲 sung to its tune keeps its label, whatever its shape.
     QTest::newRow("散曲 of a 绝's shape") << "散曲" << chunWang.left(24) << ""
                                           << "" << 0;

@@ -62,6 +62,9 @@ struct Tables {
     // The kind of a pattern's form: its tune's, except that a pattern of a 单调 tune twice
     // the length of another of its patterns is 双调 (江城子 of 35 and of 70 characters).
     QString kindOf(const Pattern &pattern) const;
+    // Where a 双调 pattern's first stanza (上阕) ends: the position of its last character,
+    // or -1 where the pattern is of another kind or the break cannot be told (cipustanza).
+    int stanzaEndOf(const Pattern &pattern) const;
 
     // Reads the tables' file. Throws AppError naming the file and line of a bad entry.
     static Tables load(const QString &path);

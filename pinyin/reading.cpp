@@ -43,7 +43,7 @@ Reading read(const QString &text, const Known &known) {
         analysis::analyse({known.id, known.title, known.author, genre, known.genreChosen}, lines);
     out.title = titleOf(known.title, known.tones);
     try {
-        out.ci = cipuanalysis::fieldsOf(out.verse, genre, text);
+        out.ci = cipuanalysis::fieldsOf(out.verse, genre, text, known.pattern);
     } catch (const AppError &error) {
         // The tables built in cannot be read: the work is read without its pattern.
         out.ci = {};

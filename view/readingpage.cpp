@@ -469,6 +469,10 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
                 const QString label = isTitle && row == 0 ? titleLabel : QString();
                 insertRow(cursor, piece.cells.data() + from, breaks[row] - from, widths, label,
                           m_red.empty() ? false : m_red[0], row > 0, m_signs && !isTitle, f);
+                // A ci's second stanza stands apart from its first, as editions print it.
+                if (std::any_of(piece.cells.begin() + from, piece.cells.begin() + breaks[row],
+                                [](const Cell &c) { return c.stanzaEnd; }))
+                    cursor.insertBlock(spacer());
                 from = breaks[row];
             }
             break;

@@ -59,6 +59,7 @@ struct Cell {
     QChar sign;
     bool departs = false;
     enum class RhymePlace : char { None, Place, Rhymes, Misses } rhymePlace = RhymePlace::None;
+    bool stanzaEnd = false; // a ci's first stanza (上阕) ends here: the next row stands apart
 };
 
 class Page {

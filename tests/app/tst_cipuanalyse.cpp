@@ -25,7 +25,7 @@ QJsonObject analyseInFixture(const QString &folder, const char *id) {
 
 // The analysis of a ci and its JSON, as molan --analyse makes them.
 QJsonObject analysed(const QString &title, const QString &text) {
-    const analysis::Analysis work =
+    analysis::Analysis work =
         analysis::analyse({1, title, QStringLiteral("佚名"), QStringLiteral("词")},
                           analysis::linesOf(text, {}, nullptr));
     const cipuanalysis::Fields ci = cipuanalysis::fieldsOf(work, QStringLiteral("词"), text);

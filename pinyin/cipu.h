@@ -27,6 +27,11 @@ struct Pattern {
     Book book = Book::QinDing;
     int number = 1;        // 1 for the book's first form of the tune, 2 for the next …
     QString signs;         // one of 平 仄 中 per character
+    // The signs a ci is held to: the book's, and for a form of 钦定词谱 beside the first,
+    // which the book gives the tones of its example without marking what may be either, 中
+    // where the first form has it at the same place of a sentence of the same length
+    // (钦定词谱: 可平可仄参前词).
+    QString judgedSigns;
     std::vector<Cut> cuts; // after each character
     // The positions (from 0) that rhyme, in sets that rhyme together, in the order their
     // first rhymes come; a tune that changes its rhyme has several.
@@ -36,6 +41,13 @@ struct Pattern {
 
     int length() const { return int(signs.size()); }
     bool rhymesAt(int position) const;
+    // Its sentences, each [from, to): cut at each 句, 。 and rhyme; a pause (读) cuts nothing,
+    // as editions mark it or not.
+    struct Span {
+        int from, to;
+        int length() const { return to - from; }
+    };
+    std::vector<Span> sentences() const;
     // "正体" for the book's first form, else "又一体".
     QString formName() const;
 };

@@ -218,7 +218,7 @@ Fields fieldsOf(analysis::Analysis &work, const QString &genre, const QString &t
         if (matched) {
             fit.departures = 0;
             for (int i = 0; i < verse.length(); ++i) {
-                fit.departs[size_t(i)] = cipu::departsFrom(p.signs[i], tones[size_t(i)]);
+                fit.departs[size_t(i)] = cipu::departsFrom(p.judgedSigns[i], tones[size_t(i)]);
                 fit.departures += fit.departs[size_t(i)] ? 1 : 0;
             }
         }
@@ -233,7 +233,7 @@ Fields fieldsOf(analysis::Analysis &work, const QString &genre, const QString &t
                                              fit.tune->name() + QLatin1Char(' ') + p.formName(),
                                              p.length()};
             fields.departures = fit.departures;
-            fields.verse.signs = p.signs;
+            fields.verse.signs = p.judgedSigns;
             fields.verse.departs = fit.departs;
             const int index = int(fit.pattern - tables.patterns.data());
             const std::vector<int> &ofTune = fit.tune->patterns;
@@ -262,7 +262,8 @@ Fields fieldsOf(analysis::Analysis &work, const QString &genre, const QString &t
         for (size_t k = 0; k < places[l].size(); ++k) {
             const int at = places[l][k];
             const bool shown = matched && at >= 0;
-            fields.signs.back().push_back(shown ? QString(fit.pattern->signs[at]) : QString());
+            fields.signs.back().push_back(shown ? QString(fit.pattern->judgedSigns[at])
+                                                : QString());
             fields.departs.back().push_back(shown && fit.departs[size_t(at)]);
             fields.stanzaEnds.back().push_back(at >= 0 && at == fields.verse.stanzaEnd);
         }

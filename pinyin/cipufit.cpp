@@ -172,7 +172,7 @@ struct Hearing {
         return i < int(hints.tones.size()) ? hints.tones[size_t(i)] : tone::Class::Unknown;
     }
     bool departs(const Pattern &p, int place, int i) const {
-        const QChar sign = p.signs[place];
+        const QChar sign = p.judgedSigns[place];
         if (!departsFrom(sign, toneAt(i)))
             return false;
         if (!p.rhymesAt(place) || i >= int(hints.rhymeTones.size()))

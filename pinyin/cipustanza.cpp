@@ -15,32 +15,14 @@ namespace cipu {
 
 namespace {
 
-struct Span {
-    int from, to; // [from, to) in the pattern
-};
-
-// The pattern's sentences: cut at each 句, 。 and rhyme; a pause (读) cuts nothing, as
-// editions mark it or not.
-std::vector<Span> sentencesOf(const Pattern &p) {
-    std::vector<Span> out;
-    int from = 0;
-    for (int i = 0; i < p.length(); ++i) {
-        const Cut cut = p.cuts[size_t(i)];
-        if (cut == Cut::Sentence || cut == Cut::Stop || p.rhymesAt(i) || i + 1 == p.length()) {
-            out.push_back({from, i + 1});
-            from = i + 1;
-        }
-    }
-    return out;
-}
+using Span = Pattern::Span;
 
 // How many sentences of the same lengths the two stanzas end with, split after sentence
 // `last`: the lengths, not the signs, as 钦定词谱 gives a form the tones of its example.
 int sharedEnding(const std::vector<Span> &sentences, int last) {
     int shared = 0;
     for (int a = last, b = int(sentences.size()) - 1; a >= 0 && b > last; --a, --b) {
-        const Span &x = sentences[size_t(a)], &y = sentences[size_t(b)];
-        if (x.to - x.from != y.to - y.from)
+        if (sentences[size_t(a)].length() != sentences[size_t(b)].length())
             break;
         ++shared;
     }
@@ -65,7 +47,7 @@ int Tables::stanzaEndOf(const Pattern &pattern) const {
         return -1;
     // Two sentences alike at the ends of both stanzas: less could be chance.
     constexpr int sharedSentences = 2;
-    const std::vector<Span> sentences = sentencesOf(pattern);
+    const std::vector<Span> sentences = pattern.sentences();
     const int n = pattern.length();
     int best = -1, bestScore = INT_MAX;
     for (int s = 0; s + 1 < int(sentences.size()); ++s) {

@@ -242,10 +242,11 @@ void TestCipu::fewestDeparturesWin() {
     QCOMPARE(cipu::patternTitle(*fit.pattern),
              QStringLiteral("钦定词谱 念奴娇 又一体，双调一百字"));
 
-    // Three characters turned the other way depart, wherever a pattern asks for them.
+    // Three characters turned the other way depart, wherever a pattern asks for them (the
+    // signs the ci is held to: this form's, with 中 where the book's first form has it).
     int turned = 0;
     for (size_t i = 0; i < tones.size() && turned < 3; ++i) {
-        if (su->signs[qsizetype(i)] == cipu::level) {
+        if (su->judgedSigns[qsizetype(i)] == cipu::level) {
             tones[i] = Tone::Oblique;
             ++turned;
         }

@@ -81,7 +81,7 @@ Fit fitWith(const Tune *tune, const Verse &verse, const ToneHints &hints,
 
 // The characters' weight against departures: a pattern a character or two away wins over
 // one of the verse's length that departs this many times more for each.
-inline constexpr int lostCharacterWeight = 8;
+inline constexpr int lostCharacterWeight = 4;
 
 // Whether two tunes' names differ only by the mark of a musical form (浪淘沙, 浪淘沙令): a ci
 // whose title names one may be of the other.

@@ -71,6 +71,7 @@ class TestCipu : public QObject {
     void kinTuneOfTheSameName();
     void verseLeavesNotesOut();
     void rhymePlaces();
+    void aFurtherFormTakesTheFirstFormsEither();
     void stanzaBreak_data();
     void stanzaBreak();
     void chineseNumbers_data();
@@ -391,6 +392,40 @@ void TestCipu::rhymePlaces() {
     QVERIFY(
         cipu::rhymePlaces(cipu::fit(&tune(QStringLiteral("如梦令")), short_, {}), short_, groups)
             .empty());
+}
+
+void TestCipu::aFurtherFormTakesTheFirstFormsEither() {
+    // 钦定词谱's 水调歌头: its first form (毛滂) opens 中中中中仄，中仄仄平平; 苏轼's form is
+    // printed with the tones of 明月几时有，把酒问青天. The ci is held to 苏轼's form with the
+    // first form's 中; the book's signs stay as printed.
+    const cipu::Pattern *first = nullptr, *su = nullptr;
+    for (int k : tune(QStringLiteral("水调歌头")).patterns) {
+        const cipu::Pattern &p = tables().patterns[size_t(k)];
+        if (p.book != cipu::Book::QinDing)
+            continue;
+        if (p.number == 1)
+            first = &p;
+        if (p.example.startsWith(QStringLiteral("明月几时有")))
+            su = &p;
+    }
+    QVERIFY(first && su);
+    QCOMPARE(first->signs.left(10), QStringLiteral("中中中中仄中仄仄平平"));
+    QCOMPARE(first->judgedSigns, first->signs);
+    QCOMPARE(su->signs.left(10), QStringLiteral("平仄仄平仄仄仄仄平平"));
+    QCOMPARE(su->judgedSigns.left(10), QStringLiteral("中中中中仄中仄仄平平"));
+    // 唐宋词格律 marks its own.
+    for (int k : tune(QStringLiteral("水调歌头")).patterns)
+        if (tables().patterns[size_t(k)].book == cipu::Book::LongYuSheng)
+            QCOMPARE(tables().patterns[size_t(k)].judgedSigns, tables().patterns[size_t(k)].signs);
+    // 明月几时有 read as 平仄仄平仄 keeps the form either way; 仄仄平平仄 departs from the book's
+    // print, not from the form.
+    const cipu::Verse verse = cipu::verseOf(su->example);
+    std::vector<Tone> tones = tonesOfSigns(su->signs);
+    tones[0] = Tone::Oblique;
+    tones[2] = Tone::Level;
+    const cipu::Fit fit = cipu::fit(&tune(QStringLiteral("水调歌头")), verse, tones);
+    QCOMPARE(fit.kind, cipu::Fit::Kind::Matched);
+    QVERIFY(!fit.departs[0] && !fit.departs[2]);
 }
 
 void TestCipu::stanzaBreak_data() {

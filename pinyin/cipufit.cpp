@@ -98,6 +98,14 @@ int nearTolerance(int sentences) {
     return std::max(2, sentences / 6);
 }
 
+// A pattern of the verse's length is one the verse is of only where most of its sentences
+// end where the pattern's do: at most a quarter of them (and three) elsewhere. Beyond that
+// the tones would be held against a form the ci is not of. A text with far fewer sentences
+// than the pattern (typed without punctuation) tells nothing by its cuts.
+bool cutsUnlike(const Pattern &p, int cuts, int sentences) {
+    return sentences * 2 >= int(p.sentences().size()) && cuts > std::max(3, sentences / 4);
+}
+
 bool hasLength(const Tune &tune, int length, const Tables &tables) {
     return std::any_of(tune.patterns.begin(), tune.patterns.end(),
                        [&](int k) { return tables.patterns[size_t(k)].length() == length; });
@@ -263,7 +271,7 @@ Fit fitWith(const Tune *tune, const Verse &verse, const ToneHints &hints, const 
     // Of the patterns of the verse's length, the one with the fewest cut differences and
     // departures, a cut difference counting as much as two departures: editions punctuate
     // a ci each their own way, so a form whose tones the ci keeps wins over one it differs
-    // from only by a comma or two. Then fewer cut differences; the tune's order breaks ties.
+    // from only by a comma or two. Then fewer departures; the tune's order breaks ties.
     std::tuple<int, int, int> best{INT_MAX, INT_MAX, INT_MAX};
     const auto considered = [&](const Pattern &p) { return !only || &p == only; };
     for (int k : tune->patterns) {
@@ -272,12 +280,13 @@ Fit fitWith(const Tune *tune, const Verse &verse, const ToneHints &hints, const 
             continue;
         const int cuts = cutDifferences(p, verse.cutAfter, 0, 0);
         const int departures = hearing.departures(p, identity);
-        const std::tuple<int, int, int> rank{cutWeight * cuts + departures, cuts, departures};
+        const std::tuple<int, int, int> rank{cutWeight * cuts + departures, departures, cuts};
         if (rank < best) {
             best = rank;
             result.pattern = &p;
         }
     }
+    const int bestCuts = std::get<2>(best), bestDepartures = std::get<1>(best);
 
     // The pattern with one or two characters more or fewer in one of the verse's sentences,
     // the rest of whose sentences end where the pattern's do.
@@ -326,19 +335,24 @@ Fit fitWith(const Tune *tune, const Verse &verse, const ToneHints &hints, const 
     // from the nearest pattern, its sentences cut no worse, that the characters lost or
     // added explain it better.
     const bool nearIsBetter =
-        near.pattern && result.pattern && nearCuts <= std::get<1>(best) &&
-        nearDepartures + lostCharacterWeight * std::abs(near.lengthDifference) <
-            std::get<2>(best);
+        near.pattern && result.pattern && nearCuts <= bestCuts &&
+        nearDepartures + lostCharacterWeight * std::abs(near.lengthDifference) < bestDepartures;
+    if (result.pattern && !only &&
+        cutsUnlike(*result.pattern, bestCuts, int(sentences.size()))) {
+        result.unlikeCuts = bestCuts;
+        result.pattern = nullptr;
+    }
     if (result.pattern && !nearIsBetter) {
         result.kind = Fit::Kind::Matched;
-        result.cutDifferences = std::get<1>(best);
-        result.departures = std::get<2>(best);
+        result.cutDifferences = bestCuts;
+        result.departures = bestDepartures;
         result.departs.resize(size_t(n));
         for (int i = 0; i < n; ++i)
             result.departs[size_t(i)] = hearing.departs(*result.pattern, i, i);
         result.placeInPattern = std::move(identity);
         return result;
     }
+    near.unlikeCuts = result.unlikeCuts;
     return near.pattern ? near : result;
 }
 
@@ -357,6 +371,10 @@ QString summary(const Fit &fit, const Verse &verse, const Tables &tables) {
         if (fit.chosen)
             return QStringLiteral("词谱：所选%1，此词%2字，未能对谱。")
                 .arg(patternTitle(*fit.chosen, tables), chineseNumber(verse.length()));
+        if (fit.unlikeCuts > 0)
+            return QStringLiteral("词谱：%1%2字之体断句与此词多不合（%3处），未能对谱。")
+                .arg(fit.tune->name(), chineseNumber(verse.length()))
+                .arg(fit.unlikeCuts);
         return QStringLiteral("词谱：%1各体均无%2字者，未能对谱。")
             .arg(fit.tune->name(), chineseNumber(verse.length()));
     case Fit::Kind::Near: {
@@ -367,6 +385,10 @@ QString summary(const Fit &fit, const Verse &verse, const Tables &tables) {
         // none of the verse's length, or those it has the verse departs from far more.
         const QString why =
             fit.chosen ? QString()
+            : fit.unlikeCuts > 0
+                ? QStringLiteral("%1%2字之体断句与此词多不合（%3处）。")
+                      .arg(fit.tune->name(), chineseNumber(verse.length()))
+                      .arg(fit.unlikeCuts)
             : hasLength(*fit.tune, verse.length(), tables)
                 ? QStringLiteral("%1%2字之体与此词字声多不合。")
                       .arg(fit.tune->name(), chineseNumber(verse.length()))

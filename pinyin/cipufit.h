@@ -36,6 +36,9 @@ struct Fit {
     };
     Kind kind = Kind::NoTune;
     const Pattern *chosen = nullptr; // the reader's choice, the only pattern tried
+    // NoPattern and Near: the patterns of the verse's length end their sentences elsewhere
+    // than the verse in at least this many places, too many for the verse to be of them.
+    int unlikeCuts = 0;
     const Tune *tune = nullptr;
     const Pattern *pattern = nullptr; // Matched: the pattern; Near: the nearest one
     // Matched: the characters whose tone the pattern does not allow (a 中 allows either, an
@@ -62,7 +65,8 @@ struct Fit {
 // or adds one or two characters in one sentence is named instead (Near) where no pattern
 // has the verse's length, or where each of the verse's length departs from it so much more
 // that a character lost or added explains the verse better (a 水调歌头 of 94 is the 正体 of
-// 95 with one lost, not a rare form of 94 it departs from 23 times). Where the tune has no
+// 95 with one lost, not a rare form of 94 it departs from 23 times). None where the nearest
+// pattern of the verse's length ends more than a quarter of its sentences elsewhere. Where the tune has no
 // pattern of the verse's length but the tune of its name with or without the mark of a
 // musical form (令, 慢, 近, 引) has, that tune's patterns are taken and the fit names it
 // (浪淘沙 of 54 characters is 浪淘沙令). tones: one per character of the verse (shorter:

@@ -68,6 +68,7 @@ class TestCipu : public QObject {
     void departures();
     void missingCharacterIsNamedNotForced();
     void lengthNoPatternHas();
+    void sentencesCutAgainstEveryFormFitNone();
     void kinTuneOfTheSameName();
     void verseLeavesNotesOut();
     void rhymePlaces();
@@ -326,6 +327,26 @@ void TestCipu::lengthNoPatternHas() {
     QVERIFY(!cipu::summary(none, verse).isEmpty());
     QCOMPARE(cipu::fit(&tune(QStringLiteral("念奴娇")), cipu::verseOf(u""), {}).kind,
              cipu::Fit::Kind::NoPattern);
+}
+
+void TestCipu::sentencesCutAgainstEveryFormFitNone() {
+    // 李清照's 如梦令 cut after every second character ends most of its sentences where no
+    // form of the tune does: it is held to none, and says why.
+    QString cut;
+    const QString text = QStringLiteral("昨夜雨疏风骤浓睡不消残酒试问卷帘人却道海棠依旧知否知否"
+                                        "应是绿肥红瘦");
+    for (qsizetype k = 0; k < text.size(); k += 2)
+        cut += text.mid(k, 2) + QStringLiteral("，");
+    const cipu::Verse verse = cipu::verseOf(cut);
+    const cipu::Fit fit = cipu::fit(&tune(QStringLiteral("如梦令")), verse, {});
+    QVERIFY(fit.kind != cipu::Fit::Kind::Matched);
+    QVERIFY(fit.unlikeCuts > 3);
+    QVERIFY2(cipu::summary(fit, verse).contains(QStringLiteral("断句与此词多不合")),
+             qPrintable(cipu::summary(fit, verse)));
+    // The same text typed without punctuation tells nothing by its cuts: it fits.
+    const cipu::Fit plain = cipu::fit(&tune(QStringLiteral("如梦令")), cipu::verseOf(text), {});
+    QCOMPARE(plain.kind, cipu::Fit::Kind::Matched);
+    QCOMPARE(plain.unlikeCuts, 0);
 }
 
 void TestCipu::kinTuneOfTheSameName() {

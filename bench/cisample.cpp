@@ -35,9 +35,9 @@ std::vector<Ci> tunedCi(Connection &index) {
         "select id, tm from sici where tc = '" + gbk::encode(u"词") + "' order by id";
     sqlite3_prepare_v2(index.handle(), sql.constData(), -1, &stmt, nullptr);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const QString title = gbk::decode(
-            QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)),
-                       sqlite3_column_bytes(stmt, 1)));
+        const QString title =
+            gbk::decode(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)),
+                                   sqlite3_column_bytes(stmt, 1)));
         if (const cipu::Tune *tune = cipu::tuneOfTitle(title))
             out.push_back({sqlite3_column_int64(stmt, 0), title, tune});
     }
@@ -104,8 +104,7 @@ int main(int argc, char **argv) {
             reading::read(poem->text, {poem->id, poem->title, poem->author, poem->genre,
                                        reader.tonesOf(*poem).value_or(tone::CatalogueTones{})});
         std::printf("%2d. %lld %s（%s） %s\n", n + 1, static_cast<long long>(ci.id),
-                    qPrintable(poem->title), qPrintable(poem->author),
-                    qPrintable(work.ci.legend));
+                    qPrintable(poem->title), qPrintable(poem->author), qPrintable(work.ci.legend));
         for (size_t l = 0; l < work.verse.lines.size(); ++l) {
             const analysis::Line &line = work.verse.lines[l];
             for (size_t k = 0; k < line.chars.size(); ++k) {
@@ -117,8 +116,7 @@ int main(int argc, char **argv) {
                 std::printf("    %lld %s line %zu char %zu: %s %s %s, sign %s\n",
                             static_cast<long long>(ci.id), qPrintable(line.text), l + 1, k + 1,
                             qPrintable(c.character), qPrintable(c.reading),
-                            qPrintable(tone::nameOf(c.tone)),
-                            qPrintable(work.ci.signs[l][k]));
+                            qPrintable(tone::nameOf(c.tone)), qPrintable(work.ci.signs[l][k]));
             }
         }
     }

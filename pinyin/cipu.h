@@ -25,8 +25,8 @@ enum class Cut : char { None, Pause, Sentence, Stop };
 struct Pattern {
     int tune = 0; // index in Tables::tunes
     Book book = Book::QinDing;
-    int number = 1;        // 1 for the book's first form of the tune, 2 for the next …
-    QString signs;         // one of 平 仄 中 per character
+    int number = 1; // 1 for the book's first form of the tune, 2 for the next …
+    QString signs;  // one of 平 仄 中 per character
     // The signs a ci is held to: the book's, and for a form of 钦定词谱 beside the first,
     // which the book gives the tones of its example without marking what may be either, 中
     // where the first form has it at the same place of a sentence of the same length

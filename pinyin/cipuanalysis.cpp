@@ -185,9 +185,8 @@ Fields fieldsOf(analysis::Analysis &work, const QString &genre, const QString &t
         tune && chosenPattern >= 0 && chosenPattern < int(tune->patterns.size())
             ? &tables.patterns[size_t(tune->patterns[size_t(chosenPattern)])]
             : nullptr;
-    cipu::Fit fit =
-        cipu::fitWith(tune, verse, cipu::ToneHints{tones, rhymeTonesOf(verse, groups)}, tables,
-                      chosen);
+    cipu::Fit fit = cipu::fitWith(tune, verse, cipu::ToneHints{tones, rhymeTonesOf(verse, groups)},
+                                  tables, chosen);
     fields.tune = fit.tune ? fit.tune->name() : QString();
     const bool matched = fit.kind == cipu::Fit::Kind::Matched;
     // The rhyme places by place in the verse; without a rhyme book each is a place, unjudged.
@@ -229,9 +228,9 @@ Fields fieldsOf(analysis::Analysis &work, const QString &genre, const QString &t
             if (fit.placeInPattern[size_t(i)] >= 0 && fit.placeInPattern[size_t(i)] <= stanzaEnd)
                 fields.verse.stanzaEnd = i;
         if (matched) {
-            fields.pattern = Fields::Pattern{cipu::bookName(p.book),
-                                             fit.tune->name() + QLatin1Char(' ') + p.formName(),
-                                             p.length()};
+            fields.pattern =
+                Fields::Pattern{cipu::bookName(p.book),
+                                fit.tune->name() + QLatin1Char(' ') + p.formName(), p.length()};
             fields.departures = fit.departures;
             fields.verse.signs = p.judgedSigns;
             fields.verse.departs = fit.departs;
@@ -241,10 +240,9 @@ Fields fieldsOf(analysis::Analysis &work, const QString &genre, const QString &t
             fields.patternIndex = found == ofTune.end() ? -1 : int(found - ofTune.begin());
             if (groups) {
                 for (const cipu::RhymePlace &place : rhymes) {
-                    rhymeAt[size_t(place.position)] = !place.rhymes ? Fields::RhymePlace::Place
-                                                      : *place.rhymes
-                                                          ? Fields::RhymePlace::Rhymes
-                                                          : Fields::RhymePlace::Misses;
+                    rhymeAt[size_t(place.position)] = !place.rhymes   ? Fields::RhymePlace::Place
+                                                      : *place.rhymes ? Fields::RhymePlace::Rhymes
+                                                                      : Fields::RhymePlace::Misses;
                     fields.verse.rhymeGroups[size_t(place.position)] = place.group;
                 }
             } else {

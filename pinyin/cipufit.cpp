@@ -186,8 +186,7 @@ struct Hearing {
         if (!p.rhymesAt(place) || i >= int(hints.rhymeTones.size()))
             return true;
         const tone::Class book = hints.rhymeTones[size_t(i)];
-        return !(book == tone::Class::Either ||
-                 (sign == level && book == tone::Class::Level) ||
+        return !(book == tone::Class::Either || (sign == level && book == tone::Class::Level) ||
                  (sign == oblique && book == tone::Class::Oblique));
     }
     int departures(const Pattern &p, const std::vector<int> &places) const {
@@ -312,8 +311,8 @@ Fit fitWith(const Tune *tune, const Verse &verse, const ToneHints &hints, const 
                 continue;
             std::vector<int> places = nearPlaces(p, n, sentence, d, hearing);
             const int departures = hearing.departures(p, places);
-            const std::tuple<int, int, int, int> rank{
-                std::abs(d), cutWeight * cuts + departures, cuts, order};
+            const std::tuple<int, int, int, int> rank{std::abs(d), cutWeight * cuts + departures,
+                                                      cuts, order};
             if (rank < nearest) {
                 nearest = rank;
                 nearCuts = cuts;
@@ -337,8 +336,7 @@ Fit fitWith(const Tune *tune, const Verse &verse, const ToneHints &hints, const 
     const bool nearIsBetter =
         near.pattern && result.pattern && nearCuts <= bestCuts &&
         nearDepartures + lostCharacterWeight * std::abs(near.lengthDifference) < bestDepartures;
-    if (result.pattern && !only &&
-        cutsUnlike(*result.pattern, bestCuts, int(sentences.size()))) {
+    if (result.pattern && !only && cutsUnlike(*result.pattern, bestCuts, int(sentences.size()))) {
         result.unlikeCuts = bestCuts;
         result.pattern = nullptr;
     }
@@ -383,17 +381,16 @@ QString summary(const Fit &fit, const Verse &verse, const Tables &tables) {
         const int d = std::abs(fit.lengthDifference);
         // Why the pattern is one a character or two away: the reader chose it, the tune has
         // none of the verse's length, or those it has the verse departs from far more.
-        const QString why =
-            fit.chosen ? QString()
-            : fit.unlikeCuts > 0
-                ? QStringLiteral("%1%2字之体断句与此词多不合（%3处）。")
-                      .arg(fit.tune->name(), chineseNumber(verse.length()))
-                      .arg(fit.unlikeCuts)
-            : hasLength(*fit.tune, verse.length(), tables)
-                ? QStringLiteral("%1%2字之体与此词字声多不合。")
-                      .arg(fit.tune->name(), chineseNumber(verse.length()))
-                : QStringLiteral("%1各体均无%2字者。")
-                      .arg(fit.tune->name(), chineseNumber(verse.length()));
+        const QString why = fit.chosen ? QString()
+                            : fit.unlikeCuts > 0
+                                ? QStringLiteral("%1%2字之体断句与此词多不合（%3处）。")
+                                      .arg(fit.tune->name(), chineseNumber(verse.length()))
+                                      .arg(fit.unlikeCuts)
+                            : hasLength(*fit.tune, verse.length(), tables)
+                                ? QStringLiteral("%1%2字之体与此词字声多不合。")
+                                      .arg(fit.tune->name(), chineseNumber(verse.length()))
+                                : QStringLiteral("%1各体均无%2字者。")
+                                      .arg(fit.tune->name(), chineseNumber(verse.length()));
         return QStringLiteral("词谱：%1较%2%3，第%4句“%5”%6%7字（谱作%8），未能对谱。")
             .arg(why, fit.chosen ? QStringLiteral("所选") : QString(),
                  patternTitle(*fit.pattern, tables))

@@ -66,8 +66,8 @@ struct Fit {
 // has the verse's length, or where each of the verse's length departs from it so much more
 // that a character lost or added explains the verse better (a 水调歌头 of 94 is the 正体 of
 // 95 with one lost, not a rare form of 94 it departs from 23 times). None where the nearest
-// pattern of the verse's length ends more than a quarter of its sentences elsewhere. Where the tune has no
-// pattern of the verse's length but the tune of its name with or without the mark of a
+// pattern of the verse's length ends more than a quarter of its sentences elsewhere. Where the tune
+// has no pattern of the verse's length but the tune of its name with or without the mark of a
 // musical form (令, 慢, 近, 引) has, that tune's patterns are taken and the fit names it
 // (浪淘沙 of 54 characters is 浪淘沙令). tones: one per character of the verse (shorter:
 // the rest unknown). rhymeTones, where given, one per character: the tones the rhyme book

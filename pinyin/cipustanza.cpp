@@ -34,7 +34,8 @@ bool rhymesPartAt(const Pattern &p, int end) {
     if (p.rhymeSets.size() < 2)
         return false;
     return std::all_of(p.rhymeSets.begin(), p.rhymeSets.end(), [end](const std::vector<int> &set) {
-        const bool before = std::any_of(set.begin(), set.end(), [end](int at) { return at <= end; });
+        const bool before =
+            std::any_of(set.begin(), set.end(), [end](int at) { return at <= end; });
         const bool after = std::any_of(set.begin(), set.end(), [end](int at) { return at > end; });
         return !(before && after);
     });

@@ -292,8 +292,7 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
 
 } // namespace
 
-Page::Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &term,
-           int ciPattern)
+Page::Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &term, int ciPattern)
     : m_plainText(shownText(poemtext::compose(poem))), m_red(redPositions(m_plainText, term)) {
     const reading::Reading work = reading::read(
         poem.text, {poem.id, poem.title, poem.author, poem.genre, tones, false, ciPattern});

@@ -185,8 +185,9 @@ void TestCheckerWindow::ciIsCheckedAgainstThePatternChosen() {
     QCOMPARE(patterns->itemText(0), QStringLiteral("自动"));
     // 钦定词谱's first form of 水调歌头, 毛滂's, comes first after 自动; 唐宋词格律's after
     // those of 钦定词谱.
-    QVERIFY2(patterns->itemText(1).startsWith(QStringLiteral("钦定词谱 水调歌头 正体，双调九十五字")),
-             qPrintable(patterns->itemText(1)));
+    QVERIFY2(
+        patterns->itemText(1).startsWith(QStringLiteral("钦定词谱 水调歌头 正体，双调九十五字")),
+        qPrintable(patterns->itemText(1)));
     const int longYuSheng = patterns->findText(
         QStringLiteral("唐宋词格律 水调歌头 正体，双调九十五字"), Qt::MatchStartsWith);
     QVERIFY(longYuSheng > 1);

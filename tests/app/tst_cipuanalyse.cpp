@@ -158,24 +158,28 @@ void TestCipuAnalyse::aRhymePlaceTakesTheRhymesTone_data() {
         << "点绛唇·庚申重九"
         << "不用悲秋，今年身健还高宴。江村海甸。总作空花观。尚想横汾，兰菊纷相半。楼船远。白云"
            "飞乱。空有年年雁。"
-        << "观" << "仄";
+        << "观"
+        << "仄";
     QTest::newRow("凝 and 称 at oblique rhymes")
         << "昼夜乐·秀香家住桃花径"
         << "秀香家住桃花径。算神仙、才堪并。层波细翦明眸，腻玉圆搓素颈。爱把歌喉当筵逞。遏天边"
            "，乱云愁凝。言语似娇莺，一声声堪听。洞房饮散帘帏静。拥香衾、欢心称。金炉麝袅青烟，凤"
            "帐烛摇红影。无限狂心乘酒兴。这欢娱、渐入嘉景。犹自怨邻鸡，道秋宵不永。"
-        << "凝称" << "仄仄";
+        << "凝称"
+        << "仄仄";
     QTest::newRow("暝 at an oblique rhyme")
         << "满江红·岁岁重阳"
         << "岁岁重阳，何曾是、两般时景。人自有、悲欢离合，晦明朝暝。日月湖边来往艇，楼台水底参差"
            "影。又何妨、时暂狎沧波，轻鸥并。闲顿放，朱门静。新结裹，朱帘整。尽百年人事，移场换境"
            "。欲插黄花身已老，强倾绿醑心先醒。羡游鱼、有钓不能收，钩空饼。"
-        << "暝" << "仄";
+        << "暝"
+        << "仄";
     QTest::newRow("傍 at a level rhyme")
         << "菩萨蛮·百花未报芳菲信"
         << "百花未报芳菲信。一枝探得春风近。只有雪争光。更无花似香。孤标天赋与。冷艳谁能顾。庭院"
            "好深藏。莫教开路傍。"
-        << "傍" << "平";
+        << "傍"
+        << "平";
 }
 
 void TestCipuAnalyse::aRhymePlaceTakesTheRhymesTone() {
@@ -273,11 +277,13 @@ void TestCipuAnalyse::aCharacterLostIsNotAnotherForm() {
     QFETCH(QString, sentence);
     const QJsonObject o = analysed(tune, text);
     QVERIFY(o.value(u"pattern").isNull()); // not forced on a form it departs from
-    analysis::Analysis work = analysis::analyse({1, tune, QStringLiteral("佚名"), QStringLiteral("词")},
-                                                analysis::linesOf(text, {}, nullptr));
+    analysis::Analysis work =
+        analysis::analyse({1, tune, QStringLiteral("佚名"), QStringLiteral("词")},
+                          analysis::linesOf(text, {}, nullptr));
     const cipuanalysis::Fields ci = cipuanalysis::fieldsOf(work, QStringLiteral("词"), text);
     QVERIFY2(ci.legend.contains(QStringLiteral("正体")), qPrintable(ci.legend));
-    QVERIFY2(ci.legend.contains(u'“' + sentence + QStringLiteral("”少一字")), qPrintable(ci.legend));
+    QVERIFY2(ci.legend.contains(u'“' + sentence + QStringLiteral("”少一字")),
+             qPrintable(ci.legend));
 }
 
 void TestCipuAnalyse::theFirstStanzaEnds_data() {

@@ -450,9 +450,8 @@ void TestCommandLine::checkTakesAPatternOfTheTune() {
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(redCliff) == redCliff.size());
     file.close();
     const auto patternOf = [&](const QStringList &options) {
-        const Run run =
-            molan(folder.path(), QStringList{"--check", file.fileName(), "--tune", "念奴娇"} +
-                                     options);
+        const Run run = molan(
+            folder.path(), QStringList{"--check", file.fileName(), "--tune", "念奴娇"} + options);
         return QJsonDocument::fromJson(run.out).object().value("pattern").toObject();
     };
     const QJsonObject fitting = patternOf({});

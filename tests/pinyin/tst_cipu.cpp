@@ -456,25 +456,58 @@ void TestCipu::stanzaBreak_data() {
     QTest::addColumn<QString>("example");
     QTest::addColumn<QString>("firstStanzaEnds");
     QTest::addColumn<int>("length");
-    QTest::newRow("水调歌头") << "水调歌头" << "明月几时有" << "何似在人间" << 48;
-    QTest::newRow("清平乐, 换韵 at the break") << "清平乐" << "别来春半" << "拂了一身还满" << 22;
-    QTest::newRow("念奴娇") << "念奴娇" << "大江东去" << "一时多少豪杰" << 49;
-    QTest::newRow("菩萨蛮, four rhymes") << "菩萨蛮" << "平林漠漠" << "有人楼上愁" << 24;
-    QTest::newRow("忆秦娥, shorter above") << "忆秦娥" << "箫声咽" << "灞陵伤别" << 21;
-    QTest::newRow("定风波") << "定风波" << "暖日闲窗" << "玉闺深掩过年华" << 30;
-    QTest::newRow("雨霖铃") << "雨霖铃" << "寒蝉凄切" << "楚天阔" << 51;
+    QTest::newRow("水调歌头") << "水调歌头"
+                              << "明月几时有"
+                              << "何似在人间" << 48;
+    QTest::newRow("清平乐, 换韵 at the break") << "清平乐"
+                                               << "别来春半"
+                                               << "拂了一身还满" << 22;
+    QTest::newRow("念奴娇") << "念奴娇"
+                            << "大江东去"
+                            << "一时多少豪杰" << 49;
+    QTest::newRow("菩萨蛮, four rhymes") << "菩萨蛮"
+                                         << "平林漠漠"
+                                         << "有人楼上愁" << 24;
+    QTest::newRow("忆秦娥, shorter above") << "忆秦娥"
+                                           << "箫声咽"
+                                           << "灞陵伤别" << 21;
+    QTest::newRow("定风波") << "定风波"
+                            << "暖日闲窗"
+                            << "玉闺深掩过年华" << 30;
+    QTest::newRow("雨霖铃") << "雨霖铃"
+                            << "寒蝉凄切"
+                            << "楚天阔" << 51;
     // The book's example reads 扇影风 for 扇底风.
-    QTest::newRow("鹧鸪天") << "鹧鸪天" << "彩袖殷勤" << "歌尽桃花扇影风" << 28;
-    QTest::newRow("破阵子") << "破阵子" << "醉里挑灯" << "沙场秋点兵" << 31;
-    QTest::newRow("满江红") << "满江红" << "暮雨初收" << "伤漂泊" << 47;
-    QTest::newRow("沁园春") << "沁园春" << "孤鹤归飞" << "点鬓霜新" << 56;
-    QTest::newRow("声声慢") << "声声慢" << "寻寻觅觅" << "却是旧时相识" << 49;
-    QTest::newRow("最高楼, 换头 in another rhyme")
-        << "最高楼" << "长安道" << "更吟诗" << 36;
-    QTest::newRow("洞仙歌") << "洞仙歌" << "冰肌玉骨" << "钗横鬓乱" << 34;
-    QTest::newRow("江城子 twice 35") << "江城子" << "十年生死" << "鬓如霜" << 35;
-    QTest::newRow("如梦令, 单调") << "如梦令" << "曲台" << "" << 0;
-    QTest::newRow("十六字令, 单调") << "十六字令" << "归" << "" << 0;
+    QTest::newRow("鹧鸪天") << "鹧鸪天"
+                            << "彩袖殷勤"
+                            << "歌尽桃花扇影风" << 28;
+    QTest::newRow("破阵子") << "破阵子"
+                            << "醉里挑灯"
+                            << "沙场秋点兵" << 31;
+    QTest::newRow("满江红") << "满江红"
+                            << "暮雨初收"
+                            << "伤漂泊" << 47;
+    QTest::newRow("沁园春") << "沁园春"
+                            << "孤鹤归飞"
+                            << "点鬓霜新" << 56;
+    QTest::newRow("声声慢") << "声声慢"
+                            << "寻寻觅觅"
+                            << "却是旧时相识" << 49;
+    QTest::newRow("最高楼, 换头 in another rhyme") << "最高楼"
+                                                   << "长安道"
+                                                   << "更吟诗" << 36;
+    QTest::newRow("洞仙歌") << "洞仙歌"
+                            << "冰肌玉骨"
+                            << "钗横鬓乱" << 34;
+    QTest::newRow("江城子 twice 35") << "江城子"
+                                     << "十年生死"
+                                     << "鬓如霜" << 35;
+    QTest::newRow("如梦令, 单调") << "如梦令"
+                                  << "曲台"
+                                  << "" << 0;
+    QTest::newRow("十六字令, 单调") << "十六字令"
+                                    << "归"
+                                    << "" << 0;
 }
 
 void TestCipu::stanzaBreak() {

@@ -232,7 +232,8 @@ void TestCipuReading::theSecondStanzaStandsApart() {
     }
     const qsizetype second = rows.indexOf(QRegularExpression(QStringLiteral("转朱阁.*")));
     QVERIFY2(second > 0, qPrintable(rows.join(u'|')));
-    QVERIFY2(rows[second - 1].endsWith(QStringLiteral("何似在人间。")), qPrintable(rows.join(u'|')));
+    QVERIFY2(rows[second - 1].endsWith(QStringLiteral("何似在人间。")),
+             qPrintable(rows.join(u'|')));
     // More blank space before the second stanza than between any other two rows of the ci
     // (the first row, 0, is the title's).
     for (qsizetype k = 2; k < rows.size(); ++k)

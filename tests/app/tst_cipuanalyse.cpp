@@ -225,6 +225,15 @@ void TestCipuAnalyse::theLinesRhymeWhereThePatternDoes_data() {
                                  "圆缺，此事古难全。但愿人长久，千里共婵娟。"
                               << "天年去宇寒间眠圆合缺全娟"
                               << "";
+    // The data set's 雨霖铃 lacks 方 of 方留恋处: held to no pattern, yet the 正体 a character
+    // away says where it rhymes (第十八部, 入声).
+    QTest::newRow("雨霖铃, a character lost")
+        << "雨霖铃·寒蝉凄切"
+        << "寒蝉凄切。对长亭晚，骤雨初歇。都门帐饮无绪，留恋处、兰舟催发。执手相看泪眼，竟无语凝噎"
+           "。念去去、千里烟波，暮霭沈沈楚天阔。多情自古伤离别。更那堪、冷落清秋节。今宵酒醒何处，"
+           "杨柳岸、晓风残月。此去经年，应是良辰、好景虚设。便纵有、千种风情，更与何人说。"
+        << "切歇发噎阔别节月设说"
+        << "";
     QTest::newRow("如梦令") << "如梦令·昨夜雨疏风骤"
                             << "昨夜雨疏风骤。浓睡不消残酒。试问卷帘人，却道海棠依旧。知否。知否"
                                "。应是绿肥红瘦。"

@@ -45,7 +45,7 @@ Reading read(const QString &text, const Known &known) {
     if (!cipuanalysis::readsAsCi(genre))
         return out; // the tunes are not read for a work that is no ci
     try {
-        out.ci = cipuanalysis::fieldsOf(out.verse, genre, text);
+        out.ci = cipuanalysis::fieldsOf(out.verse, genre, text, known.pattern);
     } catch (const AppError &error) {
         // The tables built in cannot be read: the work is read without its pattern.
         out.ci = {};

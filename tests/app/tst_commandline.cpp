@@ -87,6 +87,7 @@ class TestCommandLine : public QObject {
     void checkOfAFileItCannotReadFails();
     void checkTakesAFormOrATune_data();
     void checkTakesAFormOrATune();
+    void checkTakesAPatternOfTheTune();
     void checkRefusesAFormOrTuneItLacks_data();
     void checkRefusesAFormOrTuneItLacks();
     void cardIsWrittenInTheFormatItsNameAsks_data();
@@ -441,6 +442,26 @@ void TestCommandLine::checkTakesAFormOrATune() {
         QVERIFY(work.value("pattern").isObject());
 }
 
+// --pattern N holds the ci to the tune's pattern N, as the 词谱 window lists them: 赤壁怀古
+// fits a 又一体 of 念奴娇, and is held to the first form of 钦定词谱 when asked.
+void TestCommandLine::checkTakesAPatternOfTheTune() {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("verse.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(redCliff) == redCliff.size());
+    file.close();
+    const auto patternOf = [&](const QStringList &options) {
+        const Run run = molan(
+            folder.path(), QStringList{"--check", file.fileName(), "--tune", "念奴娇"} + options);
+        return QJsonDocument::fromJson(run.out).object().value("pattern").toObject();
+    };
+    const QJsonObject fitting = patternOf({});
+    QCOMPARE(fitting.value("name").toString(), QStringLiteral("念奴娇 又一体"));
+    const QJsonObject first = patternOf({"--pattern", "1"});
+    QCOMPARE(first.value("book").toString(), QStringLiteral("钦定词谱"));
+    QCOMPARE(first.value("name").toString(), QStringLiteral("念奴娇 正体"));
+    QCOMPARE(first.value("length").toInt(), 100);
+}
+
 void TestCommandLine::checkRefusesAFormOrTuneItLacks_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("line");
@@ -448,6 +469,12 @@ void TestCommandLine::checkRefusesAFormOrTuneItLacks_data() {
     QTest::newRow("a tune the books lack") << QStringList{"--tune", "无此调"} << "no tune 无此调";
     QTest::newRow("an option it lacks") << QStringList{"--pattern", "1"} << "usage";
     QTest::newRow("an option without its value") << QStringList{"--form"} << "usage";
+    QTest::newRow("a pattern the tune lacks")
+        << QStringList{"--tune", "念奴娇", "--pattern", "99"} << "no pattern 99 of 念奴娇";
+    QTest::newRow("a pattern that is no number")
+        << QStringList{"--tune", "念奴娇", "--pattern", "正体"} << "no pattern 正体 of 念奴娇";
+    QTest::newRow("a pattern without a tune")
+        << QStringList{"--form", "五绝", "--pattern", "1"} << "usage";
 }
 
 // A form or tune it cannot hold the verse to fails with one line that says so.

@@ -40,7 +40,8 @@ Reading read(const QString &text, const Known &known) {
     const std::vector<analysis::InputLine> lines =
         analysis::linesOf(text, known.tones.work, known.tones.characters);
     out.verse =
-        analysis::analyse({known.id, known.title, known.author, genre, known.genreChosen}, lines);
+        analysis::analyse(
+        {known.id, known.title, known.author, genre, known.genreChosen, known.dynasty}, lines);
     out.title = titleOf(known.title, known.tones);
     try {
         out.ci = cipuanalysis::fieldsOf(out.verse, genre, text);

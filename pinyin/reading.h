@@ -19,6 +19,7 @@ struct Known {
     QString genre;              // the catalogue's label (五律, 词 …)
     tone::CatalogueTones tones; // the catalogue's tones, a hint beside the rhyme book
     bool genreChosen = false;   // the reader chose the genre: the text is held to it
+    QString dynasty = {};       // the catalogue's: verse before the Tang gets no rhyme group
 };
 
 struct Reading {

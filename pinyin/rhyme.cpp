@@ -40,6 +40,30 @@ QSet<int> keysOf(const QList<Reading> &readings, bool ci) {
     return keys;
 }
 
+// The readings of a line end old-style verse rhymes it by: those of the tone class its
+// reading shows (扇 shàn in 十七霰, not 一先), all where the reading settles none or the
+// book has none of that class.
+QList<Reading> readingsInItsTone(const LineEnd &end, const RhymeBook &book) {
+    const QList<Reading> all = book.readings(end.character);
+    if (end.tone != tone::Class::Level && end.tone != tone::Class::Oblique)
+        return all;
+    QList<Reading> kept;
+    for (const Reading &r : all)
+        if ((r.tone == BookTone::Level) == (end.tone == tone::Class::Level))
+            kept.append(r);
+    return kept.isEmpty() ? all : kept;
+}
+
+// Of two readings that both fit the rhyme, the one the reading today sounds like: a
+// departing one for the fourth tone, a rising one for the third.
+bool soundsMoreLike(const Reading &a, const Reading &b, int spokenTone) {
+    const auto fits = [spokenTone](const Reading &r) {
+        return (spokenTone == 4 && r.tone == BookTone::Departing) ||
+               (spokenTone == 3 && r.tone == BookTone::Rising);
+    };
+    return fits(a) && !fits(b);
+}
+
 } // namespace
 
 Rhymes regulated(const std::vector<LineEnd> &ends, const RhymeBook &book) {
@@ -157,13 +181,15 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
         const LineEnd &e = ends[size_t(i)];
         if (!book.contains(e.character))
             continue;
-        QSet<int> own = keysOf(book.readings(e.character), ci);
+        QSet<int> own = keysOf(ci ? book.readings(e.character) : readingsInItsTone(e, book), ci);
         if (!e.sentenceEnd) {
             int j = i + 1;
             while (j < int(ends.size()) && !ends[size_t(j)].sentenceEnd)
                 ++j;
             if (j == int(ends.size()) ||
-                !own.intersects(keysOf(book.readings(ends[size_t(j)].character), ci)))
+                !own.intersects(keysOf(ci ? book.readings(ends[size_t(j)].character)
+                                          : readingsInItsTone(ends[size_t(j)], book),
+                                       ci)))
                 continue;
         }
         candidates.push_back(i);
@@ -197,13 +223,22 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
         line.change = change;
         // The group shown: the character's reading in a group the rhyme shares, else in a
         // section it shares.
-        const QList<Reading> readings = book.readings(ends[size_t(at)].character);
-        const auto shown = std::find_if(readings.cbegin(), readings.cend(), [&](const Reading &r) {
+        const LineEnd &end = ends[size_t(at)];
+        const QList<Reading> readings =
+            ci ? book.readings(end.character) : readingsInItsTone(end, book);
+        const auto pick = [&](auto fits) {
+            auto best = readings.cend();
+            for (auto r = readings.cbegin(); r != readings.cend(); ++r)
+                if (fits(*r) &&
+                    (best == readings.cend() || soundsMoreLike(*r, *best, end.spokenTone)))
+                    best = r;
+            return best;
+        };
+        const auto shown = pick([&](const Reading &r) {
             return !ci && current.contains(groupKeys + r.group);
         });
         const auto bySection =
-            std::find_if(readings.cbegin(), readings.cend(),
-                         [&](const Reading &r) { return current.contains(sectionKeyOf(r, ci)); });
+            pick([&](const Reading &r) { return current.contains(sectionKeyOf(r, ci)); });
         const auto chosen = shown != readings.cend() ? shown : bySection;
         if (chosen != readings.cend()) {
             line.group = ci ? 0 : chosen->group;

@@ -53,6 +53,7 @@ const QColor faultBackground(255, 224, 178);
 const QColor eitherColour(0, 128, 128);
 const QColor enteringColour(153, 51, 51);
 const QColor rhymeColour(0, 110, 60);
+const QColor rescueColour(30, 90, 200); // a 拗救: accepted, apart from the orange of a break
 
 struct Formats {
     QTextCharFormat character, reading, tone, legend;
@@ -266,6 +267,8 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
         QTextCharFormat toneFormat = f.tone;
         if (cell.fault)
             toneFormat.setForeground(faultColour);
+        else if (cell.rescue)
+            toneFormat.setForeground(rescueColour);
         else if (cell.tone == tone::Class::Either)
             toneFormat.setForeground(eitherColour);
         const QString mark = tone::nameOf(cell.tone);
@@ -295,7 +298,8 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
 Page::Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &term)
     : m_plainText(shownText(poemtext::compose(poem))), m_red(redPositions(m_plainText, term)) {
     const reading::Reading work =
-        reading::read(poem.text, {poem.id, poem.title, poem.author, poem.genre, tones});
+        reading::read(poem.text,
+                      {poem.id, poem.title, poem.author, poem.genre, tones, false, poem.dynasty});
     // The lines of the plain text; the title is the first, the poem's text the lines that
     // hold the poem's text as the plain view shows it.
     const LineRange poemLines = poemLinesOf(poem);

@@ -60,6 +60,23 @@ void settleAtRhyme(Char &c, bool levelRhyme) {
         c.reading = reading;
 }
 
+// A character of two senses at a rhyme place of regulated verse, which must rhyme, is read
+// in the sense of the rhyme's tone where its other reading is the one shown: 重 chóng, not
+// zhòng, at the end of a line rhymed in 二冬. So the group shown never contradicts the reading.
+void readInTheRhymesTone(Char &c, bool levelRhyme) {
+    const Class wanted = levelRhyme ? Class::Level : Class::Oblique;
+    if (c.tone == wanted || (c.tone != Class::Level && c.tone != Class::Oblique))
+        return;
+    const versetone::SenseTable &senses = versetone::SenseTable::standard();
+    const char32_t code = codeOf(c.character);
+    const QString shown = levelRhyme ? senses.obliqueReading(code) : senses.levelReading(code);
+    const QString other = levelRhyme ? senses.levelReading(code) : senses.obliqueReading(code);
+    if (other.isEmpty() || c.reading != shown)
+        return;
+    c.reading = other;
+    c.tone = wanted;
+}
+
 std::vector<std::vector<Class>> patternTones(const std::vector<Line> &lines);
 
 // The first line need not rhyme: a character of either tone at its end (思 "thoughts" or
@@ -254,9 +271,13 @@ bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<Input
                                   : rhymebook::RhymeBook::groupName(r->group),
                                r->status, r->change};
         out.changes += r->change;
-        if (r->status != rhyme::Status::OutOfGroup && r->group)
-            settleAtRhyme(at, rhymebook::RhymeBook::toneOfGroup(r->group) ==
-                                  rhymebook::BookTone::Level);
+        if (r->status != rhyme::Status::OutOfGroup && r->group) {
+            const bool level =
+                rhymebook::RhymeBook::toneOfGroup(r->group) == rhymebook::BookTone::Level;
+            settleAtRhyme(at, level);
+            if (regulated && i % 2 == 1)
+                readInTheRhymesTone(at, level);
+        }
     }
     const bool obliqueRhyme =
         rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));

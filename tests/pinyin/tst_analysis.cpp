@@ -688,8 +688,9 @@ void TestAnalysis::oldStyleRhymesInTheToneOfItsReadings_data() {
         << QStringList{"扇:十七霰", "钿:十七霰", "见:十七霰"};
     // 重 "heavy" is 上声 二肿 as well as 去声 二宋: either rhymes with 共 and 梦.
     QTest::newRow("重 共 梦")
-        << "鸳鸯瓦冷霜华重，翡翠衾寒谁与共。\n悠悠生死别经年，魂魄不曾来入梦。"
-        << QStringList{"重:", "共:二宋", "梦:一送"};
+        << "鸳鸯瓦冷霜华重，翡翠衾寒谁与共。\n悠悠生死别经年，魂魄不曾来入梦。\n"
+           "临邛道士鸿都客，能以精诚致魂魄。"
+        << QStringList{"重:", "共:二宋", "梦:一送", "客:十一陌", "魄:十一陌"};
     QTest::newRow("处 雾 去")
         << "回头下望人寰处，不见长安见尘雾。\n惟将旧物表深情，钿合金钗寄将去。"
         << QStringList{"处:六御", "雾:七遇", "去:六御"};

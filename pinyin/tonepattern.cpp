@@ -111,7 +111,10 @@ Judgement judge(const std::vector<std::vector<Class>> &lines, bool obliqueRhyme)
             if (isKnown(second) && isKnown(above) && second != above)
                 mark(i, 1, Fault::Adhesion);
         }
-        if (at(4) == Class::Level && at(3) == Class::Oblique &&
+        // 孤平 is the fault of 平平仄仄平 (七言 仄仄平平仄仄平) alone: its 2nd (4th) level
+        // character left without a level neighbour. A line whose 2nd (4th) is oblique too
+        // breaks the alternation instead (吴翁一夕呼不醒: 夕 and 不).
+        if (at(4) == Class::Level && at(3) == Class::Oblique && at(1) == Class::Level &&
             std::all_of(l.cbegin() + s, l.cbegin() + s + 3, isKnown)) {
             const int levels = int(std::count(l.cbegin() + s, l.cbegin() + s + 3, Class::Level));
             if (levels == 1) {

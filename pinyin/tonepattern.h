@@ -12,7 +12,7 @@ enum class Fault {
     Alternation, // a line's 2nd, 4th and 6th characters do not alternate
     Opposition,  // the second line of a couplet does not oppose the first
     Adhesion,    // a couplet's first line does not stick to the line before it
-    LoneLevel,   // 孤平: a level-ending line with one lone level character before the rhyme
+    LoneLevel,   // 孤平: 平平仄仄平 (仄仄平平仄仄平) with its 1st (3rd) character oblique too
     LevelTail,   // 三平尾: a line ending in three level characters
 };
 

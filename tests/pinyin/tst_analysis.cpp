@@ -148,6 +148,8 @@ class TestAnalysis : public QObject {
     void aFirstLineOfEitherToneRhymesOnlyWhereThePatternsLetIt();
     void theFormComesFromTheTextsShape_data();
     void theFormComesFromTheTextsShape();
+    void theLoneLevelIsTheFaultOfItsOwnPattern_data();
+    void theLoneLevelIsTheFaultOfItsOwnPattern();
     void aRescuedToneIsNoBreak_data();
     void aRescuedToneIsNoBreak();
     void oldStyleRhymesInTheToneOfItsReadings_data();
@@ -594,6 +596,46 @@ void TestAnalysis::theFormComesFromTheTextsShape() {
     QCOMPARE(a.oldStyleForm, oldStyle);
     QCOMPARE(a.breaks, breaks);
     QVERIFY2(a.summary().startsWith(form + oldStyle), qPrintable(a.summary()));
+}
+
+// 孤平 (王力: 平平仄仄平, 七言 仄仄平平仄仄平, with the first, third, character oblique too,
+// so that the 2nd, 4th, is the line's one level tone before the rhyme) is found in that
+// pattern only: a line ending 仄平 whose 2nd (4th) is oblique breaks the alternation.
+void TestAnalysis::theLoneLevelIsTheFaultOfItsOwnPattern_data() {
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("marks"); // character:rule of the line's marks
+    // 杜甫 春水生二绝其二: 一夜水高二尺强, 仄仄仄平仄仄平: 高 alone.
+    QTest::newRow("杜甫 一夜水高二尺强")
+        << "七绝"
+        << "一夜水高二尺强，数日不可更禁当。\n南市津头有船卖，无钱即买系篱旁。" << 0
+        << "高:孤平";
+    // 苏轼 二乐榭: 二乐并君已是三, 仄仄仄平仄仄平: 君 alone.
+    QTest::newRow("苏轼 二乐并君已是三")
+        << "七绝"
+        << "此间真趣岂容谈，二乐并君已是三。\n仁智更烦诃妄见，坐令鲁叟作瞿昙。" << 1
+        << "君:孤平";
+    // 陆游: 吴翁一夕呼不醒 is 平平仄仄仄平平 with its 6th oblique (平平仄仄平仄平): 不 breaks
+    // the alternation; 呼 is no lone level.
+    QTest::newRow("陆游 吴翁一夕呼不醒")
+        << "七绝"
+        << "章老三年病方死，吴翁一夕呼不醒。\n独有此身顽似铁，倚门常看暮山青。" << 1
+        << "不:二四六";
+}
+
+void TestAnalysis::theLoneLevelIsTheFaultOfItsOwnPattern() {
+    QFETCH(QString, genre);
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(QString, marks);
+    const Analysis a = analysed(genre, text);
+    QCOMPARE(a.form, genre);
+    QStringList found;
+    for (const analysis::Char &c : a.lines[size_t(line)].chars)
+        if (!c.breaks.isEmpty())
+            found.append(c.character + u':' + c.breaks);
+    QCOMPARE(found.join(u' '), marks);
 }
 
 // 拗救 as 王力's 诗词格律 gives them: 孤平拗救 (本句自救), 仄平平仄平 in the place of 平平仄仄平;

@@ -2,8 +2,8 @@
 // hand. A poet is drawn from 杜甫, 王维, 李商隐, 杜牧, 李白, 陆游 and 苏轼, then one of their
 // poems that the reading (reading::read, as the reading mode and molan --analyse make it)
 // marks, then one of that poem's marks; so a poet of thousands of poems weighs no more than
-// one of hundreds. Each mark is printed with its line and the lines beside it (their
-// readings and tones), which 对 and 粘 compare, and the poem's 拗救 count.
+// one of hundreds; a mark drawn before is drawn again. Each mark is printed with its line and the
+// lines beside it (their readings and tones), which 对 and 粘 compare, and the poem's 拗救 count.
 //
 //   sici-bench-marks CATALOGUE_DIR [--sample N] [--seed S]
 #include "base/gbk.h"
@@ -17,7 +17,9 @@
 #include <QRandomGenerator>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
@@ -47,8 +49,13 @@ std::vector<Work> poetsWorks() {
         if (!poets.contains(author))
             continue;
         const qint64 id = sqlite3_column_int64(stmt, 0);
-        works[id] = {id,         textOf(stmt, 1).trimmed(), author, textOf(stmt, 3).trimmed(),
-                     textOf(stmt, 4).trimmed(), {}, {}};
+        works[id] = {id,
+                     textOf(stmt, 1).trimmed(),
+                     author,
+                     textOf(stmt, 3).trimmed(),
+                     textOf(stmt, 4).trimmed(),
+                     {},
+                     {}};
     }
     sqlite3_finalize(stmt);
     sqlite3 *content = sqliteseam::oldestTo(QStringLiteral("sici.dbf"));
@@ -60,9 +67,9 @@ std::vector<Work> poetsWorks() {
     sqlite3_prepare_v2(content, "select id, sl from strains", -1, &stmt, nullptr);
     while (sqlite3_step(stmt) == SQLITE_ROW)
         if (auto it = works.find(sqlite3_column_int64(stmt, 0)); it != works.end())
-            for (const char t : QByteArray(
-                     reinterpret_cast<const char *>(sqlite3_column_blob(stmt, 1)),
-                     sqlite3_column_bytes(stmt, 1)))
+            for (const char t :
+                 QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, 1)),
+                            sqlite3_column_bytes(stmt, 1)))
                 it->second.tones.push_back(t == tonetables::level     ? tone::Class::Level
                                            : t == tonetables::oblique ? tone::Class::Oblique
                                                                       : tone::Class::Unknown);
@@ -74,8 +81,8 @@ std::vector<Work> poetsWorks() {
 }
 
 reading::Reading readingOf(const Work &w, const QHash<QChar, tone::Class> &characterTones) {
-    return reading::read(w.text, {w.id, w.title, w.author, w.genre, {w.tones, &characterTones},
-                                  false, w.dynasty});
+    return reading::read(
+        w.text, {w.id, w.title, w.author, w.genre, {w.tones, &characterTones}, false, w.dynasty});
 }
 
 // A line as it is judged: its text, readings and tones (？ unknown), the marked character
@@ -129,6 +136,7 @@ int main(int argc, char **argv) {
     std::printf("%d marks drawn poem by poem (seed %u):\n", sampleSize, seed);
 
     QRandomGenerator random(seed);
+    std::set<std::tuple<qint64, int, int>> drawn; // a mark drawn twice is drawn again
     for (int n = 1; n <= sampleSize; ++n) {
         const QString &poet = poets[int(random.bounded(quint32(poets.size())))];
         const std::vector<Work> &works = marked[poet];
@@ -142,6 +150,10 @@ int main(int argc, char **argv) {
                 if (!a.lines[size_t(i)].chars[size_t(k)].breaks.isEmpty())
                     marks.emplace_back(i, k);
         const auto [line, position] = marks[random.bounded(quint32(marks.size()))];
+        if (!drawn.insert({w.id, line, position}).second) {
+            --n;
+            continue;
+        }
         const analysis::Char &c = a.lines[size_t(line)].chars[size_t(position)];
         std::printf("%3d. %lld %s（%s）%s · line %d: mark on %s (%s)\n", n,
                     static_cast<long long>(w.id), qPrintable(w.title), qPrintable(poet),

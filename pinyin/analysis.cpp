@@ -350,8 +350,9 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
             line.text += c.character;
         }
         line.text += in.punctuation;
-        ends.push_back(line.chars.empty() ? rhyme::LineEnd{0, isSentenceEnd(in.punctuation)}
-                                          : endOf(line.chars.back(), isSentenceEnd(in.punctuation)));
+        ends.push_back(line.chars.empty()
+                           ? rhyme::LineEnd{0, isSentenceEnd(in.punctuation)}
+                           : endOf(line.chars.back(), isSentenceEnd(in.punctuation)));
         out.lines.push_back(std::move(line));
     }
     if (!ends.empty())

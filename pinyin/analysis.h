@@ -44,7 +44,7 @@ struct Char {
 struct LineRhyme {
     QString character;
     std::size_t at = 0; // its place in the line: the last, or before a particle (流之)
-    QString group; // 七阳; for ci 第二部
+    QString group;      // 七阳; for ci 第二部
     rhyme::Status status = rhyme::Status::Rhyme;
     bool change = false; // 换韵
 };
@@ -71,11 +71,11 @@ struct Analysis {
     QString oldStyleForm; // 古绝, 五古 or 七古: a work of that shape not held to the patterns
     QString book;         // 平水韵 or 词林正韵
     bool beforeTang = false; // rhymed by the sounds of its age: no group, no verdict
-    QString rhymeGroup;   // empty where none is found
-    bool checked = false; // the patterns were checked (four or eight lines of five or seven)
+    QString rhymeGroup;      // empty where none is found
+    bool checked = false;    // the patterns were checked (four or eight lines of five or seven)
     bool firstLineRhymes = false;
-    int breaks = 0;   // the characters with a break
-    int rescues = 0;  // the 拗救: one a line for 孤平拗救, one a couplet for 对句相救
+    int breaks = 0;  // the characters with a break
+    int rescues = 0; // the 拗救: one a line for 孤平拗救, one a couplet for 对句相救
     int changes = 0; // 换韵
     std::vector<Line> lines;
 

@@ -234,9 +234,8 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
                     best = r;
             return best;
         };
-        const auto shown = pick([&](const Reading &r) {
-            return !ci && current.contains(groupKeys + r.group);
-        });
+        const auto shown =
+            pick([&](const Reading &r) { return !ci && current.contains(groupKeys + r.group); });
         const auto bySection =
             pick([&](const Reading &r) { return current.contains(sectionKeyOf(r, ci)); });
         const auto chosen = shown != readings.cend() ? shown : bySection;

@@ -6,9 +6,9 @@ namespace rhymeends {
 
 bool isBeforeTang(const QString &dynasty) {
     static const QStringList early = {
-        QStringLiteral("先秦"), QStringLiteral("秦"),   QStringLiteral("周"),
-        QStringLiteral("汉"),   QStringLiteral("两汉"), QStringLiteral("魏晋"),
-        QStringLiteral("魏"),   QStringLiteral("晋"),   QStringLiteral("三国"),
+        QStringLiteral("先秦"),   QStringLiteral("秦"),   QStringLiteral("周"),
+        QStringLiteral("汉"),     QStringLiteral("两汉"), QStringLiteral("魏晋"),
+        QStringLiteral("魏"),     QStringLiteral("晋"),   QStringLiteral("三国"),
         QStringLiteral("南北朝"), QStringLiteral("南朝"), QStringLiteral("北朝"),
         QStringLiteral("隋")};
     return early.contains(dynasty.trimmed());
@@ -31,8 +31,7 @@ std::vector<std::size_t> rhymePlaces(const std::vector<std::vector<QString>> &li
         // Alternate lines rhyme as often as neighbouring ones (左右流之 / 窈窕淑女 / 寤寐求之).
         const bool repeated = (i > 0 && endOf(i - 1) == end) || (i > 1 && endOf(i - 2) == end) ||
                               endOf(i + 1) == end || endOf(i + 2) == end;
-        const bool particle = line.size() >= 2 && isParticle(end) &&
-                              (end == u"兮" || repeated);
+        const bool particle = line.size() >= 2 && isParticle(end) && (end == u"兮" || repeated);
         places.push_back(particle ? last - 1 : last);
     }
     return places;

@@ -17,8 +17,8 @@ bool isParticle(const QString &character);
 
 // For each line (its Han characters), the place of the character its rhyme falls on: the
 // last, or the one before a closing particle where that particle is 兮, or ends one of the
-// two lines before or after too (左右流之 / 窈窕淑女 / 寤寐求之: 流 and 求). A particle alone at a line end
-// stays its rhyme: 之 and 焉 are rhymes of their own in 支 and 先 of Tang verse.
+// two lines before or after too (左右流之 / 窈窕淑女 / 寤寐求之: 流 and 求). A particle alone at a
+// line end stays its rhyme: 之 and 焉 are rhymes of their own in 支 and 先 of Tang verse.
 std::vector<std::size_t> rhymePlaces(const std::vector<std::vector<QString>> &lines);
 
 } // namespace rhymeends

@@ -12,8 +12,8 @@ enum class Fault {
     Alternation, // a line's 2nd, 4th and 6th characters do not alternate
     Opposition,  // the second line of a couplet does not oppose the first
     Adhesion,    // a couplet's first line does not stick to the line before it
-    LoneLevel,   // 孤平: 平平仄仄平 (仄仄平平仄仄平) with its 1st (3rd) character oblique too
-    LevelTail,   // 三平尾: a line ending in three level characters
+    LoneLevel, // 孤平: 平平仄仄平 (仄仄平平仄仄平) with its 1st (3rd) character oblique too
+    LevelTail, // 三平尾: a line ending in three level characters
 };
 
 struct Mark {
@@ -25,7 +25,7 @@ struct Mark {
 // The accepted ways a poet makes up for a tone out of place (拗救), which are no break.
 enum class Rescue {
     LoneLevel, // 孤平拗救, 本句自救: 仄平平仄平 (仄仄仄平平仄平) in the place of 平平仄仄平
-    NextLine,  // 对句相救: ×仄平仄仄 or ×仄仄仄仄 answered by the next line's 平平平仄平
+    NextLine, // 对句相救: ×仄平仄仄 or ×仄仄仄仄 answered by the next line's 平平平仄平
 };
 
 // A place that takes part in a 拗救: the character out of place or the one that makes up

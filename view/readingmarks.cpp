@@ -29,8 +29,10 @@ QString breakNote(const analysis::Char &c) {
 QString rescueNote(const analysis::Char &c, std::size_t length) {
     const bool seven = length == 7;
     if (c.rescue == u"孤平拗救")
-        return seven ? QStringLiteral("拗救（孤平拗救）：本句第三字用仄声，第五字改用平声相救，不犯孤平")
-                     : QStringLiteral("拗救（孤平拗救）：本句第一字用仄声，第三字改用平声相救，不犯孤平");
+        return seven ? QStringLiteral(
+                           "拗救（孤平拗救）：本句第三字用仄声，第五字改用平声相救，不犯孤平")
+                     : QStringLiteral(
+                           "拗救（孤平拗救）：本句第一字用仄声，第三字改用平声相救，不犯孤平");
     return seven ? QStringLiteral("拗救（对句相救）：出句第六字用仄声，对句第五字改用平声相救")
                  : QStringLiteral("拗救（对句相救）：出句第四字用仄声，对句第三字改用平声相救");
 }

@@ -242,6 +242,42 @@ std::vector<rhyme::LineEnd> endsAt(const std::vector<Line> &lines,
     return ends;
 }
 
+// Old-style verse: a line end of two readings that rhymes with its neighbours only in the
+// tone of its other one is read so (苗长 zhǎng among 上 in 二十二养, not cháng; 大难 nán among
+// 安), so the group shown agrees with the reading; taken only where more line ends rhyme so.
+void readEndsAsTheyRhyme(std::vector<Line> &lines, const std::vector<std::size_t> &places,
+                         std::vector<rhyme::LineEnd> &ends, rhyme::Rhymes &rhymes) {
+    const auto rhymed = [](const rhyme::Rhymes &r) {
+        return std::count_if(r.lines.cbegin(), r.lines.cend(),
+                             [](const auto &l) { return l.has_value(); });
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (rhymes.lines[i] || lines[i].chars.empty() || !ends[i].sentenceEnd)
+            continue;
+        Char &c = lines[i].chars[places[i]];
+        if (c.tone != Class::Level && c.tone != Class::Oblique)
+            continue;
+        const char32_t code = codeOf(c.character);
+        for (const QString &other : pinyin::builtInTables().characters.value(code)) {
+            const tone::Tone heard = versetone::toneInVerse(code, other, Class::Unknown);
+            if (heard.tone != opposite(c.tone))
+                continue;
+            const rhyme::LineEnd kept = ends[i];
+            ends[i].tone = heard.tone;
+            ends[i].spokenTone = pinyin::toneNumberOf(other);
+            rhyme::Rhymes trial = rhyme::unregulated(ends, false);
+            if (trial.lines[i] && rhymed(trial) > rhymed(rhymes)) {
+                c.reading = other;
+                c.tone = heard.tone;
+                c.entering = heard.entering;
+                rhymes = std::move(trial);
+                break;
+            }
+            ends[i] = kept;
+        }
+    }
+}
+
 // Reads the lines, their characters' tones set, as a work of this form: held to the rhyme
 // of regulated verse and, for 绝 and 律, to the patterns; else old-style verse or, for ci, by
 // 词林正韵. Returns whether the work rhymes in one level group.
@@ -252,9 +288,11 @@ bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<Input
     // Old-style verse may close a line with a particle after its rhyme (虚字脚).
     const std::vector<std::size_t> places =
         regulated || ci ? lastPlaces(out.lines) : rhymeends::rhymePlaces(charactersOf(out.lines));
-    const std::vector<rhyme::LineEnd> ends =
+    std::vector<rhyme::LineEnd> ends =
         regulated || ci ? lastCharacters : endsAt(out.lines, places, lastCharacters);
-    const rhyme::Rhymes rhymes = regulated ? rhyme::regulated(ends) : rhyme::unregulated(ends, ci);
+    rhyme::Rhymes rhymes = regulated ? rhyme::regulated(ends) : rhyme::unregulated(ends, ci);
+    if (!regulated && !ci)
+        readEndsAsTheyRhyme(out.lines, places, ends, rhymes);
     out.firstLineRhymes = rhymes.firstLineRhymes;
     if (ci && rhymes.section)
         out.rhymeGroup = rhymebook::RhymeBook::sectionName(rhymes.section);

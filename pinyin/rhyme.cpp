@@ -45,7 +45,13 @@ QSet<int> keysOf(const QList<Reading> &readings, bool ci) {
 // book has none of that class.
 QList<Reading> readingsInItsTone(const LineEnd &end, const RhymeBook &book) {
     const QList<Reading> all = book.readings(end.character);
-    if (end.tone != tone::Class::Level && end.tone != tone::Class::Oblique)
+    // Only a tone the reading itself shows: a level one read in the first or second tone
+    // today, an oblique one in the third or fourth. A tone taken otherwise (an entering
+    // character read level today, a catalogue's mark) does not choose among its readings.
+    const bool shownLevel = end.spokenTone == 1 || end.spokenTone == 2;
+    const bool shownOblique = end.spokenTone == 3 || end.spokenTone == 4;
+    if (!(end.tone == tone::Class::Level && shownLevel) &&
+        !(end.tone == tone::Class::Oblique && shownOblique))
         return all;
     QList<Reading> kept;
     for (const Reading &r : all)
@@ -197,6 +203,7 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
     }
     QSet<int> current;
     bool anyRun = false;
+    int lastGroup = 0; // the group shown at the rhyme before
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         const QSet<int> &own = keys[k];
         QSet<int> shared = current;
@@ -226,12 +233,18 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
         const LineEnd &end = ends[size_t(at)];
         const QList<Reading> readings =
             ci ? book.readings(end.character) : readingsInItsTone(end, book);
+        // Of the readings that fit, the group of the line before in the rhyme (长 zhǎng, then
+        // 上 in 二十二养 too), else the one the reading sounds like.
         const auto pick = [&](auto fits) {
             auto best = readings.cend();
-            for (auto r = readings.cbegin(); r != readings.cend(); ++r)
-                if (fits(*r) &&
-                    (best == readings.cend() || soundsMoreLike(*r, *best, end.spokenTone)))
+            for (auto r = readings.cbegin(); r != readings.cend(); ++r) {
+                if (!fits(*r))
+                    continue;
+                if (!ci && !change && r->group == lastGroup)
+                    return r;
+                if (best == readings.cend() || soundsMoreLike(*r, *best, end.spokenTone))
                     best = r;
+            }
             return best;
         };
         const auto shown =
@@ -244,6 +257,7 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
             line.section = chosen->section;
         }
         out.lines[size_t(at)] = line;
+        lastGroup = line.group;
         if (out.section == 0) {
             out.section = line.section;
             out.group = line.group;

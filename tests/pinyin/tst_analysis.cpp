@@ -738,6 +738,17 @@ void TestAnalysis::oldStyleRhymesInTheToneOfItsReadings_data() {
         << "鸳鸯瓦冷霜华重，翡翠衾寒谁与共。\n悠悠生死别经年，魂魄不曾来入梦。\n"
            "临邛道士鸿都客，能以精诚致魂魄。"
         << QStringList{"重:", "共:二宋", "梦:一送", "客:十一陌", "魄:十一陌"};
+    // 梅尧臣 稻畦: 青青稻苗长 "the rice shoots grow", zhǎng 上声, rhymes with 上 (飞下上,
+    // 上声 "to rise") in 二十二养: the rhyme reads the character of two senses in the sense it
+    // rhymes in.
+    QTest::newRow("苗长 zhǎng") << "浅浅碧水平，青青稻苗长。\n偏知楚客爱，白鹭飞下上。"
+                                << QStringList{"长:二十二养", "上:二十二养"};
+    // 文同 秋山: 疏木耸坚干 "the firm trunks", gàn 去声, with 断 in 十五翰; 义存: 肯去也大难
+    // "is very hard", nán, with 安 in 十四寒.
+    QTest::newRow("坚干 gàn") << "孤峰露苍骨，疏木耸坚干。\n高堂挂虚壁，爽气来不断。"
+                              << QStringList{"干:十五翰", "断:十五翰"};
+    QTest::newRow("大难 nán") << "莫道肯去易，肯去也大难。\n虚空满天下，迷人坐不安。"
+                              << QStringList{"难:十四寒", "安:十四寒"};
     QTest::newRow("处 雾 去")
         << "回头下望人寰处，不见长安见尘雾。\n惟将旧物表深情，钿合金钗寄将去。"
         << QStringList{"处:六御", "雾:七遇", "去:六御"};
@@ -754,6 +765,15 @@ void TestAnalysis::oldStyleRhymesInTheToneOfItsReadings() {
                 line.rhyme->character + u':' +
                 (rhymes.contains(line.rhyme->character + u':') ? QString() : line.rhyme->group));
     QCOMPARE(found, rhymes);
+    // Each rhyme in the tone its character is read in.
+    for (const analysis::Line &line : a.lines)
+        if (line.rhyme) {
+            const int group = rhymebook::RhymeBook::groupNamed(line.rhyme->group);
+            const bool level =
+                rhymebook::RhymeBook::toneOfGroup(group) == rhymebook::BookTone::Level;
+            QCOMPARE(line.chars[line.rhyme->at].tone,
+                     level ? tone::Class::Level : tone::Class::Oblique);
+        }
 }
 
 // Every rhyme 长恨歌 is shown with is in a group of the tone its character is shown in.

@@ -173,7 +173,8 @@ int runAnalyse(const QStringList &arguments) {
         // and each character's sign.
         const reading::Reading work =
             reading::read(poem.text, {poem.id, poem.title, poem.author, poem.genre,
-                                      reader.tonesOf(poem).value_or(tone::CatalogueTones{})});
+                                      reader.tonesOf(poem).value_or(tone::CatalogueTones{}), false,
+                                      -1, poem.dynasty});
         const QByteArray json =
             analysisjson::ofWork(work.verse, cipuanalysis::extensions(work.ci)).text() + '\n';
         const QString error = writeStandardOutput(json);

@@ -2,6 +2,8 @@
 
 #include "pinyin/annotator.h"
 #include "pinyin/longregulated.h"
+#include "pinyin/readings.h"
+#include "pinyin/rhymeends.h"
 #include "pinyin/tonepattern.h"
 #include "pinyin/verseform.h"
 #include "pinyin/versetone.h"
@@ -52,11 +54,28 @@ void settleAtRhyme(Char &c, bool levelRhyme) {
         return;
     c.settled = true;
     c.tone = levelRhyme ? Class::Level : Class::Oblique;
-    if (levelRhyme) {
-        const QString level = versetone::SenseTable::standard().levelReading(codeOf(c.character));
-        if (!level.isEmpty())
-            c.reading = level;
-    }
+    const QString reading =
+        levelRhyme ? versetone::SenseTable::standard().levelReading(codeOf(c.character))
+                   : versetone::readingOfClass(codeOf(c.character), Class::Oblique);
+    if (!reading.isEmpty())
+        c.reading = reading;
+}
+
+// A character of two senses at a rhyme place of regulated verse, which must rhyme, is read
+// in the sense of the rhyme's tone where its other reading is the one shown: 重 chóng, not
+// zhòng, at the end of a line rhymed in 二冬. So the group shown never contradicts the reading.
+void readInTheRhymesTone(Char &c, bool levelRhyme) {
+    const Class wanted = levelRhyme ? Class::Level : Class::Oblique;
+    if (c.tone == wanted || (c.tone != Class::Level && c.tone != Class::Oblique))
+        return;
+    const versetone::SenseTable &senses = versetone::SenseTable::standard();
+    const char32_t code = codeOf(c.character);
+    const QString shown = levelRhyme ? senses.obliqueReading(code) : senses.levelReading(code);
+    const QString other = levelRhyme ? senses.levelReading(code) : senses.obliqueReading(code);
+    if (other.isEmpty() || c.reading != shown)
+        return;
+    c.reading = other;
+    c.tone = wanted;
 }
 
 std::vector<std::vector<Class>> patternTones(const std::vector<Line> &lines);
@@ -189,14 +208,92 @@ void readLineEndsAsThePatternNeeds(std::vector<Line> &lines, const rhyme::Rhymes
 
 namespace {
 
+// A line end as the rhymes are found from: its character, the sentence punctuation after
+// its line, and the tone of its reading.
+rhyme::LineEnd endOf(const Char &c, bool sentenceEnd) {
+    return {codeOf(c.character), sentenceEnd, c.tone, pinyin::toneNumberOf(c.reading)};
+}
+
+std::vector<std::size_t> lastPlaces(const std::vector<Line> &lines) {
+    std::vector<std::size_t> places;
+    for (const Line &l : lines)
+        places.push_back(l.chars.empty() ? 0 : l.chars.size() - 1);
+    return places;
+}
+
+std::vector<std::vector<QString>> charactersOf(const std::vector<Line> &lines) {
+    std::vector<std::vector<QString>> out;
+    for (const Line &l : lines) {
+        out.emplace_back();
+        for (const Char &c : l.chars)
+            out.back().push_back(c.character);
+    }
+    return out;
+}
+
+// The line ends at the rhyme places: the character before a closing particle where the
+// rhyme falls there.
+std::vector<rhyme::LineEnd> endsAt(const std::vector<Line> &lines,
+                                   const std::vector<std::size_t> &places,
+                                   const std::vector<rhyme::LineEnd> &lastCharacters) {
+    std::vector<rhyme::LineEnd> ends = lastCharacters;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].chars.empty() && places[i] + 1 != lines[i].chars.size())
+            ends[i] = endOf(lines[i].chars[places[i]], ends[i].sentenceEnd);
+    return ends;
+}
+
+// Old-style verse: a line end of two readings that rhymes with its neighbours only in the
+// tone of its other one is read so (苗长 zhǎng among 上 in 二十二养, not cháng; 大难 nán among
+// 安), so the group shown agrees with the reading; taken only where more line ends rhyme so.
+void readEndsAsTheyRhyme(std::vector<Line> &lines, const std::vector<std::size_t> &places,
+                         std::vector<rhyme::LineEnd> &ends, rhyme::Rhymes &rhymes) {
+    const auto rhymed = [](const rhyme::Rhymes &r) {
+        return std::count_if(r.lines.cbegin(), r.lines.cend(),
+                             [](const auto &l) { return l.has_value(); });
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (rhymes.lines[i] || lines[i].chars.empty() || !ends[i].sentenceEnd)
+            continue;
+        Char &c = lines[i].chars[places[i]];
+        if (c.tone != Class::Level && c.tone != Class::Oblique)
+            continue;
+        const char32_t code = codeOf(c.character);
+        for (const QString &other : pinyin::builtInTables().readingsOf(code)) {
+            const tone::Tone heard = versetone::toneInVerse(code, other, Class::Unknown);
+            if (heard.tone != opposite(c.tone))
+                continue;
+            const rhyme::LineEnd kept = ends[i];
+            ends[i].tone = heard.tone;
+            ends[i].spokenTone = pinyin::toneNumberOf(other);
+            rhyme::Rhymes trial = rhyme::unregulated(ends, false);
+            if (trial.lines[i] && rhymed(trial) > rhymed(rhymes)) {
+                c.reading = other;
+                c.tone = heard.tone;
+                c.entering = heard.entering;
+                rhymes = std::move(trial);
+                break;
+            }
+            ends[i] = kept;
+        }
+    }
+}
+
 // Reads the lines, their characters' tones set, as a work of this form: held to the rhyme
 // of regulated verse and, for 绝 and 律, to the patterns; else old-style verse or, for ci, by
 // 词林正韵. Returns whether the work rhymes in one level group.
 bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<InputLine> &input,
-            const std::vector<rhyme::LineEnd> &ends) {
+            const std::vector<rhyme::LineEnd> &lastCharacters) {
     const bool regulated = verseform::isRegulated(form);
     out.form = regulated ? form : QString();
-    const rhyme::Rhymes rhymes = regulated ? rhyme::regulated(ends) : rhyme::unregulated(ends, ci);
+    // Old-style verse may close a line with a particle after its rhyme (虚字脚).
+    const std::vector<std::size_t> places =
+        regulated || ci ? lastPlaces(out.lines) : rhymeends::rhymePlaces(charactersOf(out.lines));
+    std::vector<rhyme::LineEnd> ends =
+        regulated || ci ? lastCharacters : endsAt(out.lines, places, lastCharacters);
+    rhyme::Rhymes rhymes = regulated ? rhyme::regulated(ends) : rhyme::unregulated(ends, ci);
+    if (!regulated && !ci)
+        readEndsAsTheyRhyme(out.lines, places, ends, rhymes);
     out.firstLineRhymes = rhymes.firstLineRhymes;
     if (ci && rhymes.section)
         out.rhymeGroup = rhymebook::RhymeBook::sectionName(rhymes.section);
@@ -207,14 +304,19 @@ bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<Input
         Line &line = out.lines[i];
         if (!r || line.chars.empty())
             continue;
-        line.rhyme = LineRhyme{line.chars.back().character,
+        Char &at = line.chars[places[i]];
+        line.rhyme = LineRhyme{at.character, places[i],
                                ci ? rhymebook::RhymeBook::sectionName(r->section)
                                   : rhymebook::RhymeBook::groupName(r->group),
                                r->status, r->change};
         out.changes += r->change;
-        if (r->status != rhyme::Status::OutOfGroup && r->group)
-            settleAtRhyme(line.chars.back(), rhymebook::RhymeBook::toneOfGroup(r->group) ==
-                                                 rhymebook::BookTone::Level);
+        if (r->status != rhyme::Status::OutOfGroup && r->group) {
+            const bool level =
+                rhymebook::RhymeBook::toneOfGroup(r->group) == rhymebook::BookTone::Level;
+            settleAtRhyme(at, level);
+            if (regulated && i % 2 == 1)
+                readInTheRhymesTone(at, level);
+        }
     }
     const bool obliqueRhyme =
         rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));
@@ -231,9 +333,16 @@ bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<Input
                                   [length](const auto &l) { return l.size() == length; });
         if (out.checked)
             readLineEndsAsThePatternNeeds(out.lines, rhymes, obliqueRhyme);
-        for (const tonepattern::Mark &m : tonepattern::check(tones, obliqueRhyme)) {
+        const tonepattern::Judgement judged = tonepattern::judge(tones, obliqueRhyme);
+        for (const tonepattern::Mark &m : judged.marks) {
             out.lines[size_t(m.line)].chars[size_t(m.position)].breaks = ruleName(m.fault);
             ++out.breaks;
+        }
+        if (out.checked) {
+            for (const tonepattern::RescueMark &r : judged.rescues)
+                out.lines[size_t(r.line)].chars[size_t(r.position)].rescue =
+                    tonepattern::nameOf(r.kind);
+            out.rescues = judged.rescueCount;
         }
     }
     return rhymes.group && !obliqueRhyme;
@@ -311,8 +420,9 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
             line.text += c.character;
         }
         line.text += in.punctuation;
-        ends.push_back({line.chars.empty() ? 0 : codeOf(line.chars.back().character),
-                        isSentenceEnd(in.punctuation)});
+        ends.push_back(line.chars.empty()
+                           ? rhyme::LineEnd{0, isSentenceEnd(in.punctuation)}
+                           : endOf(line.chars.back(), isSentenceEnd(in.punctuation)));
         out.lines.push_back(std::move(line));
     }
     if (!ends.empty())
@@ -323,6 +433,14 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
     // A song to a tune (ci, 散曲) is not held to the forms of verse, whatever its shape.
     const bool sung = ci || work.genre == u"散曲";
     const verseform::Form *shaped = sung ? nullptr : shapedForm(out.lines);
+    // Verse before the Tang is read and toned but not judged by a rhyme book of later sounds;
+    // of a regulated form's shape it is old-style verse, the patterns not yet made.
+    if (!sung && rhymeends::isBeforeTang(work.dynasty)) {
+        out.beforeTang = true;
+        if (shaped)
+            out.oldStyleForm = verseform::oldStyleName(*shaped);
+        return out;
+    }
     if (!shaped) {
         readAs(out, work.genre, ci, input, ends);
         return out;
@@ -346,6 +464,8 @@ QString Analysis::summary() const {
         parts.append(form);
     else if (!oldStyleForm.isEmpty())
         parts.append(oldStyleForm);
+    if (beforeTang)
+        parts.append(QStringLiteral("唐以前作品，不以平水韵论"));
     if (!rhymeGroup.isEmpty())
         parts.append(book == u"词林正韵" ? book + rhymeGroup : rhymeGroup + QStringLiteral("韵"));
     if (!form.isEmpty() && !rhymeGroup.isEmpty())
@@ -355,6 +475,8 @@ QString Analysis::summary() const {
     if (checked)
         parts.append(breaks == 0 ? QStringLiteral("合律")
                                  : QStringLiteral("不合律处%1").arg(breaks));
+    if (checked && rescues > 0)
+        parts.append(QStringLiteral("拗救%1处").arg(rescues));
     return parts.join(QStringLiteral(" · "));
 }
 

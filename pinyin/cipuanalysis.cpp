@@ -160,11 +160,12 @@ void rhymeAsThePatternSays(analysis::Analysis &work, const std::vector<std::vect
         if (end < 0 || end >= int(at.size()) || !at[size_t(end)])
             continue;
         const cipu::RhymePlace &r = *at[size_t(end)];
-        line.rhyme = analysis::LineRhyme{
-            line.chars.back().character, rhymebook::RhymeBook::sectionName(r.group),
-            r.rhymes == std::optional<bool>(false) ? rhyme::Status::OutOfGroup
-                                                   : rhyme::Status::Rhyme,
-            changesAt(r)};
+        line.rhyme =
+            analysis::LineRhyme{line.chars.back().character, line.chars.size() - 1,
+                                rhymebook::RhymeBook::sectionName(r.group),
+                                r.rhymes == std::optional<bool>(false) ? rhyme::Status::OutOfGroup
+                                                                       : rhyme::Status::Rhyme,
+                                changesAt(r)};
     }
 }
 

@@ -39,8 +39,8 @@ Reading read(const QString &text, const Known &known) {
     const QString genre = known.genre.trimmed();
     const std::vector<analysis::InputLine> lines =
         analysis::linesOf(text, known.tones.work, known.tones.characters);
-    out.verse =
-        analysis::analyse({known.id, known.title, known.author, genre, known.genreChosen}, lines);
+    out.verse = analysis::analyse(
+        {known.id, known.title, known.author, genre, known.genreChosen, known.dynasty}, lines);
     out.title = titleOf(known.title, known.tones);
     if (!cipuanalysis::readsAsCi(genre))
         return out; // the tunes are not read for a work that is no ci

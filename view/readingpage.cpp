@@ -202,8 +202,9 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
 
 Page::Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &term, int ciPattern)
     : m_plainText(shownText(poemtext::compose(poem))), m_red(redPositions(m_plainText, term)) {
-    const reading::Reading work = reading::read(
-        poem.text, {poem.id, poem.title, poem.author, poem.genre, tones, false, ciPattern});
+    const reading::Reading work =
+        reading::read(poem.text, {poem.id, poem.title, poem.author, poem.genre, tones, false,
+                                  ciPattern, poem.dynasty});
     // The lines of the plain text; the title is the first, the poem's text the lines that
     // hold the poem's text as the plain view shows it.
     const LineRange poemLines = poemLinesOf(poem);

@@ -43,6 +43,7 @@ struct Cell {
     tone::Class tone = tone::Class::Unknown;
     bool red = false;
     bool fault = false;
+    bool rescue = false;   // takes part in a 拗救: marked apart from a break, never orange
     bool note = false;     // in a note inside a line of the poem: shown as text, never read
     bool entering = false; // 入声, marked under its tone
     QString rhyme;         // under a rhyming line end: its group (and 借邻韵, 出韵, 换韵)

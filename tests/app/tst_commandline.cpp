@@ -1,6 +1,8 @@
 // molan as a script runs it: --help and --version, an argument no mode takes, the analysis on
 // an output that cannot take it, the checking of one's own verse, the card's format and a
 // link that names no file.
+#include "catalogue/connection.h"
+#include "settings.h"
 #include "tests/common/fixture.h"
 #include "view/sharecard.h"
 
@@ -79,6 +81,8 @@ class TestCommandLine : public QObject {
     void argumentNoModeTakesIsRefused();
     void argumentNoModeTakesIsRefusedWithoutADisplay_data();
     void argumentNoModeTakesIsRefusedWithoutADisplay();
+    void earlyVerseHasNoRhymeBookVerdict_data();
+    void earlyVerseHasNoRhymeBookVerdict();
     void analysisThatCannotBeWrittenFails_data();
     void analysisThatCannotBeWrittenFails();
     void checkReadsTheVerseOfAFile_data();
@@ -192,6 +196,42 @@ void TestCommandLine::argumentNoModeTakesIsRefusedWithoutADisplay() {
 
 // Outputs of about 2, 4, 6 and 13 KB: below the stream's buffer, the full device fails only
 // at the flush; above it, in a write.
+// 诗经, 楚辞 and 曹操 rhyme by the sounds of their own age: --analyse gives their readings and
+// tones, and no 平水韵 group, 出韵 or 换韵.
+void TestCommandLine::earlyVerseHasNoRhymeBookVerdict_data() {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("诗经") << QStringLiteral("关雎");
+    QTest::newRow("楚辞") << QStringLiteral("山鬼");
+    QTest::newRow("曹操") << QStringLiteral("短歌行");
+}
+
+void TestCommandLine::earlyVerseHasNoRhymeBookVerdict() {
+    QFETCH(QString, title);
+    Connection index(m_dir->filePath(QStringLiteral("sici.idb")));
+    index.setEncryptionKey(settings::catalogueKey);
+    const QString id =
+        fixture::rows(index, "select id from sici where tm = '" + fixture::gbk(title) + "'")
+            .value(0);
+    QVERIFY(!id.isEmpty());
+    const Run run = molan(m_dir->path(), {"--analyse", id});
+    QCOMPARE(run.status, 0);
+    const QJsonObject work = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(work.value("title").toString(), title);
+    QCOMPARE(work.value("before_tang").toBool(), true);
+    QVERIFY(work.value("rhyme_group").isNull());
+    QVERIFY2(work.value("summary").toString().contains(QStringLiteral("不以平水韵论")),
+             run.out.constData());
+    const QJsonArray lines = work.value("lines").toArray();
+    QVERIFY(!lines.isEmpty());
+    for (const QJsonValue &line : lines) {
+        QVERIFY(line.toObject().value("rhyme").isNull());
+        for (const QJsonValue &c : line.toObject().value("chars").toArray()) {
+            QVERIFY(!c.toObject().value("pinyin").toString().isEmpty());
+            QVERIFY(!c.toObject().value("tone").toString().isEmpty());
+        }
+    }
+}
+
 void TestCommandLine::analysisThatCannotBeWrittenFails_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("redirect");

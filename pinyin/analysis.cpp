@@ -4,6 +4,7 @@
 #include "pinyin/tonepattern.h"
 #include "pinyin/verseform.h"
 #include "pinyin/versetone.h"
+#include "pinyin/wordtones.h"
 
 #include "base/han.h"
 
@@ -56,6 +57,43 @@ void settleAtRhyme(Char &c, bool levelRhyme) {
         if (!level.isEmpty())
             c.reading = level;
     }
+}
+
+// Whether a word's sense sets the tone of the line's last character (秋思).
+bool endSetBySense(const Line &line) {
+    std::vector<char32_t> codes;
+    for (const Char &c : line.chars)
+        codes.push_back(codeOf(c.character));
+    return !codes.empty() && wordtones::WordTones::standard().inLine(codes).back().has_value();
+}
+
+// A character of two tones that rhymes in a group the book holds it in is read in that
+// group's tone, and in its reading of that tone where today's readings part them: 几 jī "to
+// hope for" where the line rhymes in 五微, never jǐ "how many" under the name of a level
+// rhyme. A tone a word's sense set stays.
+void readInTheRhymesTone(Char &c, int group, bool bySense) {
+    if (bySense || !tone::isKnown(c.tone))
+        return;
+    const rhymebook::BookTone bookTone = rhymebook::RhymeBook::toneOfGroup(group);
+    const Class wanted = rhymebook::isOblique(bookTone) ? Class::Oblique : Class::Level;
+    if (c.tone == wanted)
+        return;
+    const char32_t code = codeOf(c.character);
+    const QList<rhymebook::Reading> readings = rhymebook::RhymeBook::standard().readings(code);
+    if (std::none_of(readings.cbegin(), readings.cend(),
+                     [group](const rhymebook::Reading &r) { return r.group == group; }))
+        return;
+    const auto classOf = [](const QString &syllable) {
+        const int t = pinyin::toneNumberOf(syllable);
+        return t == 1 || t == 2 ? Class::Level : t == 3 || t == 4 ? Class::Oblique : Class::Unknown;
+    };
+    for (const QString &s : pinyin::builtInTables().characters.value(code))
+        if (classOf(s) == wanted) {
+            c.reading = s;
+            break;
+        }
+    c.tone = wanted;
+    c.entering = bookTone == rhymebook::BookTone::Entering;
 }
 
 std::vector<std::vector<Class>> patternTones(const std::vector<Line> &lines);
@@ -211,9 +249,12 @@ bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<Input
                                   : rhymebook::RhymeBook::groupName(r->group),
                                r->status, r->change};
         out.changes += r->change;
-        if (r->status != rhyme::Status::OutOfGroup && r->group)
+        if (r->status != rhyme::Status::OutOfGroup && r->group) {
+            if (!ci)
+                readInTheRhymesTone(line.chars.back(), r->group, endSetBySense(line));
             settleAtRhyme(line.chars.back(), rhymebook::RhymeBook::toneOfGroup(r->group) ==
                                                  rhymebook::BookTone::Level);
+        }
     }
     const bool obliqueRhyme =
         rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));
@@ -262,7 +303,7 @@ bool keepsThePatterns(const Analysis &work) {
 
 } // namespace
 
-Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
+Analysis analyse(const Work &work, const std::vector<InputLine> &given) {
     Analysis out;
     out.id = work.id;
     out.title = work.title;
@@ -270,11 +311,22 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
     const bool ci = work.genre == u"词";
     out.book = ci ? QStringLiteral("词林正韵") : QStringLiteral("平水韵");
     std::vector<rhyme::LineEnd> ends;
-    for (const InputLine &in : input) {
+    // A character whose tone a word's sense sets is no longer read by itself: the patterns
+    // do not read it in its other tone.
+    std::vector<InputLine> input = given;
+    for (InputLine &in : input) {
         Line line;
-        for (const InputChar &c : in.chars) {
-            const tone::Tone tone =
-                versetone::toneInVerse(codeOf(c.character), c.reading, c.dataTone);
+        std::vector<char32_t> codes;
+        for (const InputChar &c : in.chars)
+            codes.push_back(codeOf(c.character));
+        const std::vector<std::optional<tone::Tone>> bySense =
+            wordtones::WordTones::standard().inLine(codes);
+        for (std::size_t k = 0; k < in.chars.size(); ++k) {
+            InputChar &c = in.chars[k];
+            const tone::Tone tone = bySense[k] ? *bySense[k]
+                                               : versetone::toneInVerse(codes[k], c.reading,
+                                                                        c.dataTone);
+            c.alone = c.alone && !bySense[k];
             line.chars.push_back({c.character, c.reading, tone.tone, tone.entering, {}});
             line.text += c.character;
         }

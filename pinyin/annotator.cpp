@@ -1,5 +1,7 @@
 #include "pinyin/annotator.h"
 
+#include "base/han.h"
+
 #include <cmath>
 
 namespace pinyin {
@@ -12,17 +14,25 @@ const double numberRule = std::log(1e-12);
 const double unknownCharacter = std::log(1e-13);
 
 // A cut of the text from one position to its end: the characters it covers with
-// classical words first, then its log-probability.
+// classical words first, then its log-probability, then the fewest dictionary words that
+// change a character's reading from its own.
 struct Cut {
     int classicalCharacters = 0;
     double logProbability = 0;
+    int changingWords = 0;
     int length = 1; // of its first piece, in characters
     const WordReadings *word = nullptr;
 
     bool betterThan(const Cut &other) const {
         if (classicalCharacters != other.classicalCharacters)
             return classicalCharacters > other.classicalCharacters;
-        return logProbability > other.logProbability;
+        // Two cuts of as many words are equally probable: 年年|长|是 and 年|年长|是. Classical
+        // verse is mostly single characters, so the modern word that crosses the phrase
+        // (年长 zhǎng) is the likelier misreading; the cut that keeps the characters' own
+        // readings wins.
+        if (std::abs(logProbability - other.logProbability) > 1e-9)
+            return logProbability > other.logProbability;
+        return changingWords < other.changingWords;
     }
 };
 
@@ -56,6 +66,15 @@ QString Annotator::aloneReading(char32_t c) const {
     if (const auto it = m_tables.characters.constFind(c); it != m_tables.characters.cend())
         return it->first();
     return {};
+}
+
+// A character alone at the head of a line: the adverb 宁 nìng "how could" (宁知, 宁辞) leads
+// its line, the 宁 níng "at peace" of a rhyme ends one.
+QString Annotator::lineStartReading(char32_t c) const {
+    if (const auto it = m_tables.lineStartDefaults.constFind(c);
+        it != m_tables.lineStartDefaults.cend())
+        return *it;
+    return aloneReading(c);
 }
 
 // A word's syllable for one of its characters, in its citation tone.
@@ -94,6 +113,15 @@ std::vector<Syllable> Annotator::annotate(QStringView text) const {
         return text.sliced(starts[size_t(from)],
                            starts[size_t(from + length)] - starts[size_t(from)]);
     };
+    // Whether a dictionary word at position from reads a character otherwise than alone.
+    const auto changesAReading = [&](const WordReadings &word, int from) {
+        for (qsizetype k = 0; k < word.syllables.size(); ++k) {
+            const char32_t c = chars[size_t(from + k)];
+            if (citationReading(c, word.syllables[k]) != aloneReading(c))
+                return true;
+        }
+        return false;
+    };
     // best[i]: the best cut of chars[i..n).
     std::vector<Cut> best(size_t(n) + 1);
     for (int i = n - 1; i >= 0; --i) {
@@ -109,6 +137,8 @@ std::vector<Syllable> Annotator::annotate(QStringView text) const {
             if (it->source == WordReadings::Source::Classical)
                 cut.classicalCharacters += length;
             cut.logProbability += weightOf(it->source);
+            if (it->source != WordReadings::Source::Classical)
+                cut.changingWords += changesAReading(*it, i);
             cut.length = length;
             cut.word = &*it;
             if (cut.betterThan(chosen))
@@ -124,7 +154,8 @@ std::vector<Syllable> Annotator::annotate(QStringView text) const {
         for (int k = 0; k < cut.length; ++k) {
             const char32_t c = chars[size_t(i + k)];
             // The classical table's words are read as written, neutral particles too.
-            const QString reading = !cut.word ? aloneReading(c)
+            const bool lineStart = i == 0 || !han::isHan(slice(i - 1, 1));
+            const QString reading = !cut.word ? (lineStart ? lineStartReading(c) : aloneReading(c))
                                     : cut.word->source == WordReadings::Source::Classical &&
                                             toneNumberOf(cut.word->syllables[k]) == 0
                                         ? cut.word->syllables[k]

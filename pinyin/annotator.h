@@ -40,6 +40,7 @@ class Annotator {
   private:
     QString citationReading(char32_t c, const QString &syllable) const;
     QString aloneReading(char32_t c) const;
+    QString lineStartReading(char32_t c) const;
 
     const ReadingTables &m_tables;
 };

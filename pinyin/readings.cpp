@@ -98,9 +98,12 @@ ReadingTables loadTables(const QString &dictionaryPath, const QString &classical
             if (fields.size() != 3 || fields[2].trimmed().isEmpty())
                 badLine(classicalPath, number,
                         QStringLiteral("text, readings and the reason expected"));
-            const QList<char32_t> chars = codePoints(fields[0]);
+            const bool atLineStart = fields[0].startsWith(QLatin1Char('^'));
+            const bool likeADictionaryWord = fields[0].startsWith(QLatin1Char('~'));
+            const QList<char32_t> chars =
+                codePoints(QStringView(fields[0]).sliced(atLineStart || likeADictionaryWord));
             const QStringList syllables = fields[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (chars.size() != syllables.size())
+            if (chars.size() != syllables.size() || (atLineStart && chars.size() != 1))
                 badLine(classicalPath, number,
                         QStringLiteral("one reading per character expected"));
             // Only the particles of a word are read in the neutral tone (守著 shǒu zhe); any
@@ -109,8 +112,12 @@ ReadingTables loadTables(const QString &dictionaryPath, const QString &classical
                 if (toneNumberOf(syllables[k]) == 0 &&
                     (chars.size() == 1 || !QStringView(u"着著得地的了").contains(QChar(chars[k]))))
                     badLine(classicalPath, number, QStringLiteral("a reading without its tone"));
-            if (chars.size() == 1)
+            if (atLineStart)
+                tables.lineStartDefaults.insert(chars.first(), syllables.first());
+            else if (chars.size() == 1)
                 tables.classicalDefaults.insert(chars.first(), syllables.first());
+            else if (likeADictionaryWord)
+                addWord(fields[0].sliced(1), syllables, WordReadings::Source::Dictionary);
             else
                 addWord(fields[0], syllables, WordReadings::Source::Classical);
         });

@@ -17,12 +17,14 @@ struct WordReadings {
 struct ReadingTables {
     QHash<char32_t, QStringList> characters;
     QHash<char32_t, QString> classicalDefaults; // a character's reading in verse, alone
+    QHash<char32_t, QString> lineStartDefaults; // alone and first of its line (宁 nìng "how")
     QHash<QString, WordReadings> words;         // two characters or more
     int longestWord = 1;                        // in characters
 };
 
 // Reads pinyin-pro's dictionary ("c|w|r TAB text TAB readings") and the classical table
-// ("text TAB readings TAB why") into tables. Throws AppError naming the file and line
+// ("text TAB readings TAB why"; a character after ^ is read so at the head of a line, a word
+// after ~ is cut like a dictionary word, not before them) into tables. Throws AppError naming the file and line
 // of the first entry whose readings do not match its characters.
 ReadingTables loadTables(const QString &dictionaryPath, const QString &classicalPath);
 

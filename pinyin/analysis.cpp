@@ -258,6 +258,14 @@ bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<Input
     }
     const bool obliqueRhyme =
         rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));
+    // The first line need not rhyme: one whose last character a word's sense reads in the
+    // other tone does not (鹦鹉含愁思: 思 "thoughts", 去声, among rhymes of 四支).
+    if (!out.lines.empty() && out.lines[0].rhyme && endSetBySense(out.lines[0]) &&
+        tone::isKnown(out.lines[0].chars.back().tone) &&
+        (out.lines[0].chars.back().tone == Class::Oblique) != obliqueRhyme) {
+        out.lines[0].rhyme.reset();
+        out.firstLineRhymes = false;
+    }
 
     // The patterns, where the form is one that keeps them.
     if (verseform::keepsPatterns(form)) {

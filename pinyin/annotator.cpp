@@ -122,6 +122,38 @@ std::vector<Syllable> Annotator::annotate(QStringView text) const {
         }
         return false;
     };
+    // The pauses of the verse lines among the text's runs of Han characters: a line of five
+    // pauses after its second character, one of seven after its second and fourth (二|三,
+    // 二|二|三). A dictionary word across a pause is a modern word across two phrases of the
+    // line (人生|长恨 never 生长 zhǎng, 莫言|行路 never 言行), so it is not taken; the
+    // classical table's words are.
+    std::vector<char> pauseBefore(size_t(n) + 1, 0);
+    for (int from = 0; from < n;) {
+        if (!han::isHan(slice(from, 1))) {
+            ++from;
+            continue;
+        }
+        int to = from;
+        while (to < n && han::isHan(slice(to, 1)))
+            ++to;
+        if (to - from == 5 || to - from == 7)
+            for (int pause = from + 2; pause < to - 2; pause += 2)
+                pauseBefore[size_t(pause)] = 1;
+        from = to;
+    }
+    // A word of whole feet (草长莺飞 over the first four of seven) crosses nothing.
+    const auto boundary = [&](int at) {
+        return at == 0 || at == n || pauseBefore[size_t(at)] || !han::isHan(slice(at - 1, 1)) ||
+               !han::isHan(slice(at, 1));
+    };
+    const auto crossesAPause = [&](int from, int length) {
+        if (boundary(from) && boundary(from + length))
+            return false;
+        for (int k = from + 1; k < from + length; ++k)
+            if (pauseBefore[size_t(k)])
+                return true;
+        return false;
+    };
     // best[i]: the best cut of chars[i..n).
     std::vector<Cut> best(size_t(n) + 1);
     for (int i = n - 1; i >= 0; --i) {
@@ -131,7 +163,8 @@ std::vector<Syllable> Annotator::annotate(QStringView text) const {
         chosen.word = nullptr;
         for (int length = 2; length <= m_tables.longestWord && i + length <= n; ++length) {
             const auto it = m_tables.words.constFind(slice(i, length).toString());
-            if (it == m_tables.words.cend())
+            if (it == m_tables.words.cend() ||
+                (it->source != WordReadings::Source::Classical && crossesAPause(i, length)))
                 continue;
             Cut cut = best[size_t(i + length)];
             if (it->source == WordReadings::Source::Classical)

@@ -87,11 +87,18 @@ void readInTheRhymesTone(Char &c, int group, bool bySense) {
         const int t = pinyin::toneNumberOf(syllable);
         return t == 1 || t == 2 ? Class::Level : t == 3 || t == 4 ? Class::Oblique : Class::Unknown;
     };
+    QString reading;
     for (const QString &s : pinyin::builtInTables().characters.value(code))
         if (classOf(s) == wanted) {
-            c.reading = s;
+            reading = s;
             break;
         }
+    // A reading of that tone the dictionary lacks but the senses give (傍 páng as 旁).
+    const versetone::SenseTable &senses = versetone::SenseTable::standard();
+    if (reading.isEmpty())
+        reading = wanted == Class::Level ? senses.levelReading(code) : senses.obliqueReading(code);
+    if (!reading.isEmpty() && classOf(reading) == wanted)
+        c.reading = reading;
     c.tone = wanted;
     c.entering = bookTone == rhymebook::BookTone::Entering;
 }
@@ -250,7 +257,7 @@ bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<Input
                                r->status, r->change};
         out.changes += r->change;
         if (r->status != rhyme::Status::OutOfGroup && r->group) {
-            if (!ci)
+            if (!ci && !(regulated && i == 0))
                 readInTheRhymesTone(line.chars.back(), r->group, endSetBySense(line));
             settleAtRhyme(line.chars.back(), rhymebook::RhymeBook::toneOfGroup(r->group) ==
                                                  rhymebook::BookTone::Level);
@@ -258,9 +265,10 @@ bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<Input
     }
     const bool obliqueRhyme =
         rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));
-    // The first line need not rhyme: one whose last character a word's sense reads in the
-    // other tone does not (鹦鹉含愁思: 思 "thoughts", 去声, among rhymes of 四支).
-    if (!out.lines.empty() && out.lines[0].rhyme && endSetBySense(out.lines[0]) &&
+    // The first line of regulated verse need not rhyme: one whose last character is read in
+    // the other tone does not (鹦鹉含愁思: 思 "thoughts", 去声 by its word, among rhymes of
+    // 四支; 纱帽乌皮几: 几 jǐ "armrest", not 五微's jī).
+    if (!out.lines.empty() && out.lines[0].rhyme && (regulated || endSetBySense(out.lines[0])) &&
         tone::isKnown(out.lines[0].chars.back().tone) &&
         (out.lines[0].chars.back().tone == Class::Oblique) != obliqueRhyme) {
         out.lines[0].rhyme.reset();

@@ -266,13 +266,30 @@ bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<Input
     const bool obliqueRhyme =
         rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));
     // The first line of regulated verse need not rhyme: one whose last character is read in
-    // the other tone does not (鹦鹉含愁思: 思 "thoughts", 去声 by its word, among rhymes of
-    // 四支; 纱帽乌皮几: 几 jǐ "armrest", not 五微's jī).
+    // the other tone rhymes only where the rhyme's reading keeps the line's patterns as well
+    // (梅雪争春未肯降: 降 xiáng, 三江). Else it does not (鹦鹉含愁思: 思 "thoughts", 去声 by
+    // its word; 纱帽乌皮几: 几 jǐ "armrest", not 五微's jī, which would end in 三平尾).
     if (!out.lines.empty() && out.lines[0].rhyme && (regulated || endSetBySense(out.lines[0])) &&
         tone::isKnown(out.lines[0].chars.back().tone) &&
         (out.lines[0].chars.back().tone == Class::Oblique) != obliqueRhyme) {
-        out.lines[0].rhyme.reset();
-        out.firstLineRhymes = false;
+        Char &end = out.lines[0].chars.back();
+        const Char kept = end;
+        const auto marksOfFirstLine = [&] {
+            int n = 0;
+            for (const tonepattern::Mark &m :
+                 tonepattern::check(patternTones(out.lines), obliqueRhyme))
+                n += m.line == 0;
+            return n;
+        };
+        const int before = marksOfFirstLine();
+        if (const std::optional<rhyme::LineRhyme> &r = rhymes.lines[0];
+            regulated && r && r->group && !endSetBySense(out.lines[0]))
+            readInTheRhymesTone(end, r->group, false);
+        if (end.tone == kept.tone || marksOfFirstLine() > before) {
+            end = kept;
+            out.lines[0].rhyme.reset();
+            out.firstLineRhymes = false;
+        }
     }
 
     // The patterns, where the form is one that keeps them.

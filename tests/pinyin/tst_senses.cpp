@@ -46,6 +46,7 @@ class TestSenses : public QObject {
     void toneBySenseNotByTheDataSet_data();
     void toneBySenseNotByTheDataSet();
     void aFirstLineReadInTheOtherToneDoesNotRhyme();
+    void aFirstLineRhymesInItsGroupsReadingWhereThePatternsLetIt();
 };
 
 // Each row: a text and its readings as school editions or the dictionaries print them.
@@ -214,6 +215,21 @@ void TestSenses::aFirstLineReadInTheOtherToneDoesNotRhyme() {
     QCOMPARE(a.lines[0].chars.back().tone, tone::Class::Oblique);
     for (const analysis::Char &c : a.lines[0].chars)
         QVERIFY2(c.breaks.isEmpty(), qPrintable(c.character));
+}
+
+void TestSenses::aFirstLineRhymesInItsGroupsReadingWhereThePatternsLetIt() {
+    // 卢钺 雪梅, as school editions print it: 未肯降 xiáng "to yield", 三江, the first line
+    // borrowing the neighbouring group of a poem in 七阳 (章 香).
+    const analysis::Analysis a = analysedWithDataTones(
+        QStringLiteral("七绝"),
+        QStringLiteral("梅雪争春未肯降，骚人阁笔费评章。\n梅须逊雪三分白，雪却输梅一段香。"),
+        tone::Class::Unknown);
+    QCOMPARE(a.rhymeGroup, QStringLiteral("七阳"));
+    QVERIFY(a.lines[0].rhyme);
+    QCOMPARE(a.lines[0].rhyme->group, QStringLiteral("三江"));
+    QCOMPARE(a.lines[0].chars.back().reading, QStringLiteral("xiáng"));
+    QCOMPARE(a.lines[0].chars.back().tone, tone::Class::Level);
+    QCOMPARE(a.breaks, 0);
 }
 
 QTEST_GUILESS_MAIN(TestSenses)

@@ -356,9 +356,8 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &given) {
             wordtones::WordTones::standard().inLine(codes);
         for (std::size_t k = 0; k < in.chars.size(); ++k) {
             InputChar &c = in.chars[k];
-            const tone::Tone tone = bySense[k] ? *bySense[k]
-                                               : versetone::toneInVerse(codes[k], c.reading,
-                                                                        c.dataTone);
+            const tone::Tone tone =
+                bySense[k] ? *bySense[k] : versetone::toneInVerse(codes[k], c.reading, c.dataTone);
             c.alone = c.alone && !bySense[k];
             line.chars.push_back({c.character, c.reading, tone.tone, tone.entering, {}});
             line.text += c.character;

@@ -24,8 +24,8 @@ struct ReadingTables {
 
 // Reads pinyin-pro's dictionary ("c|w|r TAB text TAB readings") and the classical table
 // ("text TAB readings TAB why"; a character after ^ is read so at the head of a line, a word
-// after ~ is cut like a dictionary word, not before them) into tables. Throws AppError naming the file and line
-// of the first entry whose readings do not match its characters.
+// after ~ is cut like a dictionary word, not before them) into tables. Throws AppError naming the
+// file and line of the first entry whose readings do not match its characters.
 ReadingTables loadTables(const QString &dictionaryPath, const QString &classicalPath);
 
 // The tables built into the program, loaded once.

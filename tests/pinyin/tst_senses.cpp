@@ -86,9 +86,9 @@ void TestSenses::readingsBySense_data() {
     QTest::newRow("著 to put") << "小舟南浦著渔竿"
                                << "xiǎo zhōu nán pǔ zhuó yú gān";
     QTest::newRow("宁 how could 陈涉世家") << "王侯将相宁有种乎"
-                                          << "wáng hóu jiàng xiàng nìng yǒu zhǒng hū";
+                                           << "wáng hóu jiàng xiàng nìng yǒu zhǒng hū";
     QTest::newRow("宁 at a line's head") << "宁辨花枝处"
-                                        << "nìng biàn huā zhī chù";
+                                         << "nìng biàn huā zhī chù";
     QTest::newRow("宁 at peace") << "四海安宁"
                                  << "sì hǎi ān níng";
     QTest::newRow("生当作人杰 夏日绝句") << "生当作人杰"
@@ -115,19 +115,19 @@ void TestSenses::noDictionaryWordCrossesTheLinesPause_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("readings");
     QTest::newRow("苦多|相见, not 多相") << "离别苦多相见少"
-                                          << "lí bié kǔ duō xiāng jiàn shǎo";
+                                         << "lí bié kǔ duō xiāng jiàn shǎo";
     QTest::newRow("人看|中秋, not 看中") << "万千人看中秋月"
-                                          << "wàn qiān rén kàn zhōng qiū yuè";
+                                         << "wàn qiān rén kàn zhōng qiū yuè";
     QTest::newRow("竹外|长江, not 外长") << "不知竹外长江近"
-                                          << "bù zhī zhú wài cháng jiāng jìn";
+                                         << "bù zhī zhú wài cháng jiāng jìn";
     QTest::newRow("白首|相逢, not 首相") << "白首相逢十载尊"
-                                          << "bái shǒu xiāng féng shí zǎi zūn";
+                                         << "bái shǒu xiāng féng shí zǎi zūn";
     QTest::newRow("九华|山, not 华山") << "九华山下月微明"
-                                        << "jiǔ huá shān xià yuè wēi míng";
+                                       << "jiǔ huá shān xià yuè wēi míng";
     QTest::newRow("山中|风月, not 中风") << "山中风月水中天"
-                                          << "shān zhōng fēng yuè shuǐ zhōng tiān";
+                                         << "shān zhōng fēng yuè shuǐ zhōng tiān";
     QTest::newRow("欲学|长生, not 学长") << "欲学长生诀"
-                                          << "yù xué cháng shēng jué";
+                                         << "yù xué cháng shēng jué";
     // A word of whole feet crosses nothing: 村居's 草长莺飞, 蜀道难's 扪参历井.
     QTest::newRow("草长莺飞") << "草长莺飞二月天"
                               << "cǎo zhǎng yīng fēi èr yuè tiān";
@@ -152,39 +152,59 @@ void TestSenses::toneBySenseNotByTheDataSet_data() {
     QTest::newRow("洞庭's 庭 九青") << "七绝"
                                     << "湖光秋月两相和，潭面无风镜未磨。\n"
                                        "遥望洞庭山水翠，白银盘里一青螺。"
-                                    << "庭" << "平" << "tíng";
+                                    << "庭"
+                                    << "平"
+                                    << "tíng";
     QTest::newRow("西施's 施 四支") << "五古"
                                     << "西施越溪女，出自苎萝山。"
-                                    << "施" << "平" << "shī";
+                                    << "施"
+                                    << "平"
+                                    << "shī";
     QTest::newRow("犹 十一尤") << "七绝"
                                << "烟笼寒水月笼沙，夜泊秦淮近酒家。\n"
                                   "商女不知亡国恨，隔江犹唱后庭花。"
-                               << "犹" << "平" << "yóu";
+                               << "犹"
+                               << "平"
+                               << "yóu";
     QTest::newRow("道傍's 傍 七阳") << "七古"
                                     << "道傍过者问行人"
-                                    << "傍" << "平" << "páng";
+                                    << "傍"
+                                    << "平"
+                                    << "páng";
     QTest::newRow("秋思's 思 四寘") << "七绝"
                                     << "中庭地白树栖鸦，冷露无声湿桂花。\n"
                                        "今夜月明人尽望，不知秋思落谁家。"
-                                    << "思" << "仄" << "sī";
+                                    << "思"
+                                    << "仄"
+                                    << "sī";
     QTest::newRow("不教's 教 三肴") << "七绝"
                                     << "秦时明月汉时关，万里长征人未还。\n"
                                        "但使龙城飞将在，不教胡马度阴山。"
-                                    << "教" << "平" << "jiào";
+                                    << "教"
+                                    << "平"
+                                    << "jiào";
     QTest::newRow("时论's 论 十四愿") << "七律"
                                       << "尔家最近魁三象，时论同归尺五天。"
-                                      << "论" << "仄" << "lùn";
+                                      << "论"
+                                      << "仄"
+                                      << "lùn";
     QTest::newRow("折柳's 折 九屑") << "七绝"
                                     << "谁家玉笛暗飞声，散入春风满洛城。\n"
                                        "此夜曲中闻折柳，何人不起故园情。"
-                                    << "折" << "仄" << "zhé";
+                                    << "折"
+                                    << "仄"
+                                    << "zhé";
     QTest::newRow("宁 nìng 九青") << "散文"
                                   << "王侯将相宁有种乎"
-                                  << "宁" << "平" << "nìng";
+                                  << "宁"
+                                  << "平"
+                                  << "nìng";
     QTest::newRow("几 at a rhyme of 五微") << "五律"
                                            << "不死良难学，全生或可几。茶随东客到，药附广船归。"
                                               "棋倦收成败，书慵卷是非。关心无杂虑，魂梦入精微。"
-                                           << "几" << "平" << "jī";
+                                           << "几"
+                                           << "平"
+                                           << "jī";
 }
 
 void TestSenses::toneBySenseNotByTheDataSet() {
@@ -204,11 +224,11 @@ void TestSenses::toneBySenseNotByTheDataSet() {
 void TestSenses::aFirstLineReadInTheOtherToneDoesNotRhyme() {
     // 王维 慕容承携素馔见过: 乌皮几 is the armrest, 几 jǐ 上声; the poem rhymes in 四支 (诗 知
     // 炊 颐) and its first line, not rhyming, ends oblique with no 三平尾.
-    const analysis::Analysis a = analysedWithDataTones(
-        QStringLiteral("五律"),
-        QStringLiteral("纱帽乌皮几，闲居懒赋诗。门看五柳识，年算六身知。"
-                       "灵寿君王赐，雕胡弟子炊。空劳酒食馔，持底解人颐。"),
-        tone::Class::Unknown);
+    const analysis::Analysis a =
+        analysedWithDataTones(QStringLiteral("五律"),
+                              QStringLiteral("纱帽乌皮几，闲居懒赋诗。门看五柳识，年算六身知。"
+                                             "灵寿君王赐，雕胡弟子炊。空劳酒食馔，持底解人颐。"),
+                              tone::Class::Unknown);
     QCOMPARE(a.rhymeGroup, QStringLiteral("四支"));
     QVERIFY(!a.lines[0].rhyme);
     QCOMPARE(a.lines[0].chars.back().reading, QStringLiteral("jǐ"));

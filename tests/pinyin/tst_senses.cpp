@@ -101,6 +101,20 @@ void TestSenses::readingsBySense_data() {
                                          << "āi lè";
     QTest::newRow("为问 on one's behalf") << "为问"
                                           << "wèi wèn";
+    QTest::newRow("为说 to tell") << "为说病弥年"
+                                  << "wèi shuō bìng mí nián";
+    // 兴 xìng "mood" in its words, xīng "to rise" by itself (山坡羊 潼关怀古).
+    QTest::newRow("兴 mood") << "偷闲兴未足"
+                             << "tōu xián xìng wèi zú";
+    QTest::newRow("秋兴 杜甫") << "秋兴八首"
+                               << "qiū xìng bā shǒu";
+    QTest::newRow("兴 to rise") << "兴，百姓苦"
+                                << "xīng bǎi xìng kǔ";
+    // 种 zhòng "to plant" leads its line; zhǒng "kind" in its words.
+    QTest::newRow("种 to plant") << "种此双截肪"
+                                 << "zhòng cǐ shuāng jié fáng";
+    QTest::newRow("种种 all kinds") << "种种"
+                                    << "zhǒng zhǒng";
 }
 
 void TestSenses::readingsBySense() {

@@ -50,6 +50,18 @@ double weightOf(WordReadings::Source source) {
 
 } // namespace
 
+Annotator::Annotator(const ReadingTables &tables) : m_tables(tables) {
+    for (auto it = tables.words.cbegin(); it != tables.words.cend(); ++it) {
+        if (it->source == WordReadings::Source::Classical)
+            continue;
+        const QList<char32_t> chars = codePoints(it.key());
+        bool changes = false;
+        for (qsizetype k = 0; k < chars.size() && !changes; ++k)
+            changes = citationReading(chars[k], it->syllables[k]) != aloneReading(chars[k]);
+        m_changesAReading.insert(&*it, changes);
+    }
+}
+
 const Annotator &Annotator::standard() {
     static const Annotator annotator(builtInTables());
     return annotator;
@@ -113,15 +125,6 @@ std::vector<Syllable> Annotator::annotate(QStringView text) const {
         return text.sliced(starts[size_t(from)],
                            starts[size_t(from + length)] - starts[size_t(from)]);
     };
-    // Whether a dictionary word at position from reads a character otherwise than alone.
-    const auto changesAReading = [&](const WordReadings &word, int from) {
-        for (qsizetype k = 0; k < word.syllables.size(); ++k) {
-            const char32_t c = chars[size_t(from + k)];
-            if (citationReading(c, word.syllables[k]) != aloneReading(c))
-                return true;
-        }
-        return false;
-    };
     // The pauses of the verse lines among the text's runs of Han characters: a line of five
     // pauses after its second character, one of seven after its second and fourth (二|三,
     // 二|二|三). A dictionary word across a pause is a modern word across two phrases of the
@@ -171,7 +174,7 @@ std::vector<Syllable> Annotator::annotate(QStringView text) const {
                 cut.classicalCharacters += length;
             cut.logProbability += weightOf(it->source);
             if (it->source != WordReadings::Source::Classical)
-                cut.changingWords += changesAReading(*it, i);
+                cut.changingWords += m_changesAReading.value(&*it);
             cut.length = length;
             cut.word = &*it;
             if (cut.betterThan(chosen))

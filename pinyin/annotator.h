@@ -30,7 +30,7 @@ struct Syllable {
 // syllable takes the character's full reading of the same sound.
 class Annotator {
   public:
-    explicit Annotator(const ReadingTables &tables) : m_tables(tables) {}
+    explicit Annotator(const ReadingTables &tables);
     // The annotator over the tables built into the program.
     static const Annotator &standard();
 
@@ -46,6 +46,8 @@ class Annotator {
     QString lineStartReading(char32_t c) const;
 
     const ReadingTables &m_tables;
+    // The dictionary words that read a character otherwise than it reads alone.
+    QHash<const WordReadings *, bool> m_changesAReading;
 };
 
 } // namespace pinyin

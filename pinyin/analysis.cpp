@@ -7,6 +7,7 @@
 #include "pinyin/tonepattern.h"
 #include "pinyin/verseform.h"
 #include "pinyin/versetone.h"
+#include "pinyin/wordtones.h"
 
 #include "base/han.h"
 
@@ -64,7 +65,7 @@ void settleAtRhyme(Char &c, bool levelRhyme) {
 // A character of two senses at a rhyme place of regulated verse, which must rhyme, is read
 // in the sense of the rhyme's tone where its other reading is the one shown: 重 chóng, not
 // zhòng, at the end of a line rhymed in 二冬. So the group shown never contradicts the reading.
-void readInTheRhymesTone(Char &c, bool levelRhyme) {
+void readInTheRhymesSense(Char &c, bool levelRhyme) {
     const Class wanted = levelRhyme ? Class::Level : Class::Oblique;
     if (c.tone == wanted || (c.tone != Class::Level && c.tone != Class::Oblique))
         return;
@@ -76,6 +77,50 @@ void readInTheRhymesTone(Char &c, bool levelRhyme) {
         return;
     c.reading = other;
     c.tone = wanted;
+}
+
+// Whether a word's sense sets the tone of the line's last character (秋思).
+bool endSetBySense(const Line &line) {
+    std::vector<char32_t> codes;
+    for (const Char &c : line.chars)
+        codes.push_back(codeOf(c.character));
+    return !codes.empty() && wordtones::WordTones::standard().inLine(codes).back().has_value();
+}
+
+// A character of two tones that rhymes in a group the book holds it in is read in that
+// group's tone, and in its reading of that tone where today's readings part them: 几 jī "to
+// hope for" where the line rhymes in 五微, never jǐ "how many" under the name of a level
+// rhyme. A tone a word's sense set stays.
+void readInTheRhymesTone(Char &c, int group, bool bySense) {
+    if (bySense || !tone::isKnown(c.tone))
+        return;
+    const rhymebook::BookTone bookTone = rhymebook::RhymeBook::toneOfGroup(group);
+    const Class wanted = rhymebook::isOblique(bookTone) ? Class::Oblique : Class::Level;
+    if (c.tone == wanted)
+        return;
+    const char32_t code = codeOf(c.character);
+    const QList<rhymebook::Reading> readings = rhymebook::RhymeBook::standard().readings(code);
+    if (std::none_of(readings.cbegin(), readings.cend(),
+                     [group](const rhymebook::Reading &r) { return r.group == group; }))
+        return;
+    const auto classOf = [](const QString &syllable) {
+        const int t = pinyin::toneNumberOf(syllable);
+        return t == 1 || t == 2 ? Class::Level : t == 3 || t == 4 ? Class::Oblique : Class::Unknown;
+    };
+    QString reading;
+    for (const QString &s : pinyin::builtInTables().readingsOf(code))
+        if (classOf(s) == wanted) {
+            reading = s;
+            break;
+        }
+    // A reading of that tone the dictionary lacks but the senses give (傍 páng as 旁).
+    const versetone::SenseTable &senses = versetone::SenseTable::standard();
+    if (reading.isEmpty())
+        reading = wanted == Class::Level ? senses.levelReading(code) : senses.obliqueReading(code);
+    if (!reading.isEmpty() && classOf(reading) == wanted)
+        c.reading = reading;
+    c.tone = wanted;
+    c.entering = bookTone == rhymebook::BookTone::Entering;
 }
 
 std::vector<std::vector<Class>> patternTones(const std::vector<Line> &lines);
@@ -313,13 +358,41 @@ bool readAs(Analysis &out, const QString &form, bool ci, const std::vector<Input
         if (r->status != rhyme::Status::OutOfGroup && r->group) {
             const bool level =
                 rhymebook::RhymeBook::toneOfGroup(r->group) == rhymebook::BookTone::Level;
+            if (!ci && !(regulated && i == 0))
+                readInTheRhymesTone(at, r->group, endSetBySense(line));
             settleAtRhyme(at, level);
             if (regulated && i % 2 == 1)
-                readInTheRhymesTone(at, level);
+                readInTheRhymesSense(at, level);
         }
     }
     const bool obliqueRhyme =
         rhymes.group && rhymebook::isOblique(rhymebook::RhymeBook::toneOfGroup(rhymes.group));
+    // The first line of regulated verse need not rhyme: one whose last character is read in
+    // the other tone rhymes only where the rhyme's reading keeps the line's patterns as well
+    // (梅雪争春未肯降: 降 xiáng, 三江). Else it does not (鹦鹉含愁思: 思 "thoughts", 去声 by
+    // its word; 纱帽乌皮几: 几 jǐ "armrest", not 五微's jī, which would end in 三平尾).
+    if (!out.lines.empty() && out.lines[0].rhyme && (regulated || endSetBySense(out.lines[0])) &&
+        tone::isKnown(out.lines[0].chars.back().tone) &&
+        (out.lines[0].chars.back().tone == Class::Oblique) != obliqueRhyme) {
+        Char &end = out.lines[0].chars.back();
+        const Char kept = end;
+        const auto marksOfFirstLine = [&] {
+            int n = 0;
+            for (const tonepattern::Mark &m :
+                 tonepattern::check(patternTones(out.lines), obliqueRhyme))
+                n += m.line == 0;
+            return n;
+        };
+        const int before = marksOfFirstLine();
+        if (const std::optional<rhyme::LineRhyme> &r = rhymes.lines[0];
+            regulated && r && r->group && !endSetBySense(out.lines[0]))
+            readInTheRhymesTone(end, r->group, false);
+        if (end.tone == kept.tone || marksOfFirstLine() > before) {
+            end = kept;
+            out.lines[0].rhyme.reset();
+            out.firstLineRhymes = false;
+        }
+    }
 
     // The patterns, where the form is one that keeps them.
     if (verseform::keepsPatterns(form)) {
@@ -403,7 +476,7 @@ bool keepsThePatterns(const Analysis &work) {
 
 } // namespace
 
-Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
+Analysis analyse(const Work &work, const std::vector<InputLine> &given) {
     Analysis out;
     out.id = work.id;
     out.title = work.title;
@@ -411,11 +484,21 @@ Analysis analyse(const Work &work, const std::vector<InputLine> &input) {
     const bool ci = work.genre == u"词";
     out.book = ci ? QStringLiteral("词林正韵") : QStringLiteral("平水韵");
     std::vector<rhyme::LineEnd> ends;
-    for (const InputLine &in : input) {
+    // A character whose tone a word's sense sets is no longer read by itself: the patterns
+    // do not read it in its other tone.
+    std::vector<InputLine> input = given;
+    for (InputLine &in : input) {
         Line line;
-        for (const InputChar &c : in.chars) {
+        std::vector<char32_t> codes;
+        for (const InputChar &c : in.chars)
+            codes.push_back(codeOf(c.character));
+        const std::vector<std::optional<tone::Tone>> bySense =
+            wordtones::WordTones::standard().inLine(codes);
+        for (std::size_t k = 0; k < in.chars.size(); ++k) {
+            InputChar &c = in.chars[k];
             const tone::Tone tone =
-                versetone::toneInVerse(codeOf(c.character), c.reading, c.dataTone);
+                bySense[k] ? *bySense[k] : versetone::toneInVerse(codes[k], c.reading, c.dataTone);
+            c.alone = c.alone && !bySense[k];
             line.chars.push_back({c.character, c.reading, tone.tone, tone.entering, {}});
             line.text += c.character;
         }

@@ -22,7 +22,7 @@ struct Known {
     // A ci's pattern the reader chose: its place among its tune's patterns as the 词谱 window
     // lists them (from 0); -1 for the one that fits best.
     int pattern = -1;
-    QString dynasty = {};       // the catalogue's: verse before the Tang gets no rhyme group
+    QString dynasty = {}; // the catalogue's: verse before the Tang gets no rhyme group
 };
 
 struct Reading {

@@ -32,10 +32,16 @@ Tail tailOf(const std::vector<Class> &line) {
     return {line, int(line.size()) - 5};
 }
 
+// The character that makes up for a lost level tone may be one of either tone, read level
+// there (春风吹又生: 吹 chuī).
+bool canBeLevel(Class c) {
+    return c == Class::Level || c == Class::Either;
+}
+
 // 平平仄仄平 with its first (七言: third) character oblique and its third (fifth) level in
 // its place: 仄平平仄平 (仄仄仄平平仄平), the line's own remedy for a 孤平.
 bool rescuesItsLoneLevel(const Tail &at) {
-    return at(0) == Class::Oblique && at(1) == Class::Level && at(2) == Class::Level &&
+    return at(0) == Class::Oblique && at(1) == Class::Level && canBeLevel(at(2)) &&
            at(3) == Class::Oblique && at(4) == Class::Level;
 }
 
@@ -48,7 +54,7 @@ bool isRescuableFirstLine(const Tail &at) {
 // ... answered by a second line in the place of 平平仄仄平 whose third (fifth) character is
 // level: ×平平仄平. The lost level tone comes back in the next line (对句相救).
 bool answersTheLineBefore(const Tail &at) {
-    return at(1) == Class::Level && at(2) == Class::Level && at(3) == Class::Oblique &&
+    return at(1) == Class::Level && canBeLevel(at(2)) && at(3) == Class::Oblique &&
            at(4) == Class::Level;
 }
 

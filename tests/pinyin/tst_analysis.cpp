@@ -409,8 +409,9 @@ void TestAnalysis::noMarkRestsOnACharacterOfEitherTone_data() {
         << "中岁颇好道，晚家南山陲。\n兴来每独往，胜事空自知。\n"
            "行到水穷处，坐看云起时。\n偶然值林叟，谈笑无还期。";
     QTest::newRow("锦瑟") << "七律" << jinSe;
-    QTest::newRow("出塞") << "七绝"
-                          << "秦时明月汉时关，万里长征人未还。\n但使龙城飞将在，不教胡马度阴山。";
+    // 出塞's 不教 is "not to let", level by its sense (三肴), no longer either: 泊秦淮's 笼 is.
+    QTest::newRow("泊秦淮") << "七绝"
+                            << "烟笼寒水月笼沙，夜泊秦淮近酒家。\n商女不知亡国恨，隔江犹唱后庭花。";
     QTest::newRow("望庐山瀑布") << "七绝"
                                 << "日照香炉生紫烟，遥看瀑布挂前川。\n"
                                    "飞流直下三千尺，疑是银河落九天。";

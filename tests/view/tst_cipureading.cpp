@@ -122,16 +122,22 @@ void TestCipuReading::signsUnderACi() {
 void TestCipuReading::departuresAreMarked() {
     const Shown plain =
         shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), ruMengLing);
-    // The tones the pattern shown asks for, with the first level one turned oblique.
+    // The ci with the character at the pattern's first level place (疏, whose tone its reading
+    // sets, whatever the data set marks) turned to 去, oblique in every reading.
     std::vector<tone::Class> tones = tonesOf(plain.signs);
     const auto level = std::find(tones.begin(), tones.end(), tone::Class::Level);
     QVERIFY(level != tones.end());
     const qsizetype first = level - tones.begin();
-    *level = tone::Class::Oblique;
-    const Shown page =
-        shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), ruMengLing, tones);
+    QString text = ruMengLing;
+    for (qsizetype i = 0, han = 0; i < text.size(); ++i)
+        if (text[i].script() == QChar::Script_Han && han++ == first) {
+            text[i] = u'去';
+            break;
+        }
+    const Shown page = shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), text);
     QCOMPARE(page.signs, plain.signs);
     QCOMPARE(page.marked, QString(page.characters[first]));
+    QCOMPARE(page.marked, QStringLiteral("去"));
     QVERIFY2(page.legend.contains(QStringLiteral("不合谱1字")), qPrintable(page.legend));
 }
 

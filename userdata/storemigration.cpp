@@ -1,0 +1,164 @@
+#include "userdata/storemigration.h"
+
+#include "base/apperror.h"
+#include "catalogue/opendatabase.h"
+#include "catalogue/statement.h"
+#include "userdata/storetext.h"
+#include "userdata/userstatements.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace storemigration {
+
+namespace {
+
+QString copyOf(const QString &path) {
+    return path + QStringLiteral(".migrating");
+}
+
+QString oldOf(const QString &path) {
+    return path + QStringLiteral(".v1");
+}
+
+const QString fileParts[] = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+void moveFile(const QString &from, const QString &to) {
+    for (const QString &part : fileParts) {
+        if (QFileInfo::exists(from + part) && !QFile::rename(from + part, to + part))
+            throw AppError(QStringLiteral("无法把 %1 改名为 %2").arg(from + part, to + part));
+    }
+}
+
+void removeCopy(const QString &path) {
+    QFile::remove(copyOf(path));
+    QFile::remove(copyOf(path) + QStringLiteral("-journal"));
+}
+
+// One handle, closed when it goes.
+struct Handle {
+    Handle(const QString &path, int busyWaitMs)
+        : db(openDatabase(path, SQLITE_OPEN_READWRITE, {})) {
+        sqlite3_busy_timeout(db, busyWaitMs);
+    }
+    ~Handle() { sqlite3_close_v2(db); }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+    sqlite3 *db;
+};
+
+qint64 single(sqlite3 *db, const QByteArray &sql) {
+    Statement statement(db, sql);
+    statement.step();
+    return statement.integer(0);
+}
+
+// The rows of each table: what the copy must hold too.
+QList<qint64> counts(sqlite3 *db) {
+    QList<qint64> out;
+    for (const char *table : {usersql::folders, usersql::favourites, usersql::history})
+        out.append(single(db, QByteArray("select count(*) from ") + table));
+    return out;
+}
+
+// The texts of the copy's poems from GBK to UTF-8, and its version, in one transaction.
+void convert(sqlite3 *db) {
+    if (storetext::registerFunctions(db) != SQLITE_OK)
+        throw AppError(QString::fromUtf8(sqlite3_errmsg(db)));
+    Statement(db, "BEGIN IMMEDIATE").run();
+    try {
+        for (const char *table : {usersql::favourites, usersql::history}) {
+            QByteArray sql = QByteArray("update ") + table + " set ";
+            for (const char *column : usersql::poemTexts) {
+                if (column != usersql::poemTexts[0])
+                    sql += ", ";
+                sql += QByteArray(column) + " = from_catalogue(" + column + ')';
+            }
+            Statement(db, sql).run();
+        }
+        Statement(db, QByteArray("PRAGMA user_version = ") + QByteArray::number(toVersion)).run();
+        Statement(db, "COMMIT").run();
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+bool isDamage(int code) {
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
+
+} // namespace
+
+void recoverCutMigration(const QString &path) {
+    const QString copy = copyOf(path);
+    if (!QFileInfo::exists(copy) && !QFileInfo::exists(copy + QStringLiteral("-journal")))
+        return;
+    // Cut between the renames: the old file is whole at its new name.
+    if (!QFileInfo::exists(path) && QFileInfo::exists(oldOf(path)))
+        moveFile(oldOf(path), path);
+    removeCopy(path);
+}
+
+Result toUtf8(const QString &path, int busyWaitMs) {
+    const QString copy = copyOf(path);
+    removeCopy(path);
+    int failure = SQLITE_OK;
+    bool checked = false;
+    try {
+        Handle old(path, busyWaitMs);
+        const QList<qint64> before = counts(old.db);
+        {
+            // A whole copy, what the old file's log holds included.
+            Statement into(old.db, "VACUUM INTO ?");
+            failure = SQLITE_OK;
+            into.bind(1, copy);
+            try {
+                into.run();
+            } catch (const AppError &) {
+                failure = sqlite3_extended_errcode(old.db);
+                throw;
+            }
+        }
+        {
+            Handle made(copy, busyWaitMs);
+            try {
+                // The copy must be whole on its own when it takes the old file's place.
+                Statement(made.db, "PRAGMA journal_mode = DELETE").run();
+                convert(made.db);
+                checked = single(made.db, "select count(*) from pragma_integrity_check "
+                                          "where integrity_check <> 'ok'") == 0 &&
+                          counts(made.db) == before;
+            } catch (const AppError &) {
+                failure = sqlite3_extended_errcode(made.db);
+                throw;
+            }
+        }
+        if (!checked) {
+            removeCopy(path);
+            return Result::Damaged;
+        }
+    } catch (const AppError &) {
+        removeCopy(path);
+        if (isDamage(failure))
+            return Result::Damaged;
+        throw;
+    }
+    // An old file of an earlier move stays too, under a name of its own.
+    const QString old = oldOf(path);
+    if (QFileInfo::exists(old))
+        moveFile(old, old + u'-' +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    moveFile(path, old);
+    if (!QFile::rename(copy, path)) {
+        moveFile(old, path);
+        removeCopy(path);
+        throw AppError(QStringLiteral("无法把 %1 改名为 %2").arg(copy, path));
+    }
+    return Result::Migrated;
+}
+
+} // namespace storemigration

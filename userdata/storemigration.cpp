@@ -39,8 +39,8 @@ void removeCopy(const QString &path) {
 
 // One handle, closed when it goes.
 struct Handle {
-    Handle(const QString &path, int busyWaitMs)
-        : db(openDatabase(path, SQLITE_OPEN_READWRITE, {})) {
+    Handle(const QString &path, int busyWaitMs, int flags = 0)
+        : db(openDatabase(path, SQLITE_OPEN_READWRITE | flags, {})) {
         sqlite3_busy_timeout(db, busyWaitMs);
     }
     ~Handle() { sqlite3_close_v2(db); }
@@ -70,13 +70,10 @@ void convert(sqlite3 *db) {
     Statement(db, "BEGIN IMMEDIATE").run();
     try {
         for (const char *table : {usersql::favourites, usersql::history}) {
-            QByteArray sql = QByteArray("update ") + table + " set ";
-            for (const char *column : usersql::poemTexts) {
-                if (column != usersql::poemTexts[0])
-                    sql += ", ";
-                sql += QByteArray(column) + " = from_catalogue(" + column + ')';
-            }
-            Statement(db, sql).run();
+            QByteArrayList set;
+            for (const char *column : usersql::poemTexts)
+                set.append(QByteArray(column) + " = from_catalogue(" + column + ')');
+            Statement(db, QByteArray("update ") + table + " set " + set.join(", ")).run();
         }
         Statement(db, QByteArray("PRAGMA user_version = ") + QByteArray::number(toVersion)).run();
         Statement(db, "COMMIT").run();
@@ -87,8 +84,22 @@ void convert(sqlite3 *db) {
     }
 }
 
-bool isDamage(int code) {
-    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+// A failure of the file's own: damage, or tables and columns that are not a version 1's.
+// Anything else (a full disk, a lock held beyond the wait) is the machine's, and said.
+bool isFilesFault(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR ||
+           primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH;
+}
+
+// Runs `step` on db; a failure notes the library's code in `failure` and goes on.
+template <typename Step> auto noting(sqlite3 *db, int &failure, Step step) {
+    try {
+        return step();
+    } catch (const AppError &) {
+        failure = sqlite3_extended_errcode(db);
+        throw;
+    }
 }
 
 } // namespace
@@ -107,43 +118,35 @@ Result toUtf8(const QString &path, int busyWaitMs) {
     const QString copy = copyOf(path);
     removeCopy(path);
     int failure = SQLITE_OK;
-    bool checked = false;
+    int copying = SQLITE_OK; // only damage read there is the file's, else no copy was made
     try {
         Handle old(path, busyWaitMs);
-        const QList<qint64> before = counts(old.db);
-        {
-            // A whole copy, what the old file's log holds included.
-            Statement into(old.db, "VACUUM INTO ?");
-            failure = SQLITE_OK;
-            into.bind(1, copy);
-            try {
-                into.run();
-            } catch (const AppError &) {
-                failure = sqlite3_extended_errcode(old.db);
-                throw;
-            }
+        const QList<qint64> before = noting(old.db, failure, [&] { return counts(old.db); });
+        // A whole copy, what the old file's log holds included.
+        Handle made(copy, busyWaitMs, SQLITE_OPEN_CREATE);
+        sqlite3_backup *backup = sqlite3_backup_init(made.db, "main", old.db, "main");
+        if (backup)
+            sqlite3_backup_step(backup, -1);
+        if (sqlite3_backup_finish(backup) != SQLITE_OK) {
+            copying = sqlite3_extended_errcode(made.db);
+            throw AppError(QString::fromUtf8(sqlite3_errmsg(made.db)));
         }
-        {
-            Handle made(copy, busyWaitMs);
-            try {
-                // The copy must be whole on its own when it takes the old file's place.
-                Statement(made.db, "PRAGMA journal_mode = DELETE").run();
-                convert(made.db);
-                checked = single(made.db, "select count(*) from pragma_integrity_check "
-                                          "where integrity_check <> 'ok'") == 0 &&
-                          counts(made.db) == before;
-            } catch (const AppError &) {
-                failure = sqlite3_extended_errcode(made.db);
-                throw;
-            }
-        }
+        const bool checked = noting(made.db, failure, [&] {
+            // The copy must be whole on its own when it takes the old file's place.
+            Statement(made.db, "PRAGMA journal_mode = DELETE").run();
+            convert(made.db);
+            Statement check(made.db, "PRAGMA integrity_check");
+            return check.step() && check.bytes(0) == "ok" && !check.step() &&
+                   counts(made.db) == before;
+        });
         if (!checked) {
             removeCopy(path);
             return Result::Damaged;
         }
     } catch (const AppError &) {
         removeCopy(path);
-        if (isDamage(failure))
+        if (isFilesFault(failure) || (copying & 0xff) == SQLITE_CORRUPT ||
+            (copying & 0xff) == SQLITE_NOTADB)
             return Result::Damaged;
         throw;
     }

@@ -38,6 +38,7 @@ class Statement {
     // Ready to run again, the bound values cleared.
     void reset();
 
+    int columnCount() const;
     bool isNull(int column) const;
     qint64 integer(int column) const;
     // The value's bytes, as stored; a view is valid until the next step() or reset().

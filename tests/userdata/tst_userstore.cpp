@@ -1,6 +1,7 @@
 // The reader's own data: folders, favourites and history, the exchange file, and what
 // happens to the store when processes die, share it, run out of room or find it damaged.
 #include "base/apperror.h"
+#include "catalogue/statement.h"
 #include "tests/common/fixture.h"
 #include "tests/common/smalldisk.h"
 #include "userdata/exchange.h"
@@ -43,13 +44,13 @@ QStringList column(Query &list, int c) {
 QString integrity(const QString &path) {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-    QString result =
-        sqlite3_step(stmt) == SQLITE_ROW
-            ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
-            : QStringLiteral("unreadable");
-    sqlite3_finalize(stmt);
+    QString result = QStringLiteral("unreadable");
+    try {
+        Statement check(db, "PRAGMA integrity_check");
+        if (check.step())
+            result = check.text(0);
+    } catch (const AppError &) {
+    }
     sqlite3_close(db);
     return result;
 }
@@ -57,10 +58,13 @@ QString integrity(const QString &path) {
 int count(const QString &path, const char *sql) {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
+    int n = -1;
+    try {
+        Statement counting(db, sql);
+        if (counting.step())
+            n = static_cast<int>(counting.integer(0));
+    } catch (const AppError &) {
+    }
     sqlite3_close(db);
     return n;
 }

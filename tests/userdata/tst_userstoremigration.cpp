@@ -3,6 +3,7 @@
 // whatever stops the move midway.
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "catalogue/statement.h"
 #include "tests/common/fixture.h"
 #include "userdata/userstore.h"
 
@@ -49,21 +50,20 @@ const QStringList heldInVersionOne = {
 QStringList rawRows(const QString &path, const char *sql, bool gbkText = false) {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *stmt = nullptr;
     QStringList rows;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        rows.append(QString::fromUtf8(sqlite3_errmsg(db)));
-    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-        QStringList values;
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            const QByteArray bytes(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
-                                   sqlite3_column_bytes(stmt, c));
-            QStringDecoder fromGbk("GBK");
-            values.append(gbkText ? QString(fromGbk(bytes)) : QString::fromUtf8(bytes));
+    try {
+        Statement statement(db, sql);
+        while (statement.step()) {
+            QStringList values;
+            for (int c = 0; c < statement.columnCount(); ++c) {
+                QStringDecoder fromGbk("GBK");
+                values.append(gbkText ? QString(fromGbk(statement.view(c))) : statement.text(c));
+            }
+            rows.append(values.join(u'|'));
         }
-        rows.append(values.join(u'|'));
+    } catch (const AppError &error) {
+        rows.append(error.message());
     }
-    sqlite3_finalize(stmt);
     sqlite3_close(db);
     return rows;
 }

@@ -3,6 +3,7 @@
 #include "base/gbk.h"
 
 #include <QString>
+#include <QStringEncoder>
 #include <sqlite3.h>
 
 namespace storetext {
@@ -12,7 +13,10 @@ QByteArray stored(const QByteArray &catalogueText) {
 }
 
 QByteArray catalogue(QByteArrayView storedText) {
-    return gbk::encode(QString::fromUtf8(storedText));
+    // One encoder for every value a list reads: opening the codec costs more than a title.
+    // Characters GBK lacks become '?', as gbk::encode makes them.
+    thread_local QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    return encoder(QString::fromUtf8(storedText));
 }
 
 namespace {

@@ -7,8 +7,11 @@
 #include "userdata/userstatements.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <filesystem>
 #include <sqlite3.h>
 
 namespace storemigration {
@@ -23,12 +26,21 @@ QString oldOf(const QString &path) {
     return path + QStringLiteral(".v1");
 }
 
-const QString fileParts[] = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+QString lockOf(const QString &path) {
+    return path + QStringLiteral(".migrating.lock");
+}
 
-void moveFile(const QString &from, const QString &to) {
-    for (const QString &part : fileParts) {
-        if (QFileInfo::exists(from + part) && !QFile::rename(from + part, to + part))
-            throw AppError(QStringLiteral("无法把 %1 改名为 %2").arg(from + part, to + part));
+// The old file, as it is, at name.v1; an older one there is kept under a name of its own.
+void keepOld(const QString &path) {
+    const QString old = oldOf(path);
+    if (QFileInfo::exists(old) && !QFile::rename(old, old + u'-' +
+                                                          QDateTime::currentDateTime().toString(
+                                                              QStringLiteral("yyyyMMdd-HHmmss"))))
+        throw AppError(QStringLiteral("无法把 %1 改名").arg(QDir::toNativeSeparators(old)));
+    if (!QFile::copy(path, old)) {
+        QFile::remove(old);
+        throw AppError(QStringLiteral("无法把 %1 复制为 %2（磁盘可能已满）")
+                           .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(old)));
     }
 }
 
@@ -104,23 +116,31 @@ template <typename Step> auto noting(sqlite3 *db, int &failure, Step step) {
 
 } // namespace
 
-void recoverCutMigration(const QString &path) {
+void removeLeftCopy(const QString &path) {
     const QString copy = copyOf(path);
     if (!QFileInfo::exists(copy) && !QFileInfo::exists(copy + QStringLiteral("-journal")))
         return;
-    // Cut between the renames: the old file is whole at its new name.
-    if (!QFileInfo::exists(path) && QFileInfo::exists(oldOf(path)))
-        moveFile(oldOf(path), path);
-    removeCopy(path);
+    // Not while another copy of the reader is making it; a lock whose process is gone is
+    // taken over.
+    QLockFile moving(lockOf(path));
+    if (moving.tryLock(0))
+        removeCopy(path);
 }
 
 Result toUtf8(const QString &path, int busyWaitMs) {
+    QLockFile moving(lockOf(path));
+    if (!moving.tryLock(busyWaitMs))
+        throw AppError(QStringLiteral("%1 正由另一个墨澜吟苑更新，请稍后再试")
+                           .arg(QDir::toNativeSeparators(path)));
     const QString copy = copyOf(path);
     removeCopy(path);
     int failure = SQLITE_OK;
     int copying = SQLITE_OK; // only damage read there is the file's, else no copy was made
     try {
         Handle old(path, busyWaitMs);
+        // Another copy of the reader may have moved it while this one waited.
+        if (single(old.db, "PRAGMA user_version") != fromVersion)
+            return Result::Migrated;
         const QList<qint64> before = noting(old.db, failure, [&] { return counts(old.db); });
         // A whole copy, what the old file's log holds included.
         Handle made(copy, busyWaitMs, SQLITE_OPEN_CREATE);
@@ -150,16 +170,23 @@ Result toUtf8(const QString &path, int busyWaitMs) {
             return Result::Damaged;
         throw;
     }
-    // An old file of an earlier move stays too, under a name of its own.
-    const QString old = oldOf(path);
-    if (QFileInfo::exists(old))
-        moveFile(old, old + u'-' +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    moveFile(path, old);
-    if (!QFile::rename(copy, path)) {
-        moveFile(old, path);
+    // The old file's log went with its last connection; one still there is another
+    // program's (an older reader has the file open), which the new file must not meet.
+    if (QFileInfo::exists(path + QStringLiteral("-wal")) ||
+        QFileInfo::exists(path + QStringLiteral("-shm"))) {
         removeCopy(path);
-        throw AppError(QStringLiteral("无法把 %1 改名为 %2").arg(copy, path));
+        throw AppError(QStringLiteral("%1 正由另一个程序使用，关闭它后再试")
+                           .arg(QDir::toNativeSeparators(path)));
+    }
+    keepOld(path);
+    // In one step: the name holds the old file or the new one, never neither.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(copy.toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), error);
+    if (error) {
+        removeCopy(path);
+        throw AppError(QStringLiteral("无法把 %1 改名为 %2")
+                           .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(path)));
     }
     return Result::Migrated;
 }

@@ -111,7 +111,7 @@ void UserStore::open() {
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
         throw AppError(QStringLiteral("无法创建文件夹 %1").arg(folder));
-    storemigration::recoverCutMigration(m_path);
+    storemigration::removeLeftCopy(m_path);
     if (QFileInfo(m_path).isFile()) {
         const Found found = healthOf(m_path);
         switch (found.health) {

@@ -41,7 +41,7 @@ class UserStore {
     // database of ours or fails its integrity check, or one of version 1 that cannot be
     // moved to version 2, is renamed aside (name.damaged-DATE) and a new one made;
     // movedAside() then names it, also where making the new one fails. A version 1 moved
-    // stays beside it as name.v1.
+    // is kept beside it as name.v1.
     // Throws where no store can be had; a file that cannot be checked for another reason
     // than damage (a full disk, a lock held beyond the wait) is left as it is.
     void open();

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -153,7 +154,7 @@ class TestUserStoreMigration : public QObject {
     void theSecondOpenMovesNothing();
     void killedMidwayLeavesTheOldFile_data();
     void killedMidwayLeavesTheOldFile();
-    void aMoveCutBetweenTheRenamesIsPutRight();
+    void aMoveUnderWayElsewhereIsLeftToIt();
     void aCopyThatCannotBeWrittenLeavesTheOldFile();
     void aStoreThatCannotBeMovedIsSetAside();
 
@@ -263,16 +264,22 @@ void TestUserStoreMigration::killedMidwayLeavesTheOldFile() {
     QCOMPARE(filesIn(m_dir->path()).filter("migrating"), QStringList());
 }
 
-void TestUserStoreMigration::aMoveCutBetweenTheRenamesIsPutRight() {
-    // The old file renamed, the checked copy not yet in its place: the state a process that
-    // died between the two leaves.
-    QVERIFY(QFile::rename(m_path, m_path + ".v1"));
-    QVERIFY(QFile::copy(m_path + ".v1", m_path + ".migrating"));
+void TestUserStoreMigration::aMoveUnderWayElsewhereIsLeftToIt() {
+    // Another copy of the reader, alive, is moving the store: this one neither moves it nor
+    // takes away that one's copy.
+    QLockFile other(m_path + ".migrating.lock");
+    QVERIFY(other.tryLock(0));
+    QFile copy(m_path + ".migrating");
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.close();
     UserStore store(m_path);
-    store.open();
+    QVERIFY_THROWS_EXCEPTION(AppError, store.open());
     QCOMPARE(store.movedAside(), QString());
+    QCOMPARE(fixture::fileHash(m_path), m_original);
+    QVERIFY(QFile::exists(m_path + ".migrating"));
+    other.unlock();
+    store.open();
     QCOMPARE(held(store), heldInVersionOne);
-    QCOMPARE(fixture::fileHash(m_path + ".v1"), m_original);
     QVERIFY(!QFile::exists(m_path + ".migrating"));
 }
 

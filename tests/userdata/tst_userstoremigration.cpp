@@ -223,7 +223,9 @@ void TestUserStoreMigration::theSecondOpenMovesNothing() {
         store.addFavourite(store.defaultFolder(),
                            {26, gbk::encode(u"題畫"), gbk::encode(u"某"), {}, {}});
     }
+    QCOMPARE(rawRows(m_path, "pragma user_version"), QStringList{"2"}); // moved once
     const QByteArray kept = fixture::fileHash(m_path + ".v1");
+    QCOMPARE(kept, m_original);
     const QStringList files = filesIn(m_dir->path());
     UserStore store(m_path);
     store.open();

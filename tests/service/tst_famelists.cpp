@@ -1,11 +1,11 @@
 // 按热度排序 on the lists SQL finds: quick and advanced search results and a poet's works,
 // against an order worked out here from the stored headings and fame figures, on the
 // fixture catalogue and on one built before the works' copy in fame order.
+#include "base/apperror.h"
 #include "base/gbk.h"
 #include "catalogue/connection.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/query.h"
-#include "base/apperror.h"
 #include "catalogue/statement.h"
 #include "service/catalogue.h"
 #include "settings.h"

@@ -11,6 +11,7 @@
 #include "catalogue/hitlist.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/pairindex.h"
+#include "catalogue/statement.h"
 #include "search/cataloguecharacters.h"
 #include "search/simplifiedinput.h"
 #include "service/catalogue.h"
@@ -68,12 +69,10 @@ Stats measureOnNewWindow(int runs, const std::function<void(MainWindow &)> &acti
 
 // Steps a statement until `rows` rows are read (or all of them, with rows < 0).
 int step(sqlite3 *db, const QByteArray &sql, int rows = Query::blockSize) {
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
+    Statement statement(db, sql);
     int n = 0;
-    while ((rows < 0 || n < rows) && sqlite3_step(stmt) == SQLITE_ROW)
+    while ((rows < 0 || n < rows) && statement.step())
         ++n;
-    sqlite3_finalize(stmt);
     return n;
 }
 

@@ -6,6 +6,7 @@
 // FAMOUS_LIST: one ci a line, "title<TAB>author" (bench/cipu/famous.txt).
 #include "base/gbk.h"
 #include "catalogue/connection.h"
+#include "catalogue/statement.h"
 #include "pinyin/analysis.h"
 #include "pinyin/cipuanalysis.h"
 #include "pinyin/cipufit.h"
@@ -36,28 +37,17 @@ struct Ci {
 
 std::vector<Ci> catalogueCi(Connection &index, Connection &content) {
     std::vector<Ci> out;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray sql = "select id, tm, zz from sici where tc = '" + gbk::encode(u"词") + "'";
-    sqlite3_prepare_v2(index.handle(), sql.constData(), -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto text = [&](int column) {
-            return gbk::decode(
-                QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                           sqlite3_column_bytes(stmt, column)));
-        };
-        out.push_back({sqlite3_column_int64(stmt, 0), text(1), text(2), QString()});
+    Statement ci(index, "select id, tm, zz from sici where tc = ?");
+    ci.bind(1, gbk::encode(u"词"));
+    while (ci.step())
+        out.push_back(
+            {ci.integer(0), gbk::decode(ci.bytes(1)), gbk::decode(ci.bytes(2)), QString()});
+    Statement text(content, "select nr from sici where id = ?");
+    for (Ci &each : out) {
+        if (text.bind(1, each.id).step())
+            each.text = gbk::decode(text.bytes(0));
+        text.reset();
     }
-    sqlite3_finalize(stmt);
-    sqlite3_prepare_v2(content.handle(), "select nr from sici where id = ?", -1, &stmt, nullptr);
-    for (Ci &ci : out) {
-        sqlite3_bind_int64(stmt, 1, ci.id);
-        if (sqlite3_step(stmt) == SQLITE_ROW)
-            ci.text =
-                gbk::decode(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)),
-                                       sqlite3_column_bytes(stmt, 0)));
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "catalogue/connection.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/query.h"
+#include "catalogue/statement.h"
 #include "online/onlineservices.h"
 #include "service/catalogue.h"
 #include "service/listmodel.h"
@@ -96,15 +97,13 @@ void say(const char *name, double value) {
 // Steps a statement to its end on a connection of the reader's, keeping nothing: the plain
 // read a list read to its end is measured against.
 int readAll(sqlite3 *db, const QByteArray &sql) {
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
+    Statement statement(db, sql);
     int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            sqlite3_column_text(stmt, c);
+    while (statement.step()) {
+        for (int c = 0; c < statement.columnCount(); ++c)
+            statement.view(c);
         ++rows;
     }
-    sqlite3_finalize(stmt);
     return rows;
 }
 

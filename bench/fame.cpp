@@ -11,6 +11,7 @@
 // The first line tells one work of a poet from the others; the title is checked loosely.
 #include "base/gbk.h"
 #include "catalogue/connection.h"
+#include "catalogue/statement.h"
 #include "settings.h"
 
 #include <QCoreApplication>
@@ -116,56 +117,38 @@ class Catalogue {
     // The poet's works in fame order, each with its title and opening.
     std::vector<Work> worksOf(const QString &poet) {
         std::vector<Work> works;
-        sqlite3_stmt *stmt =
-            prepare(m_index, "select id, tm from sici_rd where zz = ? order by pm");
-        const QByteArray name = gbk::encode(poet);
-        sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()),
-                          SQLITE_TRANSIENT);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            works.push_back({sqlite3_column_int64(stmt, 0), column(stmt, 1), {}});
-        sqlite3_finalize(stmt);
-        sqlite3_stmt *text = prepare(m_content, "select nr from sici where id = ?");
+        Statement ranked(m_index, "select id, tm from sici_rd where zz = ? order by pm");
+        ranked.bind(1, gbk::encode(poet));
+        while (ranked.step())
+            works.push_back({ranked.integer(0), column(ranked, 1), {}});
+        Statement text(m_content, "select nr from sici where id = ?");
         for (Work &work : works) {
-            sqlite3_bind_int64(text, 1, work.id);
-            if (sqlite3_step(text) == SQLITE_ROW)
+            if (text.bind(1, work.id).step())
                 work.opening = opening(column(text, 0));
-            sqlite3_reset(text);
+            text.reset();
         }
-        sqlite3_finalize(text);
         return works;
     }
 
     // The first rows of a title search (the title holds the text) in fame order.
     QStringList titleSearch(const QString &title, int rows) {
         QStringList found;
-        sqlite3_stmt *stmt = prepare(m_index, "select tm, zz, id from sici_rd order by pm");
-        sqlite3_stmt *text = prepare(m_content, "select nr from sici where id = ?");
-        while (found.size() < rows && sqlite3_step(stmt) == SQLITE_ROW) {
-            const QString tm = column(stmt, 0);
+        Statement ranked(m_index, "select tm, zz, id from sici_rd order by pm");
+        Statement text(m_content, "select nr from sici where id = ?");
+        while (found.size() < rows && ranked.step()) {
+            const QString tm = column(ranked, 0);
             if (!tm.contains(title))
                 continue;
-            sqlite3_bind_int64(text, 1, sqlite3_column_int64(stmt, 2));
             const QString first =
-                sqlite3_step(text) == SQLITE_ROW ? opening(column(text, 0)) : QString();
-            sqlite3_reset(text);
-            found.append(tm + QLatin1Char(' ') + column(stmt, 1) + QLatin1Char(' ') + first);
+                text.bind(1, ranked.integer(2)).step() ? opening(column(text, 0)) : QString();
+            text.reset();
+            found.append(tm + QLatin1Char(' ') + column(ranked, 1) + QLatin1Char(' ') + first);
         }
-        sqlite3_finalize(text);
-        sqlite3_finalize(stmt);
         return found;
     }
 
   private:
-    static sqlite3_stmt *prepare(Connection &db, const char *sql) {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
-            fail(QString::fromUtf8(sqlite3_errmsg(db.handle())));
-        return stmt;
-    }
-    static QString column(sqlite3_stmt *stmt, int i) {
-        return gbk::decode(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
-                                      sqlite3_column_bytes(stmt, i)));
-    }
+    static QString column(const Statement &row, int i) { return gbk::decode(row.bytes(i)); }
 
     Connection m_index, m_content;
 };

@@ -4,8 +4,10 @@
 // Prints each genre's count in both, then COUNT (40) works whose genre changed (to or from
 // GENRE, if given), each with its id, poet, title, both genres and its text. The same seed
 // draws the same works from the same two catalogues.
+#include "base/apperror.h"
 #include "base/gbk.h"
 #include "catalogue/connection.h"
+#include "catalogue/statement.h"
 #include "settings.h"
 
 #include <QCoreApplication>
@@ -13,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -27,16 +28,8 @@ struct Filed {
     std::exit(1);
 }
 
-QString column(sqlite3_stmt *stmt, int i) {
-    return gbk::decode(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
-                                  sqlite3_column_bytes(stmt, i)));
-}
-
-sqlite3_stmt *prepare(Connection &db, const char *sql) {
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(db.handle())));
-    return stmt;
+QString column(const Statement &stmt, int i) {
+    return gbk::decode(stmt.bytes(i));
 }
 
 // Every work's title, poet and genre by id.
@@ -45,20 +38,16 @@ QMap<qint64, Filed> worksOf(const QString &dir) {
     index.setEncryptionKey(settings::catalogueKey);
     index.open();
     QMap<qint64, Filed> works;
-    sqlite3_stmt *stmt = prepare(index, "select id, tm, zz, tc from sici");
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        works.insert(sqlite3_column_int64(stmt, 0),
-                     {column(stmt, 1), column(stmt, 2), column(stmt, 3)});
-    sqlite3_finalize(stmt);
+    Statement stmt(index, "select id, tm, zz, tc from sici");
+    while (stmt.step())
+        works.insert(stmt.integer(0), {column(stmt, 1), column(stmt, 2), column(stmt, 3)});
     return works;
 }
 
 QString textOf(Connection &content, qint64 id) {
-    sqlite3_stmt *stmt = prepare(content, "select nr from sici where id = ?");
-    sqlite3_bind_int64(stmt, 1, id);
-    const QString text = sqlite3_step(stmt) == SQLITE_ROW ? column(stmt, 0) : QString();
-    sqlite3_finalize(stmt);
-    return text;
+    Statement stmt(content, "select nr from sici where id = ?");
+    stmt.bind(1, id);
+    return stmt.step() ? column(stmt, 0) : QString();
 }
 
 } // namespace
@@ -71,8 +60,13 @@ int main(int argc, char **argv) {
                      "usage: sici-bench-genre BEFORE_DIR AFTER_DIR [SEED [COUNT [GENRE]]]\n");
         return 2;
     }
-    const QMap<qint64, Filed> before = worksOf(args[1]);
-    const QMap<qint64, Filed> after = worksOf(args[2]);
+    QMap<qint64, Filed> before, after;
+    try {
+        before = worksOf(args[1]);
+        after = worksOf(args[2]);
+    } catch (const AppError &e) {
+        fail(e.message());
+    }
     QMap<QString, std::pair<int, int>> counts;
     for (const Filed &work : before)
         ++counts[work.genre].first;

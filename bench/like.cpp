@@ -4,6 +4,7 @@
 #include "base/gbk.h"
 #include "catalogue/gbklike.h"
 #include "catalogue/gbkpattern.h"
+#include "catalogue/statement.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -56,12 +57,9 @@ std::vector<QByteArray> poemTexts(const QByteArray &folder) {
     sqlite3 *db = nullptr;
     const QByteArray path = folder + "/sici.dbf";
     if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, "select nr from sici", -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            texts.emplace_back(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, 0)),
-                               sqlite3_column_bytes(stmt, 0));
-        sqlite3_finalize(stmt);
+        Statement all(db, "select nr from sici");
+        while (all.step())
+            texts.push_back(all.bytes(0));
     }
     sqlite3_close(db);
     return texts;

@@ -9,6 +9,7 @@
 //
 //   sici-bench-rhyme CATALOGUE_DIR [--sample N [--seed S]] [--find TEXT] [--show]
 #include "base/gbk.h"
+#include "catalogue/statement.h"
 #include "catalogue/tonetables.h"
 #include "pinyin/analysis.h"
 #include "pinyin/annotator.h"
@@ -45,35 +46,23 @@ tone::Class fromData(char t) {
 std::vector<Work> allWorks() {
     std::map<qint64, Work> works;
     sqlite3 *index = sqliteseam::oldestTo(QStringLiteral("sici.idb"));
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(index, "select id, tm, zz, tc from sici", -1, &stmt, nullptr);
-    const auto text = [&stmt](int column) {
-        return gbk::decode(
-                   QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, column)),
-                              sqlite3_column_bytes(stmt, column)))
-            .trimmed();
+    Statement headings(index, "select id, tm, zz, tc from sici");
+    const auto text = [&headings](int column) {
+        return gbk::decode(headings.bytes(column)).trimmed();
     };
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        works[sqlite3_column_int64(stmt, 0)] = {
-            sqlite3_column_int64(stmt, 0), text(1), text(2), text(3), {}, {}};
-    sqlite3_finalize(stmt);
+    while (headings.step())
+        works[headings.integer(0)] = {headings.integer(0), text(1), text(2), text(3), {}, {}};
     sqlite3 *content = sqliteseam::oldestTo(QStringLiteral("sici.dbf"));
-    sqlite3_prepare_v2(content, "select id, nr from sici", -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        if (auto it = works.find(sqlite3_column_int64(stmt, 0)); it != works.end())
-            it->second.text =
-                gbk::decode(QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, 1)),
-                                       sqlite3_column_bytes(stmt, 1)));
-    sqlite3_finalize(stmt);
-    sqlite3_prepare_v2(content, "select id, sl from strains", -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        if (auto it = works.find(sqlite3_column_int64(stmt, 0)); it != works.end()) {
-            const QByteArray kept(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, 1)),
-                                  sqlite3_column_bytes(stmt, 1));
-            for (const char t : kept)
+    Statement texts(content, "select id, nr from sici");
+    while (texts.step())
+        if (auto it = works.find(texts.integer(0)); it != works.end())
+            it->second.text = gbk::decode(texts.bytes(1));
+    Statement tones(content, "select id, sl from strains");
+    while (tones.step())
+        if (auto it = works.find(tones.integer(0)); it != works.end()) {
+            for (const char t : tones.view(1))
                 it->second.tones.push_back(fromData(t));
         }
-    sqlite3_finalize(stmt);
     std::vector<Work> out;
     for (auto &[id, work] : works)
         out.push_back(std::move(work));

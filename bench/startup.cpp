@@ -9,6 +9,7 @@
 #include "bench/workcopy.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
+#include "catalogue/statement.h"
 #include "online/onlineservices.h"
 #include "settings.h"
 #include "tests/common/controls.h"
@@ -117,11 +118,8 @@ int child(int argc, char **argv, bool scroll, bool search) {
 }
 
 qint64 count(sqlite3 *db, const QByteArray &sql) {
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
-    const qint64 n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
-    return n;
+    Statement counting(db, sql);
+    return counting.step() ? counting.integer(0) : -1;
 }
 
 // Title and text matches with SQLite's built-in LIKE and with the program's.

@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "catalogue/gbklike.h"
 #include "catalogue/opendatabase.h"
+#include "catalogue/statement.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -74,14 +75,7 @@ void Connection::open() {
 void Connection::configureOpenedHandle() {
     check(sqlite3_busy_timeout(m_db, m_busyTimeoutMs));
     // Proves the file can be read: a wrong key or a file that is no database fails here.
-    {
-        sqlite3_stmt *probe = nullptr;
-        int step = sqlite3_prepare_v2(m_db, "select * from sqlite_master", -1, &probe, nullptr);
-        if (step == SQLITE_OK)
-            step = sqlite3_step(probe);
-        sqlite3_finalize(probe);
-        check(step);
-    }
+    Statement(*this, "select * from sqlite_master").step();
     execute("PRAGMA read_uncommitted = false");
     execute("PRAGMA foreign_keys = ON");
     check(registerGbkLike(m_db));
@@ -90,6 +84,8 @@ void Connection::configureOpenedHandle() {
         const qint64 kib = QFileInfo(m_fileName).size() / 1024 + 1024;
         execute("PRAGMA cache_size = -" + QByteArray::number(kib));
     }
+    for (const Setup setup : std::as_const(m_openingSetups))
+        check(setup(m_db));
     for (const QByteArray &sql : std::as_const(m_openingStatements))
         execute(sql);
 }
@@ -114,48 +110,15 @@ void Connection::commit() {
 }
 
 std::vector<qint64> Connection::selectIds(const QByteArray &sql, const QList<QByteArray> &texts) {
-    open();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) !=
-        SQLITE_OK)
-        throw failure(m_db);
+    Statement select(*this, sql);
     for (int i = 0; i < texts.size(); ++i)
-        sqlite3_bind_text(stmt, i + 1, texts[i].constData(), static_cast<int>(texts[i].size()),
-                          SQLITE_TRANSIENT);
+        select.bind(i + 1, texts[i]);
     std::vector<qint64> ids;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        ids.push_back(sqlite3_column_int64(stmt, 0));
-    if (rc != SQLITE_DONE) {
-        const AppError error = failure(m_db);
-        sqlite3_finalize(stmt);
-        throw error;
-    }
-    sqlite3_finalize(stmt);
+    while (select.step())
+        ids.push_back(select.integer(0));
     return ids;
 }
 
 void Connection::execute(const QByteArray &sql) {
-    open();
-    sqlite3_stmt *stmt = nullptr;
-    int rc =
-        sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
-    while (rc == SQLITE_OK && stmt) {
-        rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW)
-            rc = SQLITE_OK;
-        else
-            break;
-    }
-    if (stmt) {
-        if (rc != SQLITE_DONE && rc != SQLITE_OK) {
-            const AppError error = failure(m_db);
-            sqlite3_finalize(stmt);
-            throw error;
-        }
-        sqlite3_finalize(stmt);
-        return;
-    }
-    if (rc != SQLITE_OK)
-        throw failure(m_db);
+    Statement(*this, sql).run();
 }

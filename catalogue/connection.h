@@ -30,6 +30,10 @@ class Connection {
     void setReadOnlySnapshot(bool on) { m_readOnlySnapshot = on; }
     // Statements run at every open, after the opening steps, in the order added.
     void addOpeningStatement(const QByteArray &sql) { m_openingStatements.append(sql); }
+    // Called at every open before those statements, with the new handle: SQL functions of
+    // the file's own. A code other than SQLITE_OK fails the open.
+    using Setup = int (*)(sqlite3 *db);
+    void addOpeningSetup(Setup setup) { m_openingSetups.append(setup); }
 
     // Does nothing when already open, unless the file was found damaged: then the handle
     // is let go (statements still open on it keep it alive) and a fresh one is opened, so
@@ -64,6 +68,7 @@ class Connection {
     bool m_cacheWholeFile = false;
     bool m_readOnlySnapshot = false;
     QList<QByteArray> m_openingStatements;
+    QList<Setup> m_openingSetups;
     sqlite3 *m_db = nullptr;
     bool m_damaged = false;
 };

@@ -2,10 +2,11 @@
 
 #include "base/apperror.h"
 #include "catalogue/connection.h"
+#include "catalogue/query.h"
 #include "catalogue/schema.h"
+#include "catalogue/statement.h"
 
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace {
 
@@ -18,36 +19,30 @@ constexpr int maxFame = 100'000;
 void FameOrder::load() {
     if (m_loaded)
         return;
-    m_index.open();
-    sqlite3 *db = m_index.handle();
     m_fame.clear();
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray sql = QByteArray("select ") + schema::id + ", " + schema::fame + " from " +
-                           schema::index::fame.name;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        // No table: no figures. Any other failure is the file's, and said.
-        const QByteArray message = sqlite3_errmsg(db);
-        if (!message.startsWith("no such table"))
-            throw m_index.failure(db);
+    // No table: no figures. Any other failure is the file's, and said.
+    if (!hasTable(m_index, schema::index::fame.name)) {
         m_loaded = true;
         return;
     }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const sqlite3_int64 id = sqlite3_column_int64(stmt, 0);
-        if (id < 0 || id > 100'000'000) // not a work's id; no list holds it
-            continue;
-        if (static_cast<std::size_t>(id) >= m_fame.size())
-            m_fame.resize(static_cast<std::size_t>(id) + 1, 0);
-        // A figure below 0 or beyond any the builder gives counts as unknown (0).
-        const int fame = sqlite3_column_int(stmt, 1);
-        m_fame[static_cast<std::size_t>(id)] = fame >= 0 && fame <= maxFame ? fame : 0;
-        m_highest = std::max(m_highest, m_fame[static_cast<std::size_t>(id)]);
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
+    Statement figures(m_index, QByteArray("select ") + schema::id + ", " + schema::fame + " from " +
+                                   schema::index::fame.name);
+    try {
+        while (figures.step()) {
+            const qint64 id = figures.integer(0);
+            if (id < 0 || id > 100'000'000) // not a work's id; no list holds it
+                continue;
+            if (static_cast<std::size_t>(id) >= m_fame.size())
+                m_fame.resize(static_cast<std::size_t>(id) + 1, 0);
+            // A figure below 0 or beyond any the builder gives counts as unknown (0).
+            const qint64 fame = figures.integer(1);
+            m_fame[static_cast<std::size_t>(id)] =
+                fame >= 0 && fame <= maxFame ? static_cast<int>(fame) : 0;
+            m_highest = std::max(m_highest, m_fame[static_cast<std::size_t>(id)]);
+        }
+    } catch (...) {
         m_fame.clear();
-        throw m_index.failure(db);
+        throw;
     }
     m_loaded = true;
 }

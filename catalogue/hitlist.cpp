@@ -2,6 +2,7 @@
 
 #include "base/apperror.h"
 #include "catalogue/connection.h"
+#include "catalogue/statement.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -146,15 +147,13 @@ void forgetState(void *clientData) {
 // Whether temp.hits is the list's own table on this handle. Anything else of that name
 // stays, and making the list's table fails with the library's reason.
 bool hasOwnTable(sqlite3 *db) {
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "select sql from sqlite_temp_master where name = 'hits'", -1, &stmt,
-                           nullptr) != SQLITE_OK)
-        return false;
-    const bool own = sqlite3_step(stmt) == SQLITE_ROW &&
-                     QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
-                         .endsWith(QByteArray(QByteArray("USING ") + moduleName));
-    sqlite3_finalize(stmt);
-    return own;
+    try {
+        Statement table(db, "select sql from sqlite_temp_master where name = 'hits'");
+        return table.step() &&
+               table.view(0).endsWith(QByteArray(QByteArray("USING ") + moduleName));
+    } catch (const AppError &) {
+        return false; // not known to be: made anew, or refused with the library's reason
+    }
 }
 
 } // namespace

@@ -18,7 +18,6 @@ QByteArray contains(const QByteArray &text) {
 // The tables and columns of the statements (catalogue/schema.h).
 const QByteArray works = schema::index::works.name;
 const QByteArray poets = schema::index::poets.name;
-const QByteArray staging = schema::index::staging.name;
 const QByteArray idColumn = schema::id;
 const QByteArray titleColumn = schema::title;
 const QByteArray authorColumn = schema::author;
@@ -48,11 +47,7 @@ QByteArray worksColumns(WorkOrder order = WorkOrder::byId) {
 } // namespace
 
 QList<QByteArray> openingStatements() {
-    return {"PRAGMA temp_store = MEMORY", "CREATE TEMP TABLE " + stagingTable()};
-}
-
-QByteArray stagingTable() {
-    return schema::definition(schema::index::staging);
+    return {"PRAGMA temp_store = MEMORY"};
 }
 
 QByteArray browseAll() {
@@ -145,31 +140,6 @@ QByteArray titleFilter(const QByteArray &prefix) {
            " where " + titleColumn + " >= " + sqltext::literal(prefix) +
            (end.isEmpty() ? QByteArray() : " and " + titleColumn + " < " + sqltext::literal(end)) +
            ") order by " + idColumn;
-}
-
-QByteArray emptyStaging() {
-    return "delete from " + staging + ';';
-}
-
-QByteArray stageHit(const QByteArray &id) {
-    // Ids are the catalogue's whole numbers; anything else goes in as a literal so that
-    // no stored value can change what the statement does.
-    return "replace INTO " + staging + '(' + idColumn + ") VALUES (" +
-           (ascii::isDigits(id) ? id : sqltext::literal(id)) + ");";
-}
-
-QByteArray stageHitById() {
-    return "replace INTO " + staging + '(' + idColumn + ") VALUES (?);";
-}
-
-QByteArray contentResult() {
-    const auto of = [](const QByteArray &table, const QByteArray &column) -> QByteArray {
-        return table + '.' + column;
-    };
-    return "select " + of(works, idColumn) + " as " + idColumn + ',' + of(works, titleColumn) +
-           " as " + gbk::encode(u"作品") + ',' + of(works, authorColumn) + " as " +
-           gbk::encode(u"作者") + " from " + works + " ," + staging + " where " +
-           of(staging, idColumn) + '=' + of(works, idColumn);
 }
 
 QByteArray hitsResult() {

@@ -3,19 +3,16 @@
 #include <QByteArray>
 #include <QList>
 
-// Every statement run on the index file sici.idb: the window's lists, the searches, the
-// staging table of the content search, a work's heading and its poet. Built from catalogue
+// Every statement run on the index file sici.idb: the window's lists, the searches, a
+// work's heading and its poet. Built from catalogue
 // text; tables and columns are named by catalogue/schema.h. Values enter as SQL string
 // literals with quotes doubled; "%" and "_" in a value keep their LIKE meaning.
 namespace indexsql {
 
-// Run when the index opens: the staging table of the content search lives in memory for
-// the run, as a TEMP table that shadows the stored one of the same name and shape. The
-// catalogue files are then only read, and copies of the reader never contend for them.
+// Run when the index opens: what SQLite keeps aside for a statement (a large sort) stays
+// in memory. The catalogue files are only read, and copies of the reader never
+// contend for them.
 QList<QByteArray> openingStatements();
-// The staging table, name and columns: tmpid(id INTEGER PRIMARY KEY). The index file
-// carries one, and the reader makes its own of the same shape.
-QByteArray stagingTable();
 
 // Where a list of works is read from: the works, in the order of the ids, or their copy in
 // fame order (schema::index::ranked), read in its order: most famous first, ties by id,
@@ -41,11 +38,6 @@ QByteArray titleSearch(const QByteArray &text, WorkOrder order = WorkOrder::byId
 // zz contains text
 QByteArray authorSearch(const QByteArray &text, WorkOrder order = WorkOrder::byId);
 QByteArray titleFilter(const QByteArray &prefix); // tm starts with prefix
-QByteArray emptyStaging();                        // delete from tmpid;
-QByteArray stageHit(const QByteArray &id);
-QByteArray stageHitById(); // replace INTO tmpid(id) VALUES (?);
-// The works staged, with the columns of every list of works.
-QByteArray contentResult();
 // The rows of the works in the hit list temp.hits (catalogue/hitlist.h), in its order.
 QByteArray hitsResult();
 // The same rows as a list of works (a column id), most famous first, ties by id: the order

@@ -5,33 +5,14 @@
 #include "catalogue/contentstatements.h"
 #include "catalogue/pairindex.h"
 #include "catalogue/readtransaction.h"
+#include "catalogue/statement.h"
 
 #include <QByteArrayView>
 #include <algorithm>
-#include <memory>
-#include <sqlite3.h>
 
 namespace pairbridge {
 
 namespace {
-
-struct Finalize {
-    void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
-
-Statement prepare(Connection &content, const QByteArray &sql) {
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(content.handle(), sql.constData(), static_cast<int>(sql.size()), &stmt,
-                           nullptr) != SQLITE_OK)
-        throw content.failure(content.handle());
-    return Statement(stmt);
-}
-
-QByteArrayView blobAt(sqlite3_stmt *stmt, int column) {
-    const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt, column));
-    return QByteArrayView(blob, blob ? sqlite3_column_bytes(stmt, column) : 0);
-}
 
 // The ids of a stored list (pairindex::encodeIds) one at a time, where SQLite holds it.
 class StoredIds {
@@ -79,12 +60,9 @@ void addBoth(QByteArrayView x, QByteArrayView y, std::vector<qint64> &out) {
 }
 
 // Steps a statement whose rows are two stored lists, adding the ids both hold.
-void addRows(Connection &content, sqlite3_stmt *stmt, std::vector<qint64> &out) {
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        addBoth(blobAt(stmt, 0), blobAt(stmt, 1), out);
-    if (rc != SQLITE_DONE)
-        throw content.failure(content.handle());
+void addRows(Statement &stmt, std::vector<qint64> &out) {
+    while (stmt.step())
+        addBoth(stmt.view(0), stmt.view(1), out);
 }
 
 } // namespace
@@ -95,16 +73,14 @@ std::vector<qint64> worksWithOneBetween(Connection &content, quint32 a, quint32 
     std::vector<qint64> works;
     // Between them a double-byte character x: each pair a·x with x·b, looked up by SQLite
     // itself, pair after pair, where only the pairs that both exist come back.
-    const Statement bridging = prepare(content, contentsql::pairsBridging());
-    sqlite3_bind_int64(bridging.get(), 1, qint64(a) << 16);
-    sqlite3_bind_int64(bridging.get(), 2, qint64(a) << 16 | 0xFFFF);
-    sqlite3_bind_int64(bridging.get(), 3, b);
-    addRows(content, bridging.get(), works);
+    Statement bridging(content, contentsql::pairsBridging());
+    bridging.bind(1, qint64(a) << 16).bind(2, qint64(a) << 16 | 0xFFFF).bind(3, qint64(b));
+    addRows(bridging, works);
     // Between them a single byte.
-    const Statement both = prepare(content, contentsql::twoPairIdsBound());
-    sqlite3_bind_int64(both.get(), 1, a | pairindex::beforeSingleByte);
-    sqlite3_bind_int64(both.get(), 2, b | pairindex::afterSingleByte);
-    addRows(content, both.get(), works);
+    Statement both(content, contentsql::twoPairIdsBound());
+    both.bind(1, qint64(a | pairindex::beforeSingleByte))
+        .bind(2, qint64(b | pairindex::afterSingleByte));
+    addRows(both, works);
     std::sort(works.begin(), works.end());
     works.erase(std::unique(works.begin(), works.end()), works.end());
     return works;

@@ -8,9 +8,9 @@
 #include "catalogue/pairbridge.h"
 #include "catalogue/query.h"
 #include "catalogue/schema.h"
+#include "catalogue/statement.h"
 
 #include <algorithm>
-#include <sqlite3.h>
 #include <unordered_map>
 
 namespace pairindex {
@@ -20,24 +20,8 @@ namespace {
 // The row's ids, as stored, handed to `take` where SQLite holds them; an empty view where
 // the index has no row for the key.
 template <typename Take> auto withStoredIds(Connection &content, quint32 pair, Take take) {
-    content.open();
-    sqlite3 *db = content.handle();
-    const QByteArray sql = contentsql::pairIds(pair);
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) !=
-        SQLITE_OK)
-        throw content.failure(db);
-    const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        const AppError error = content.failure(db);
-        sqlite3_finalize(stmt);
-        throw error;
-    }
-    const auto *blob =
-        rc == SQLITE_ROW ? static_cast<const char *>(sqlite3_column_blob(stmt, 0)) : nullptr;
-    const auto result = take(QByteArrayView(blob, blob ? sqlite3_column_bytes(stmt, 0) : 0));
-    sqlite3_finalize(stmt);
-    return result;
+    Statement ids(content, contentsql::pairIds(pair));
+    return take(ids.step() ? ids.view(0) : QByteArrayView());
 }
 
 // Decoded where SQLite holds the list: a character's list of every work that holds it is

@@ -2,9 +2,9 @@
 
 #include "base/apperror.h"
 #include "catalogue/connection.h"
+#include "catalogue/statement.h"
 
 #include <QElapsedTimer>
-#include <sqlite3.h>
 
 namespace {
 
@@ -21,32 +21,28 @@ bool ReadAhead::readSlice(std::chrono::nanoseconds budget) {
         m_done = true;
         return false;
     }
-    sqlite3 *db = m_connection.handle();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, m_sql.constData(), static_cast<int>(m_sql.size()), &stmt, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        m_done = true; // a catalogue without the table: nothing to read
-        return false;
-    }
-    sqlite3_bind_int64(stmt, 1, m_lastId);
-    QElapsedTimer clock;
-    clock.start();
-    int rc = SQLITE_ROW;
-    for (int n = 1; (rc = sqlite3_step(stmt)) == SQLITE_ROW; ++n) {
-        m_lastId = sqlite3_column_int64(stmt, 0);
-        // Every value, as a list asks for them: a long one's overflow pages are read too.
-        for (int c = 1; c < sqlite3_column_count(stmt); ++c)
-            sqlite3_column_blob(stmt, c);
-        ++m_rows;
-        if (n % rowsBetweenLooks == 0 && clock.nsecsElapsed() >= budget.count())
-            break;
-    }
-    if (rc != SQLITE_ROW) {
+    try {
+        Statement stmt(m_connection, m_sql);
+        stmt.bind(1, m_lastId);
+        QElapsedTimer clock;
+        clock.start();
+        for (int n = 1;; ++n) {
+            if (!stmt.step()) {
+                m_done = true;
+                break;
+            }
+            m_lastId = stmt.integer(0);
+            // Every value, as a list asks for them: a long one's overflow pages are read too.
+            for (int c = 1; c < stmt.columnCount(); ++c)
+                stmt.view(c);
+            ++m_rows;
+            if (n % rowsBetweenLooks == 0 && clock.nsecsElapsed() >= budget.count())
+                break;
+        }
+    } catch (const AppError &) {
+        // A catalogue without the table has nothing to read; a damaged page ends the reading,
+        // the connection marked by its failure for a fresh handle at the next statement.
         m_done = true;
-        if (rc != SQLITE_DONE)
-            m_connection.failure(db); // marks a damaged file for a fresh handle
     }
-    sqlite3_finalize(stmt);
     return !m_done;
 }

@@ -3,6 +3,7 @@
 #include "base/gbk.h"
 #include "catalogue/query.h"
 #include "catalogue/schema.h"
+#include "catalogue/statement.h"
 
 namespace rhymetables {
 
@@ -13,29 +14,23 @@ bool present(Connection &content) {
 
 std::vector<qint64> worksRhymedIn(Connection &content, int group) {
     std::vector<qint64> ids;
-    Query query(content);
-    query.setForwardOnly(true);
-    // The group is a number the program made, never text the user typed.
-    query.setSql(QByteArray("select ") + schema::id + " from " + schema::content::workRhymes.name +
-                 " where " + schema::rhymeGroup + " = " + QByteArray::number(group) + " order by " +
-                 schema::id);
-    query.open();
-    for (; !query.eof(); query.next())
-        ids.push_back(query.fieldByName(schema::id).toLongLong());
+    Statement works(content, QByteArray("select ") + schema::id + " from " +
+                                 schema::content::workRhymes.name + " where " + schema::rhymeGroup +
+                                 " = ? order by " + schema::id);
+    works.bind(1, qint64(group));
+    while (works.step())
+        ids.push_back(works.integer(0));
     return ids;
 }
 
 QHash<char32_t, int> uses(Connection &content) {
     QHash<char32_t, int> out;
-    Query query(content);
-    query.setForwardOnly(true);
-    query.setSql(QByteArray("select ") + schema::character + ", " + schema::rhymeUses + " from " +
-                 schema::content::rhymeUses.name);
-    query.open();
-    for (; !query.eof(); query.next()) {
-        const QList<uint> c = gbk::decode(query.fieldByName(schema::character)).toUcs4();
+    Statement uses(content, QByteArray("select ") + schema::character + ", " + schema::rhymeUses +
+                                " from " + schema::content::rhymeUses.name);
+    while (uses.step()) {
+        const QList<uint> c = gbk::decode(uses.bytes(0)).toUcs4();
         if (c.size() == 1)
-            out.insert(c.first(), query.fieldByName(schema::rhymeUses).toInt());
+            out.insert(c.first(), static_cast<int>(uses.integer(1)));
     }
     return out;
 }

@@ -43,8 +43,8 @@ inline constexpr char workTotal[] = "n";      // how many works sici holds
 inline constexpr char collection[] = "jj";    // the collections (集) that hold a work's text
 inline constexpr char mainText[] = "zb";      // the id of a poem's main text (主本)
 
-// sici.idb, the index, keyed: every work's heading, the poets, the staging table of the
-// content search.
+// sici.idb, the index, keyed: every work's heading, the poets, and tmpid, an empty table
+// the reader does not read: the file format has it, and other programs may look for it.
 namespace index {
 inline constexpr Column workColumns[] = {
     {id, "INTEGER PRIMARY KEY"}, {title, "TEXT"}, {author, "TEXT"},

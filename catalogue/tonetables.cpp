@@ -5,6 +5,7 @@
 #include "catalogue/contentstatements.h"
 #include "catalogue/query.h"
 #include "catalogue/schema.h"
+#include "catalogue/statement.h"
 
 #include <QHash>
 #include <algorithm>
@@ -75,13 +76,10 @@ QByteArray workTones(Connection &content, qint64 id) {
 
 QHash<QChar, char> characterTones(Connection &content) {
     QHash<QChar, char> tones;
-    Query query(content);
-    query.setForwardOnly(true);
-    query.setSql(contentsql::characterTones());
-    query.open();
-    for (; !query.eof(); query.next()) {
-        const QString zi = gbk::decode(query.fieldByName(schema::character));
-        const QByteArray sd = query.fieldByName(schema::characterTone);
+    Statement rows(content, contentsql::characterTones());
+    while (rows.step()) {
+        const QString zi = gbk::decode(rows.bytes(0));
+        const QByteArrayView sd = rows.view(1);
         if (zi.size() == 1 && sd.size() == 1)
             tones.insert(zi.front(), sd.front());
     }

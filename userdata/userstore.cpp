@@ -4,6 +4,10 @@
 #include "base/appid.h"
 #include "base/gbk.h"
 #include "catalogue/opendatabase.h"
+#include "catalogue/statement.h"
+#include "userdata/storemigration.h"
+#include "userdata/storetext.h"
+#include "userdata/userstatements.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,54 +22,11 @@
 
 namespace {
 
-// One prepared statement with bound values; text binds as it is given (catalogue text as
-// its GBK bytes, folder names as UTF-8).
-class Statement {
-  public:
-    Statement(Connection &db, const char *sql) : m_db(db.handle()) {
-        if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-            fail();
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    Statement &bind(int i, qint64 value) {
-        sqlite3_bind_int64(m_stmt, i, value);
-        return *this;
-    }
-    Statement &bind(int i, const QByteArray &value) {
-        sqlite3_bind_text(m_stmt, i, value.constData(), static_cast<int>(value.size()),
-                          SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement &bind(int i, const QString &value) { return bind(i, value.toUtf8()); }
-    // Ready to run again with new values.
-    void reset() {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-    // True with a row to read, false when done.
-    bool step() {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            fail();
-        return false;
-    }
-    qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    QByteArray bytes(int column) const {
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
-                          sqlite3_column_bytes(m_stmt, column));
-    }
-    QString text(int column) const { return QString::fromUtf8(bytes(column)); }
-
-  private:
-    [[noreturn]] void fail() { throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
-    sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
-};
+// The texts of a kept poem bound at first, first + 1 ...: title, author, dynasty, first line.
+void bindTexts(Statement &statement, int first, const KeptPoem &poem) {
+    for (const QByteArray *text : {&poem.title, &poem.author, &poem.dynasty, &poem.firstLine})
+        statement.bind(first++, storetext::stored(*text));
+}
 
 qint64 now() {
     return QDateTime::currentMSecsSinceEpoch();
@@ -79,36 +40,39 @@ enum class Health { Good, Damaged, Newer };
 // Another copy of the reader may hold the file for a moment: its lock is waited for.
 constexpr int busyWaitMs = 5000;
 
+struct Found {
+    Health health = Health::Damaged;
+    int version = 0;
+};
+
 // Only damage moves a file aside: an integrity check that does not say "ok", a file that is
 // no database, one SQLite finds malformed, or another program's database. Any other failure
 // (a full disk, no room for the log's index, a lock another process keeps beyond the wait,
 // no permission) is no damage: it is thrown, and the file stays where it is, whole.
-Health healthOf(const QString &path) {
+Found healthOf(const QString &path) {
     sqlite3 *db = openDatabase(path, SQLITE_OPEN_READWRITE, {});
     sqlite3_busy_timeout(db, busyWaitMs);
     int failure = SQLITE_OK;
     const auto single = [db, &failure](const char *sql, QByteArray *out) {
-        sqlite3_stmt *stmt = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW)
-            *out = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            failure = rc; // extended: openDatabase turned them on
+        try {
+            Statement statement(db, sql);
+            if (statement.step())
+                *out = statement.bytes(0);
+        } catch (const AppError &) {
+            failure = sqlite3_extended_errcode(db); // extended: openDatabase turned them on
+        }
         return failure == SQLITE_OK;
     };
     QByteArray check, version, objects;
-    Health health = Health::Damaged;
+    Found found;
     if (single("PRAGMA integrity_check", &check) && check == "ok" &&
         single("PRAGMA user_version", &version) &&
         single("select count(*) from sqlite_master", &objects)) {
-        const int v = version.toInt();
-        if (v > UserStore::schemaVersion)
-            health = Health::Newer;
-        else if (v > 0 || objects == "0")
-            health = Health::Good; // ours, or a file with nothing in it yet
+        found.version = version.toInt();
+        if (found.version > UserStore::schemaVersion)
+            found.health = Health::Newer;
+        else if (found.version > 0 || objects == "0")
+            found.health = Health::Good; // ours, or a file with nothing in it yet
         // else another program's database: kept aside like a damaged one
     }
     const int primary = failure & 0xff;
@@ -123,7 +87,7 @@ Health healthOf(const QString &path) {
         throw AppError(message);
     }
     sqlite3_close_v2(db);
-    return health;
+    return found;
 }
 
 } // namespace
@@ -138,6 +102,7 @@ UserStore::UserStore(QString path) : m_path(std::move(path)), m_db(m_path) {
     // write-ahead log loses no committed change when the process dies, only at a power cut.
     m_db.setBusyTimeout(busyWaitMs);
     m_db.addOpeningStatement("PRAGMA synchronous = NORMAL");
+    m_db.addOpeningSetup(storetext::registerFunctions);
 }
 
 void UserStore::open() {
@@ -146,9 +111,14 @@ void UserStore::open() {
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
         throw AppError(QStringLiteral("无法创建文件夹 %1").arg(folder));
+    storemigration::removeLeftCopy(m_path);
     if (QFileInfo(m_path).isFile()) {
-        switch (healthOf(m_path)) {
+        const Found found = healthOf(m_path);
+        switch (found.health) {
         case Health::Good:
+            if (found.version == storemigration::fromVersion &&
+                storemigration::toUtf8(m_path, busyWaitMs) == storemigration::Result::Damaged)
+                moveAside(QStringLiteral("damaged"));
             break;
         case Health::Newer:
             throw AppError(QStringLiteral("%1 由更新版本的墨澜吟苑写成，本版本不能使用它。")
@@ -188,12 +158,15 @@ void UserStore::openReadOnly() {
         m_db.open();
         Statement version(m_db, "PRAGMA user_version");
         version.step();
-        if (version.integer(0) != schemaVersion)
+        // A store not yet moved to UTF-8 is read as it is.
+        m_gbkText = version.integer(0) == storemigration::fromVersion;
+        if (version.integer(0) != schemaVersion && !m_gbkText)
             throw AppError(QStringLiteral("%1 不是本版本可以读取的收藏与阅读记录")
                                .arg(QDir::toNativeSeparators(m_path)));
     } catch (...) {
         m_db.close();
         m_db.setReadOnlySnapshot(false);
+        m_gbkText = false;
         throw;
     }
     m_readOnly = true;
@@ -232,35 +205,29 @@ void UserStore::createOrCheck() {
     version.step();
     if (version.integer(0) >= schemaVersion)
         return;
+    if (version.integer(0) != 0) // a version 1 is moved before the store opens
+        throw AppError(QStringLiteral("%1 不是本版本可以读取的收藏与阅读记录")
+                           .arg(QDir::toNativeSeparators(m_path)));
     inTransaction([this] {
-        m_db.execute("CREATE TABLE IF NOT EXISTS folder(id INTEGER PRIMARY KEY, "
-                     "name TEXT NOT NULL UNIQUE, made INTEGER NOT NULL)");
-        m_db.execute("CREATE TABLE IF NOT EXISTS favourite(folder INTEGER NOT NULL "
-                     "REFERENCES folder(id) ON DELETE CASCADE, work INTEGER NOT NULL, "
-                     "title TEXT, author TEXT, dynasty TEXT, first_line TEXT, "
-                     "added INTEGER NOT NULL, PRIMARY KEY(folder, work))");
-        m_db.execute("CREATE INDEX IF NOT EXISTS favourite_added ON favourite(folder, added)");
-        m_db.execute("CREATE TABLE IF NOT EXISTS history(work INTEGER PRIMARY KEY, title TEXT, "
-                     "author TEXT, dynasty TEXT, first_line TEXT, opened INTEGER NOT NULL, "
-                     "seq INTEGER NOT NULL)");
-        m_db.execute("CREATE INDEX IF NOT EXISTS history_opened ON history(opened, seq)");
+        for (const QByteArray &sql : usersql::createTables())
+            m_db.execute(sql);
         m_db.execute("PRAGMA user_version = " + QByteArray::number(schemaVersion));
     });
 }
 
 qint64 UserStore::folderNamed(const QString &name) {
-    Statement find(m_db, "select id from folder where name = ?");
+    Statement find(m_db, usersql::folderByName());
     if (find.bind(1, name).step())
         return find.integer(0);
-    Statement add(m_db, "insert into folder(name, made) values(?, ?)");
-    add.bind(1, name).bind(2, now()).step();
-    return sqlite3_last_insert_rowid(m_db.handle());
+    Statement add(m_db, usersql::addFolder());
+    add.bind(1, name).bind(2, now()).run();
+    return add.lastInsertId();
 }
 
 qint64 UserStore::defaultFolder() {
     qint64 id = 0;
     open();
-    Statement find(m_db, "select id from folder where name = ?");
+    Statement find(m_db, usersql::folderByName());
     if (find.bind(1, defaultFolderName).step())
         return find.integer(0);
     if (m_readOnly)
@@ -272,8 +239,7 @@ qint64 UserStore::defaultFolder() {
 QList<UserStore::Folder> UserStore::folders() {
     const qint64 first = defaultFolder();
     QList<Folder> out;
-    Statement all(m_db, "select f.id, f.name, count(v.work) from folder f left join favourite v "
-                        "on v.folder = f.id group by f.id order by f.name");
+    Statement all(m_db, usersql::foldersCounted());
     while (all.step()) {
         Folder folder{all.integer(0), all.text(1), static_cast<int>(all.integer(2))};
         if (folder.id == first)
@@ -308,9 +274,9 @@ qint64 UserStore::addFolder(const QString &name) {
     checkFolderName(name);
     qint64 id = 0;
     inTransaction([&] {
-        Statement add(m_db, "insert into folder(name, made) values(?, ?)");
-        add.bind(1, name).bind(2, now()).step();
-        id = sqlite3_last_insert_rowid(m_db.handle());
+        Statement add(m_db, usersql::addFolder());
+        add.bind(1, name).bind(2, now()).run();
+        id = add.lastInsertId();
     });
     return id;
 }
@@ -318,15 +284,15 @@ qint64 UserStore::addFolder(const QString &name) {
 void UserStore::renameFolder(qint64 folder, const QString &name) {
     checkFolderName(name);
     inTransaction([&] {
-        Statement rename(m_db, "update folder set name = ? where id = ?");
-        rename.bind(1, name).bind(2, folder).step();
+        Statement rename(m_db, usersql::renameFolder());
+        rename.bind(1, name).bind(2, folder).run();
     });
 }
 
 void UserStore::deleteFolder(qint64 folder) {
     inTransaction([&] {
-        Statement remove(m_db, "delete from folder where id = ?");
-        remove.bind(1, folder).step();
+        Statement remove(m_db, usersql::deleteFolder());
+        remove.bind(1, folder).run();
     });
 }
 
@@ -335,36 +301,34 @@ void UserStore::deleteFolderKeepingPoems(qint64 folder) {
     if (folder == kept)
         return;
     inTransaction([&] {
-        Statement move(m_db, "insert or ignore into favourite(folder, work, title, author, "
-                             "dynasty, first_line, added) select ?, work, title, author, "
-                             "dynasty, first_line, added from favourite where folder = ?");
-        move.bind(1, kept).bind(2, folder).step();
-        Statement remove(m_db, "delete from folder where id = ?");
-        remove.bind(1, folder).step();
+        Statement move(m_db, usersql::copyFolder());
+        move.bind(1, kept).bind(2, folder).run();
+        Statement remove(m_db, usersql::deleteFolder());
+        remove.bind(1, folder).run();
     });
 }
 
 void UserStore::addFavourite(qint64 folder, const KeptPoem &poem) {
     inTransaction([&] {
-        Statement add(m_db, "insert or ignore into favourite(folder, work, title, author, "
-                            "dynasty, first_line, added) values(?, ?, ?, ?, ?, ?, ?)");
-        add.bind(1, folder).bind(2, poem.id).bind(3, poem.title).bind(4, poem.author);
-        add.bind(5, poem.dynasty).bind(6, poem.firstLine).bind(7, now()).step();
+        Statement add(m_db, usersql::addFavourite());
+        add.bind(1, folder).bind(2, poem.id).bind(7, now());
+        bindTexts(add, 3, poem);
+        add.run();
     });
 }
 
 void UserStore::removeFavourite(qint64 folder, qint64 work) {
     inTransaction([&] {
-        Statement remove(m_db, "delete from favourite where folder = ? and work = ?");
-        remove.bind(1, folder).bind(2, work).step();
+        Statement remove(m_db, usersql::removeFavourite());
+        remove.bind(1, folder).bind(2, work).run();
     });
 }
 
 void UserStore::removeFavourites(qint64 folder, const QList<qint64> &works) {
     inTransaction([&] {
-        Statement remove(m_db, "delete from favourite where folder = ? and work = ?");
+        Statement remove(m_db, usersql::removeFavourite());
         for (const qint64 work : works) {
-            remove.bind(1, folder).bind(2, work).step();
+            remove.bind(1, folder).bind(2, work).run();
             remove.reset();
         }
     });
@@ -374,18 +338,15 @@ void UserStore::moveFavourites(qint64 from, qint64 to, const QList<qint64> &work
     if (from == to)
         return;
     inTransaction([&] {
-        Statement there(m_db, "select 1 from folder where id = ?");
+        Statement there(m_db, usersql::folderExists());
         if (!there.bind(1, to).step())
             throw AppError(QStringLiteral("这个收藏夹已不存在（可能已在另一个窗口中删除）"));
-        Statement copy(m_db, "insert or ignore into favourite(folder, work, title, author, "
-                             "dynasty, first_line, added) select ?, work, title, author, "
-                             "dynasty, first_line, added from favourite where folder = ? and "
-                             "work = ?");
-        Statement remove(m_db, "delete from favourite where folder = ? and work = ?");
+        Statement copy(m_db, usersql::copyFavourite());
+        Statement remove(m_db, usersql::removeFavourite());
         for (const qint64 work : works) {
-            copy.bind(1, to).bind(2, from).bind(3, work).step();
+            copy.bind(1, to).bind(2, from).bind(3, work).run();
             copy.reset();
-            remove.bind(1, from).bind(2, work).step();
+            remove.bind(1, from).bind(2, work).run();
             remove.reset();
         }
     });
@@ -394,8 +355,7 @@ void UserStore::moveFavourites(qint64 from, qint64 to, const QList<qint64> &work
 QList<UserStore::Folder> UserStore::foldersHolding(qint64 work) {
     const qint64 first = defaultFolder();
     QList<Folder> out;
-    Statement holding(m_db, "select f.id, f.name from folder f join favourite v on v.folder = "
-                            "f.id where v.work = ? order by f.name");
+    Statement holding(m_db, usersql::foldersHolding());
     holding.bind(1, work);
     while (holding.step()) {
         const Folder folder{holding.integer(0), holding.text(1), 0};
@@ -411,45 +371,44 @@ namespace {
 
 // The next number of the history's order: ties of the clock keep the order of the calls.
 qint64 nextSeq(Connection &db) {
-    Statement next(db, "select coalesce(max(seq), 0) + 1 from history");
+    Statement next(db, usersql::nextSeq());
     next.step();
     return next.integer(0);
 }
 
 // Keeps the newest historySize entries.
 void trimHistory(Connection &db) {
-    Statement trim(db, "delete from history where work not in (select work from history "
-                       "order by opened desc, seq desc limit ?)");
-    trim.bind(1, qint64(UserStore::historySize)).step();
+    Statement trim(db, usersql::trimHistory());
+    trim.bind(1, qint64(UserStore::historySize)).run();
 }
 
 } // namespace
 
 void UserStore::recordOpened(const KeptPoem &poem, const QList<qint64> &otherTexts) {
     inTransaction([&] {
-        Statement remove(m_db, "delete from history where work = ?");
+        Statement remove(m_db, usersql::removeOpened());
         for (const qint64 work : otherTexts) {
-            remove.bind(1, work).step();
+            remove.bind(1, work).run();
             remove.reset();
         }
         // Replaces an older entry of the same poem, which thereby moves to the top.
-        Statement record(m_db, "insert or replace into history(work, title, author, dynasty, "
-                               "first_line, opened, seq) values(?, ?, ?, ?, ?, ?, ?)");
-        record.bind(1, poem.id).bind(2, poem.title).bind(3, poem.author).bind(4, poem.dynasty);
-        record.bind(5, poem.firstLine).bind(6, now()).bind(7, nextSeq(m_db)).step();
+        Statement record(m_db, usersql::recordOpened());
+        record.bind(1, poem.id).bind(6, now()).bind(7, nextSeq(m_db));
+        bindTexts(record, 2, poem);
+        record.run();
         trimHistory(m_db);
     });
 }
 
 void UserStore::clearHistory() {
-    inTransaction([this] { m_db.execute("delete from history"); });
+    inTransaction([this] { m_db.execute(usersql::clearHistory()); });
 }
 
 void UserStore::removeFromHistory(const QList<qint64> &works) {
     inTransaction([&] {
-        Statement remove(m_db, "delete from history where work = ?");
+        Statement remove(m_db, usersql::removeOpened());
         for (const qint64 work : works) {
-            remove.bind(1, work).step();
+            remove.bind(1, work).run();
             remove.reset();
         }
     });
@@ -465,53 +424,43 @@ void reopen(Query &list, const QByteArray &sql) {
 
 } // namespace
 
+QByteArray UserStore::listedText() const {
+    return m_gbkText ? QByteArray() : QByteArray("as_catalogue(%)");
+}
+
 void UserStore::listFavourites(qint64 folder) {
     open();
-    reopen(m_favourites,
-           gbk::encode(
-               QStringLiteral(
-                   "select work as id, title as 作品, author as 作者, dynasty as 朝代, "
-                   "strftime('%Y-%m-%d %H:%M', added / 1000, 'unixepoch', 'localtime') as 收藏时间 "
-                   "from favourite where folder = %1 order by added desc, rowid desc"))
-               .replace("%1", QByteArray::number(folder)));
+    reopen(m_favourites, usersql::favouritesList(folder, listedText()));
 }
 
 void UserStore::listHistory() {
     open();
-    reopen(m_history,
-           gbk::encode(QStringLiteral(
-               "select work as id, title as 作品, author as 作者, dynasty as 朝代, "
-               "strftime('%Y-%m-%d %H:%M', opened / 1000, 'unixepoch', 'localtime') as 阅读时间 "
-               "from history order by opened desc, seq desc")));
+    reopen(m_history, usersql::historyList(listedText()));
+}
+
+KeptPoem UserStore::keptAt(const Statement &row) const {
+    const auto text = [&](int column) {
+        return m_gbkText ? row.bytes(column) : storetext::catalogue(row.view(column));
+    };
+    return {row.integer(0), text(1), text(2), text(3), text(4)};
 }
 
 QList<UserStore::Entry> UserStore::entries() {
     open();
     QList<Entry> out;
-    Statement favourites(m_db, "select v.work, v.title, v.author, v.dynasty, v.first_line, "
-                               "f.name, v.added from favourite v join folder f on f.id = "
-                               "v.folder order by f.name, v.added, v.rowid");
-    while (favourites.step()) {
-        out.append({{favourites.integer(0), favourites.bytes(1), favourites.bytes(2),
-                     favourites.bytes(3), favourites.bytes(4)},
-                    favourites.text(5),
-                    favourites.integer(6)});
-    }
-    Statement history(m_db, "select work, title, author, dynasty, first_line, opened from "
-                            "history order by opened, seq");
-    while (history.step()) {
-        out.append({{history.integer(0), history.bytes(1), history.bytes(2), history.bytes(3),
-                     history.bytes(4)},
-                    QString(),
-                    history.integer(5)});
-    }
+    Statement favourites(m_db, usersql::allFavourites());
+    while (favourites.step())
+        out.append({keptAt(favourites), favourites.text(5), favourites.integer(6)});
+    Statement history(m_db, usersql::allHistory());
+    while (history.step())
+        out.append({keptAt(history), QString(), history.integer(5)});
     return out;
 }
 
 QStringList UserStore::folderNames() {
     open();
     QStringList out;
-    Statement all(m_db, "select name from folder order by name");
+    Statement all(m_db, usersql::folderNames());
     while (all.step())
         out.append(all.text(0));
     return out;
@@ -534,7 +483,7 @@ void mergeHistory(Connection &db, const QList<UserStore::Entry> &entries, qint64
                   UserStore::Merged &merged) {
     QHash<qint64, HistoryRow> rows;
     qint64 seq = 0;
-    Statement read(db, "select work, opened, seq from history");
+    Statement read(db, usersql::historyOrder());
     while (read.step()) {
         rows.insert(read.integer(0), {read.integer(1), read.integer(2), nullptr, true});
         seq = std::max(seq, read.integer(2));
@@ -573,20 +522,20 @@ void mergeHistory(Connection &db, const QList<UserStore::Entry> &entries, qint64
     const qsizetype keep = std::min<qsizetype>(order.size(), UserStore::historySize);
     std::nth_element(order.begin(), order.begin() + keep, order.end(), newer);
 
-    Statement write(db, "insert or replace into history(work, title, author, dynasty, "
-                        "first_line, opened, seq) values(?, ?, ?, ?, ?, ?, ?)");
-    Statement remove(db, "delete from history where work = ?");
+    Statement write(db, usersql::recordOpened());
+    Statement remove(db, usersql::removeOpened());
     for (qsizetype i = 0; i < order.size(); ++i) {
         const auto &[work, row] = order[i];
         if (i < keep && row->from) {
             const KeptPoem &p = row->from->poem;
-            write.bind(1, work).bind(2, p.title).bind(3, p.author).bind(4, p.dynasty);
-            write.bind(5, p.firstLine).bind(6, row->opened).bind(7, row->seq).step();
+            write.bind(1, work).bind(6, row->opened).bind(7, row->seq);
+            bindTexts(write, 2, p);
+            write.run();
             write.reset();
             ++merged.historyAdded;
         } else if (i >= keep) {
             if (row->kept) {
-                remove.bind(1, work).step();
+                remove.bind(1, work).run();
                 remove.reset();
             }
             if (row->from)
@@ -612,8 +561,7 @@ UserStore::Merged UserStore::merge(const QList<Entry> &entries, const QStringLis
         };
         for (const QString &name : folders)
             folderId(name);
-        Statement favourite(m_db, "insert or ignore into favourite(folder, work, title, author, "
-                                  "dynasty, first_line, added) values(?, ?, ?, ?, ?, ?, ?)");
+        Statement favourite(m_db, usersql::addFavourite());
         // A poem a file holds twice in one folder counts once: as added, or as there already.
         QSet<std::pair<qint64, qint64>> merging;
         for (const Entry &e : entries) {
@@ -624,12 +572,11 @@ UserStore::Merged UserStore::merge(const QList<Entry> &entries, const QStringLis
             if (merging.contains({folder, p.id}))
                 continue;
             merging.insert({folder, p.id});
-            favourite.bind(1, folder).bind(2, p.id).bind(3, p.title);
-            favourite.bind(4, p.author).bind(5, p.dynasty).bind(6, p.firstLine);
-            favourite.bind(7, std::min(e.when, latest)).step();
+            favourite.bind(1, folder).bind(2, p.id).bind(7, std::min(e.when, latest));
+            bindTexts(favourite, 3, p);
+            favourite.run();
             favourite.reset();
-            ++(sqlite3_changes(m_db.handle()) > 0 ? merged.favouritesAdded
-                                                  : merged.favouritesPresent);
+            ++(favourite.changes() > 0 ? merged.favouritesAdded : merged.favouritesPresent);
         }
         mergeHistory(m_db, entries, latest, merged);
     });

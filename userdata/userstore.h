@@ -2,6 +2,7 @@
 
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
+#include "catalogue/statement.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,7 +11,8 @@
 #include <optional>
 
 // A poem as the user's data keeps it: its id in the catalogue, and what finds it again in a
-// catalogue built with other ids. Catalogue text (GBK), as the lists show it.
+// catalogue built with other ids. Catalogue text (GBK), as the lists show it; the file
+// keeps it in UTF-8.
 struct KeptPoem {
     qint64 id = 0;
     QByteArray title, author, dynasty, firstLine;
@@ -19,11 +21,13 @@ struct KeptPoem {
 // The reader's own data, per user: folders of favourites and the reading history, in an
 // SQLite file of its own (never in the catalogue folder). Write-ahead log; every change is
 // one transaction, done when the call returns; two copies of the reader may write at once.
-// Errors are thrown as AppError; after one, nothing of that change is kept.
+// Errors are thrown as AppError; after one, nothing of that change is kept. Every text is
+// UTF-8 in the file (version 2); a file of version 1 (poems' texts in GBK) is moved to it
+// when it opens (userdata/storemigration.h).
 class UserStore {
   public:
     static constexpr int historySize = 1000;
-    static constexpr int schemaVersion = 1;
+    static constexpr int schemaVersion = 2;
 
     // The file the reader keeps its data in: userdata/reader.sqlite in the user's data
     // folder for the reader ($XDG_DATA_HOME/io.github.molanyinyuan.Reader).
@@ -34,15 +38,17 @@ class UserStore {
     UserStore &operator=(const UserStore &) = delete;
 
     // Opens the file, making it and its folder where there are none. A file that is no
-    // database of ours or fails its integrity check is renamed aside (name.damaged-DATE)
-    // and a new one made; movedAside() then names it, also where making the new one fails.
+    // database of ours or fails its integrity check, or one of version 1 that cannot be
+    // moved to version 2, is renamed aside (name.damaged-DATE) and a new one made;
+    // movedAside() then names it, also where making the new one fails. A version 1 moved
+    // is kept beside it as name.v1.
     // Throws where no store can be had; a file that cannot be checked for another reason
     // than damage (a full disk, a lock held beyond the wait) is left as it is.
     void open();
     // Where open() failed: opens the file as it is, only to read it, so that what it holds
     // can still be listed and exported (a folder that cannot be written, a full disk).
-    // Throws where there is no file, or none of this version, to read, where its log holds
-    // changes not yet written back (the snapshot would lack them), or where another process
+    // Throws where there is no file, or none of this version or version 1, to read, where its log
+    // holds changes not yet written back (the snapshot would lack them), or where another process
     // has it open (its log's index is there). Every change then
     // throws AppError, and nothing is made, not even 我的收藏.
     void openReadOnly();
@@ -123,6 +129,9 @@ class UserStore {
 
   private:
     void createOrCheck();
+    // How the lists read a text column ("%" the column): as GBK from UTF-8 or as it is.
+    QByteArray listedText() const;
+    KeptPoem keptAt(const Statement &row) const;
     void moveAside(const QString &why);
     template <typename Change> void inTransaction(Change change);
     qint64 folderNamed(const QString &name);
@@ -130,6 +139,7 @@ class UserStore {
     QString m_path;
     QString m_movedAside;
     bool m_readOnly = false;
+    bool m_gbkText = false; // a version 1 read as it is
     Connection m_db;
     Query m_favourites{m_db, QStringLiteral("favourites")};
     Query m_history{m_db, QStringLiteral("history")};

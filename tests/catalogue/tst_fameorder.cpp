@@ -1,6 +1,7 @@
 // A search's hits put in fame order in memory, against the same order read by SQLite.
 #include "catalogue/connection.h"
 #include "catalogue/fameorder.h"
+#include "catalogue/statement.h"
 #include "settings.h"
 #include "tests/common/fixture.h"
 
@@ -11,13 +12,10 @@
 namespace {
 
 std::vector<qint64> ids(Connection &db, const char *sql) {
-    db.open();
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db.handle(), sql, -1, &stmt, nullptr);
+    Statement rows(db, sql);
     std::vector<qint64> out;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        out.push_back(sqlite3_column_int64(stmt, 0));
-    sqlite3_finalize(stmt);
+    while (rows.step())
+        out.push_back(rows.integer(0));
     return out;
 }
 

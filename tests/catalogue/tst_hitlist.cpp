@@ -3,6 +3,7 @@
 #include "catalogue/connection.h"
 #include "catalogue/hitlist.h"
 #include "catalogue/pairindex.h"
+#include "catalogue/statement.h"
 #include "settings.h"
 #include "tests/common/fixture.h"
 
@@ -17,16 +18,13 @@ const char *const joined = "select sici.id from temp.hits cross join sici where 
 // Steps a statement: its first `first` rows, then `between()`, then the rest.
 std::vector<qint64> ids(Connection &db, const char *sql, std::size_t first = 0,
                         const std::function<void()> &between = {}) {
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
-        throw db.failure(db.handle());
+    Statement rows(db, sql);
     std::vector<qint64> out;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        out.push_back(sqlite3_column_int64(stmt, 0));
+    while (rows.step()) {
+        out.push_back(rows.integer(0));
         if (out.size() == first && between)
             between();
     }
-    sqlite3_finalize(stmt);
     return out;
 }
 
@@ -150,14 +148,10 @@ void TestHitList::worksAgainOnAFreshHandle() {
 void TestHitList::joinsWithoutASort() {
     HitList hits(*m_index);
     hits.set({3, 1});
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray plan = QByteArray("explain query plan ") + joined;
-    QCOMPARE(sqlite3_prepare_v2(m_index->handle(), plan.constData(), -1, &stmt, nullptr),
-             SQLITE_OK);
+    Statement plan(*m_index, QByteArray("explain query plan ") + joined);
     QByteArray steps;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        steps += reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)) + QByteArray("; ");
-    sqlite3_finalize(stmt);
+    while (plan.step())
+        steps += plan.view(3).toByteArray() + "; ";
     // The hits are read in order, each work found by its id.
     QVERIFY2(steps.startsWith("SCAN TABLE hits VIRTUAL TABLE") &&
                  steps.contains("; SEARCH TABLE sici USING INTEGER PRIMARY KEY"),

@@ -3,6 +3,7 @@
 #include "catalogue/connection.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/readahead.h"
+#include "catalogue/statement.h"
 #include "settings.h"
 #include "tests/common/fixture.h"
 
@@ -19,14 +20,11 @@ namespace {
 int pagesMissedReading(sqlite3 *db) {
     int missed = 0, highest = 0;
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &missed, &highest, 1);
-    const QByteArray sql = indexsql::browseAll();
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            sqlite3_column_text(stmt, c);
+    Statement stmt(db, indexsql::browseAll());
+    while (stmt.step()) {
+        for (int c = 0; c < stmt.columnCount(); ++c)
+            stmt.view(c);
     }
-    sqlite3_finalize(stmt);
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &missed, &highest, 1);
     return missed;
 }

@@ -52,15 +52,6 @@ void TestStatements::statements_data() {
                " where id in (select id from sici where tm >= '明''' and tm < '明(') order by id";
     QTest::newRow("content hits") << contentsql::contentHits(fixture::gbk("春风"))
                                   << "select id from sici where nr like '%春风%'";
-    QTest::newRow("empty staging") << indexsql::emptyStaging() << "delete from tmpid;";
-    QTest::newRow("stage an id") << indexsql::stageHit("123")
-                                 << "replace INTO tmpid(id) VALUES (123);";
-    QTest::newRow("stage a stored non-number")
-        << indexsql::stageHit("1);drop table sici;--")
-        << "replace INTO tmpid(id) VALUES ('1);drop table sici;--');";
-    QTest::newRow("content result") << indexsql::contentResult()
-                                    << "select sici.id as id,sici.tm as 作品,sici.zz as 作者 from "
-                                       "sici ,tmpid where tmpid.id=sici.id";
     QTest::newRow("display request")
         << indexsql::displayRequest("123") << "SELECT * FROM sici where id='123' limit 1";
     QTest::newRow("display request, quote")

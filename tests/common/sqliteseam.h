@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/apperror.h"
+#include "catalogue/statement.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>
@@ -69,18 +72,14 @@ inline sqlite3 *oldestTo(const QString &fileName) {
 // The first column of every row a statement gives on a connection, as stored; the error
 // text in place of the rows where the statement fails.
 inline QList<QByteArray> firstColumn(sqlite3 *db, const QByteArray &sql) {
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
-        return {QByteArray(sqlite3_errmsg(db))};
     QList<QByteArray> values;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
-        values.append(QByteArray(text, sqlite3_column_bytes(statement, 0)));
-    }
-    if (step != SQLITE_DONE)
+    try {
+        Statement statement(db, sql);
+        while (statement.step())
+            values.append(statement.bytes(0));
+    } catch (const AppError &) {
         values = {QByteArray(sqlite3_errmsg(db))};
-    sqlite3_finalize(statement);
+    }
     return values;
 }
 

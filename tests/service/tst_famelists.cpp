@@ -1,10 +1,12 @@
 // 按热度排序 on the lists SQL finds: quick and advanced search results and a poet's works,
 // against an order worked out here from the stored headings and fame figures, on the
 // fixture catalogue and on one built before the works' copy in fame order.
+#include "base/apperror.h"
 #include "base/gbk.h"
 #include "catalogue/connection.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/query.h"
+#include "catalogue/statement.h"
 #include "service/catalogue.h"
 #include "settings.h"
 #include "tests/common/fixture.h"
@@ -30,21 +32,13 @@ QList<Work> storedWorks(const QString &dir) {
     Connection db(dir + QStringLiteral("/sici.idb"));
     db.setEncryptionKey(QByteArray(settings::catalogueKey));
     db.open();
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db.handle(),
-                       "select sici.id, coalesce(fame.rd, 0), tm, zz, tc, lb from sici "
-                       "left join fame on fame.id = sici.id",
-                       -1, &stmt, nullptr);
+    Statement rows(db, "select sici.id, coalesce(fame.rd, 0), tm, zz, tc, lb from sici "
+                       "left join fame on fame.id = sici.id");
     QList<Work> works;
-    const auto text = [stmt](int column) {
-        return gbk::decode(
-            QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                       sqlite3_column_bytes(stmt, column)));
-    };
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        works.append({sqlite3_column_int64(stmt, 0), sqlite3_column_int(stmt, 1), text(2), text(3),
-                      text(4), text(5)});
-    sqlite3_finalize(stmt);
+    const auto text = [&rows](int column) { return gbk::decode(rows.bytes(column)); };
+    while (rows.step())
+        works.append({rows.integer(0), static_cast<int>(rows.integer(1)), text(2), text(3), text(4),
+                      text(5)});
     return works;
 }
 
@@ -181,16 +175,14 @@ void TestFameLists::aPoetsWorksNeedNoSort() {
     db.setEncryptionKey(QByteArray(settings::catalogueKey));
     db.open();
     const auto plan = [&db](const QByteArray &sql) {
-        sqlite3_stmt *stmt = nullptr;
-        const QByteArray explain = "explain query plan " + sql;
-        if (sqlite3_prepare_v2(db.handle(), explain.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            return QString::fromUtf8(sqlite3_errmsg(db.handle()));
         QString steps;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            steps +=
-                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3))) +
-                u'\n';
-        sqlite3_finalize(stmt);
+        try {
+            Statement explain(db, "explain query plan " + sql);
+            while (explain.step())
+                steps += explain.text(3) + u'\n';
+        } catch (const AppError &error) {
+            return error.message();
+        }
         return steps;
     };
     const QByteArray liBai = gbk::encode(u"李白");

@@ -1,10 +1,13 @@
 // The reader's own data: folders, favourites and history, the exchange file, and what
 // happens to the store when processes die, share it, run out of room or find it damaged.
 #include "base/apperror.h"
+#include "base/gbk.h"
+#include "catalogue/statement.h"
 #include "tests/common/fixture.h"
 #include "tests/common/smalldisk.h"
 #include "userdata/exchange.h"
 #include "userdata/resolve.h"
+#include "userdata/storetext.h"
 #include "userdata/userstore.h"
 
 #include <QCoreApplication>
@@ -43,13 +46,13 @@ QStringList column(Query &list, int c) {
 QString integrity(const QString &path) {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-    QString result =
-        sqlite3_step(stmt) == SQLITE_ROW
-            ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
-            : QStringLiteral("unreadable");
-    sqlite3_finalize(stmt);
+    QString result = QStringLiteral("unreadable");
+    try {
+        Statement check(db, "PRAGMA integrity_check");
+        if (check.step())
+            result = check.text(0);
+    } catch (const AppError &) {
+    }
     sqlite3_close(db);
     return result;
 }
@@ -57,10 +60,13 @@ QString integrity(const QString &path) {
 int count(const QString &path, const char *sql) {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
+    int n = -1;
+    try {
+        Statement counting(db, sql);
+        if (counting.step())
+            n = static_cast<int>(counting.integer(0));
+    } catch (const AppError &) {
+    }
     sqlite3_close(db);
     return n;
 }
@@ -138,6 +144,9 @@ class TestUserStore : public QObject {
     void newerStoreIsLeftAlone();
     void unwritableFolderSaysSo();
     void storeHeldByAnotherProcessIsNotTakenForDamaged();
+    void storedTextReadsAsTheCodecWritesIt_data();
+    void storedTextReadsAsTheCodecWritesIt();
+    void everyCharacterReadsAsTheCodecWritesIt();
     void checkFailingForAnotherCauseLeavesTheFile_data();
     void checkFailingForAnotherCauseLeavesTheFile();
     void twoProcessesAddAtOnce();
@@ -702,6 +711,40 @@ void TestUserStore::fullDiskLosesNothingConfirmed() {
         QVERIFY2(held(store, id), qPrintable(QString::number(id)));
     QCOMPARE(count(m_path, "select count(*) from favourite"), done.size());
     QCOMPARE(integrity(m_path), QStringLiteral("ok"));
+}
+
+void TestUserStore::storedTextReadsAsTheCodecWritesIt_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("letters and Han") << QStringLiteral("O'Hara 的“明月” 壁上詩").toUtf8();
+    QTest::newRow("beyond GBK, in the plane") << QStringLiteral("ก ﷽ 한").toUtf8();
+    QTest::newRow("beyond the plane") << QString::fromUcs4(U"明\U00020000月").toUtf8();
+    QTest::newRow("euro sign, one byte in GBK") << QStringLiteral("€5").toUtf8();
+    QTest::newRow("a byte no UTF-8 starts with") << QByteArray("\xE6\x98\x8E\xFF\x41");
+    QTest::newRow("cut short") << QByteArray("\xE6\x98");
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF\xE0\x80\xAF");
+    QTest::newRow("a lone continuation byte") << QByteArray("\x80\xE6\x98\x8E");
+    QTest::newRow("a surrogate written out") << QByteArray("\xED\xA0\x80");
+    QTest::newRow("control characters") << QByteArray("\x01\n\r\t\x7F");
+}
+
+void TestUserStore::storedTextReadsAsTheCodecWritesIt() {
+    QFETCH(QByteArray, stored);
+    QCOMPARE(storetext::catalogue(stored), gbk::encode(QString::fromUtf8(stored)));
+}
+
+void TestUserStore::everyCharacterReadsAsTheCodecWritesIt() {
+    QString all;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString one{QChar(char16_t(c))};
+        const QByteArray codec = gbk::encode(one);
+        if (storetext::catalogue(one.toUtf8()) != codec)
+            QFAIL(qPrintable(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0'))));
+        all += one;
+    }
+    QCOMPARE(storetext::catalogue(all.toUtf8()), gbk::encode(all));
 }
 
 int main(int argc, char **argv) {

@@ -4,6 +4,7 @@
 #include "catalogue/opendatabase.h"
 #include "catalogue/pairindex.h"
 #include "catalogue/schema.h"
+#include "catalogue/statement.h"
 #include "catalogue/tonetables.h"
 #include "tools/builder/fameranked.h"
 #include "tools/builder/rhymetable.h"
@@ -37,20 +38,14 @@ class Database {
             fail();
     }
 
-    // Inserts rows through one prepared statement; row(i, stmt) binds row i.
+    // Inserts rows through one prepared statement; bind(i, statement) binds row i.
     template <typename Bind> void insert(const char *sql, std::size_t rows, Bind bind) {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            fail();
+        Statement statement(m_db, sql);
         for (std::size_t i = 0; i < rows; ++i) {
-            bind(i, stmt);
-            if (sqlite3_step(stmt) != SQLITE_DONE) {
-                sqlite3_finalize(stmt);
-                fail();
-            }
-            sqlite3_reset(stmt);
+            bind(i, statement);
+            statement.run();
+            statement.reset();
         }
-        sqlite3_finalize(stmt);
     }
 
     [[noreturn]] void fail() { throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
@@ -58,11 +53,6 @@ class Database {
   private:
     sqlite3 *m_db = nullptr;
 };
-
-void bindText(sqlite3_stmt *stmt, int index, const QByteArray &value) {
-    sqlite3_bind_text(stmt, index, value.constData(), static_cast<int>(value.size()),
-                      SQLITE_TRANSIENT);
-}
 
 using Writing = std::function<void(const QString &)>;
 
@@ -76,9 +66,9 @@ void announce(const Writing &writing, const char *table) {
 void writeFame(Database &db, const std::vector<CatalogueWork> &works) {
     db.exec(schema::create(schema::index::fame).constData());
     db.insert(schema::insert(schema::index::fame).constData(), works.size(),
-              [&works](std::size_t i, sqlite3_stmt *stmt) {
-                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
-                  sqlite3_bind_int(stmt, 2, works[i].fame);
+              [&works](std::size_t i, Statement &stmt) {
+                  stmt.bind(1, static_cast<qint64>(i + 1));
+                  stmt.bind(2, qint64(works[i].fame));
               });
 }
 
@@ -88,9 +78,9 @@ void writePoemTexts(Database &db, const std::vector<CatalogueWork> &works) {
                        schema::create(schema::index::poemTexts))
                 .constData());
     db.insert(schema::insert(schema::index::sources).constData(), works.size(),
-              [&works](std::size_t i, sqlite3_stmt *stmt) {
-                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
-                  bindText(stmt, 2, works[i].source);
+              [&works](std::size_t i, Statement &stmt) {
+                  stmt.bind(1, static_cast<qint64>(i + 1));
+                  stmt.bind(2, works[i].source);
               });
     std::vector<std::size_t> joined;
     for (std::size_t i = 0; i < works.size(); ++i) {
@@ -98,9 +88,9 @@ void writePoemTexts(Database &db, const std::vector<CatalogueWork> &works) {
             joined.push_back(i);
     }
     db.insert(schema::insert(schema::index::poemTexts).constData(), joined.size(),
-              [&](std::size_t k, sqlite3_stmt *stmt) {
-                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(joined[k] + 1));
-                  sqlite3_bind_int64(stmt, 2, works[joined[k]].mainText);
+              [&](std::size_t k, Statement &stmt) {
+                  stmt.bind(1, static_cast<qint64>(joined[k] + 1));
+                  stmt.bind(2, qint64(works[joined[k]].mainText));
               });
     db.exec(QByteArray(QByteArray("CREATE INDEX ") + schema::index::poemTextIndex + " ON " +
                        schema::index::poemTexts.name + '(' + schema::mainText + ");")
@@ -116,21 +106,21 @@ void writeIndex(const QString &path, const QByteArray &key, const std::vector<Ca
                        schema::create(schema::index::staging))
                 .constData());
     db.insert(schema::insert(schema::index::works).constData(), works.size(),
-              [&works](std::size_t i, sqlite3_stmt *stmt) {
+              [&works](std::size_t i, Statement &stmt) {
                   const CatalogueWork &w = works[i];
-                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
-                  bindText(stmt, 2, w.tm);
-                  bindText(stmt, 3, w.zz);
-                  bindText(stmt, 4, w.nd);
-                  bindText(stmt, 5, w.tc);
-                  bindText(stmt, 6, w.lb);
+                  stmt.bind(1, static_cast<qint64>(i + 1));
+                  stmt.bind(2, w.tm);
+                  stmt.bind(3, w.zz);
+                  stmt.bind(4, w.nd);
+                  stmt.bind(5, w.tc);
+                  stmt.bind(6, w.lb);
               });
     announce(writing, "sici.idb: poet");
     db.insert(schema::insert(schema::index::poets).constData(), poets.size(),
-              [&poets](std::size_t i, sqlite3_stmt *stmt) {
-                  bindText(stmt, 1, poets[i].zz);
-                  bindText(stmt, 2, poets[i].nd);
-                  bindText(stmt, 3, poets[i].js);
+              [&poets](std::size_t i, Statement &stmt) {
+                  stmt.bind(1, poets[i].zz);
+                  stmt.bind(2, poets[i].nd);
+                  stmt.bind(3, poets[i].js);
               });
     // Side structures for the reader's lookups; the tables stay as they are. The title
     // filter finds the titles that start with what is typed through sici_tm, the display
@@ -164,10 +154,9 @@ void writePairIndex(Database &db, const std::vector<CatalogueWork> &works) {
     const std::vector<std::pair<quint32, QByteArray>> rows = pairindex::tableRows(texts);
     db.exec(schema::create(schema::content::pairs).constData());
     db.insert(schema::insert(schema::content::pairs).constData(), rows.size(),
-              [&rows](std::size_t i, sqlite3_stmt *stmt) {
-                  sqlite3_bind_int64(stmt, 1, rows[i].first);
-                  sqlite3_bind_blob(stmt, 2, rows[i].second.constData(),
-                                    static_cast<int>(rows[i].second.size()), SQLITE_TRANSIENT);
+              [&rows](std::size_t i, Statement &stmt) {
+                  stmt.bind(1, qint64(rows[i].first));
+                  stmt.bindBlob(2, rows[i].second);
               });
 }
 
@@ -185,15 +174,15 @@ void writeTones(Database &db, const std::vector<CatalogueWork> &works) {
         pairs.emplace_back(&works[i].nr, &works[i].sl);
     }
     db.insert(schema::insert(schema::content::tones).constData(), marked.size(),
-              [&](std::size_t k, sqlite3_stmt *stmt) {
-                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(marked[k] + 1));
-                  bindText(stmt, 2, works[marked[k]].sl);
+              [&](std::size_t k, Statement &stmt) {
+                  stmt.bind(1, static_cast<qint64>(marked[k] + 1));
+                  stmt.bind(2, works[marked[k]].sl);
               });
     const auto agreed = tonetables::agreedTones(pairs);
     db.insert(schema::insert(schema::content::characterTones).constData(), agreed.size(),
-              [&agreed](std::size_t k, sqlite3_stmt *stmt) {
-                  bindText(stmt, 1, agreed[k].first);
-                  bindText(stmt, 2, QByteArray(1, agreed[k].second));
+              [&agreed](std::size_t k, Statement &stmt) {
+                  stmt.bind(1, agreed[k].first);
+                  stmt.bind(2, QByteArray(1, agreed[k].second));
               });
 }
 
@@ -204,14 +193,14 @@ void writeRhymes(Database &db, const std::vector<CatalogueWork> &works) {
                        schema::create(schema::content::rhymeUses))
                 .constData());
     db.insert(schema::insert(schema::content::workRhymes).constData(), rows.groups.size(),
-              [&rows](std::size_t k, sqlite3_stmt *stmt) {
-                  sqlite3_bind_int64(stmt, 1, rows.groups[k].first);
-                  sqlite3_bind_int(stmt, 2, rows.groups[k].second);
+              [&rows](std::size_t k, Statement &stmt) {
+                  stmt.bind(1, qint64(rows.groups[k].first));
+                  stmt.bind(2, qint64(rows.groups[k].second));
               });
     db.insert(schema::insert(schema::content::rhymeUses).constData(), rows.uses.size(),
-              [&rows](std::size_t k, sqlite3_stmt *stmt) {
-                  bindText(stmt, 1, rows.uses[k].first);
-                  sqlite3_bind_int(stmt, 2, rows.uses[k].second);
+              [&rows](std::size_t k, Statement &stmt) {
+                  stmt.bind(1, rows.uses[k].first);
+                  stmt.bind(2, qint64(rows.uses[k].second));
               });
 }
 
@@ -221,13 +210,13 @@ void writeContent(const QString &path, const std::vector<CatalogueWork> &works,
     announce(writing, "sici.dbf: sici");
     db.exec(QByteArray("BEGIN;" + schema::create(schema::content::works)).constData());
     db.insert(schema::insert(schema::content::works).constData(), works.size(),
-              [&works](std::size_t i, sqlite3_stmt *stmt) {
+              [&works](std::size_t i, Statement &stmt) {
                   const CatalogueWork &w = works[i];
-                  sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
-                  bindText(stmt, 2, w.nr);
-                  bindText(stmt, 3, w.zs);
-                  bindText(stmt, 4, w.yw);
-                  bindText(stmt, 5, w.jx);
+                  stmt.bind(1, static_cast<qint64>(i + 1));
+                  stmt.bind(2, w.nr);
+                  stmt.bind(3, w.zs);
+                  stmt.bind(4, w.yw);
+                  stmt.bind(5, w.jx);
               });
     announce(writing, "sici.dbf: nr_pairs");
     writePairIndex(db, works);

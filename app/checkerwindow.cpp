@@ -9,6 +9,7 @@
 #include "service/usersettings.h"
 #include "view/readingpage.h"
 #include "view/readingpageview.h"
+#include "view/tunepage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableView>
 #include <QTextBrowser>
@@ -71,6 +73,9 @@ CheckerWindow::CheckerWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     m_tunes->horizontalHeader()->setStretchLastSection(true);
     m_tunes->setSortingEnabled(true);
     m_tunes->sortByColumn(TuneListModel::Name, Qt::AscendingOrder);
+    m_pattern = makeNamed<QComboBox>(left, "checkerPatternBox");
+    m_pattern->setAccessibleName(QStringLiteral("词体"));
+    m_pattern->setToolTip(QStringLiteral("按所选词体检测；自动则取最合的一体"));
     auto *formRow = new QHBoxLayout;
     formRow->addWidget(new QLabel(QStringLiteral("体裁"), left));
     formRow->addWidget(m_form, 1);
@@ -80,6 +85,10 @@ CheckerWindow::CheckerWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     leftLayout->addLayout(formRow);
     leftLayout->addWidget(m_tuneFilter);
     leftLayout->addWidget(m_tunes, 1);
+    auto *patternRow = new QHBoxLayout;
+    patternRow->addWidget(new QLabel(QStringLiteral("词体"), left));
+    patternRow->addWidget(m_pattern, 1);
+    leftLayout->addLayout(patternRow);
 
     auto *right = new QWidget(this);
     m_message = makeNamed<QLabel>(right, "checkerMessage");
@@ -121,12 +130,17 @@ CheckerWindow::CheckerWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
                                                            QItemSelectionModel::Rows);
         m_wait->start();
     });
-    connect(m_tunes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, later);
+    connect(m_tunes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        listPatterns();
+        m_wait->start();
+    });
+    connect(m_pattern, &QComboBox::currentIndexChanged, this, later);
     connect(m_copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(resultText()); });
 
     m_kept = userSettings().value(textKey).toString();
     m_text->setPlainText(m_kept);
+    listPatterns();
     formChanged();
     check();
 }
@@ -161,8 +175,8 @@ QStringList CheckerWindow::forms() {
 QString CheckerWindow::resultText() const {
     if (m_accessible.isEmpty())
         return {};
-    const reading::Reading read =
-        reading::read(m_checked.text, {0, m_checked.title, {}, m_checked.genre, {}, true});
+    const reading::Reading read = reading::read(
+        m_checked.text, {0, m_checked.title, {}, m_checked.genre, {}, true, m_checkedPattern});
     return m_accessible + read.verse.summary() + QLatin1Char('\n');
 }
 
@@ -190,7 +204,25 @@ void CheckerWindow::formChanged() {
     const bool ci = m_form->currentText() == ciForm;
     m_tuneFilter->setEnabled(ci);
     m_tunes->setEnabled(ci);
+    m_pattern->setEnabled(ci && m_pattern->count() > 1);
     m_wait->start();
+}
+
+// The chosen tune's patterns, of both books, in the 词谱 window's order, after 自动, which
+// a new tune starts from.
+void CheckerWindow::listPatterns() {
+    const QSignalBlocker quiet(m_pattern);
+    m_pattern->clear();
+    m_pattern->addItem(QStringLiteral("自动"));
+    const int tune = m_tuneModel->tuneAt(m_tunes->selectionModel()->currentIndex().row());
+    if (tune >= 0)
+        for (int k : cipu::builtIn().tunes[size_t(tune)].patterns)
+            m_pattern->addItem(tunepage::patternName(cipu::builtIn().patterns[size_t(k)]));
+    m_pattern->setEnabled(m_form->currentText() == ciForm && m_pattern->count() > 1);
+}
+
+int CheckerWindow::chosenPattern() const {
+    return m_pattern->currentIndex() - 1;
 }
 
 QString CheckerWindow::chosenTune() const {
@@ -228,12 +260,14 @@ void CheckerWindow::check() {
                     ? QStringLiteral("请在列表中选择词牌。")
                     : QStringLiteral("词谱中没有“%1”这个词牌。").arg(m_tuneFilter->text()));
     }
-    const readingpage::Page page(poem, {}, {});
+    const int pattern = ci ? chosenPattern() : -1;
+    const readingpage::Page page(poem, {}, {}, pattern);
     page.fill(*m_result->document(), m_result->viewport()->width(), m_result->font());
     m_accessible = page.accessible();
     m_checked = poem;
-    m_message->setText(ci && !page.ciTune().isEmpty()
-                           ? QStringLiteral("按%1检测").arg(page.ciTune())
-                           : QStringLiteral("检测结果"));
+    m_checkedPattern = pattern;
+    const QString against = pattern >= 0 ? m_pattern->currentText() : page.ciTune();
+    m_message->setText(ci && !page.ciTune().isEmpty() ? QStringLiteral("按%1检测").arg(against)
+                                                      : QStringLiteral("检测结果"));
     m_copy->setEnabled(true);
 }

@@ -128,11 +128,14 @@ int printUsage() {
         "                                 set in rows with --horizontal, else in columns\n"
         "       molan --analyse ID        prints its reading (readings, tones, rhymes, the\n"
         "                                 pattern of its form) as one JSON object\n"
-        "       molan --check FILE [--form F | --tune T]\n"
+        "       molan --check FILE [--form F | --tune T [--pattern N]]\n"
         "                                 prints the reading of the verse in FILE (UTF-8\n"
         "                                 text, - for standard input, no catalogue needed) as\n"
         "                                 --analyse does; its form from its shape, or F (五绝,\n"
-        "                                 七绝, 五律, 七律 or 排律); or a ci of the tune T\n"
+        "                                 七绝, 五律, 七律 or 排律); or a ci of the tune T,\n"
+        "                                 held to the pattern that fits it or to the tune's\n"
+        "                                 pattern N (1 for the first, as the 词谱 window\n"
+        "                                 lists them)\n"
         "       molan --launcher-error TEXT\n"
         "                                 shows TEXT in an error box (the launcher's failures)\n"
         "       molan --help, -h          prints this text\n"
@@ -170,7 +173,8 @@ int runAnalyse(const QStringList &arguments) {
         // and each character's sign.
         const reading::Reading work =
             reading::read(poem.text, {poem.id, poem.title, poem.author, poem.genre,
-                                      reader.tonesOf(poem).value_or(tone::CatalogueTones{})});
+                                      reader.tonesOf(poem).value_or(tone::CatalogueTones{}), false,
+                                      -1, poem.dynasty});
         const QByteArray json =
             analysisjson::ofWork(work.verse, cipuanalysis::extensions(work.ci)).text() + '\n';
         const QString error = writeStandardOutput(json);
@@ -189,18 +193,21 @@ const QStringList checkedForms = {QStringLiteral("五绝"), QStringLiteral("七�
                                   QStringLiteral("五律"), QStringLiteral("七律"),
                                   QStringLiteral("排律")};
 
-// molan --check FILE [--form F | --tune T]: the reading of the user's own verse, its form
-// from its shape (or the one given), or a ci against the tune given, as one JSON object as
-// --analyse prints a work's. FILE - is standard input.
+// molan --check FILE [--form F | --tune T [--pattern N]]: the reading of the user's own
+// verse, its form from its shape (or the one given), or a ci against the tune given (and
+// its pattern N, from 1), as one JSON object as --analyse prints a work's. FILE - is
+// standard input.
 int runCheck(const QStringList &arguments) {
-    const QString usage = QStringLiteral("usage: molan --check FILE [--form F | --tune T]");
-    if (arguments.size() != 2 && arguments.size() != 4)
+    const QString usage =
+        QStringLiteral("usage: molan --check FILE [--form F | --tune T [--pattern N]]");
+    if (arguments.size() != 2 && arguments.size() != 4 && arguments.size() != 6)
         return fail(usage);
     const QString &path = arguments[1];
     QString genre, title;
-    if (arguments.size() == 4) {
+    int pattern = -1;
+    if (arguments.size() >= 4) {
         const QString &option = arguments[2], &value = arguments[3];
-        if (option == QLatin1String("--form")) {
+        if (option == QLatin1String("--form") && arguments.size() == 4) {
             if (!checkedForms.contains(value))
                 return fail(QStringLiteral("no form %1: --form takes %2")
                                 .arg(value, checkedForms.join(QStringLiteral(", "))));
@@ -211,6 +218,17 @@ int runCheck(const QStringList &arguments) {
                 return fail(QStringLiteral("no tune %1 in the books of ci patterns").arg(value));
             genre = QStringLiteral("词");
             title = tune->name();
+            if (arguments.size() == 6) {
+                if (arguments[4] != QLatin1String("--pattern"))
+                    return fail(usage);
+                bool number = false;
+                const int n = arguments[5].toInt(&number);
+                if (!number || n < 1 || n > int(tune->patterns.size()))
+                    return fail(QStringLiteral("no pattern %1 of %2: it has %3")
+                                    .arg(arguments[5], tune->name())
+                                    .arg(tune->patterns.size()));
+                pattern = n - 1;
+            }
         } else {
             return fail(usage);
         }
@@ -232,7 +250,7 @@ int runCheck(const QStringList &arguments) {
                         .arg(readingpage::maxCharacters));
     if (utf8.hasError())
         return fail(QStringLiteral("%1 is not UTF-8 text").arg(path));
-    const reading::Reading work = reading::read(text, {0, title, {}, genre, {}, true});
+    const reading::Reading work = reading::read(text, {0, title, {}, genre, {}, true, pattern});
     const QString error = writeStandardOutput(
         analysisjson::ofWork(work.verse, cipuanalysis::extensions(work.ci)).text() + '\n');
     if (!error.isEmpty())

@@ -63,12 +63,15 @@ std::vector<Ci> catalogueCi(Connection &index, Connection &content) {
 
 // A ci read as the reading mode reads it: its verse lines and their tones from the analysis
 // (the rhyme book and the readings, else the catalogue's tones of characters).
+analysis::Analysis analysed(const Ci &ci, const QHash<QChar, tone::Class> &table) {
+    return analysis::analyse({ci.id, ci.title, ci.author, QStringLiteral("词")},
+                             analysis::linesOf(ci.text, {}, &table));
+}
+
 cipu::Verse verseWithTones(const Ci &ci, const QHash<QChar, tone::Class> &table,
                            std::vector<tone::Class> &tones) {
-    const analysis::Analysis work = analysis::analyse(
-        {ci.id, ci.title, ci.author, QStringLiteral("词")}, analysis::linesOf(ci.text, {}, &table));
     tones.clear();
-    return cipuanalysis::verseOf(work, ci.text, &tones);
+    return cipuanalysis::verseOf(analysed(ci, table), ci.text, &tones);
 }
 
 QString headOf(const QString &title) {
@@ -125,7 +128,7 @@ int main(int argc, char **argv) {
     int tuned = 0, matched = 0, near = 0, exactCuts = 0, byAlias = 0;
     std::map<QString, int> noTune, noPattern;
     std::vector<double> fitTimes;
-    long departures = 0, known = 0;
+    long departures = 0, known = 0, shown = 0, shownOf = 0;
     for (const Ci &ci : all) {
         std::vector<tone::Class> tones;
         const cipu::Verse verse = verseWithTones(ci, characterTones, tones);
@@ -143,6 +146,18 @@ int main(int argc, char **argv) {
         for (const QString &name : tune->names)
             byBookName = byBookName || ci.title.contains(name);
         byAlias += byBookName ? 0 : 1;
+        // As the reading shows them: the fit with the rhyme book's tones at the rhyme places,
+        // which are read in the rhyme's tone.
+        analysis::Analysis work = analysed(ci, characterTones);
+        const cipuanalysis::Fields fields =
+            cipuanalysis::fieldsOf(work, QStringLiteral("词"), ci.text);
+        if (fields.pattern) {
+            shown += fields.departures;
+            for (const analysis::Line &line : work.lines)
+                shownOf += std::count_if(
+                    line.chars.begin(), line.chars.end(),
+                    [](const analysis::Char &c) { return c.tone != tone::Class::Unknown; });
+        }
         if (fit.kind == cipu::Fit::Kind::Matched) {
             ++matched;
             exactCuts += fit.cutDifferences == 0 ? 1 : 0;
@@ -161,8 +176,10 @@ int main(int argc, char **argv) {
     std::printf("of those with a tune: a pattern of their length %d (%.1f%%; sentences cut as "
                 "the pattern's: %d), a character more or fewer against the nearest %d, none %d\n",
                 matched, percent(matched, tuned), exactCuts, near, tuned - matched - near);
-    std::printf("departures: %ld of %ld characters of known tone in the matched ci (%.1f%%)\n",
-                departures, known, percent(int(departures), int(known)));
+    std::printf("departures: %ld of %ld characters of known tone in the matched ci (%.1f%%); "
+                "as the reading shows them, %ld of %ld (%.1f%%)\n",
+                departures, known, percent(int(departures), int(known)), shown, shownOf,
+                percent(int(shown), int(shownOf)));
     printCommonest("commonest titles without a tune", noTune, 20);
     printCommonest("commonest tunes without a pattern of the ci's length", noPattern, 15);
 

@@ -199,6 +199,7 @@ int main(int argc, char **argv) {
     }
     int shown = 0;
     QStringList misses;
+    std::vector<qsizetype> rows; // of the listed works found, for their median
     for (const QString &poet : poets) {
         const std::vector<Work> works = catalogue.worksOf(poet);
         int here = 0;
@@ -208,6 +209,8 @@ int main(int argc, char **argv) {
                 if (isListed(famous, works[i]))
                     row = static_cast<qsizetype>(i) + 1;
             }
+            if (row > 0)
+                rows.push_back(row);
             if (row > 0 && row <= shownRows) {
                 ++here;
                 continue;
@@ -224,6 +227,12 @@ int main(int argc, char **argv) {
     std::printf("in all: %d of %lld in their poet's first %d rows (%.1f%%)\n", shown,
                 static_cast<long long>(list.size()), shownRows,
                 100.0 * shown / static_cast<double>(list.size()));
+    if (!rows.empty()) {
+        // A finer measure than the share where most works stand high: the middle row.
+        std::sort(rows.begin(), rows.end());
+        std::printf("median row of the %zu found: %lld\n", rows.size(),
+                    static_cast<long long>(rows[rows.size() / 2]));
+    }
     std::printf("not there:\n%s\n", qPrintable(misses.join(QLatin1Char('\n'))));
 
     std::printf("\ntitle searches in fame order, first rows:\n");

@@ -85,7 +85,7 @@ int main(int argc, char **argv) {
         for (qsizetype k = 0; k < e.readings.size(); ++k) {
             if (e.readings[k] == QLatin1String("*"))
                 continue;
-            const bool polyphonic = tables.characters.value(hans[k]).size() > 1;
+            const bool polyphonic = tables.readingsOf(hans[k]).size() > 1;
             ours.add(mine[k] == e.readings[k], polyphonic);
             theirs.add(baseline[i].readings[k] == e.readings[k], polyphonic);
             if (mine[k] != e.readings[k])

@@ -109,7 +109,7 @@ bool twoClasses(const QString &character) {
 bool partedToday(const QString &character) {
     bool level = false, oblique = false;
     for (const QString &s :
-         pinyin::builtInTables().characters.value(pinyin::codePoints(character).value(0))) {
+         pinyin::builtInTables().readingsOf(pinyin::codePoints(character).value(0))) {
         const int t = pinyin::toneNumberOf(s);
         level = level || t == 1 || t == 2;
         oblique = oblique || t == 3 || t == 4;

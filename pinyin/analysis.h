@@ -38,11 +38,13 @@ struct Char {
     bool entering = false;
     QString breaks; // the rule it breaks: 二四六, 对, 粘, 孤平, 三平尾; empty for none
     bool settled = false; // of either tone, its tone set by the rhyme it ends
+    QString rescue = {};  // the 拗救 it takes part in: 孤平拗救, 对句相救; empty for none
 };
 
 struct LineRhyme {
     QString character;
-    QString group; // 七阳; for ci 第二部
+    std::size_t at = 0; // its place in the line: the last, or before a particle (流之)
+    QString group;      // 七阳; for ci 第二部
     rhyme::Status status = rhyme::Status::Rhyme;
     bool change = false; // 换韵
 };
@@ -59,6 +61,7 @@ struct Work {
     // The reader chose the genre (检测格律, --check --form): the text is held to that form's
     // patterns, where the catalogue's label is only a hint the text's shape overrules.
     bool genreChosen = false;
+    QString dynasty = {}; // the catalogue's (先秦, 唐 …); verse before the Tang gets no group
 };
 
 struct Analysis {
@@ -67,14 +70,17 @@ struct Analysis {
     QString form;         // 五绝, 七律 …; empty when not regulated
     QString oldStyleForm; // 古绝, 五古 or 七古: a work of that shape not held to the patterns
     QString book;         // 平水韵 or 词林正韵
-    QString rhymeGroup;   // empty where none is found
-    bool checked = false; // the patterns were checked (four or eight lines of five or seven)
+    bool beforeTang = false; // rhymed by the sounds of its age: no group, no verdict
+    QString rhymeGroup;      // empty where none is found
+    bool checked = false;    // the patterns were checked (four or eight lines of five or seven)
     bool firstLineRhymes = false;
     int breaks = 0;  // the characters with a break
+    int rescues = 0; // the 拗救: one a line for 孤平拗救, one a couplet for 对句相救
     int changes = 0; // 换韵
     std::vector<Line> lines;
 
-    // A line for under the poem: 七律 · 十灰韵 · 首句入韵 · 合律 (or 不合律处 3).
+    // A line for under the poem: 七律 · 十灰韵 · 首句入韵 · 合律 (or 不合律处 3), and the
+    // 拗救 apart (拗救1处).
     QString summary() const;
 };
 

@@ -65,7 +65,8 @@ Object ofChar(const analysis::Char &c) {
         .add(QStringLiteral("pinyin"), c.reading)
         .add(QStringLiteral("tone"), tone::nameOf(c.tone))
         .add(QStringLiteral("entering"), c.entering)
-        .add(QStringLiteral("break"), c.breaks);
+        .add(QStringLiteral("break"), c.breaks)
+        .add(QStringLiteral("rescue"), c.rescue);
     return o;
 }
 
@@ -115,9 +116,11 @@ Object ofWork(const analysis::Analysis &work, const Extensions &more) {
         .add(QStringLiteral("form"), work.form)
         .add(QStringLiteral("old_style_form"), work.oldStyleForm)
         .add(QStringLiteral("book"), work.book)
+        .add(QStringLiteral("before_tang"), work.beforeTang)
         .add(QStringLiteral("rhyme_group"), orNull(work.rhymeGroup))
         .add(QStringLiteral("first_line_rhymes"), work.firstLineRhymes)
         .add(QStringLiteral("breaks"), work.breaks)
+        .add(QStringLiteral("rescues"), work.rescues)
         .add(QStringLiteral("summary"), work.summary())
         .add(QStringLiteral("lines"), lines);
     if (more.work)

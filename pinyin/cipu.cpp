@@ -32,6 +32,29 @@ Cut cutOf(QChar mark) {
     }
 }
 
+// A form of 钦定词谱 beyond the first takes the first's 中 in the sentences the two share:
+// those of the same lengths from the start, and from the end, of both.
+void takeTheFirstFormsEither(Pattern &form, const Pattern &first) {
+    if (form.signs.contains(either))
+        return; // the book marks its own
+    const std::vector<Pattern::Span> a = form.sentences(), b = first.sentences();
+    const auto take = [&](const Pattern::Span &x, const Pattern::Span &y) {
+        for (int k = 0; k < x.to - x.from; ++k)
+            if (first.signs[y.from + k] == either)
+                form.judgedSigns[x.from + k] = either;
+    };
+    const auto alike = [](const Pattern::Span &x, const Pattern::Span &y) {
+        return x.length() == y.length();
+    };
+    size_t front = 0;
+    for (; front < a.size() && front < b.size() && alike(a[front], b[front]); ++front)
+        take(a[front], b[front]);
+    for (size_t back = 1; back <= a.size() - front && back <= b.size() - front &&
+                          alike(a[a.size() - back], b[b.size() - back]);
+         ++back)
+        take(a[a.size() - back], b[b.size() - back]);
+}
+
 } // namespace
 
 QString bookName(Book book) {
@@ -43,6 +66,19 @@ bool Pattern::rhymesAt(int position) const {
         if (std::find(set.begin(), set.end(), position) != set.end())
             return true;
     return false;
+}
+
+std::vector<Pattern::Span> Pattern::sentences() const {
+    std::vector<Span> out;
+    int from = 0;
+    for (int i = 0; i < length(); ++i) {
+        const Cut cut = cuts[size_t(i)];
+        if (cut == Cut::Sentence || cut == Cut::Stop || rhymesAt(i) || i + 1 == length()) {
+            out.push_back({from, i + 1});
+            from = i + 1;
+        }
+    }
+    return out;
 }
 
 QString Pattern::formName() const {
@@ -127,6 +163,7 @@ Tables Tables::load(const QString &path) {
                 p.rhymeSets.push_back(std::move(positions));
             }
             p.example = f[6].toString();
+            p.judgedSigns = p.signs;
             Tune &tune = tables.tunes[size_t(p.tune)];
             for (int k : tune.patterns)
                 if (tables.patterns[size_t(k)].book == p.book)
@@ -137,6 +174,16 @@ Tables Tables::load(const QString &path) {
             tables.patterns.push_back(std::move(p));
         } else {
             badLine(path, number, QStringLiteral("not a tune, another name or a pattern"));
+        }
+    }
+    for (const Tune &tune : tables.tunes) {
+        const auto first = std::find_if(tune.patterns.begin(), tune.patterns.end(), [&](int k) {
+            return tables.patterns[size_t(k)].book == Book::QinDing;
+        });
+        for (int k : tune.patterns) {
+            Pattern &form = tables.patterns[size_t(k)];
+            if (first != tune.patterns.end() && k != *first && form.book == Book::QinDing)
+                takeTheFirstFormsEither(form, tables.patterns[size_t(*first)]);
         }
     }
     return tables;

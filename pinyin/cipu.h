@@ -25,8 +25,13 @@ enum class Cut : char { None, Pause, Sentence, Stop };
 struct Pattern {
     int tune = 0; // index in Tables::tunes
     Book book = Book::QinDing;
-    int number = 1;        // 1 for the book's first form of the tune, 2 for the next …
-    QString signs;         // one of 平 仄 中 per character
+    int number = 1; // 1 for the book's first form of the tune, 2 for the next …
+    QString signs;  // one of 平 仄 中 per character
+    // The signs a ci is held to: the book's, and for a form of 钦定词谱 beside the first,
+    // which the book gives the tones of its example without marking what may be either, 中
+    // where the first form has it at the same place of a sentence of the same length
+    // (钦定词谱: 可平可仄参前词).
+    QString judgedSigns;
     std::vector<Cut> cuts; // after each character
     // The positions (from 0) that rhyme, in sets that rhyme together, in the order their
     // first rhymes come; a tune that changes its rhyme has several.
@@ -36,6 +41,13 @@ struct Pattern {
 
     int length() const { return int(signs.size()); }
     bool rhymesAt(int position) const;
+    // Its sentences, each [from, to): cut at each 句, 。 and rhyme; a pause (读) cuts nothing,
+    // as editions mark it or not.
+    struct Span {
+        int from, to;
+        int length() const { return to - from; }
+    };
+    std::vector<Span> sentences() const;
     // "正体" for the book's first form, else "又一体".
     QString formName() const;
 };
@@ -62,6 +74,9 @@ struct Tables {
     // The kind of a pattern's form: its tune's, except that a pattern of a 单调 tune twice
     // the length of another of its patterns is 双调 (江城子 of 35 and of 70 characters).
     QString kindOf(const Pattern &pattern) const;
+    // Where a 双调 pattern's first stanza (上阕) ends: the position of its last character,
+    // or -1 where the pattern is of another kind or the break cannot be told (cipustanza).
+    int stanzaEndOf(const Pattern &pattern) const;
 
     // Reads the tables' file. Throws AppError naming the file and line of a bad entry.
     static Tables load(const QString &path);

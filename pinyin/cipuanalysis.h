@@ -39,7 +39,12 @@ struct Fields {
         QString signs; // empty without a pattern
         std::vector<bool> departs;
         std::vector<RhymePlace> rhymes;
+        std::vector<int> rhymeGroups; // the 部 the place's set rhymes in, 0 for none known
+        // The last character of the first stanza (上阕) where the pattern has two, else -1.
+        int stanzaEnd = -1;
     } verse;
+    // By line and character of the analysis: whether the first stanza ends there.
+    std::vector<std::vector<bool>> stanzaEnds;
 };
 
 // The 部 of 词林正韵 a character rhymes in, from the rhyme book built in: those of its
@@ -56,13 +61,23 @@ bool readsAsCi(const QString &genre);
 
 // The ci's fields of the analysis of a work of this genre and text; nothing for a work not
 // of 词. groups judges the rhymes; without it every rhyme place is a place, none judged.
-Fields fieldsOf(const analysis::Analysis &work, const QString &genre, const QString &text,
+// Where a pattern is found (matched or near), the analysis is told what it says: the lines
+// rhyme where the pattern's rhyme places are (the rhyme group and 换韵 from its sets, not
+// from the line ends nearby), and a character at a rhyme place that rhymes there in the tone
+// the place asks for is read in that tone (凝 nìng, 观 guàn at an oblique rhyme).
+Fields fieldsOf(analysis::Analysis &work, const QString &genre, const QString &text,
                 const cipu::Tables &tables = cipu::builtIn(),
+                const cipu::RhymeGroups &groups = rhymeBookGroups());
+// The fit a chosen pattern gives (the place of the pattern among the tune's, from 0, as
+// the 词谱 window lists them), or -1 for the pattern that fits best.
+Fields fieldsOf(analysis::Analysis &work, const QString &genre, const QString &text,
+                int chosenPattern, const cipu::Tables &tables = cipu::builtIn(),
                 const cipu::RhymeGroups &groups = rhymeBookGroups());
 
 // The names the fields add to the JSON of the analysis: "tune", "pattern" {"book", "name",
-// "length"} or null, "departures" to the work, "sign" and "departs" to each character. None
-// for a work that is no ci. The fields must outlive the JSON's making.
+// "length"} or null, "departures" to the work, "sign", "departs" and "stanza_end" (the
+// first stanza ends after it) to each character. None for a work that is no ci. The fields
+// must outlive the JSON's making.
 analysisjson::Extensions extensions(const Fields &fields);
 
 } // namespace cipuanalysis

@@ -35,6 +35,10 @@ struct Fit {
         Matched,   // a pattern of the ci's length
     };
     Kind kind = Kind::NoTune;
+    const Pattern *chosen = nullptr; // the reader's choice, the only pattern tried
+    // NoPattern and Near: the patterns of the verse's length end their sentences elsewhere
+    // than the verse in at least this many places, too many for the verse to be of them.
+    int unlikeCuts = 0;
     const Tune *tune = nullptr;
     const Pattern *pattern = nullptr; // Matched: the pattern; Near: the nearest one
     // Matched: the characters whose tone the pattern does not allow (a 中 allows either, an
@@ -50,18 +54,38 @@ struct Fit {
     int sentence = -1;
     int sentenceFrom = 0, sentenceTo = 0; // in the verse
     int patternFrom = 0, patternTo = 0;   // the pattern's signs for that sentence
+    // Matched and Near: for each character of the verse its place in the pattern, -1 for
+    // one the pattern has not (a character more, Near).
+    std::vector<int> placeInPattern;
 };
 
 // The pattern that fits: of the tune's patterns of the verse's length, the one whose
 // sentences end where the verse's do, of those the one with the fewest departures (then
-// 钦定词谱 before 唐宋词格律, a book's first form before the others). Where no pattern has
-// the verse's length, the nearest one that lacks or adds one or two characters in one
-// sentence. Where the tune has no pattern of the verse's length but the tune of its name
-// with or without the mark of a musical form (令, 慢, 近, 引) has, that tune's patterns are
-// taken and the fit names it (浪淘沙 of 54 characters is 浪淘沙令). tones: one per character
-// of the verse (shorter: the rest unknown).
+// 钦定词谱 before 唐宋词格律, a book's first form before the others). A pattern that lacks
+// or adds one or two characters in one sentence is named instead (Near) where no pattern
+// has the verse's length, or where each of the verse's length departs from it so much more
+// that a character lost or added explains the verse better (a 水调歌头 of 94 is the 正体 of
+// 95 with one lost, not a rare form of 94 it departs from 23 times). None where the nearest
+// pattern of the verse's length ends more than a quarter of its sentences elsewhere. Where the tune
+// has no pattern of the verse's length but the tune of its name with or without the mark of a
+// musical form (令, 慢, 近, 引) has, that tune's patterns are taken and the fit names it
+// (浪淘沙 of 54 characters is 浪淘沙令). tones: one per character of the verse (shorter:
+// the rest unknown). rhymeTones, where given, one per character: the tones the rhyme book
+// has it in; at a rhyme place a character that has the tone asked for (凝 níng and nìng) does
+// not depart, as it rhymes in that reading.
+struct ToneHints {
+    std::vector<tone::Class> tones;
+    std::vector<tone::Class> rhymeTones;
+};
 Fit fit(const Tune *tune, const Verse &verse, const std::vector<tone::Class> &tones,
         const Tables &tables = builtIn());
+// only: the pattern the reader chose (检测格律, molan --check --pattern), the one tried.
+Fit fitWith(const Tune *tune, const Verse &verse, const ToneHints &hints,
+            const Tables &tables = builtIn(), const Pattern *only = nullptr);
+
+// The characters' weight against departures: a pattern a character or two away wins over
+// one of the verse's length that departs this many times more for each.
+inline constexpr int lostCharacterWeight = 4;
 
 // Whether two tunes' names differ only by the mark of a musical form (浪淘沙, 浪淘沙令): a ci
 // whose title names one may be of the other.

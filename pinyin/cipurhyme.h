@@ -23,10 +23,11 @@ struct RhymePlace {
     std::optional<bool> rhymes;
 };
 
-// The rhyme places of a matched fit, in order. A set rhymes in the 部 most of its
-// characters share (the first character's, of those as common); a character rhymes where
-// one of its 部 is the set's. A set with a single known character proves nothing against
-// it. Nothing for a fit without a matched pattern.
+// The rhyme places of a fit with a pattern (matched, or near: the places of the verse's
+// characters), in order. A set rhymes in the 部 most of its characters share (the first
+// character's, of those as common); a character rhymes where one of its 部 is the set's. A
+// set with a single known character proves nothing against it; without groups nothing is
+// judged. Nothing for a fit without a pattern.
 std::vector<RhymePlace> rhymePlaces(const Fit &fit, const Verse &verse, const RhymeGroups &groups);
 
 } // namespace cipu

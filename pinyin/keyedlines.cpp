@@ -1,5 +1,7 @@
 #include "pinyin/keyedlines.h"
 
+#include <cstring>
+
 #include "base/apperror.h"
 
 #include <QFile>
@@ -35,7 +37,8 @@ char32_t codePointAt(const QByteArray &bytes, int from, int to) {
 
 } // namespace
 
-KeyedLines::KeyedLines(const QString &path, const QString &what, int keyField) {
+KeyedLines::KeyedLines(const QString &path, const QString &what, int keyField,
+                       const char *markers) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("cannot read %1 %2: %3").arg(what, path, file.errorString()));
@@ -59,6 +62,8 @@ KeyedLines::KeyedLines(const QString &path, const QString &what, int keyField) {
                 const int tab = int(m_bytes.indexOf('\t', key));
                 key = tab < 0 || tab >= last ? last : tab + 1;
             }
+            if (key < last && m_bytes[key] != '\0' && std::strchr(markers, m_bytes[key]))
+                ++key;
             m_entries.push_back({codePointAt(m_bytes, key, last), first, last, number});
             int characters = 0;
             for (int k = key; k < last && m_bytes[k] != '\t'; ++k)

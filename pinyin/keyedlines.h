@@ -15,8 +15,10 @@ namespace keyedlines {
 
 class KeyedLines {
   public:
-    // Reads the file; throws AppError naming it as what where it cannot be read.
-    KeyedLines(const QString &path, const QString &what, int keyField);
+    // Reads the file; throws AppError naming it as what where it cannot be read. A key field
+    // may begin with one of the ASCII markers, which say how the entry is read: its line is
+    // found by the character after it.
+    KeyedLines(const QString &path, const QString &what, int keyField, const char *markers = "");
 
     using Take = std::function<void(const QStringList &fields, int number)>;
     // The lines whose key field begins with c, in the file's order: their fields and numbers.

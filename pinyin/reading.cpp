@@ -39,13 +39,13 @@ Reading read(const QString &text, const Known &known) {
     const QString genre = known.genre.trimmed();
     const std::vector<analysis::InputLine> lines =
         analysis::linesOf(text, known.tones.work, known.tones.characters);
-    out.verse =
-        analysis::analyse({known.id, known.title, known.author, genre, known.genreChosen}, lines);
+    out.verse = analysis::analyse(
+        {known.id, known.title, known.author, genre, known.genreChosen, known.dynasty}, lines);
     out.title = titleOf(known.title, known.tones);
     if (!cipuanalysis::readsAsCi(genre))
         return out; // the tunes are not read for a work that is no ci
     try {
-        out.ci = cipuanalysis::fieldsOf(out.verse, genre, text);
+        out.ci = cipuanalysis::fieldsOf(out.verse, genre, text, known.pattern);
     } catch (const AppError &error) {
         // The tables built in cannot be read: the work is read without its pattern.
         out.ci = {};

@@ -19,6 +19,10 @@ struct Known {
     QString genre;              // the catalogue's label (五律, 词 …)
     tone::CatalogueTones tones; // the catalogue's tones, a hint beside the rhyme book
     bool genreChosen = false;   // the reader chose the genre: the text is held to it
+    // A ci's pattern the reader chose: its place among its tune's patterns as the 词谱 window
+    // lists them (from 0); -1 for the one that fits best.
+    int pattern = -1;
+    QString dynasty = {}; // the catalogue's: verse before the Tang gets no rhyme group
 };
 
 struct Reading {

@@ -71,8 +71,8 @@ ReadingTables::ReadingTables(const QString &dictionaryPath, const QString &class
     : m_dictionaryPath(dictionaryPath), m_classicalPath(classicalPath),
       m_dictionary(std::make_unique<keyedlines::KeyedLines>(
           dictionaryPath, QStringLiteral("the reading table"), 1)),
-      m_classical(std::make_unique<keyedlines::KeyedLines>(classicalPath,
-                                                           QStringLiteral("the reading table"), 0)),
+      m_classical(std::make_unique<keyedlines::KeyedLines>(
+          classicalPath, QStringLiteral("the reading table"), 0, "^~")),
       m_read(std::make_unique<Read>()) {}
 
 ReadingTables::ReadingTables(ReadingTables &&) noexcept = default;
@@ -125,9 +125,12 @@ const ReadingTables::Entries &ReadingTables::entriesOf(char32_t c) const {
         const QString &path = m_classicalPath;
         if (fields.size() != 3 || fields[2].trimmed().isEmpty())
             badLine(path, number, QStringLiteral("text, readings and the reason expected"));
-        const QList<char32_t> chars = codePoints(fields[0]);
+        const bool atLineStart = fields[0].startsWith(QLatin1Char('^'));
+        const bool likeADictionaryWord = fields[0].startsWith(QLatin1Char('~'));
+        const QString text = fields[0].sliced(atLineStart || likeADictionaryWord ? 1 : 0);
+        const QList<char32_t> chars = codePoints(text);
         const QStringList syllables = fields[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (chars.size() != syllables.size())
+        if (chars.size() != syllables.size() || (atLineStart && chars.size() != 1))
             badLine(path, number, QStringLiteral("one reading per character expected"));
         // Only the particles of a word are read in the neutral tone (守著 shǒu zhe); any
         // other reading without its tone is a slip.
@@ -135,11 +138,15 @@ const ReadingTables::Entries &ReadingTables::entriesOf(char32_t c) const {
             if (toneNumberOf(syllables[k]) == 0 &&
                 (chars.size() == 1 || !QStringView(u"着著得地的了").contains(QChar(chars[k]))))
                 badLine(path, number, QStringLiteral("a reading without its tone"));
-        if (chars.size() == 1)
+        if (atLineStart)
+            entries.lineStart = syllables.first();
+        else if (chars.size() == 1)
             entries.classical = syllables.first();
         else
-            entries.words.insert(fields[0],
-                                 WordReadings{syllables, WordReadings::Source::Classical});
+            entries.words.insert(text,
+                                 WordReadings{syllables, likeADictionaryWord
+                                                             ? WordReadings::Source::Dictionary
+                                                             : WordReadings::Source::Classical});
     });
     return m_read->entries.emplace(c, std::move(entries)).first->second;
 }
@@ -152,6 +159,11 @@ QStringList ReadingTables::readingsOf(char32_t c) const {
 QString ReadingTables::classicalReadingOf(char32_t c) const {
     const QMutexLocker lock(&m_read->mutex);
     return entriesOf(c).classical;
+}
+
+QString ReadingTables::lineStartReadingOf(char32_t c) const {
+    const QMutexLocker lock(&m_read->mutex);
+    return entriesOf(c).lineStart;
 }
 
 const WordReadings *ReadingTables::wordOf(QStringView text) const {

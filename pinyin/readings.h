@@ -25,8 +25,9 @@ struct WordReadings {
 class ReadingTables {
   public:
     // Reads pinyin-pro's dictionary ("c|w|r TAB text TAB readings") and the classical table
-    // ("text TAB readings TAB why") and checks every entry. Throws AppError naming the file
-    // and line of an entry whose readings do not match its characters.
+    // ("text TAB readings TAB why"; a character after ^ is read so at the head of a line, a
+    // word after ~ is cut like a dictionary word) and checks every entry. Throws AppError naming
+    // the file and line of an entry whose readings do not match its characters.
     static ReadingTables load(const QString &dictionaryPath, const QString &classicalPath);
     // The same tables, each entry read when it is asked for.
     static ReadingTables onDemand(const QString &dictionaryPath, const QString &classicalPath);
@@ -38,6 +39,8 @@ class ReadingTables {
     QStringList readingsOf(char32_t c) const;
     // A character's reading in verse, alone; empty where the classical table has none.
     QString classicalReadingOf(char32_t c) const;
+    // Its reading alone at the head of a line (宁 nìng "how could"); empty for none.
+    QString lineStartReadingOf(char32_t c) const;
     // The word of two characters or more that text is, as long as the tables live; null
     // where there is none.
     const WordReadings *wordOf(QStringView text) const;
@@ -52,6 +55,7 @@ class ReadingTables {
     struct Entries {
         QStringList readings;
         QString classical;
+        QString lineStart;
         QHash<QString, WordReadings> words; // those the character begins
     };
     const Entries &entriesOf(char32_t c) const; // with the mutex held

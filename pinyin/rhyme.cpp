@@ -40,6 +40,36 @@ QSet<int> keysOf(const QList<Reading> &readings, bool ci) {
     return keys;
 }
 
+// The readings of a line end old-style verse rhymes it by: those of the tone class its
+// reading shows (扇 shàn in 十七霰, not 一先), all where the reading settles none or the
+// book has none of that class.
+QList<Reading> readingsInItsTone(const LineEnd &end, const RhymeBook &book) {
+    const QList<Reading> all = book.readings(end.character);
+    // Only a tone the reading itself shows: a level one read in the first or second tone
+    // today, an oblique one in the third or fourth. A tone taken otherwise (an entering
+    // character read level today, a catalogue's mark) does not choose among its readings.
+    const bool shownLevel = end.spokenTone == 1 || end.spokenTone == 2;
+    const bool shownOblique = end.spokenTone == 3 || end.spokenTone == 4;
+    if (!(end.tone == tone::Class::Level && shownLevel) &&
+        !(end.tone == tone::Class::Oblique && shownOblique))
+        return all;
+    QList<Reading> kept;
+    for (const Reading &r : all)
+        if ((r.tone == BookTone::Level) == (end.tone == tone::Class::Level))
+            kept.append(r);
+    return kept.isEmpty() ? all : kept;
+}
+
+// Of two readings that both fit the rhyme, the one the reading today sounds like: a
+// departing one for the fourth tone, a rising one for the third.
+bool soundsMoreLike(const Reading &a, const Reading &b, int spokenTone) {
+    const auto fits = [spokenTone](const Reading &r) {
+        return (spokenTone == 4 && r.tone == BookTone::Departing) ||
+               (spokenTone == 3 && r.tone == BookTone::Rising);
+    };
+    return fits(a) && !fits(b);
+}
+
 } // namespace
 
 Rhymes regulated(const std::vector<LineEnd> &ends, const RhymeBook &book) {
@@ -157,13 +187,15 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
         const LineEnd &e = ends[size_t(i)];
         if (!book.contains(e.character))
             continue;
-        QSet<int> own = keysOf(book.readings(e.character), ci);
+        QSet<int> own = keysOf(ci ? book.readings(e.character) : readingsInItsTone(e, book), ci);
         if (!e.sentenceEnd) {
             int j = i + 1;
             while (j < int(ends.size()) && !ends[size_t(j)].sentenceEnd)
                 ++j;
             if (j == int(ends.size()) ||
-                !own.intersects(keysOf(book.readings(ends[size_t(j)].character), ci)))
+                !own.intersects(keysOf(ci ? book.readings(ends[size_t(j)].character)
+                                          : readingsInItsTone(ends[size_t(j)], book),
+                                       ci)))
                 continue;
         }
         candidates.push_back(i);
@@ -171,6 +203,7 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
     }
     QSet<int> current;
     bool anyRun = false;
+    int lastGroup = 0; // the group shown at the rhyme before
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         const QSet<int> &own = keys[k];
         QSet<int> shared = current;
@@ -197,19 +230,34 @@ Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci, const RhymeBook &b
         line.change = change;
         // The group shown: the character's reading in a group the rhyme shares, else in a
         // section it shares.
-        const QList<Reading> readings = book.readings(ends[size_t(at)].character);
-        const auto shown = std::find_if(readings.cbegin(), readings.cend(), [&](const Reading &r) {
-            return !ci && current.contains(groupKeys + r.group);
-        });
+        const LineEnd &end = ends[size_t(at)];
+        const QList<Reading> readings =
+            ci ? book.readings(end.character) : readingsInItsTone(end, book);
+        // Of the readings that fit, the group of the line before in the rhyme (长 zhǎng, then
+        // 上 in 二十二养 too), else the one the reading sounds like.
+        const auto pick = [&](auto fits) {
+            auto best = readings.cend();
+            for (auto r = readings.cbegin(); r != readings.cend(); ++r) {
+                if (!fits(*r))
+                    continue;
+                if (!ci && !change && r->group == lastGroup)
+                    return r;
+                if (best == readings.cend() || soundsMoreLike(*r, *best, end.spokenTone))
+                    best = r;
+            }
+            return best;
+        };
+        const auto shown =
+            pick([&](const Reading &r) { return !ci && current.contains(groupKeys + r.group); });
         const auto bySection =
-            std::find_if(readings.cbegin(), readings.cend(),
-                         [&](const Reading &r) { return current.contains(sectionKeyOf(r, ci)); });
+            pick([&](const Reading &r) { return current.contains(sectionKeyOf(r, ci)); });
         const auto chosen = shown != readings.cend() ? shown : bySection;
         if (chosen != readings.cend()) {
             line.group = ci ? 0 : chosen->group;
             line.section = chosen->section;
         }
         out.lines[size_t(at)] = line;
+        lastGroup = line.group;
         if (out.section == 0) {
             out.section = line.section;
             out.group = line.group;

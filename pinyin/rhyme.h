@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pinyin/rhymebook.h"
+#include "pinyin/tone.h"
 
 #include <optional>
 #include <vector>
@@ -29,6 +30,13 @@ struct Rhymes {
 struct LineEnd {
     char32_t character = 0;
     bool sentenceEnd = false;
+    // The tone class of the reading shown (扇 shàn: oblique), unknown or either where it
+    // does not settle one: old-style verse rhymes the character in that tone only, so the
+    // group shown agrees with the reading.
+    tone::Class tone = tone::Class::Unknown;
+    // The reading's tone today, 1 to 4 (0 unknown): of a character's rising and departing
+    // readings in one rhyme, the one it sounds like is shown (处 chù 六御, not 六语).
+    int spokenTone = 0;
 };
 
 // Regulated verse: the even lines rhyme in one group, the one most of them share (a
@@ -39,10 +47,12 @@ struct LineEnd {
 Rhymes regulated(const std::vector<LineEnd> &ends,
                  const rhymebook::RhymeBook &book = rhymebook::RhymeBook::standard());
 
-// Old-style verse (by 平水韵 group, and section and tone class for the changes) and ci (by
-// 词林正韵 section): the line ends before sentence punctuation that rhyme with the one
-// before or the one after; where the rhyme does not go on, it changes (换韵). Nothing is
-// judged.
+// Old-style verse (by 平水韵 group, and section and tone class for the changes: the four
+// tones, level, rising with departing, and entering, each with its neighbouring groups) and
+// ci (by 词林正韵 section): the line ends before sentence punctuation that rhyme with the
+// one before or the one after; where the rhyme does not go on, it changes (换韵). A line
+// end of old-style verse rhymes in the tone of its reading where that settles one. Nothing
+// is judged.
 Rhymes unregulated(const std::vector<LineEnd> &ends, bool ci,
                    const rhymebook::RhymeBook &book = rhymebook::RhymeBook::standard());
 

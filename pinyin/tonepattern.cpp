@@ -21,12 +21,58 @@ bool rightShape(const std::vector<std::vector<Class>> &lines) {
                        [length](const std::vector<Class> &l) { return l.size() == length; });
 }
 
+// The last five characters of a line: in a line of seven the first two only lead into them.
+struct Tail {
+    const std::vector<Class> &line;
+    int start;
+    Class operator()(int k) const { return line[size_t(start + k)]; }
+};
+
+Tail tailOf(const std::vector<Class> &line) {
+    return {line, int(line.size()) - 5};
+}
+
+// The character that makes up for a lost level tone may be one of either tone, read level
+// there (春风吹又生: 吹 chuī).
+bool canBeLevel(Class c) {
+    return c == Class::Level || c == Class::Either;
+}
+
+// 平平仄仄平 with its first (七言: third) character oblique and its third (fifth) level in
+// its place: 仄平平仄平 (仄仄仄平平仄平), the line's own remedy for a 孤平.
+bool rescuesItsLoneLevel(const Tail &at) {
+    return at(0) == Class::Oblique && at(1) == Class::Level && canBeLevel(at(2)) &&
+           at(3) == Class::Oblique && at(4) == Class::Level;
+}
+
+// The first line of a couplet in the place of 仄仄平平仄 whose fourth (七言: sixth)
+// character is oblique (×仄平仄仄, or ×仄仄仄仄 with the third too) ...
+bool isRescuableFirstLine(const Tail &at) {
+    return at(1) == Class::Oblique && at(3) == Class::Oblique && at(4) != Class::Level;
+}
+
+// ... answered by a second line in the place of 平平仄仄平 whose third (fifth) character is
+// level: ×平平仄平. The lost level tone comes back in the next line (对句相救).
+bool answersTheLineBefore(const Tail &at) {
+    return at(1) == Class::Level && canBeLevel(at(2)) && at(3) == Class::Oblique &&
+           at(4) == Class::Level;
+}
+
 } // namespace
 
+QString nameOf(Rescue kind) {
+    return kind == Rescue::LoneLevel ? QStringLiteral("孤平拗救") : QStringLiteral("对句相救");
+}
+
 std::vector<Mark> check(const std::vector<std::vector<Class>> &lines, bool obliqueRhyme) {
-    std::vector<Mark> marks;
+    return judge(lines, obliqueRhyme).marks;
+}
+
+Judgement judge(const std::vector<std::vector<Class>> &lines, bool obliqueRhyme) {
+    Judgement out;
+    std::vector<Mark> &marks = out.marks;
     if (!rightShape(lines))
-        return marks;
+        return out;
     std::set<std::pair<int, int>> marked;
     const auto mark = [&](int line, int position, Fault fault) {
         if (marked.insert({line, position}).second)
@@ -34,6 +80,12 @@ std::vector<Mark> check(const std::vector<std::vector<Class>> &lines, bool obliq
     };
     const int count = int(lines.size());
     const int length = int(lines.front().size());
+    // The couplets whose first line's fourth (sixth) character the second line makes up for.
+    std::set<int> answered;
+    for (int i = 0; !obliqueRhyme && i + 1 < count; i += 2)
+        if (isRescuableFirstLine(tailOf(lines[size_t(i)])) &&
+            answersTheLineBefore(tailOf(lines[size_t(i + 1)])))
+            answered.insert(i);
     for (int i = 0; i < count; ++i) {
         const std::vector<Class> &l = lines[size_t(i)];
         // The rules of the line's end look at its last five characters: in a line of
@@ -50,7 +102,7 @@ std::vector<Mark> check(const std::vector<std::vector<Class>> &lines, bool obliq
                                  at(3) == Class::Level && at(2) != Class::Level &&
                                  at(4) != Class::Level;
         for (int p = 3; p < length - 1; p += 2) {
-            if (specialForm && p == s + 3)
+            if ((specialForm || answered.count(i)) && p == s + 3)
                 continue;
             if (isKnown(l[size_t(p - 2)]) && l[size_t(p - 2)] == l[size_t(p)])
                 mark(i, p, Fault::Alternation);
@@ -65,7 +117,10 @@ std::vector<Mark> check(const std::vector<std::vector<Class>> &lines, bool obliq
             if (isKnown(second) && isKnown(above) && second != above)
                 mark(i, 1, Fault::Adhesion);
         }
-        if (at(4) == Class::Level && at(3) == Class::Oblique &&
+        // 孤平 is the fault of 平平仄仄平 (七言 仄仄平平仄仄平) alone: its 2nd (4th) level
+        // character left without a level neighbour. A line whose 2nd (4th) is oblique too
+        // breaks the alternation instead (吴翁一夕呼不醒: 夕 and 不).
+        if (at(4) == Class::Level && at(3) == Class::Oblique && at(1) == Class::Level &&
             std::all_of(l.cbegin() + s, l.cbegin() + s + 3, isKnown)) {
             const int levels = int(std::count(l.cbegin() + s, l.cbegin() + s + 3, Class::Level));
             if (levels == 1) {
@@ -79,7 +134,32 @@ std::vector<Mark> check(const std::vector<std::vector<Class>> &lines, bool obliq
                 mark(i, p, Fault::LevelTail);
         }
     }
-    return marks;
+    // The 拗救 let pass, where no break was found at their places.
+    const auto rescue = [&](int line, int position, Rescue kind) {
+        if (!marked.count({line, position}))
+            out.rescues.push_back({line, position, kind});
+    };
+    for (int i = 0; i < count; ++i) {
+        const int s = length - 5;
+        if (answered.count(i)) {
+            rescue(i, s + 3, Rescue::NextLine);
+            rescue(i + 1, s + 2, Rescue::NextLine);
+            ++out.rescueCount;
+        }
+        if (rescuesItsLoneLevel(tailOf(lines[size_t(i)]))) {
+            rescue(i, s, Rescue::LoneLevel);
+            // The third (fifth) character of a line that answers the one before makes up for
+            // both.
+            if (!(i % 2 == 1 && answered.count(i - 1)))
+                rescue(i, s + 2, Rescue::LoneLevel);
+            ++out.rescueCount;
+        }
+    }
+    return out;
+}
+
+QString rescueLegend() {
+    return QStringLiteral("蓝色处为拗救（孤平拗救、对句相救），合乎格律。");
 }
 
 QString legend(bool withMarks) {

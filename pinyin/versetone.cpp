@@ -115,9 +115,10 @@ tone::Tone toneInVerse(char32_t c, const QString &reading, tone::Class dataTone,
             return {Class::Either, false};
         return {today, today == Class::Oblique && onlyEntering};
     }
-    const Class fromWork = fromData(dataTone);
-    if (fromWork != Class::Unknown)
-        return {fromWork, fromWork == Class::Oblique && onlyEntering};
+    // Not the data set's tone: where a character's two tones are two words, its marks follow
+    // no sense (犹 oblique in a third of its places, 施 in all, 洞庭's 庭 in one copy of a poem
+    // and not the other). The sense the reading shows is its commoner one; the table gives
+    // the others.
     if (today == Class::Level && entering)
         return {Class::Either, false};
     return {today == Class::Unknown ? Class::Either : today,

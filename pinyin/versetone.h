@@ -38,8 +38,8 @@ class SenseTable {
 //   the departing one's: tones 1 to 3 of a character without a rising reading);
 // - one it has in both takes the class of its reading where today's readings of the
 //   character part the two (乘 chéng level, shèng oblique); where they do not, the table's
-//   class (看, 思: either), else the data set's tone (dataTone, unmarked where it gives
-//   none), else the class of its tone today;
+//   class (看, 思: either), else the class of its tone today (犹 yóu level), never the data
+//   set's tone;
 // - one the book lacks takes the data set's tone.
 tone::Tone toneInVerse(char32_t c, const QString &reading, tone::Class dataTone,
                        const rhymebook::RhymeBook &book = rhymebook::RhymeBook::standard(),

@@ -25,6 +25,18 @@ QString breakNote(const analysis::Char &c) {
     return QStringLiteral("不合律（%1）：此处宜用%2声字").arg(c.breaks, wanted);
 }
 
+// What a place of a 拗救 says: which one, and how the tone out of place is made up for.
+QString rescueNote(const analysis::Char &c, std::size_t length) {
+    const bool seven = length == 7;
+    if (c.rescue == u"孤平拗救")
+        return seven ? QStringLiteral(
+                           "拗救（孤平拗救）：本句第三字用仄声，第五字改用平声相救，不犯孤平")
+                     : QStringLiteral(
+                           "拗救（孤平拗救）：本句第一字用仄声，第三字改用平声相救，不犯孤平");
+    return seven ? QStringLiteral("拗救（对句相救）：出句第六字用仄声，对句第五字改用平声相救")
+                 : QStringLiteral("拗救（对句相救）：出句第四字用仄声，对句第三字改用平声相救");
+}
+
 // The most characters of the group a note lists: enough to choose from, short enough to read.
 constexpr int listedMembers = 80;
 
@@ -78,7 +90,12 @@ void show(const std::vector<std::vector<readingpage::Cell> *> &lines,
             cell.fault = !c.breaks.isEmpty();
             if (cell.fault)
                 cell.toolTip = breakNote(c);
-            if (++position == of.chars.size() && of.rhyme) {
+            cell.rescue = !c.rescue.isEmpty();
+            if (cell.rescue)
+                cell.toolTip = rescueNote(c, of.chars.size());
+            // The rhyme's group under its character: the last, or the one before a particle.
+            const std::size_t place = position++;
+            if (of.rhyme && place == of.rhyme->at) {
                 cell.rhyme = rhymeLabel(*of.rhyme);
                 if (of.rhyme->status == rhyme::Status::OutOfGroup)
                     cell.toolTip = outOfGroupNote(*of.rhyme, verse.rhymeGroup);
@@ -118,6 +135,8 @@ QString legend(const analysis::Analysis &work, bool checked) {
     bool rhymes = false;
     for (const analysis::Line &line : work.lines)
         rhymes = rhymes || line.rhyme.has_value();
+    if (checked && work.rescues > 0)
+        text += tonepattern::rescueLegend();
     if (rhymes)
         text += QStringLiteral("韵脚下注韵部（%1）。").arg(work.book);
     const QString summary = work.summary();

@@ -178,11 +178,13 @@ void insertParagraph(QTextCursor &cursor, const QString &plain, qsizetype from, 
 // takes a cell of its own before the characters.
 void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWidths &widths,
                const QString &label, qreal labelWidth, bool labelRed, bool continuation, bool signs,
-               const Formats &f, bool first) {
+               bool stanzaEnd, const Formats &f, bool first) {
     QTextBlockFormat format;
     format.setProperty(rowProperty, true);
     format.setProperty(continuationProperty, continuation);
-    format.setBottomMargin(4);
+    // A ci's second stanza stands apart from its first, as editions print it: a blank
+    // line's height below the row that ends the first.
+    format.setBottomMargin(stanzaEnd ? 4 + QFontMetricsF(f.characterFont).height() : 4);
     format.setNonBreakableLines(true); // the rows are broken by the page, never by Qt
     beginParagraph(cursor, format, first);
     readingpagecell::RowLook look{f.characterFont, f.readingPixels, signs, 0};
@@ -198,10 +200,11 @@ void insertRow(QTextCursor &cursor, const Cell *cells, int count, const ColumnWi
 
 } // namespace
 
-Page::Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &term)
+Page::Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &term, int ciPattern)
     : m_plainText(shownText(poemtext::compose(poem))), m_red(redPositions(m_plainText, term)) {
     const reading::Reading work =
-        reading::read(poem.text, {poem.id, poem.title, poem.author, poem.genre, tones});
+        reading::read(poem.text, {poem.id, poem.title, poem.author, poem.genre, tones, false,
+                                  ciPattern, poem.dynasty});
     // The lines of the plain text; the title is the first, the poem's text the lines that
     // hold the poem's text as the plain view shows it.
     const LineRange poemLines = poemLinesOf(poem);
@@ -379,7 +382,10 @@ std::vector<int> Page::fill(QTextDocument &document, int width, const QFont &fon
                 const QString label = isTitle && row == 0 ? titleLabel : QString();
                 insertRow(cursor, piece.cells.data() + from, breaks[row] - from, widths, label,
                           layout.labelWidth, m_red.empty() ? false : m_red[0], row > 0,
-                          m_signs && !isTitle, f, first);
+                          m_signs && !isTitle,
+                          std::any_of(piece.cells.begin() + from, piece.cells.begin() + breaks[row],
+                                      [](const Cell &c) { return c.stanzaEnd; }),
+                          f, first);
                 first = false;
                 from = breaks[row];
             }

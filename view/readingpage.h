@@ -43,6 +43,7 @@ struct Cell {
     tone::Class tone = tone::Class::Unknown;
     bool red = false;
     bool fault = false;
+    bool rescue = false;   // takes part in a 拗救: marked apart from a break, never orange
     bool note = false;     // in a note inside a line of the poem: shown as text, never read
     bool entering = false; // 入声, marked under its tone
     QString rhyme;         // under a rhyming line end: its group (and 借邻韵, 出韵, 换韵)
@@ -53,6 +54,7 @@ struct Cell {
     QChar sign;
     bool departs = false;
     enum class RhymePlace : char { None, Place, Rhymes, Misses } rhymePlace = RhymePlace::None;
+    bool stanzaEnd = false; // a ci's first stanza (上阕) ends here: the next row stands apart
 };
 
 class Page {
@@ -61,7 +63,10 @@ class Page {
     // hint) and lays out the text the plain view shows of it, composed from the poem's parts
     // as the view composes them; term, where not empty, is marked red as the plain view
     // marks it.
-    Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &term);
+    // ciPattern: a ci's pattern the reader chose (reading::Known::pattern), -1 for the one
+    // that fits.
+    Page(const Poem &poem, const tone::CatalogueTones &tones, const QString &term,
+         int ciPattern = -1);
 
     // The text of the plain view, which the copy commands copy.
     const QString &plainText() const { return m_plainText; }

@@ -47,6 +47,7 @@ const QColor faultBackground(255, 224, 178);
 const QColor eitherColour(0, 128, 128);
 const QColor enteringColour(153, 51, 51);
 const QColor rhymeColour(0, 110, 60);
+const QColor rescueColour(30, 90, 200); // a 拗救: accepted, apart from the orange of a break
 
 QTextCharFormat rowFormat(const RowLook &row, qreal width) {
     QTextCharFormat format;
@@ -161,6 +162,7 @@ QTextCharFormat formatOf(const Cell &cell, const RowLook &row, qreal width) {
     format.setProperty(Reading, cell.reading);
     format.setProperty(Tone, tone::nameOf(cell.tone));
     format.setProperty(ToneColour, cell.fault                         ? faultColour
+                                   : cell.rescue                      ? rescueColour
                                    : cell.tone == tone::Class::Either ? eitherColour
                                                                       : toneColour);
     if (row.signs) {

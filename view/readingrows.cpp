@@ -77,6 +77,13 @@ std::vector<int> lineBreaks(const std::vector<readingpage::Cell> &cells, const C
     const int count = int(cells.size());
     const std::vector<CellBinding> bindings = bindingsOf(cells);
     std::vector<int> breaks;
+    // A ci's first stanza ends its row, with the marks after it.
+    int stanzaBreak = count;
+    for (int k = 0; k < count && stanzaBreak == count; ++k)
+        if (cells[size_t(k)].stanzaEnd)
+            for (int j = k + 1; j < count && stanzaBreak == count; ++j)
+                if (breakBefore(bindings, j) != BreakBefore::Never)
+                    stanzaBreak = j;
     int start = 0;
     while (start < count) {
         // The cells from start that fit; at least one, so that every row holds something.
@@ -85,6 +92,11 @@ std::vector<int> lineBreaks(const std::vector<readingpage::Cell> &cells, const C
         while (end < count && (end == start || used + widths.of(cells[size_t(end)]) <= width)) {
             used += widths.of(cells[size_t(end)]);
             ++end;
+        }
+        if (start < stanzaBreak && end >= stanzaBreak && stanzaBreak < count) {
+            breaks.push_back(stanzaBreak);
+            start = stanzaBreak;
+            continue;
         }
         if (end == count)
             break;

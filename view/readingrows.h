@@ -53,6 +53,7 @@ struct ColumnWidths {
 // Where a line goes on in a next row: the index of the first cell of every row after the
 // first, the label taking its width beside the first row. A row holds whole clauses where
 // it can; a clause wider than the row goes on where it must, never before a closing mark.
+// A row ends after the cell where a ci's first stanza ends (and the marks after it).
 std::vector<int> lineBreaks(const std::vector<readingpage::Cell> &cells, const ColumnWidths &widths,
                             qreal width, qreal labelWidth);
 

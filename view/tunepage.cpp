@@ -52,6 +52,15 @@ std::vector<Sentence> sentencesOf(const cipu::Pattern &p) {
     return out;
 }
 
+QString patternName(const cipu::Pattern &pattern, const cipu::Tables &tables) {
+    const cipu::Tune &tune = tables.tunes[size_t(pattern.tune)];
+    const bool several = std::count_if(tune.patterns.begin(), tune.patterns.end(), [&](int k) {
+                             return tables.patterns[size_t(k)].book == pattern.book;
+                         }) > 1;
+    const QString number = several ? QStringLiteral("（第%1体）").arg(pattern.number) : QString();
+    return cipu::patternTitle(pattern, tables) + number;
+}
+
 QString anchorOf(int pattern) {
     return QStringLiteral("pattern") + QString::number(pattern);
 }
@@ -63,13 +72,8 @@ QString html(const cipu::Tune &tune, const cipu::Tables &tables) {
             QStringLiteral("<p>又名：%1</p>").arg(tune.names.mid(1).join(u'、').toHtmlEscaped());
     for (size_t place = 0; place < tune.patterns.size(); ++place) {
         const cipu::Pattern &p = tables.patterns[size_t(tune.patterns[place])];
-        const bool several = std::count_if(tune.patterns.begin(), tune.patterns.end(), [&](int k) {
-                                 return tables.patterns[size_t(k)].book == p.book;
-                             }) > 1;
-        const QString number = several ? QStringLiteral("（第%1体）").arg(p.number) : QString();
-        page +=
-            QStringLiteral("<p><a name=\"%1\"></a><b>%2%3</b></p>")
-                .arg(anchorOf(int(place)), cipu::patternTitle(p, tables).toHtmlEscaped(), number);
+        page += QStringLiteral("<p><a name=\"%1\"></a><b>%2</b></p>")
+                    .arg(anchorOf(int(place)), patternName(p, tables).toHtmlEscaped());
         page += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
         for (const Sentence &s : sentencesOf(p)) {
             QString signs;

@@ -22,6 +22,10 @@ std::vector<Sentence> sentencesOf(const cipu::Pattern &pattern);
 // The anchor of the page at the tune's pattern of that place (from 0).
 QString anchorOf(int pattern);
 
+// A pattern's name as the page heads it: its title and, where its book gives the tune
+// several forms, its place among them ("钦定词谱 念奴娇 又一体，双调一百字（第2体）").
+QString patternName(const cipu::Pattern &pattern, const cipu::Tables &tables = cipu::builtIn());
+
 // The page: the tune's names and kind, then each pattern of 钦定词谱 and of 唐宋词格律 with
 // its title (and its place among the book's forms of the tune, where there are several)
 // and its sentences. HTML for a QTextBrowser.

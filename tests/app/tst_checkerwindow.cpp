@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -65,6 +66,7 @@ class TestCheckerWindow : public WindowFixture {
     void brokenToneSaysTheToneWanted();
     void rhymeOutOfGroupOffersTheGroup();
     void ciIsCheckedAgainstTheTuneChosen();
+    void ciIsCheckedAgainstThePatternChosen();
     void tuneTheBooksLackIsSaid();
     void textIsKeptBetweenRuns();
     void aDraggedSelectionCarriesItsCharacters();
@@ -165,6 +167,59 @@ void TestCheckerWindow::ciIsCheckedAgainstTheTuneChosen() {
     // The pattern's signs are laid out under the tones.
     const auto *result = Controls::find<QTextBrowser>(&window, "checkerResultView");
     QVERIFY(result->toPlainText().contains(QStringLiteral("念奴娇")));
+}
+
+// Within the tune, the pattern: 自动 takes the one that fits; one chosen from the list, in
+// the 词谱 window's order, is the one the ci is held to, and one of another length says so.
+void TestCheckerWindow::ciIsCheckedAgainstThePatternChosen() {
+    CheckerWindow window;
+    window.show();
+    type(window,
+         QStringLiteral("明月几时有，把酒问青天。不知天上宫阙，今夕是何年。我欲乘风归去，又恐琼楼"
+                        "玉宇，高处不胜寒。起舞弄清影，何似在人间。转朱阁，低绮户，照无眠。不应有恨"
+                        "，何事长向别时圆。人有悲欢离合，月有阴晴圆缺，此事古难全。但愿人长久，千里"
+                        "共婵娟。"));
+    auto *patterns = Controls::find<QComboBox>(&window, "checkerPatternBox");
+    QVERIFY(!patterns->isEnabled());
+    Controls::find<QComboBox>(&window, "checkerFormBox")->setCurrentText(QStringLiteral("词"));
+    QTest::keyClicks(Controls::find<QLineEdit>(&window, "checkerTuneFilterBox"),
+                     QStringLiteral("sdgt"));
+    QTRY_COMPARE(messageOf(window), QStringLiteral("按水调歌头检测"));
+    QVERIFY(patterns->isEnabled());
+    QCOMPARE(patterns->itemText(0), QStringLiteral("自动"));
+    // 钦定词谱's first form of 水调歌头, 毛滂's, comes first after 自动; 唐宋词格律's after
+    // those of 钦定词谱.
+    QVERIFY2(
+        patterns->itemText(1).startsWith(QStringLiteral("钦定词谱 水调歌头 正体，双调九十五字")),
+        qPrintable(patterns->itemText(1)));
+    const int longYuSheng = patterns->findText(
+        QStringLiteral("唐宋词格律 水调歌头 正体，双调九十五字"), Qt::MatchStartsWith);
+    QVERIFY(longYuSheng > 1);
+    const auto *result = Controls::find<QTextBrowser>(&window, "checkerResultView");
+    patterns->setCurrentIndex(longYuSheng);
+    QTRY_VERIFY2(result->toPlainText().contains(QStringLiteral("词谱：唐宋词格律 水调歌头 正体")),
+                 qPrintable(result->toPlainText()));
+    QCOMPARE(messageOf(window), QStringLiteral("按%1检测").arg(patterns->itemText(longYuSheng)));
+    QVERIFY(window.resultText().contains(QStringLiteral("míng yuè")));
+    // A form of other length is not forced on the ci.
+    int other = -1;
+    for (int k = 1; k < patterns->count() && other < 0; ++k)
+        if (!patterns->itemText(k).contains(QStringLiteral("九十五字")))
+            other = k;
+    QVERIFY(other > 0);
+    patterns->setCurrentIndex(other);
+    QTRY_VERIFY2(result->toPlainText().contains(QStringLiteral("所选")),
+                 qPrintable(result->toPlainText()));
+    QVERIFY(result->toPlainText().contains(QStringLiteral("未能对谱")));
+    // Back to 自动, and a new tune starts there.
+    patterns->setCurrentIndex(0);
+    QTRY_VERIFY(!result->toPlainText().contains(QStringLiteral("所选")));
+    auto *filter = Controls::find<QLineEdit>(&window, "checkerTuneFilterBox");
+    patterns->setCurrentIndex(longYuSheng);
+    filter->clear();
+    QTest::keyClicks(filter, QStringLiteral("nnj"));
+    QTRY_COMPARE(messageOf(window), QStringLiteral("按念奴娇检测"));
+    QCOMPARE(patterns->currentIndex(), 0);
 }
 
 void TestCheckerWindow::tuneTheBooksLackIsSaid() {

@@ -1,6 +1,8 @@
 // molan as a script runs it: --help and --version, an argument no mode takes, the analysis on
 // an output that cannot take it, the checking of one's own verse, the card's format and a
 // link that names no file.
+#include "catalogue/connection.h"
+#include "settings.h"
 #include "tests/common/fixture.h"
 #include "view/sharecard.h"
 
@@ -79,6 +81,8 @@ class TestCommandLine : public QObject {
     void argumentNoModeTakesIsRefused();
     void argumentNoModeTakesIsRefusedWithoutADisplay_data();
     void argumentNoModeTakesIsRefusedWithoutADisplay();
+    void earlyVerseHasNoRhymeBookVerdict_data();
+    void earlyVerseHasNoRhymeBookVerdict();
     void analysisThatCannotBeWrittenFails_data();
     void analysisThatCannotBeWrittenFails();
     void checkReadsTheVerseOfAFile_data();
@@ -87,6 +91,7 @@ class TestCommandLine : public QObject {
     void checkOfAFileItCannotReadFails();
     void checkTakesAFormOrATune_data();
     void checkTakesAFormOrATune();
+    void checkTakesAPatternOfTheTune();
     void checkRefusesAFormOrTuneItLacks_data();
     void checkRefusesAFormOrTuneItLacks();
     void cardIsWrittenInTheFormatItsNameAsks_data();
@@ -191,6 +196,42 @@ void TestCommandLine::argumentNoModeTakesIsRefusedWithoutADisplay() {
 
 // Outputs of about 2, 4, 6 and 13 KB: below the stream's buffer, the full device fails only
 // at the flush; above it, in a write.
+// 诗经, 楚辞 and 曹操 rhyme by the sounds of their own age: --analyse gives their readings and
+// tones, and no 平水韵 group, 出韵 or 换韵.
+void TestCommandLine::earlyVerseHasNoRhymeBookVerdict_data() {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("诗经") << QStringLiteral("关雎");
+    QTest::newRow("楚辞") << QStringLiteral("山鬼");
+    QTest::newRow("曹操") << QStringLiteral("短歌行");
+}
+
+void TestCommandLine::earlyVerseHasNoRhymeBookVerdict() {
+    QFETCH(QString, title);
+    Connection index(m_dir->filePath(QStringLiteral("sici.idb")));
+    index.setEncryptionKey(settings::catalogueKey);
+    const QString id =
+        fixture::rows(index, "select id from sici where tm = '" + fixture::gbk(title) + "'")
+            .value(0);
+    QVERIFY(!id.isEmpty());
+    const Run run = molan(m_dir->path(), {"--analyse", id});
+    QCOMPARE(run.status, 0);
+    const QJsonObject work = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(work.value("title").toString(), title);
+    QCOMPARE(work.value("before_tang").toBool(), true);
+    QVERIFY(work.value("rhyme_group").isNull());
+    QVERIFY2(work.value("summary").toString().contains(QStringLiteral("不以平水韵论")),
+             run.out.constData());
+    const QJsonArray lines = work.value("lines").toArray();
+    QVERIFY(!lines.isEmpty());
+    for (const QJsonValue &line : lines) {
+        QVERIFY(line.toObject().value("rhyme").isNull());
+        for (const QJsonValue &c : line.toObject().value("chars").toArray()) {
+            QVERIFY(!c.toObject().value("pinyin").toString().isEmpty());
+            QVERIFY(!c.toObject().value("tone").toString().isEmpty());
+        }
+    }
+}
+
 void TestCommandLine::analysisThatCannotBeWrittenFails_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("redirect");
@@ -441,6 +482,26 @@ void TestCommandLine::checkTakesAFormOrATune() {
         QVERIFY(work.value("pattern").isObject());
 }
 
+// --pattern N holds the ci to the tune's pattern N, as the 词谱 window lists them: 赤壁怀古
+// fits a 又一体 of 念奴娇, and is held to the first form of 钦定词谱 when asked.
+void TestCommandLine::checkTakesAPatternOfTheTune() {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("verse.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(redCliff) == redCliff.size());
+    file.close();
+    const auto patternOf = [&](const QStringList &options) {
+        const Run run = molan(
+            folder.path(), QStringList{"--check", file.fileName(), "--tune", "念奴娇"} + options);
+        return QJsonDocument::fromJson(run.out).object().value("pattern").toObject();
+    };
+    const QJsonObject fitting = patternOf({});
+    QCOMPARE(fitting.value("name").toString(), QStringLiteral("念奴娇 又一体"));
+    const QJsonObject first = patternOf({"--pattern", "1"});
+    QCOMPARE(first.value("book").toString(), QStringLiteral("钦定词谱"));
+    QCOMPARE(first.value("name").toString(), QStringLiteral("念奴娇 正体"));
+    QCOMPARE(first.value("length").toInt(), 100);
+}
+
 void TestCommandLine::checkRefusesAFormOrTuneItLacks_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("line");
@@ -448,6 +509,12 @@ void TestCommandLine::checkRefusesAFormOrTuneItLacks_data() {
     QTest::newRow("a tune the books lack") << QStringList{"--tune", "无此调"} << "no tune 无此调";
     QTest::newRow("an option it lacks") << QStringList{"--pattern", "1"} << "usage";
     QTest::newRow("an option without its value") << QStringList{"--form"} << "usage";
+    QTest::newRow("a pattern the tune lacks")
+        << QStringList{"--tune", "念奴娇", "--pattern", "99"} << "no pattern 99 of 念奴娇";
+    QTest::newRow("a pattern that is no number")
+        << QStringList{"--tune", "念奴娇", "--pattern", "正体"} << "no pattern 正体 of 念奴娇";
+    QTest::newRow("a pattern without a tune")
+        << QStringList{"--form", "五绝", "--pattern", "1"} << "usage";
 }
 
 // A form or tune it cannot hold the verse to fails with one line that says so.

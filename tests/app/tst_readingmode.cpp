@@ -34,6 +34,7 @@ struct ShownLine {
     QString readings;   // the readings, separated by spaces
     QString tones;      // per character: 平, 仄 or _
     QString faults;     // the characters marked as breaking the patterns
+    QString rescues;    // the characters whose note names a 拗救
     QString red;        // the characters marked red
     int rows = 0;       // rows of characters the line takes
 };
@@ -57,6 +58,8 @@ QList<ShownLine> shownLines(QTextDocument *document) {
             line.tones += cell.tone.isEmpty() ? QStringLiteral("_") : cell.tone;
             if (cell.marked)
                 line.faults += cell.character;
+            if (cell.toolTip.startsWith(QStringLiteral("拗救")))
+                line.rescues += cell.character;
             if (cell.red)
                 line.red += cell.character;
         }
@@ -563,8 +566,9 @@ void TestReadingMode::linesTheViewNormalisesHaveReadings() {
 }
 
 // A variant note inside a line of a 五绝 is shown as it is, without readings, tones or
-// marks, and the line is five characters long for the patterns: the one mark is the one
-// teachers point out in 登乐游原 (向晚意不适: 晚 and 不, 2nd and 4th, both oblique).
+// marks, and the line is five characters long for the patterns: 向晚意不适 (晚 and 不, 2nd
+// and 4th, both oblique) is the 拗 王力's 诗词格律 shows answered by 驱车登古原's level
+// 登 (对句相救), no break but a 拗救 of its own.
 void TestReadingMode::notesInTheVerseAreNotRead() {
     useCatalogueWithReadingWorks();
     if (QTest::currentTestFailed())
@@ -578,11 +582,14 @@ void TestReadingMode::notesInTheVerseAreNotRead() {
     // The note's characters take their places in the work's tones, but show none.
     QCOMPARE(lines[1].tones, QStringLiteral("仄仄仄仄仄_________平平平仄平_"));
     QCOMPARE(lines[2].tones, QStringLiteral("仄平平仄仄_仄仄仄平平_"));
-    QCOMPARE(lines[1].faults, QStringLiteral("不"));
+    QCOMPARE(lines[1].faults, QString());
+    QCOMPARE(lines[1].rescues, QStringLiteral("不登"));
     QCOMPARE(lines[2].faults, QString());
+    QCOMPARE(lines[2].rescues, QString());
     const QString text = ui(*w).poemView->toPlainText();
-    QVERIFY2(text.contains("五绝 · 十三元韵 · 首句不入韵 · 不合律处1"), qPrintable(text));
+    QVERIFY2(text.contains("五绝 · 十三元韵 · 首句不入韵 · 合律 · 拗救1处"), qPrintable(text));
     QVERIFY(text.contains("孤平"));
+    QVERIFY(text.contains(QStringLiteral("蓝色处为拗救")));
     QVERIFY(ui(*w).poemView->accessibleDescription().contains(
         "（xiàng wǎn yì bù shì（一作：意不惬）， qū chē dēng gǔ yuán。）"));
 }

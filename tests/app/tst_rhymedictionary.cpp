@@ -115,30 +115,30 @@ void TestRhymeDictionary::anyCharacterCanBeTyped() {
 
 void TestRhymeDictionary::theGroupsCharactersTheCatalogueRhymesOnComeFirst() {
     Controls::find<QAction>(w.get(), "rhymeAction")->trigger();
-    part<QLineEdit>("rhymeCharacterBox")->setText(QStringLiteral("霜"));
+    part<QLineEdit>("rhymeCharacterBox")->setText(QStringLiteral("哀"));
     QListWidget *list = part<QListWidget>("rhymeGroupCharacters");
-    // 霜 and 乡 end lines of 静夜思: they come before characters no poem of the fixture
-    // rhymes on, and say how many poems rhyme on them.
+    // 哀 and 回 end lines of 登高, a 七律 rhymed in 十灰: they come before characters no
+    // regulated poem of the fixture rhymes on, and say how many poems rhyme on them.
     const QStringList shown = items(list);
     QVERIFY(shown.size() > 100);
-    const int shuang = int(shown.indexOf(QStringLiteral("霜")));
-    QVERIFY(shuang >= 0);
-    QVERIFY(!list->item(shuang)->toolTip().isEmpty());
+    const int rhymed = int(shown.indexOf(QStringLiteral("哀")));
+    QVERIFY(rhymed >= 0);
+    QVERIFY(!list->item(rhymed)->toolTip().isEmpty());
     int firstUnused = 0;
     while (firstUnused < list->count() && !list->item(firstUnused)->toolTip().isEmpty())
         ++firstUnused;
-    QVERIFY(shuang < firstUnused);
-    QVERIFY(int(shown.indexOf(QStringLiteral("乡"))) < firstUnused);
+    QVERIFY(rhymed < firstUnused);
+    QVERIFY(int(shown.indexOf(QStringLiteral("回"))) < firstUnused);
     for (int i = firstUnused; i < list->count(); ++i)
         QVERIFY(list->item(i)->toolTip().isEmpty());
     // Choosing a character of the list looks it up.
-    emit list->itemActivated(list->item(shuang == 0 ? 1 : 0));
-    QVERIFY(part<QLineEdit>("rhymeCharacterBox")->text() != QStringLiteral("霜"));
+    emit list->itemActivated(list->item(rhymed == 0 ? 1 : 0));
+    QVERIFY(part<QLineEdit>("rhymeCharacterBox")->text() != QStringLiteral("哀"));
 }
 
 void TestRhymeDictionary::sameRhymePoemsGoToTheResultList() {
     Controls::find<QAction>(w.get(), "rhymeAction")->trigger();
-    part<QLineEdit>("rhymeCharacterBox")->setText(QStringLiteral("霜"));
+    part<QLineEdit>("rhymeCharacterBox")->setText(QStringLiteral("哀"));
     QCOMPARE(fixture::answerBoxes([] { part<QPushButton>("sameRhymeButton")->click(); }),
              QStringList());
     ListModel *results = ui(*w).resultGrid->listModel();
@@ -146,7 +146,9 @@ void TestRhymeDictionary::sameRhymePoemsGoToTheResultList() {
     QStringList ids;
     for (int row = 0; row < results->rowCount(); ++row)
         ids.append(QString::fromLatin1(results->rawValue(row, 0)));
-    QVERIFY2(ids.contains(QStringLiteral("1")), qPrintable(ids.join(u' ')));
+    QVERIFY2(ids.contains(QStringLiteral("3")), qPrintable(ids.join(u' ')));
+    // 静夜思 rhymes in 七阳 too, but as old-style verse: no regulated poem of the group.
+    QVERIFY(!ids.contains(QStringLiteral("1")));
     // A group no poem of the fixture rhymes in: said, the list left as it was.
     part<QLineEdit>("rhymeCharacterBox")->setText(QStringLiteral("咸"));
     const QStringList boxes =

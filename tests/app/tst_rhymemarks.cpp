@@ -38,6 +38,8 @@ const char rhymeWorks[] = R"([
                  "香雾云鬟湿，清辉玉臂寒。", "何时倚虚幌，双照泪痕干。"]},
  {"author": "佚名", "title": "问归", "tags": ["古诗"],
   "paragraphs": ["春风吹柳绿，细雨润花新。", "客言“在明春”。明朝花落去，又见一年秋。"]},
+ {"author": "佚名", "title": "采荇", "tags": ["古诗"],
+  "paragraphs": ["关关雎鸠，在河之洲。窈窕淑女，君子好逑。", "参差荇菜，左右流之。窈窕淑女，寤寐求之。"]},
  {"author": "杜甫", "title": "春望", "tags": ["五言律诗"],
   "paragraphs": ["国破山河在，城春草木深。", "感时花溅泪，恨别鸟惊心。",
                  "烽火连三月，家书抵万金。", "白头搔更短，浑欲不胜簪。"]}
@@ -108,6 +110,8 @@ class TestRhymeMarks : public WindowFixture {
     void huangHeLouBreaksInItsFirstAndFourthLines();
     void anEitherToneRhymeTakesTheLevelReading();
     void ciShowsItsSectionsAndWhereTheRhymeChanges();
+    void aRhymeBeforeAParticleHasItsGroupUnderIt();
+    void shijingShowsReadingsAndNoRhymeBookVerdict();
     void thePageShowsWhatAnalysePrints_data();
     void thePageShowsWhatAnalysePrints();
 
@@ -244,6 +248,39 @@ void TestRhymeMarks::ciShowsItsSectionsAndWhereTheRhymeChanges() {
     QCOMPARE(lines[1][4].under, QStringLiteral("第十二部\n换韵"));
     QCOMPARE(find(lines, QStringLiteral("程"))->under, QStringLiteral("第十一部\n换韵"));
     QVERIFY(ui(*w).poemView->toPlainText().contains(QStringLiteral("词林正韵第十七部 · 换韵3次")));
+}
+
+// 左右流之 / 寤寐求之: the rhyme is 流 and 求 (十一尤, with 鸠 洲 逑), the particle 之 after
+// them is none; the group stands under the rhyme, not under the line's last character.
+void TestRhymeMarks::aRhymeBeforeAParticleHasItsGroupUnderIt() {
+    show(QStringLiteral("采荇"));
+    const QList<QList<ShownChar>> lines = shownLines(ui(*w).poemView->document());
+    QCOMPARE(lines.size(), 2);
+    const QList<ShownChar> &second = lines[1];
+    QStringList under;
+    for (const ShownChar &c : second)
+        if (!c.under.isEmpty() && c.under != u"入") // 淑 is of the entering tone
+            under.append(c.character + u':' + c.under);
+    QCOMPARE(under, (QStringList{u"流:十一尤"_qs, u"求:十一尤"_qs}));
+    QVERIFY(!ui(*w).poemView->toPlainText().contains(QStringLiteral("换韵")));
+}
+
+// The fixture's 关雎 (诗经, 先秦): readings and tones under every character, no group, no 换韵.
+void TestRhymeMarks::shijingShowsReadingsAndNoRhymeBookVerdict() {
+    show(QStringLiteral("关雎"));
+    const QList<QList<ShownChar>> lines = shownLines(ui(*w).poemView->document());
+    QVERIFY(!lines.isEmpty());
+    for (const QList<ShownChar> &line : lines)
+        for (const ShownChar &c : line) {
+            if (c.character.size() != 1 || c.character.front().script() != QChar::Script_Han)
+                continue;
+            QVERIFY2(!c.reading.isEmpty() && !c.tone.isEmpty(), qPrintable(c.character));
+            QVERIFY2(c.under.isEmpty() || c.under == u"入", qPrintable(c.character + c.under));
+        }
+    const QString text = ui(*w).poemView->toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("唐以前作品，不以平水韵论")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("换韵")));
+    QVERIFY(!text.contains(QStringLiteral("韵脚下注韵部")));
 }
 
 void TestRhymeMarks::thePageShowsWhatAnalysePrints_data() {

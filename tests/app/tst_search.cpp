@@ -715,7 +715,7 @@ void TestSearch::eachSectionComesFromItsOwnColumn() {
     QCOMPARE(
         ui(*w).poemView->toPlainText(),
         QStringLiteral(
-            "【标题】：静夜思\n【作者】：李白\n【朝代】：唐\n【体裁】：五绝\n【类别】：记景\n\n"
+            "【标题】：静夜思\n【作者】：李白\n【朝代】：唐\n【体裁】：五古\n【类别】：记景\n\n"
             "床前明月光，疑是地上霜。\n举头望明月，低头思故乡。\n\n"
             "【注释】\n注释一句\n\n【译文】\n译文一句\n\n【赏析】\n赏析一句\n\n"
             "【作者小传】李白，字太白，号\"青莲居士\"。"));

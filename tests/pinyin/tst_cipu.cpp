@@ -68,9 +68,13 @@ class TestCipu : public QObject {
     void departures();
     void missingCharacterIsNamedNotForced();
     void lengthNoPatternHas();
+    void sentencesCutAgainstEveryFormFitNone();
     void kinTuneOfTheSameName();
     void verseLeavesNotesOut();
     void rhymePlaces();
+    void aFurtherFormTakesTheFirstFormsEither();
+    void stanzaBreak_data();
+    void stanzaBreak();
     void chineseNumbers_data();
     void chineseNumbers();
     void tuneIndexFinds_data();
@@ -240,10 +244,11 @@ void TestCipu::fewestDeparturesWin() {
     QCOMPARE(cipu::patternTitle(*fit.pattern),
              QStringLiteral("钦定词谱 念奴娇 又一体，双调一百字"));
 
-    // Three characters turned the other way depart, wherever a pattern asks for them.
+    // Three characters turned the other way depart, wherever a pattern asks for them (the
+    // signs the ci is held to: this form's, with 中 where the book's first form has it).
     int turned = 0;
     for (size_t i = 0; i < tones.size() && turned < 3; ++i) {
-        if (su->signs[qsizetype(i)] == cipu::level) {
+        if (su->judgedSigns[qsizetype(i)] == cipu::level) {
             tones[i] = Tone::Oblique;
             ++turned;
         }
@@ -324,6 +329,26 @@ void TestCipu::lengthNoPatternHas() {
              cipu::Fit::Kind::NoPattern);
 }
 
+void TestCipu::sentencesCutAgainstEveryFormFitNone() {
+    // 李清照's 如梦令 cut after every second character ends most of its sentences where no
+    // form of the tune does: it is held to none, and says why.
+    QString cut;
+    const QString text = QStringLiteral("昨夜雨疏风骤浓睡不消残酒试问卷帘人却道海棠依旧知否知否"
+                                        "应是绿肥红瘦");
+    for (qsizetype k = 0; k < text.size(); k += 2)
+        cut += text.mid(k, 2) + QStringLiteral("，");
+    const cipu::Verse verse = cipu::verseOf(cut);
+    const cipu::Fit fit = cipu::fit(&tune(QStringLiteral("如梦令")), verse, {});
+    QVERIFY(fit.kind != cipu::Fit::Kind::Matched);
+    QVERIFY(fit.unlikeCuts > 3);
+    QVERIFY2(cipu::summary(fit, verse).contains(QStringLiteral("断句与此词多不合")),
+             qPrintable(cipu::summary(fit, verse)));
+    // The same text typed without punctuation tells nothing by its cuts: it fits.
+    const cipu::Fit plain = cipu::fit(&tune(QStringLiteral("如梦令")), cipu::verseOf(text), {});
+    QCOMPARE(plain.kind, cipu::Fit::Kind::Matched);
+    QCOMPARE(plain.unlikeCuts, 0);
+}
+
 void TestCipu::kinTuneOfTheSameName() {
     // 李煜's 浪淘沙 (54 characters) is of 浪淘沙令; the books' 浪淘沙 is the Tang quatrain.
     const cipu::Verse verse = cipu::verseOf(QStringLiteral(
@@ -388,6 +413,123 @@ void TestCipu::rhymePlaces() {
     QVERIFY(
         cipu::rhymePlaces(cipu::fit(&tune(QStringLiteral("如梦令")), short_, {}), short_, groups)
             .empty());
+}
+
+void TestCipu::aFurtherFormTakesTheFirstFormsEither() {
+    // 钦定词谱's 水调歌头: its first form (毛滂) opens 中中中中仄，中仄仄平平; 苏轼's form is
+    // printed with the tones of 明月几时有，把酒问青天. The ci is held to 苏轼's form with the
+    // first form's 中; the book's signs stay as printed.
+    const cipu::Pattern *first = nullptr, *su = nullptr;
+    for (int k : tune(QStringLiteral("水调歌头")).patterns) {
+        const cipu::Pattern &p = tables().patterns[size_t(k)];
+        if (p.book != cipu::Book::QinDing)
+            continue;
+        if (p.number == 1)
+            first = &p;
+        if (p.example.startsWith(QStringLiteral("明月几时有")))
+            su = &p;
+    }
+    QVERIFY(first && su);
+    QCOMPARE(first->signs.left(10), QStringLiteral("中中中中仄中仄仄平平"));
+    QCOMPARE(first->judgedSigns, first->signs);
+    QCOMPARE(su->signs.left(10), QStringLiteral("平仄仄平仄仄仄仄平平"));
+    QCOMPARE(su->judgedSigns.left(10), QStringLiteral("中中中中仄中仄仄平平"));
+    // 唐宋词格律 marks its own.
+    for (int k : tune(QStringLiteral("水调歌头")).patterns)
+        if (tables().patterns[size_t(k)].book == cipu::Book::LongYuSheng)
+            QCOMPARE(tables().patterns[size_t(k)].judgedSigns, tables().patterns[size_t(k)].signs);
+    // 明月几时有 read as 平仄仄平仄 keeps the form either way; 仄仄平平仄 departs from the book's
+    // print, not from the form.
+    const cipu::Verse verse = cipu::verseOf(su->example);
+    std::vector<Tone> tones = tonesOfSigns(su->signs);
+    tones[0] = Tone::Oblique;
+    tones[2] = Tone::Level;
+    const cipu::Fit fit = cipu::fit(&tune(QStringLiteral("水调歌头")), verse, tones);
+    QCOMPARE(fit.kind, cipu::Fit::Kind::Matched);
+    QVERIFY(!fit.departs[0] && !fit.departs[2]);
+}
+
+void TestCipu::stanzaBreak_data() {
+    // The books' patterns by their example ci, and where school editions and the books end
+    // the first stanza (上阕) of that ci; a 单调 has none.
+    QTest::addColumn<QString>("tune");
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QString>("firstStanzaEnds");
+    QTest::addColumn<int>("length");
+    QTest::newRow("水调歌头") << "水调歌头"
+                              << "明月几时有"
+                              << "何似在人间" << 48;
+    QTest::newRow("清平乐, 换韵 at the break") << "清平乐"
+                                               << "别来春半"
+                                               << "拂了一身还满" << 22;
+    QTest::newRow("念奴娇") << "念奴娇"
+                            << "大江东去"
+                            << "一时多少豪杰" << 49;
+    QTest::newRow("菩萨蛮, four rhymes") << "菩萨蛮"
+                                         << "平林漠漠"
+                                         << "有人楼上愁" << 24;
+    QTest::newRow("忆秦娥, shorter above") << "忆秦娥"
+                                           << "箫声咽"
+                                           << "灞陵伤别" << 21;
+    QTest::newRow("定风波") << "定风波"
+                            << "暖日闲窗"
+                            << "玉闺深掩过年华" << 30;
+    QTest::newRow("雨霖铃") << "雨霖铃"
+                            << "寒蝉凄切"
+                            << "楚天阔" << 51;
+    // The book's example reads 扇影风 for 扇底风.
+    QTest::newRow("鹧鸪天") << "鹧鸪天"
+                            << "彩袖殷勤"
+                            << "歌尽桃花扇影风" << 28;
+    QTest::newRow("破阵子") << "破阵子"
+                            << "醉里挑灯"
+                            << "沙场秋点兵" << 31;
+    QTest::newRow("满江红") << "满江红"
+                            << "暮雨初收"
+                            << "伤漂泊" << 47;
+    QTest::newRow("沁园春") << "沁园春"
+                            << "孤鹤归飞"
+                            << "点鬓霜新" << 56;
+    QTest::newRow("声声慢") << "声声慢"
+                            << "寻寻觅觅"
+                            << "却是旧时相识" << 49;
+    QTest::newRow("最高楼, 换头 in another rhyme") << "最高楼"
+                                                   << "长安道"
+                                                   << "更吟诗" << 36;
+    QTest::newRow("洞仙歌") << "洞仙歌"
+                            << "冰肌玉骨"
+                            << "钗横鬓乱" << 34;
+    QTest::newRow("江城子 twice 35") << "江城子"
+                                     << "十年生死"
+                                     << "鬓如霜" << 35;
+    QTest::newRow("如梦令, 单调") << "如梦令"
+                                  << "曲台"
+                                  << "" << 0;
+    QTest::newRow("十六字令, 单调") << "十六字令"
+                                    << "归"
+                                    << "" << 0;
+}
+
+void TestCipu::stanzaBreak() {
+    QFETCH(QString, tune);
+    QFETCH(QString, example);
+    QFETCH(QString, firstStanzaEnds);
+    QFETCH(int, length);
+    const cipu::Pattern *found = nullptr;
+    for (int k : ::tune(tune).patterns)
+        if (!found && tables().patterns[size_t(k)].example.startsWith(example))
+            found = &tables().patterns[size_t(k)];
+    if (!found && length == 0) // a 单调: any of its patterns
+        found = &tables().patterns[size_t(::tune(tune).patterns.front())];
+    QVERIFY2(found, qPrintable(example));
+    const int end = tables().stanzaEndOf(*found);
+    if (length == 0) {
+        QCOMPARE(end, -1);
+        return;
+    }
+    const QString verse = cipu::verseOf(found->example).characters;
+    QCOMPARE(end + 1, length);
+    QVERIFY2(verse.left(length).endsWith(firstStanzaEnds), qPrintable(verse.left(length)));
 }
 
 void TestCipu::chineseNumbers_data() {

@@ -65,6 +65,8 @@ class TestBuilder : public QObject {
     void numberedFilesSortByNumber();
     void genreRules_data();
     void genreRules();
+    void genreReadsTheTextAsTheCatalogueKeepsIt_data();
+    void genreReadsTheTextAsTheCatalogueKeepsIt();
     void regulatedTones_data();
     void regulatedTones();
     void categoryByPrecedence_data();
@@ -87,10 +89,10 @@ void TestBuilder::initTestCase() {
 
 void TestBuilder::worksInSourceOrderWithTheirShape() {
     const QStringList expected = {
-        QStringLiteral("1|静夜思|李白|唐|五绝|记景"),
+        QStringLiteral("1|静夜思|李白|唐|五古|记景"),
         QStringLiteral("2|送友人|李白|唐|五律|送别"),
         QStringLiteral("3|登高|杜甫|唐|七律|记游"),
-        QStringLiteral("4|春晓 \"其一\"|孟'浩然|唐|五绝|记时"),
+        QStringLiteral("4|春晓 \"其一\"|孟'浩然|唐|五古|记时"),
         QStringLiteral("5|O'Hara 的“明月”|无名'氏|唐|杂言|记景"),
         QStringLiteral("6|将进酒|李白|唐|乐府|"),
         QStringLiteral("7|出塞|王昌龄|唐|七绝|边塞"),
@@ -546,16 +548,61 @@ void TestBuilder::genreRules_data() {
     loose.replace(QStringLiteral("平平○仄仄，平仄仄平平。"),
                   QStringLiteral("仄仄平平仄，平平仄仄平。"));
     const QStringList none;
-    QTest::newRow("五绝") << poem << "" << five4 << none << ""
+    // Poems of a regulated form's shape: the form their text keeps, as the reading mode
+    // reads it (梅花, 清明, 春望, 登高, 省试湘灵鼓瑟), the rhyme book's tones before the
+    // data set's marks.
+    const QString meiHua = QStringLiteral("墙角数枝梅，凌寒独自开。遥知不是雪，为有暗香来。");
+    const QString qingMing =
+        QStringLiteral("清明时节雨纷纷，路上行人欲断魂。借问酒家何处有，牧童遥指杏花村。");
+    const QString chunWang = QStringLiteral("国破山河在，城春草木深。感时花溅泪，恨别鸟惊心。"
+                                            "烽火连三月，家书抵万金。白头搔更短，浑欲不胜簪。");
+    const QString dengGao1 =
+        QStringLiteral("风急天高猿啸哀，渚清沙白鸟飞回。无边落木萧萧下，不尽长江滚滚来。");
+    const QString dengGao2 =
+        QStringLiteral("万里悲秋常作客，百年多病独登台。艰难苦恨繁霜鬓，潦倒新停浊酒杯。");
+    const QString xiangLing = QStringLiteral("善鼓云和瑟，常闻帝子灵。冯夷空自舞，楚客不堪听。"
+                                             "苦调凄金石，清音入杳冥。苍梧来怨慕，白芷动芳馨。"
+                                             "流水传潇浦，悲风过洞庭。曲终人不见，江上数峰青。");
+    QTest::newRow("五绝") << poem << "" << meiHua << none << ""
                           << "五绝";
-    QTest::newRow("七绝") << poem << "" << seven4 << none << ""
+    QTest::newRow("七绝") << poem << "" << qingMing << none << ""
                           << "七绝";
-    QTest::newRow("五律") << poem << "" << five4 + five4 << none << ""
+    QTest::newRow("五律") << poem << "" << chunWang << none << ""
                           << "五律";
-    QTest::newRow("七律, lines broken") << poem << "" << seven4 + "\r\n" + seven4 << none << ""
+    QTest::newRow("七律, lines broken") << poem << "" << dengGao1 + "\r\n" + dengGao2 << none << ""
                                         << "七律";
-    QTest::newRow("五排 by its tones")
-        << poem << "" << five4 + five4 + five4 << none << regular << "五排";
+    QTest::newRow("五排 by its tones") << poem << "" << xiangLing << none << regular << "五排";
+    // Of a 绝's or a 律's shape, unlabelled, but not held to the patterns: old-style verse
+    // of its line length, as the reading mode calls 静夜思 a 古绝 and 望岳 a 五古.
+    QTest::newRow("静夜思: 五古") << poem << ""
+                                  << QStringLiteral(
+                                         "床前明月光，疑是地上霜。举头望明月，低头思故乡。")
+                                  << none << ""
+                                  << "五古";
+    QTest::newRow("鹿柴, rhymed oblique: 五古")
+        << poem << "" << QStringLiteral("空山不见人，但闻人语响。返景入深林，复照青苔上。") << none
+        << ""
+        << "五古";
+    QTest::newRow("望岳: 五古") << poem << ""
+                                << QStringLiteral(
+                                       "岱宗夫如何？齐鲁青未了。造化钟神秀，阴阳割昏晓。"
+                                       "荡胸生曾云，决眦入归鸟。会当凌绝顶，一览众山小。")
+                                << none << ""
+                                << "五古";
+    // Sixteen lines rhymed in one level group, twelve of them clean: fewer than a 排律 keeps.
+    QTest::newRow("南涧中题: 五古")
+        << poem << ""
+        << QStringLiteral("秋气集南涧，独游亭午时。回风一萧瑟，林影久参差。始至若有得，"
+                          "稍深遂忘疲。羁禽响幽谷，寒藻舞沦漪。去国魂已游，怀人泪空垂。"
+                          "孤生易为感，失路少所宜。索寞竟何事，徘徊只自知。谁为后来者，"
+                          "当与此心期。")
+        << none << ""
+        << "五古";
+    QTest::newRow("七古 of four lines: 七古") << poem << "" << seven4 << none << ""
+                                              << "七古";
+    QTest::newRow("labelled 五绝: the label")
+        << poem << "" << seven4 << QStringList{"五言绝句"} << ""
+        << "五绝";
     QTest::newRow("五古: tones not regulated")
         << poem << "" << five4 + five4 + five4 << none << loose << "五古";
     QTest::newRow("五古: tones unknown") << poem << "" << five4 + five4 + five4 << none << ""
@@ -616,6 +663,44 @@ void TestBuilder::genreRules() {
     QFETCH(QString, strains);
     QFETCH(QString, genre);
     QCOMPARE(genreOf({static_cast<WorkKind>(kind), title, text, tags, strains}), genre);
+}
+
+// The reading mode reads the text the catalogue keeps, so the genre does: a character
+// GBK lacks is kept in its standard form where it has one (𪩘 as 巘), else as □, which
+// cuts its line; the data set's text is read then. Where a bracket or a character the
+// reading does not take cuts that too, the shape alone decides, the marks a 排律.
+void TestBuilder::genreReadsTheTextAsTheCatalogueKeepsIt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("genre");
+    // 孙觌 艮庵: ten lines rhymed in 十三元 that break 对 and 二四六 at will.
+    const QString genAn = QStringLiteral("高人擅一壑，青山独当门。拄笏坐终日，似与若人言。"
+                                         "微云抱𪩘出，细溜触石喧。绝壁挂夜斗，曾甍上朝暾。"
+                                         "更探东篱菊，共尽北海尊。");
+    QString genAnStored = genAn;
+    genAnStored.replace(QStringLiteral("𪩘"), QStringLiteral("巘"));
+    QTest::newRow("艮庵, 𪩘 kept as 巘: 五古") << genAn << genAnStored << "五古";
+    const QString xiangLing = QStringLiteral("善鼓云和瑟，常闻帝子灵。冯夷空自舞，楚客不堪听。"
+                                             "苦调凄金石，清音入杳冥。苍梧来怨慕，白芷动芳馨。"
+                                             "流水传潇浦，悲风过洞庭。曲终人不见，江上数峰青。");
+    QString cut = xiangLing;
+    cut.replace(QStringLiteral("潇"), QStringLiteral("□"));
+    QTest::newRow("a 排律 with a character GBK lacks: 五排") << xiangLing << cut << "五排";
+    QTest::newRow("a 排律's shape cut by 𪩘: 五古")
+        << QString(xiangLing).replace(u'潇', QStringLiteral("𪩘")) << ""
+        << "五古";
+    QTest::newRow("a 排律's shape cut by a bracket: 五古")
+        << QString(xiangLing).replace(QStringLiteral("潇浦"), QStringLiteral("[潇]浦")) << ""
+        << "五古";
+    QTest::newRow("a 绝's shape cut by □: 五绝")
+        << xiangLing.left(24) << QString(xiangLing.left(24)).replace(u'冯', u'□') << "五绝";
+}
+
+void TestBuilder::genreReadsTheTextAsTheCatalogueKeepsIt() {
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QFETCH(QString, genre);
+    QCOMPARE(genreOf({WorkKind::Poem, {}, text, {}, {}}, stored), genre);
 }
 
 void TestBuilder::regulatedTones_data() {

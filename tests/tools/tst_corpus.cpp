@@ -370,7 +370,12 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
                            tagged(work("楊萬里", "小池", {"泉眼無聲惜細流，樹陰照水愛晴柔。"}),
                                   {QStringLiteral("小学古诗")}),
                            tagged(work("楊萬里", "湖上", {"湖上湖邊皆是春，春風吹水水無塵。"}),
-                                  {QStringLiteral("西湖")})});
+                                  {QStringLiteral("西湖")}),
+                           work("朱熹", "春日", {"勝日尋芳泗水濱，無邊光景一時新。"}),
+                           work("朱熹", "觀書有感", {"半畝方塘一鑑開，天光雲影共徘徊。"}),
+                           work("朱熹", "泛舟", {"昨夜江邊春水生，艨艟巨艦一毛輕。"}),
+                           tagged(work("朱熹", "偶成", {"少年易老學難成，一寸光陰不可輕。"}),
+                                  {QStringLiteral("古诗三百首")})});
     m_choicesData->append(
         QStringLiteral("songci/ci.song.0.json"),
         {work("柳永", "雨霖铃", {"寒蝉凄切，对长亭晚，骤雨初歇。"}, "rhythmic"),
@@ -397,7 +402,8 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
                            rankEntry("劉克", "馬上", 99999), rankEntry("韓駒", "馬上", 99999),
                            rankEntry("李彭", "馬上", 99999), rankEntry("陸游", "示兒", 999),
                            rankEntry("陸游", "示兒", 999), rankEntry("楊萬里", "小池", 999),
-                           rankEntry("楊萬里", "湖上", 999)});
+                           rankEntry("楊萬里", "湖上", 999), rankEntry("朱熹", "春日", 999),
+                           rankEntry("朱熹", "觀書有感", 9999), rankEntry("朱熹", "泛舟", 99999)});
     m_choicesData->append(QStringLiteral("rank/ci/ci.song.rank.1000.json"),
                           {rankEntry("柳永", "雨霖铃", 9999, "rhythmic"),
                            rankEntry("柳永", "雨霖铃", 9999, "rhythmic"),
@@ -462,6 +468,15 @@ void TestCorpus::fameOfSharedSearchesAndChoices_data() {
         << listed({"浣溪沙·一曲新词酒一杯", "浣溪沙·小阁重帘有燕过"},
                   {documentedFame(9999, 9999, 9999, 1) + anthologyRaise,
                    documentedFame(9999, 9999, 9999, 2)});
+    // 偶成, which an anthology holds and the engines were never asked about, is known as
+    // well as 朱熹's middle work, and raised by the choice.
+    QTest::newRow("an uncounted poem an anthology holds: its poet's typical work")
+        << "朱熹"
+        << ""
+        << listed({"春日", "观书有感", "泛舟", "偶成"},
+                  {documentedFame(999, 999, 999, 1), documentedFame(9999, 9999, 9999, 1),
+                   documentedFame(99999, 99999, 99999, 1),
+                   documentedFame(9999, 9999, 9999, 1) + anthologyRaise});
     QTest::newRow("two singled out share the search between them")
         << "周邦彦"
         << "苏幕遮"

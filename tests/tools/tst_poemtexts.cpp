@@ -177,7 +177,8 @@ void TestPoemTexts::nearCopiesInOneCollectionStayApart() {
 
 void TestPoemTexts::mainTextComesFirstByFame() {
     // rank/ counts 出塞, not 从军行, whose opening differs: the main text takes its figure,
-    // which puts it first in fame order too (equal figures go by id).
+    // raised by what singles the poem out, which puts it first in fame order too. The other
+    // text keeps the counts alone: the choice is the poem's, counted once.
     const QString chosen = idOf(QStringLiteral("从军行"), QStringLiteral("秦时明月汉家关"));
     const QString copy = idOf(QStringLiteral("出塞"), QStringLiteral("秦时明月汉时关"));
     const QStringList figures =
@@ -185,7 +186,7 @@ void TestPoemTexts::mainTextComesFirstByFame() {
                            copy.toLatin1() + ") order by id");
     QCOMPARE(figures.size(), 2);
     QVERIFY(figures[1].toInt() > 0);
-    QCOMPARE(figures[0], figures[1]);
+    QVERIFY2(figures[0].toInt() > figures[1].toInt(), qPrintable(figures.join(u' ')));
     QCOMPARE(rows(*m_index, "select id from sici_rd where id in (" + chosen.toLatin1() + ',' +
                                 copy.toLatin1() + ") order by pm"),
              (QStringList{chosen, copy}));

@@ -20,10 +20,20 @@ namespace {
 const QString five4 = QStringLiteral("一二三四五，一二三四五。一二三四五，一二三四五。");
 const QString seven4 =
     QStringLiteral("一二三四五六七，一二三四五六七。一二三四五六七，一二三四五六七。");
-// Twelve lines whose tones alternate, oppose and stick: regulated verse.
-const QString regular =
-    QStringLiteral("仄○平平仄，平平仄仄平。平平○仄仄，平仄仄平平。仄仄平○仄，平平仄仄平。"
-                   "平平○仄仄，平仄仄平平。仄仄平平仄，○平仄仄平。平平平仄仄，○仄仄平平。");
+// Regulated verse as poets wrote it: the genre of a poem of that shape without a label is
+// the form its text keeps, as the reading mode reads it.
+const QString meiHua = QStringLiteral("墙角数枝梅，凌寒独自开。遥知不是雪，为有暗香来。");
+const QString qingMing =
+    QStringLiteral("清明时节雨纷纷，路上行人欲断魂。借问酒家何处有，牧童遥指杏花村。");
+const QString chunWang = QStringLiteral("国破山河在，城春草木深。感时花溅泪，恨别鸟惊心。"
+                                        "烽火连三月，家书抵万金。白头搔更短，浑欲不胜簪。");
+const QString dengGao =
+    QStringLiteral("风急天高猿啸哀，渚清沙白鸟飞回。无边落木萧萧下，不尽长江滚滚来。"
+                   "万里悲秋常作客，百年多病独登台。艰难苦恨繁霜鬓，潦倒新停浊酒杯。");
+// 钱起 省试湘灵鼓瑟, a 五排 of twelve lines.
+const QString xiangLing = QStringLiteral("善鼓云和瑟，常闻帝子灵。冯夷空自舞，楚客不堪听。"
+                                         "苦调凄金石，清音入杳冥。苍梧来怨慕，白芷动芳馨。"
+                                         "流水传潇浦，悲风过洞庭。曲终人不见，江上数峰青。");
 
 struct Example {
     WorkFacts facts;
@@ -46,13 +56,13 @@ Example exampleFor(const QString &list, const QString &word) {
     }
     if (list == QLatin1String("genre")) {
         static const QHash<QString, Example> genres = {
-            {"五律", poem("", five4 + five4)},
-            {"七绝", poem("", seven4)},
-            {"七律", poem("", seven4 + seven4)},
+            {"五律", poem("", chunWang)},
+            {"七绝", poem("", qingMing)},
+            {"七律", poem("", dengGao)},
             {"五古", poem("", five4 + five4 + five4)},
             {"乐府", poem("", five4, {"乐府"})},
-            {"五排", poem("", five4 + five4 + five4, {}, regular)},
-            {"五绝", poem("", five4)},
+            {"五排", poem("", xiangLing)},
+            {"五绝", poem("", meiHua)},
             {"七古", poem("", seven4 + seven4 + seven4)},
             {"杂言", poem("", "一二三，一二三四五。")},
             {"散曲", Example{WorkFacts{WorkKind::Qu, "", five4, {}, {}}, {}}},

@@ -5,6 +5,7 @@
 #include "view/poemtext.h"
 #include "view/readingpage.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
@@ -95,6 +96,7 @@ class TestCipuReading : public QObject {
     void otherWorksAreAsBefore();
     void famousCiShowTheirPattern_data();
     void famousCiShowTheirPattern();
+    void theSecondStanzaStandsApart();
     void links_data();
     void links();
 };
@@ -120,16 +122,22 @@ void TestCipuReading::signsUnderACi() {
 void TestCipuReading::departuresAreMarked() {
     const Shown plain =
         shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), ruMengLing);
-    // The tones the pattern shown asks for, with the first level one turned oblique.
+    // The ci with the character at the pattern's first level place (疏, whose tone its reading
+    // sets, whatever the data set marks) turned to 去, oblique in every reading.
     std::vector<tone::Class> tones = tonesOf(plain.signs);
     const auto level = std::find(tones.begin(), tones.end(), tone::Class::Level);
     QVERIFY(level != tones.end());
     const qsizetype first = level - tones.begin();
-    *level = tone::Class::Oblique;
-    const Shown page =
-        shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), ruMengLing, tones);
+    QString text = ruMengLing;
+    for (qsizetype i = 0, han = 0; i < text.size(); ++i)
+        if (text[i].script() == QChar::Script_Han && han++ == first) {
+            text[i] = u'去';
+            break;
+        }
+    const Shown page = shown(QStringLiteral("如梦令·昨夜雨疏风骤"), QStringLiteral("词"), text);
     QCOMPARE(page.signs, plain.signs);
     QCOMPARE(page.marked, QString(page.characters[first]));
+    QCOMPARE(page.marked, QStringLiteral("去"));
     QVERIFY2(page.legend.contains(QStringLiteral("不合谱1字")), qPrintable(page.legend));
 }
 
@@ -182,6 +190,49 @@ void TestCipuReading::famousCiShowTheirPattern() {
     QVERIFY2(page.legend.contains(cipu::chineseNumber(length) + QStringLiteral("字。")),
              qPrintable(page.legend));
     QCOMPARE(readingpage::Page::tuneOfLink(page.legendLink), tune);
+}
+
+// 苏轼's 水调歌头 in one line of text: its first stanza ends at 何似在人间 (school editions),
+// a row ends there and an empty line parts the stanzas.
+void TestCipuReading::theSecondStanzaStandsApart() {
+    Poem poem;
+    poem.title = QStringLiteral("水调歌头·明月几时有");
+    poem.author = QStringLiteral("苏轼");
+    poem.genre = QStringLiteral("词");
+    poem.text = QStringLiteral(
+        "明月几时有，把酒问青天。不知天上宫阙，今夕是何年。我欲乘风归去，又恐琼楼玉宇，高处不胜寒"
+        "。起舞弄清影，何似在人间。转朱阁，低绮户，照无眠。不应有恨，何事长向别时圆。人有悲欢离合"
+        "，月有阴晴圆缺，此事古难全。但愿人长久，千里共婵娟。");
+    poem.hasContent = true;
+    const readingpage::Page page(poem, {}, QString());
+    QTextDocument document;
+    QFont font;
+    font.setPixelSize(16);
+    page.fill(document, 2000, font);
+    // The characters of each row, and the blank space above it as laid out.
+    QStringList rows;
+    std::vector<qreal> gaps;
+    qreal bottom = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!readingpage::isRow(block))
+            continue;
+        QString row;
+        for (const readingpage::ShownCell &cell : readingpage::cellsOf(block))
+            row += cell.character;
+        const QRectF box = document.documentLayout()->blockBoundingRect(block);
+        rows.append(row);
+        gaps.push_back(box.top() - bottom);
+        bottom = box.bottom();
+    }
+    const qsizetype second = rows.indexOf(QRegularExpression(QStringLiteral("转朱阁.*")));
+    QVERIFY2(second > 0, qPrintable(rows.join(u'|')));
+    QVERIFY2(rows[second - 1].endsWith(QStringLiteral("何似在人间。")),
+             qPrintable(rows.join(u'|')));
+    // More blank space before the second stanza than between any other two rows of the ci
+    // (the first row, 0, is the title's).
+    for (qsizetype k = 2; k < rows.size(); ++k)
+        if (k != second)
+            QVERIFY2(gaps[size_t(k)] < gaps[size_t(second)], qPrintable(rows[k]));
 }
 
 void TestCipuReading::links_data() {

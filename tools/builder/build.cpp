@@ -79,6 +79,7 @@ struct Draft {
     FameChoices choices;     // what singles it out
     bool tuneNamed = false;  // a ci whose tune alone its poet's biography names
     bool chosen = false;     // an anthology holds it
+    int counted = 0;         // its figure from the counts alone, before any choice raised it
     QStringList collections; // that hold its text, in reading order
 };
 
@@ -183,6 +184,21 @@ QHash<QString, qsizetype> singledOut(const std::vector<Draft> &drafts) {
     return count;
 }
 
+// Each poet's typical figure: the median of the poet's works that rank/ counted.
+QHash<QByteArray, int> typicalFigures(const std::vector<Draft> &drafts) {
+    QHash<QByteArray, std::vector<int>> figures;
+    for (const Draft &draft : drafts)
+        if (draft.work.fame > 0)
+            figures[draft.work.zz].push_back(draft.work.fame);
+    QHash<QByteArray, int> typical;
+    for (auto it = figures.begin(); it != figures.end(); ++it) {
+        std::vector<int> &all = *it;
+        std::nth_element(all.begin(), all.begin() + long(all.size() / 2), all.end());
+        typical.insert(it.key(), all[all.size() / 2]);
+    }
+    return typical;
+}
+
 // The figure of each work. A work that something singles out takes the whole counts of
 // its search (shared with the others it singles out there, if any), the others sharing
 // the search their share. An anthology's copy of a poem
@@ -211,9 +227,16 @@ void settleFame(std::vector<Draft> &drafts, const NamedCi &named) {
             kept = std::max(kept, draft.work.fame);
         }
     }
+    const QHash<QByteArray, int> typical = typicalFigures(drafts);
     for (Draft &draft : drafts) {
         if (draft.work.fame == 0)
             draft.work.fame = largest.value(copyKey(draft));
+        // A poem the engines were never asked about (杜牧's 清明, which 千家诗 holds and
+        // 全唐诗 does not) is not unknown where an editor chose it: its poet's typical work.
+        if (draft.work.fame == 0 && draft.choices.any() &&
+            !FameTable::namesNoOne(gbk::decode(draft.work.zz)))
+            draft.work.fame = typical.value(draft.work.zz);
+        draft.counted = draft.work.fame;
         if (draft.choices.anthology)
             draft.work.fame = FameTable::raised(draft.work.fame, 10);
         if (draft.choices.school)
@@ -262,6 +285,11 @@ void putMainTextsFirst(std::vector<Draft> &drafts, BuildSummary &summary) {
             moved.push_back(std::move(drafts[member]));
         }
         moved.front().work.fame = fame;
+        // What singles the poem out raised its main text; its other texts keep the counts
+        // alone, so a poet's list in fame order begins with poems, not with a famous poem's
+        // three texts (送友人 in 全唐诗, 唐诗三百首 and 御定全唐诗).
+        for (std::size_t k = 1; k < moved.size(); ++k)
+            moved[k].work.fame = std::min(moved[k].work.fame, moved[k].counted);
         for (std::size_t k = 0; k < places.size(); ++k) {
             moved[k].work.mainText = static_cast<qint64>(places.front() + 1);
             drafts[places[k]] = std::move(moved[k]);
@@ -465,7 +493,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
     std::vector<CatalogueWork> works;
     works.reserve(drafts.size() * static_cast<std::size_t>(copies));
     for (Draft &draft : drafts) {
-        const QString genre = genreOf(draft.facts);
+        const QString genre = genreOf(draft.facts, gbk::decode(draft.work.nr));
         const QString category = categoryOf(draft.facts);
         draft.work.tc = gbk::encode(genre);
         draft.work.lb = gbk::encode(category);

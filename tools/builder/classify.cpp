@@ -2,6 +2,10 @@
 // explains them; the builder tests hold a table of examples.
 #include "tools/builder/classify.h"
 
+#include "catalogue/tonetables.h"
+#include "pinyin/analysis.h"
+#include "pinyin/verseform.h"
+
 #include <QList>
 #include <algorithm>
 
@@ -93,7 +97,41 @@ QString formFromTags(const QStringList &tags) {
     return {};
 }
 
-QString formFromShape(const WorkFacts &work) {
+// The tones of a text from the data set's marks, as the reader takes them from the
+// catalogue.
+std::vector<tone::Class> tonesOf(const QString &text, const QString &strains) {
+    std::vector<tone::Class> tones;
+    for (const char kept : tonetables::align(text, strains))
+        tones.push_back(kept == tonetables::level     ? tone::Class::Level
+                        : kept == tonetables::oblique ? tone::Class::Oblique
+                                                      : tone::Class::Unknown);
+    return tones;
+}
+
+// Lines of a regulated form's shape, read as the reading mode reads them: the regulated
+// form where the text keeps it, else old-style verse of its line length (a 古绝 is filed
+// with the 五古 or 七古 of its length). Empty where the reading sees no such shape.
+QString formReadFrom(const WorkFacts &work, const QString &text, int length) {
+    const analysis::Analysis read = analysis::analyse(
+        {0, work.title, {}, {}}, analysis::linesOf(text, tonesOf(text, work.strains), nullptr));
+    if (!read.form.isEmpty())
+        return read.form;
+    if (read.oldStyleForm.isEmpty())
+        return {};
+    return length == 5 ? QStringLiteral("五古") : QStringLiteral("七古");
+}
+
+// The form of the text the catalogue keeps, which the reading mode reads; where a character
+// GBK lacks (kept as □) cuts a line there, of the data set's own text; empty where an
+// editor's bracket or a character beyond the reading's (𪩘) cuts that too.
+QString formReadFromText(const WorkFacts &work, const QString &stored, int length) {
+    const QString read = formReadFrom(work, stored.isEmpty() ? work.text : stored, length);
+    if (!read.isEmpty() || stored.isEmpty() || stored == work.text)
+        return read;
+    return formReadFrom(work, work.text, length);
+}
+
+QString formFromShape(const WorkFacts &work, const QString &stored) {
     const QList<int> lengths = clauseLengths(work.text);
     if (lengths.isEmpty())
         return QStringLiteral("杂言");
@@ -108,13 +146,22 @@ QString formFromShape(const WorkFacts &work) {
         return QStringLiteral("杂言");
     const bool five = length == 5;
     const auto count = lengths.size();
+    // A title that names the form is the poet's own word for it.
+    const bool namedPailu = count > 8 && work.title.contains(QStringLiteral("排律"));
+    if ((count == 4 || count == 8 || (count > 8 && count % 2 == 0)) && !namedPailu) {
+        const QString read = formReadFromText(work, stored, length);
+        if (!read.isEmpty())
+            return read;
+    }
+    // The shape alone where the reading cannot judge the text, as the reading mode then
+    // shows no form: 绝 and 律 by their lines, 排律 by the data set's marks.
     if (count == 4)
         return five ? QStringLiteral("五绝") : QStringLiteral("七绝");
     if (count == 8)
         return five ? QStringLiteral("五律") : QStringLiteral("七律");
     if (count > 8) {
-        const bool regulated = count % 2 == 0 && (work.title.contains(QStringLiteral("排律")) ||
-                                                  tonesRegulated(work.strains, count, length));
+        const bool regulated =
+            count % 2 == 0 && (namedPailu || tonesRegulated(work.strains, count, length));
         if (regulated)
             return five ? QStringLiteral("五排") : QStringLiteral("七排");
         return five ? QStringLiteral("五古") : QStringLiteral("七古");
@@ -124,7 +171,7 @@ QString formFromShape(const WorkFacts &work) {
 }
 
 // 1 for 平, -1 for 仄, 0 where the character may be read either way or is unknown.
-int tone(const QString &line, qsizetype at) {
+int markedTone(const QString &line, qsizetype at) {
     if (at >= line.size())
         return 0;
     if (line[at] == QChar(u'平'))
@@ -152,18 +199,18 @@ bool tonesRegulated(const QString &strains, qsizetype lines, int length) {
         const QString &line = tones[i];
         if (line.size() != length)
             return false;
-        check(tone(line, 1), tone(line, 3), false);
+        check(markedTone(line, 1), markedTone(line, 3), false);
         if (length == 7)
-            check(tone(line, 3), tone(line, 5), false);
+            check(markedTone(line, 3), markedTone(line, 5), false);
         if (i > 0) // the second line of a couplet opposes the first; the next couplet sticks
-            check(tone(tones[i - 1], 1), tone(line, 1), i % 2 == 0);
+            check(markedTone(tones[i - 1], 1), markedTone(line, 1), i % 2 == 0);
     }
     // A few licences are allowed; a poem whose tones are mostly unknown proves nothing.
     const int possible = static_cast<int>(lines) * (length == 7 ? 3 : 2) - 1;
     return checks * 2 >= possible && faults * 10 <= checks;
 }
 
-QString genreOf(const WorkFacts &work) {
+QString genreOf(const WorkFacts &work, const QString &stored) {
     switch (work.kind) {
     case WorkKind::Ci:
         return QStringLiteral("词");
@@ -177,7 +224,7 @@ QString genreOf(const WorkFacts &work) {
     if (isYuefu(work))
         return QStringLiteral("乐府");
     const QString form = formFromTags(work.tags);
-    return form.isEmpty() ? formFromShape(work) : form;
+    return form.isEmpty() ? formFromShape(work, stored) : form;
 }
 
 namespace {

@@ -20,8 +20,10 @@ struct WorkFacts {
 bool endsClause(QChar c);
 
 // The genre: 词, 散曲 or 古文 by collection; 乐府 by tag or title heading; a form the
-// tags name; else the line shape (五绝, 七律, 五排, 五古, 五言, 四古, 六古, 杂言...).
-QString genreOf(const WorkFacts &work);
+// tags name; else the line shape (五绝, 七律, 五排, 五古, 五言, 四古, 六古, 杂言...), the
+// regulated forms only where the text keeps them as the reading mode reads it: `stored`,
+// the text as the catalogue keeps it (standard forms, □ for what GBK lacks), or else `text`.
+QString genreOf(const WorkFacts &work, const QString &stored = {});
 // One category from the data set's tags, else from the title's keywords, by a fixed
 // precedence; empty where neither points to one. The tune a ci or qu is sung to says
 // nothing of its theme, so only the part of its title after "·" counts.

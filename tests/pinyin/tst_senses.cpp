@@ -1,0 +1,270 @@
+// Readings and tones by the sense of a character of two readings or two tones, as school
+// editions, 古汉语常用字字典 and the rhyme book give them: the classical words that set a
+// reading, the pause of a verse line that no modern word crosses, and the tone a sense or a
+// rhyme takes whatever the data set marks.
+#include "pinyin/analysis.h"
+#include "pinyin/annotator.h"
+
+#include <QTest>
+
+namespace {
+
+QString readingsOf(const QString &text) {
+    QStringList out;
+    for (const pinyin::Syllable &s : pinyin::Annotator::standard().annotate(text))
+        if (!s.reading.isEmpty())
+            out.append(s.reading);
+    return out.join(u' ');
+}
+
+// The work read with every Han character marked in the tone given by the data set, so that
+// a tone the data set's mark decided shows as that tone.
+analysis::Analysis analysedWithDataTones(const QString &genre, const QString &text,
+                                         tone::Class marked) {
+    const std::vector<tone::Class> tones(size_t(text.size()), marked);
+    return analysis::analyse({1, QStringLiteral("题"), QStringLiteral("作者"), genre},
+                             analysis::linesOf(text, tones, nullptr));
+}
+
+const analysis::Char *find(const analysis::Analysis &a, const QString &character) {
+    for (const analysis::Line &line : a.lines)
+        for (const analysis::Char &c : line.chars)
+            if (c.character == character)
+                return &c;
+    return nullptr;
+}
+
+} // namespace
+
+class TestSenses : public QObject {
+    Q_OBJECT
+  private slots:
+    void readingsBySense_data();
+    void readingsBySense();
+    void noDictionaryWordCrossesTheLinesPause_data();
+    void noDictionaryWordCrossesTheLinesPause();
+    void toneBySenseNotByTheDataSet_data();
+    void toneBySenseNotByTheDataSet();
+    void aFirstLineReadInTheOtherToneDoesNotRhyme();
+    void aFirstLineRhymesInItsGroupsReadingWhereThePatternsLetIt();
+};
+
+// Each row: a text and its readings as school editions or the dictionaries print them.
+void TestSenses::readingsBySense_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readings");
+    // 傍 páng as 旁 "side" (古汉语常用字字典), bàng "to lean on, near".
+    QTest::newRow("道傍 兵车行") << "道傍过者问行人"
+                                 << "dào páng guò zhě wèn xíng rén";
+    QTest::newRow("傍人 others") << "傍人"
+                                 << "páng rén";
+    QTest::newRow("也傍桑阴 near") << "也傍桑阴学种瓜"
+                                   << "yě bàng sāng yīn xué zhòng guā";
+    // 调 diào "tune", tiáo "to tune".
+    QTest::newRow("千年调 the tune") << "千年调"
+                                     << "qiān nián diào";
+    QTest::newRow("古调 an old tune") << "古调虽自爱"
+                                      << "gǔ diào suī zì ài";
+    QTest::newRow("调素琴 陋室铭") << "可以调素琴"
+                                   << "kě yǐ tiáo sù qín";
+    // 行 xìng "conduct"; xíng "to go" where 言 and 行 are two phrases.
+    QTest::newRow("言行 conduct") << "言行"
+                                  << "yán xìng";
+    QTest::newRow("莫言行路难") << "莫言行路难"
+                                << "mò yán xíng lù nán";
+    // 长相 of 长相思 is "long, each other", never the modern "looks".
+    QTest::newRow("长相思") << "长相思"
+                            << "cháng xiāng sī";
+    QTest::newRow("下言长相忆") << "下言长相忆"
+                                << "xià yán cháng xiāng yì";
+    QTest::newRow("累累 in clusters") << "累累若丧家之狗"
+                                      << "léi léi ruò sàng jiā zhī gǒu";
+    QTest::newRow("出处 serve or retire") << "出处"
+                                          << "chū chǔ";
+    QTest::newRow("名岂文章著 旅夜书怀") << "名岂文章著"
+                                         << "míng qǐ wén zhāng zhù";
+    QTest::newRow("著 to put") << "小舟南浦著渔竿"
+                               << "xiǎo zhōu nán pǔ zhuó yú gān";
+    QTest::newRow("宁 how could 陈涉世家") << "王侯将相宁有种乎"
+                                           << "wáng hóu jiàng xiàng nìng yǒu zhǒng hū";
+    QTest::newRow("宁 at a line's head") << "宁辨花枝处"
+                                         << "nìng biàn huā zhī chù";
+    QTest::newRow("宁 at peace") << "四海安宁"
+                                 << "sì hǎi ān níng";
+    QTest::newRow("生当作人杰 夏日绝句") << "生当作人杰"
+                                         << "shēng dāng zuò rén jié";
+    QTest::newRow("渔父 屈原") << "渔父"
+                               << "yú fǔ";
+    QTest::newRow("便宜 expedient") << "便宜行事"
+                                    << "biàn yí xíng shì";
+    QTest::newRow("哀乐 sorrow and joy") << "哀乐"
+                                         << "āi lè";
+    QTest::newRow("为问 on one's behalf") << "为问"
+                                          << "wèi wèn";
+    QTest::newRow("为说 to tell") << "为说病弥年"
+                                  << "wèi shuō bìng mí nián";
+    // 兴 xìng "mood" in its words, xīng "to rise" by itself (山坡羊 潼关怀古).
+    QTest::newRow("兴 mood") << "偷闲兴未足"
+                             << "tōu xián xìng wèi zú";
+    QTest::newRow("秋兴 杜甫") << "秋兴八首"
+                               << "qiū xìng bā shǒu";
+    QTest::newRow("兴 to rise") << "兴，百姓苦"
+                                << "xīng bǎi xìng kǔ";
+    // 种 zhòng "to plant" leads its line; zhǒng "kind" in its words.
+    QTest::newRow("种 to plant") << "种此双截肪"
+                                 << "zhòng cǐ shuāng jié fáng";
+    QTest::newRow("种种 all kinds") << "种种"
+                                    << "zhǒng zhǒng";
+}
+
+void TestSenses::readingsBySense() {
+    QFETCH(QString, text);
+    QFETCH(QString, readings);
+    QCOMPARE(readingsOf(text), readings);
+}
+
+// Lines of seven and five of the catalogue where a dictionary word would cross the pause
+// after the second or fourth character; the words' readings are the dictionary's.
+void TestSenses::noDictionaryWordCrossesTheLinesPause_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readings");
+    QTest::newRow("苦多|相见, not 多相") << "离别苦多相见少"
+                                         << "lí bié kǔ duō xiāng jiàn shǎo";
+    QTest::newRow("人看|中秋, not 看中") << "万千人看中秋月"
+                                         << "wàn qiān rén kàn zhōng qiū yuè";
+    QTest::newRow("竹外|长江, not 外长") << "不知竹外长江近"
+                                         << "bù zhī zhú wài cháng jiāng jìn";
+    QTest::newRow("白首|相逢, not 首相") << "白首相逢十载尊"
+                                         << "bái shǒu xiāng féng shí zǎi zūn";
+    QTest::newRow("九华|山, not 华山") << "九华山下月微明"
+                                       << "jiǔ huá shān xià yuè wēi míng";
+    QTest::newRow("山中|风月, not 中风") << "山中风月水中天"
+                                         << "shān zhōng fēng yuè shuǐ zhōng tiān";
+    QTest::newRow("欲学|长生, not 学长") << "欲学长生诀"
+                                         << "yù xué cháng shēng jué";
+    // A word of whole feet crosses nothing: 村居's 草长莺飞, 蜀道难's 扪参历井.
+    QTest::newRow("草长莺飞") << "草长莺飞二月天"
+                              << "cǎo zhǎng yīng fēi èr yuè tiān";
+    QTest::newRow("扪参历井") << "扪参历井仰胁息"
+                              << "mén shēn lì jǐng yǎng xié xī";
+}
+
+void TestSenses::noDictionaryWordCrossesTheLinesPause() {
+    QFETCH(QString, text);
+    QFETCH(QString, readings);
+    QCOMPARE(readingsOf(text), readings);
+}
+
+// Each row: a poem, a character and the tone of its sense in the rhyme book (and its
+// reading where the row names one), the data set marking every character in the other tone.
+void TestSenses::toneBySenseNotByTheDataSet_data() {
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("tone");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("洞庭's 庭 九青") << "七绝"
+                                    << "湖光秋月两相和，潭面无风镜未磨。\n"
+                                       "遥望洞庭山水翠，白银盘里一青螺。"
+                                    << "庭"
+                                    << "平"
+                                    << "tíng";
+    QTest::newRow("西施's 施 四支") << "五古"
+                                    << "西施越溪女，出自苎萝山。"
+                                    << "施"
+                                    << "平"
+                                    << "shī";
+    QTest::newRow("犹 十一尤") << "七绝"
+                               << "烟笼寒水月笼沙，夜泊秦淮近酒家。\n"
+                                  "商女不知亡国恨，隔江犹唱后庭花。"
+                               << "犹"
+                               << "平"
+                               << "yóu";
+    QTest::newRow("道傍's 傍 七阳") << "七古"
+                                    << "道傍过者问行人"
+                                    << "傍"
+                                    << "平"
+                                    << "páng";
+    QTest::newRow("秋思's 思 四寘") << "七绝"
+                                    << "中庭地白树栖鸦，冷露无声湿桂花。\n"
+                                       "今夜月明人尽望，不知秋思落谁家。"
+                                    << "思"
+                                    << "仄"
+                                    << "sī";
+    QTest::newRow("不教's 教 三肴") << "七绝"
+                                    << "秦时明月汉时关，万里长征人未还。\n"
+                                       "但使龙城飞将在，不教胡马度阴山。"
+                                    << "教"
+                                    << "平"
+                                    << "jiào";
+    QTest::newRow("时论's 论 十四愿") << "七律"
+                                      << "尔家最近魁三象，时论同归尺五天。"
+                                      << "论"
+                                      << "仄"
+                                      << "lùn";
+    QTest::newRow("折柳's 折 九屑") << "七绝"
+                                    << "谁家玉笛暗飞声，散入春风满洛城。\n"
+                                       "此夜曲中闻折柳，何人不起故园情。"
+                                    << "折"
+                                    << "仄"
+                                    << "zhé";
+    QTest::newRow("宁 nìng 九青") << "散文"
+                                  << "王侯将相宁有种乎"
+                                  << "宁"
+                                  << "平"
+                                  << "nìng";
+    QTest::newRow("几 at a rhyme of 五微") << "五律"
+                                           << "不死良难学，全生或可几。茶随东客到，药附广船归。"
+                                              "棋倦收成败，书慵卷是非。关心无杂虑，魂梦入精微。"
+                                           << "几"
+                                           << "平"
+                                           << "jī";
+}
+
+void TestSenses::toneBySenseNotByTheDataSet() {
+    QFETCH(QString, genre);
+    QFETCH(QString, text);
+    QFETCH(QString, character);
+    QFETCH(QString, tone);
+    QFETCH(QString, reading);
+    const tone::Class other = tone == u"平" ? tone::Class::Oblique : tone::Class::Level;
+    const analysis::Analysis a = analysedWithDataTones(genre, text, other);
+    const analysis::Char *c = find(a, character);
+    QVERIFY(c);
+    QCOMPARE(tone::nameOf(c->tone), tone);
+    QCOMPARE(c->reading, reading);
+}
+
+void TestSenses::aFirstLineReadInTheOtherToneDoesNotRhyme() {
+    // 王维 慕容承携素馔见过: 乌皮几 is the armrest, 几 jǐ 上声; the poem rhymes in 四支 (诗 知
+    // 炊 颐) and its first line, not rhyming, ends oblique with no 三平尾.
+    const analysis::Analysis a =
+        analysedWithDataTones(QStringLiteral("五律"),
+                              QStringLiteral("纱帽乌皮几，闲居懒赋诗。门看五柳识，年算六身知。"
+                                             "灵寿君王赐，雕胡弟子炊。空劳酒食馔，持底解人颐。"),
+                              tone::Class::Unknown);
+    QCOMPARE(a.rhymeGroup, QStringLiteral("四支"));
+    QVERIFY(!a.lines[0].rhyme);
+    QCOMPARE(a.lines[0].chars.back().reading, QStringLiteral("jǐ"));
+    QCOMPARE(a.lines[0].chars.back().tone, tone::Class::Oblique);
+    for (const analysis::Char &c : a.lines[0].chars)
+        QVERIFY2(c.breaks.isEmpty(), qPrintable(c.character));
+}
+
+void TestSenses::aFirstLineRhymesInItsGroupsReadingWhereThePatternsLetIt() {
+    // 卢钺 雪梅, as school editions print it: 未肯降 xiáng "to yield", 三江, the first line
+    // borrowing the neighbouring group of a poem in 七阳 (章 香).
+    const analysis::Analysis a = analysedWithDataTones(
+        QStringLiteral("七绝"),
+        QStringLiteral("梅雪争春未肯降，骚人阁笔费评章。\n梅须逊雪三分白，雪却输梅一段香。"),
+        tone::Class::Unknown);
+    QCOMPARE(a.rhymeGroup, QStringLiteral("七阳"));
+    QVERIFY(a.lines[0].rhyme);
+    QCOMPARE(a.lines[0].rhyme->group, QStringLiteral("三江"));
+    QCOMPARE(a.lines[0].chars.back().reading, QStringLiteral("xiáng"));
+    QCOMPARE(a.lines[0].chars.back().tone, tone::Class::Level);
+    QCOMPARE(a.breaks, 0);
+}
+
+QTEST_GUILESS_MAIN(TestSenses)
+#include "tst_senses.moc"

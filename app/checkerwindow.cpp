@@ -95,7 +95,7 @@ CheckerWindow::CheckerWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     m_copy = makeNamed<QPushButton>(right, "checkerCopyButton");
     m_copy->setText(QStringLiteral("复制结果"));
     m_copy->setToolTip(QStringLiteral("把检测结果作为文字复制"));
-    m_result = makeNamed<QTextBrowser>(right, "checkerResultView");
+    m_result = makeNamed<readingpage::PageBrowser>(right, "checkerResultView");
     m_result->setAccessibleName(QStringLiteral("检测结果"));
     m_result->setOpenLinks(false);
     readingpage::watchView(*m_result);

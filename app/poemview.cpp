@@ -1,6 +1,7 @@
 #include "app/poemview.h"
 
 #include "view/look.h"
+#include "view/readingpageview.h"
 
 #include <QLabel>
 #include <QResizeEvent>
@@ -51,6 +52,12 @@ void PoemView::resizeEvent(QResizeEvent *event) {
     QTextEdit::resizeEvent(event);
     if (m_line->isVisible())
         placeLine();
+}
+
+QMimeData *PoemView::createMimeDataFromSelection() const {
+    if (QMimeData *page = readingpage::selectionData(*this))
+        return page;
+    return QTextEdit::createMimeDataFromSelection();
 }
 
 // The line takes the bottom of the view, inside its frame; the text's area ends above it.

@@ -24,6 +24,8 @@ class PoemView : public QTextEdit {
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Over the reading mode's page, the selection dragged out or copied is what 复制 copies.
+    QMimeData *createMimeDataFromSelection() const override;
 
   private:
     void placeLine();

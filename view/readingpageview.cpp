@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolTip>
 
@@ -59,6 +61,24 @@ ShownCell cellUnder(const QTextEdit &view, const QPoint &point) {
     const QPointF inDocument(point.x() + view.horizontalScrollBar()->value(),
                              point.y() + view.verticalScrollBar()->value());
     return cellAt(*view.document(), inDocument);
+}
+
+QMimeData *selectionData(const QTextEdit &view) {
+    if (!showsPage(*view.document()))
+        return nullptr;
+    const QString text = selectedText(view.textCursor());
+    auto *data = new QMimeData;
+    data->setText(text);
+    // The document's own HTML would carry the cells as object characters; this one carries
+    // the characters, a paragraph a line, for programs that take HTML first.
+    data->setHtml(QTextDocumentFragment::fromPlainText(text).toHtml());
+    return data;
+}
+
+QMimeData *PageBrowser::createMimeDataFromSelection() const {
+    if (QMimeData *page = selectionData(*this))
+        return page;
+    return QTextBrowser::createMimeDataFromSelection();
 }
 
 } // namespace readingpage

@@ -4,10 +4,12 @@
 #include "app/checkerwindow.h"
 #include "service/usersettings.h"
 #include "tests/common/controls.h"
+#include "tests/common/selectiondrag.h"
 #include "tests/common/windowfixture.h"
 #include "view/readingpage.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
@@ -16,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 
 namespace {
@@ -66,6 +69,7 @@ class TestCheckerWindow : public WindowFixture {
     void ciIsCheckedAgainstThePatternChosen();
     void tuneTheBooksLackIsSaid();
     void textIsKeptBetweenRuns();
+    void aDraggedSelectionCarriesItsCharacters();
     void popupMenuOpensItAfterTheRhymeDictionary();
 
   private:
@@ -237,6 +241,39 @@ void TestCheckerWindow::textIsKeptBetweenRuns() {
     CheckerWindow again;
     QCOMPARE(Controls::find<QPlainTextEdit>(&again, "checkerTextBox")->toPlainText(), verse);
     QCOMPARE(messageOf(again), QStringLiteral("检测结果"));
+}
+
+// A part of the result dragged to another program carries the characters selected, as the
+// copy key copies them: neither their readings and tones nor a placeholder for each cell.
+void TestCheckerWindow::aDraggedSelectionCarriesItsCharacters() {
+    CheckerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    type(window, QStringLiteral("床前明月光，疑是地上霜。举头望明月，低头思故乡。"));
+    QTRY_COMPARE(messageOf(window), QStringLiteral("检测结果"));
+    auto *result = Controls::find<QTextBrowser>(&window, "checkerResultView");
+    int from = -1, to = -1;
+    for (const readingpage::ShownRow &row : readingpage::shownRows(*result->document()))
+        for (const readingpage::ShownCell &cell : row.cells) {
+            if (cell.character == QStringLiteral("明") && from < 0)
+                from = cell.position;
+            if (cell.character == QStringLiteral("霜"))
+                to = cell.position + 1;
+        }
+    QVERIFY(from >= 0 && to > from);
+    QTextCursor cursor(result->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    result->setTextCursor(cursor);
+    const QString characters = QStringLiteral("明月光，疑是地上霜");
+    result->setFocus();
+    QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), characters);
+    const DraggedSelection dragged = dragSelection(*result);
+    QVERIFY(dragged.started);
+    QCOMPARE(dragged.text, characters);
+    QVERIFY2(!dragged.html.contains(QChar::ObjectReplacementCharacter), qPrintable(dragged.html));
+    QCOMPARE(QTextDocumentFragment::fromHtml(dragged.html).toPlainText(), characters);
 }
 
 // 检测格律… follows 查韵 in the poem view's popup menu, with a shortcut of its own; the window

@@ -5,6 +5,7 @@
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
+#include "tests/common/selectiondrag.h"
 #include "tests/common/windowfixture.h"
 #include "view/poemtext.h"
 #include "view/readingpage.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 namespace {
@@ -149,6 +151,27 @@ std::vector<tone::Class> tonesOf(const QByteArray &digits) {
     return tones;
 }
 
+// The place in the view's document of the first cell of the page showing this character.
+int cellPosition(const QTextEdit &view, const QString &character) {
+    for (const readingpage::ShownRow &row : readingpage::shownRows(*view.document()))
+        for (const readingpage::ShownCell &cell : row.cells)
+            if (cell.character == character && !cell.label)
+                return cell.position;
+    return -1;
+}
+
+void select(QTextEdit &view, int from, int to) {
+    QTextCursor cursor(view.document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    view.setTextCursor(cursor);
+}
+
+// The text an HTML fragment shows.
+QString textOfHtml(const QString &html) {
+    return QTextDocumentFragment::fromHtml(html).toPlainText();
+}
+
 QList<ShownLine> pageLines(const QString &text, const QByteArray &tones, int width,
                            const QString &title = QStringLiteral("题")) {
     Poem poem;
@@ -175,6 +198,8 @@ class TestReadingMode : public WindowFixture {
     void theSearchTermStaysRed();
     void copyCommandsCopyThePoemText();
     void theCopyKeyCopiesWhatCopyCopies();
+    void aDraggedSelectionCarriesWhatCopyCopies();
+    void thePlainViewDragsAsATextViewDoes();
     void theMenuOverAReadingLooksUpItsCharacter();
     void theChoiceIsKeptAndTurningItOffGivesThePlainView();
     void longLinesGoOnInTheNextRow();
@@ -321,6 +346,70 @@ void TestReadingMode::theCopyKeyCopiesWhatCopyCopies() {
     ui(*w).poemView->setFocus();
     QTest::keyClick(ui(*w).poemView, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), copied);
+}
+
+// A selection dragged out of the view to another program, or put on the clipboard by the
+// view's own copy, is what 复制 copies: the characters, as text and as HTML, with neither
+// their readings and tones nor a placeholder character for each cell.
+void TestReadingMode::aDraggedSelectionCarriesWhatCopyCopies() {
+    clickWork(*w, "1");
+    readingAction(*w)->trigger();
+    QTextEdit *view = ui(*w).poemView;
+    QVERIFY(showsPage(view->document()));
+    // From the end of the first line into the second: across cells, rows and a line break.
+    select(*view, cellPosition(*view, "光"), cellPosition(*view, "头") + 1);
+    const QString lines = QStringLiteral("光，疑是地上霜。\n举头");
+    ui(*w).copyAction->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), lines);
+
+    const DraggedSelection dragged = dragSelection(*view);
+    QVERIFY(dragged.started);
+    QCOMPARE(dragged.text, lines);
+    QVERIFY2(!dragged.html.contains(QChar::ObjectReplacementCharacter), qPrintable(dragged.html));
+    QVERIFY2(!dragged.html.contains("guāng"), qPrintable(dragged.html));
+    QCOMPARE(textOfHtml(dragged.html), lines);
+
+    select(*view, cellPosition(*view, "光"), cellPosition(*view, "头") + 1);
+    QApplication::clipboard()->clear();
+    view->copy();
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied);
+    QCOMPARE(copied->text(), lines);
+    QCOMPARE(textOfHtml(copied->html()), lines);
+    for (const QString &format : copied->formats())
+        QVERIFY2(
+            !QString::fromUtf8(copied->data(format)).contains(QChar::ObjectReplacementCharacter),
+            qPrintable(format));
+}
+
+// Without the reading mode the view's selection leaves it as any text view's does: the
+// same data as a text view of Qt's own showing the same document gives.
+void TestReadingMode::thePlainViewDragsAsATextViewDoes() {
+    clickWork(*w, "1");
+    QTextEdit *view = ui(*w).poemView;
+    QVERIFY(!showsPage(view->document()));
+    const QString text = view->toPlainText();
+    const int from = int(text.indexOf("光，疑是"));
+    const int to = int(text.indexOf("举头")) + 2;
+    QVERIFY(from > 0 && to > from);
+    select(*view, from, to);
+    const DraggedSelection dragged = dragSelection(*view);
+    QVERIFY(dragged.started);
+    QCOMPARE(dragged.text, QStringLiteral("光，疑是地上霜。\n举头"));
+
+    QTextEdit reference;
+    reference.setReadOnly(true);
+    reference.setDocument(view->document()->clone(&reference));
+    reference.resize(view->size());
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+    select(reference, from, to);
+    const DraggedSelection own = dragSelection(reference);
+    QVERIFY(own.started);
+    QCOMPARE(dragged.formats, own.formats);
+    QVERIFY(dragged.formats.contains("text/html"));
+    QCOMPARE(dragged.text, own.text);
+    QCOMPARE(dragged.html, own.html);
 }
 
 // 查韵 from the menu opened over a character's reading or tone looks up the character: the

@@ -6,7 +6,7 @@
 #include "base/han.h"
 #include "pinyin/cipufit.h"
 #include "pinyin/reading.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "view/readingpage.h"
 
 #include <QApplication>
@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSplitter>
 #include <QTableView>
 #include <QTextBrowser>
@@ -30,7 +29,6 @@
 
 namespace {
 
-const QString textKey = QStringLiteral("checker/text");
 const QString ciForm = QStringLiteral("词");
 
 // Long enough that a word typed fast is read once, short enough to feel at once.
@@ -123,7 +121,7 @@ CheckerWindow::CheckerWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     connect(m_copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(resultText()); });
 
-    m_kept = userSettings().value(textKey).toString();
+    m_kept = Settings().checkerText();
     m_text->setPlainText(m_kept);
     formChanged();
     check();
@@ -138,7 +136,7 @@ CheckerWindow::~CheckerWindow() {
 void CheckerWindow::keepText(const QString &text) {
     if (text == m_kept)
         return;
-    userSettings().setValue(textKey, text);
+    Settings().setCheckerText(text);
     m_kept = text;
 }
 

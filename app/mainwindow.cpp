@@ -19,6 +19,7 @@
 #include "base/apperror.h"
 #include "base/vendor.h"
 #include "online/onlineservices.h"
+#include "service/settings.h"
 #include "view/look.h"
 
 #include <QApplication>
@@ -157,7 +158,7 @@ void MainWindow::connectParts() {
         PaneSplitter::focusNext(m_canvas->findChildren<PaneSplitter *>(Qt::FindDirectChildrenOnly) +
                                 m_lists->findChildren<PaneSplitter *>());
     });
-    if (m_reader.favouritesPageUsed())
+    if (Settings().favouritesPageUsed())
         showFavouritesPage(false);
 }
 
@@ -255,7 +256,7 @@ void MainWindow::showFavouritesPage(bool toFront) {
         qsizetype at = m_tabChain.indexOf(m_lists->tabStops().constLast()) + 1;
         for (QWidget *stop : m_favourites->tabStops())
             m_tabChain.insert(at++, stop);
-        m_reader.setFavouritesPageUsed();
+        Settings().setFavouritesPageUsed();
     }
     if (toFront)
         m_lists->showPage(m_favourites); // the page's refresh runs as it comes to the front

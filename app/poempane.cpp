@@ -12,7 +12,7 @@
 #include "app/windowgeometry.h"
 #include "pinyin/cipufit.h"
 #include "service/reader.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "view/highlight.h"
 #include "view/look.h"
 #include "view/poemtext.h"
@@ -28,11 +28,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString textPixelsKey = QStringLiteral("poemTextPixels");
-const QString readingModeKey = QStringLiteral("readingMode");
-constexpr int minTextPixels = 10;
-constexpr int maxTextPixels = 40;
 
 // Shows the hourglass for as long as it lives.
 struct WaitCursor {
@@ -102,16 +97,12 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     m_readingAction = item("readingModeAction", QStringLiteral("显示拼音"));
     m_readingAction->setCheckable(true);
     m_readingAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    m_readingAction->setChecked(userSettings().value(readingModeKey, false).toBool());
+    m_readingAction->setChecked(Settings().readingMode());
     addAction(m_readingAction);
     QAction *cipu = item("cipuAction", QStringLiteral("词谱…"));
     connect(cipu, &QAction::triggered, this, [this] { emit cipuRequested(shownTune(), -1); });
     connect(m_readingAction, &QAction::triggered, this, [this](bool on) {
-        QSettings settings = userSettings();
-        if (on)
-            settings.setValue(readingModeKey, true);
-        else
-            settings.remove(readingModeKey);
+        Settings().setReadingMode(on);
         emit readingModeChanged(on);
     });
     // 查韵: the rhyme dictionary on the character chosen (app/rhymedictionary).
@@ -144,7 +135,7 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
     m_view->viewport()->installEventFilter(this);
     m_view->viewport()->setMouseTracking(true); // the hand over a ci's legend
-    const int kept = userSettings().value(textPixelsKey, defaultTextPixels).toInt();
+    const int kept = Settings().textPixels();
     if (kept != defaultTextPixels)
         setTextPixels(kept);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -304,7 +295,7 @@ int PoemPane::textPixels() const {
 }
 
 void PoemPane::setTextPixels(int pixels) {
-    pixels = std::clamp(pixels, minTextPixels, maxTextPixels);
+    pixels = std::clamp(pixels, Settings::leastTextPixels, Settings::mostTextPixels);
     QFont font = m_view->font();
     if (font.pixelSize() == pixels)
         return;
@@ -312,11 +303,7 @@ void PoemPane::setTextPixels(int pixels) {
     m_view->setFont(font);
     if (m_reading)
         buildReading();
-    QSettings settings = userSettings();
-    if (pixels == defaultTextPixels)
-        settings.remove(textPixelsKey);
-    else
-        settings.setValue(textPixelsKey, pixels);
+    Settings().setTextPixels(pixels);
 }
 
 bool PoemPane::eventFilter(QObject *watched, QEvent *event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/poem.h"
+#include "service/settings.h"
 #include "view/readingpage.h"
 
 #include <QByteArray>
@@ -43,7 +44,7 @@ class PoemPane : public QGroupBox {
 
     // The text size of the view, in pixels; 16 until the user changes it. Kept in the user's
     // settings once changed, and read back at the next start.
-    static constexpr int defaultTextPixels = 16;
+    static constexpr int defaultTextPixels = Settings::defaultTextPixels;
     int textPixels() const;
     void setTextPixels(int pixels);
     QList<QWidget *> tabStops() const;

@@ -6,12 +6,10 @@
 #include "service/catalogue.h"
 #include "service/listmodel.h"
 #include "service/resultcounter.h"
+#include "service/settings.h"
 #include "service/userdataimport.h"
-#include "service/usersettings.h"
 #include "userdata/exchange.h"
 #include "userdata/userstore.h"
-
-#include <QSettings>
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,10 +18,6 @@
 namespace {
 
 const QString noResults = QStringLiteral("没有检索结果,请检查输入内容是否有误?");
-// Set once the user first used the 收藏 page: from then on it is there at every start.
-const QString favouritesPageShown = QStringLiteral("favouritesPageShown");
-// 按热度排序, kept only while on.
-const QString fameOrderKey = QStringLiteral("fameOrder");
 // How many other texts a poem lists under it.
 constexpr std::size_t otherTextsShown = 5;
 
@@ -58,7 +52,7 @@ struct Reader::Kept {
 Reader::Reader(QObject *parent)
     : QObject(parent), m_catalogue(std::make_unique<Catalogue>()),
       m_userData(std::make_unique<UserStore>(UserStore::defaultPath())) {
-    m_catalogue->setFameOrder(userSettings().value(fameOrderKey, false).toBool());
+    m_catalogue->setFameOrder(Settings().fameOrder());
     m_catalogue->openContent();
 }
 
@@ -92,11 +86,7 @@ bool Reader::fameOrder() const {
 }
 
 void Reader::setFameOrder(bool on) {
-    QSettings settings = userSettings();
-    if (on)
-        settings.setValue(fameOrderKey, true);
-    else
-        settings.remove(fameOrderKey);
+    Settings().setFameOrder(on);
     m_catalogue->setFameOrder(on);
     const Catalogue::Reordered done = m_catalogue->reorder();
     if (done.results)
@@ -608,12 +598,4 @@ QString Reader::importUserData(const QString &path, const ImportProgress &progre
         throw AppError(why);
     return userdataimport::run(*m_catalogue, *m_userData, path,
                                {progress.start, progress.step, progress.finish});
-}
-
-bool Reader::favouritesPageUsed() const {
-    return userSettings().value(favouritesPageShown).toBool();
-}
-
-void Reader::setFavouritesPageUsed() {
-    userSettings().setValue(favouritesPageShown, true);
 }

@@ -177,10 +177,6 @@ class Reader : public QObject {
     // its full stop where nothing was imported.
     QString importUserData(const QString &path, const ImportProgress &progress);
 
-    // The user's own settings, kept between runs.
-    bool favouritesPageUsed() const;
-    void setFavouritesPageUsed();
-
     enum class Severity { Information, Warning, Error };
 
     // A part that follows a signal runs what may fail (a read of the catalogue or of the

@@ -191,11 +191,11 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     });
 }
 
-const QByteArray &PoemPane::highlightTerm() const {
+const QString &PoemPane::highlightTerm() const {
     return m_reader.highlightTerm();
 }
 
-void PoemPane::setHighlightTerm(const QByteArray &term) {
+void PoemPane::setHighlightTerm(const QString &term) {
     m_reader.setHighlightTerm(term);
 }
 
@@ -359,10 +359,10 @@ void PoemPane::showText(const QString &text) {
 }
 
 void PoemPane::markHighlightTerm() {
-    if (m_reader.highlightTerm().isEmpty())
+    const QString &term = m_reader.highlightTerm();
+    if (term.isEmpty())
         return;
     const WaitCursor wait;
-    const QString term = m_reader.markedTerm();
     markOccurrences(*m_view, term, term);
 }
 
@@ -388,7 +388,7 @@ bool PoemPane::readingMode() const {
 }
 
 void PoemPane::showReading(const Poem &poem, const tone::CatalogueTones &tones) {
-    m_reading.emplace(Reading{readingpage::Page(poem, tones, m_reader.markedTerm()), {}});
+    m_reading.emplace(Reading{readingpage::Page(poem, tones, m_reader.highlightTerm()), {}});
     buildReading();
 }
 

@@ -4,7 +4,6 @@
 #include "service/settings.h"
 #include "view/readingpage.h"
 
-#include <QByteArray>
 #include <QGroupBox>
 #include <optional>
 
@@ -27,8 +26,8 @@ class PoemPane : public QGroupBox {
 
     // The term marked in every poem shown, the reader's; content, author and title searches
     // set it.
-    const QByteArray &highlightTerm() const;
-    void setHighlightTerm(const QByteArray &term);
+    const QString &highlightTerm() const;
+    void setHighlightTerm(const QString &term);
 
     void setHeading(const QString &heading);
     // Text as the view shows it (one line break for CR LF and lone CRs); nothing of the last

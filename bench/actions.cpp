@@ -305,7 +305,7 @@ int main(int argc, char **argv) {
     report("show a poem with highlight 明月",
            measure(runs,
                    [&] {
-                       c.poemPane->setHighlightTerm(gbk::encode(u"明月"));
+                       c.poemPane->setHighlightTerm(QStringLiteral("明月"));
                        clickRow(c.allWorksGrid, workRow);
                        settle();
                    }),

@@ -187,10 +187,6 @@ QByteArray Reader::searchTerm(const QString &typed) {
     return term;
 }
 
-QString Reader::markedTerm() const {
-    return gbk::decode(m_highlightTerm);
-}
-
 void Reader::resultsOf(bool listed, bool found, bool warnWhenEmpty) {
     if (listed)
         emit resultsOpened(found);
@@ -240,7 +236,7 @@ void Reader::quickSearch(SearchBy by, const QString &typed) {
             emit problem(Severity::Warning, QStringLiteral("查内容至少要输入两个汉字！"));
             return;
         }
-        m_highlightTerm = text;
+        m_highlightTerm = gbk::decode(text);
         outcome = m_catalogue->contentSearch(text);
         break;
     }
@@ -258,12 +254,12 @@ void Reader::advancedSearch(const Conditions &choices, const QString &hintText) 
     const QByteArray hint = gbk::encode(hintText);
     const QByteArray author = searchTerm(choices.author);
     if (!author.isEmpty() && author != hint) {
-        m_highlightTerm = author;
+        m_highlightTerm = gbk::decode(author);
         conditions.author = author;
     }
     const QByteArray title = searchTerm(choices.title);
     if (!title.isEmpty() && title != hint) {
-        m_highlightTerm = title;
+        m_highlightTerm = gbk::decode(title);
         conditions.title = title;
     }
     if (conditions.dynasty.isEmpty() && conditions.genre.isEmpty() &&

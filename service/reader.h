@@ -87,11 +87,9 @@ class Reader : public QObject {
 
     // The search term every poem shown is marked with: a content search sets it, and so
     // does an advanced search by author or title; a quick title or author search and the
-    // title filter clear it. As the search sent it to the catalogue, and as the view marks
-    // it: markedTerm is the one place that reads the catalogue's bytes of the term as text.
-    const QByteArray &highlightTerm() const { return m_highlightTerm; }
-    void setHighlightTerm(const QByteArray &term) { m_highlightTerm = term; }
-    QString markedTerm() const;
+    // title filter clear it. As the catalogue's text reads the term the search sent it.
+    const QString &highlightTerm() const { return m_highlightTerm; }
+    void setHighlightTerm(const QString &term) { m_highlightTerm = term; }
 
     // Shows a work: poemOpening with its heading, then poemShown with the rest; it goes into
     // the history. An id the catalogue lacks changes nothing.
@@ -236,7 +234,7 @@ class Reader : public QObject {
     QString m_userDataProblem;     // why it would not open
     bool m_historyFailureSaid = false;
     bool m_noPoetsSaid = false;
-    QByteArray m_highlightTerm;
+    QString m_highlightTerm;
     qint64 m_workCount = 0;
     std::optional<Poem> m_shown;
     std::optional<qint64> m_favouriteFolder;

@@ -154,9 +154,9 @@ void TestReader::quickSearch() {
         QCOMPARE(opened.size(), 0); // nothing searched
     }
     // A content search marks its term in every poem shown; the others mark nothing.
-    QCOMPARE(m_reader->markedTerm(), by == int(Reader::SearchBy::Content) && problem.isEmpty()
-                                         ? typed.trimmed()
-                                         : QString());
+    QCOMPARE(m_reader->highlightTerm(), by == int(Reader::SearchBy::Content) && problem.isEmpty()
+                                            ? typed.trimmed()
+                                            : QString());
 }
 
 void TestReader::advancedSearchWithoutConditionsSaysSo() {
@@ -171,7 +171,7 @@ void TestReader::advancedSearchWithoutConditionsSaysSo() {
     QCOMPARE(opened.size(), 1);
     const std::unique_ptr<ListModel> results(m_reader->listModel(Reader::List::Results, nullptr));
     QCOMPARE(column(*results, 1), QStringList{"登高"});
-    QCOMPARE(m_reader->markedTerm(), QStringLiteral("杜甫"));
+    QCOMPARE(m_reader->highlightTerm(), QStringLiteral("杜甫"));
 }
 
 // Counted without reading the list: the hits of a content search, the rows of a list read in

@@ -19,6 +19,7 @@
 #include "base/apperror.h"
 #include "base/vendor.h"
 #include "online/onlineservices.h"
+#include "service/library.h"
 #include "service/settings.h"
 #include "view/look.h"
 
@@ -86,7 +87,7 @@ void MainWindow::setupCanvas() {
     m_lists = new ListTabs(m_canvas, m_reader);
     m_anchors->attach(m_lists, {8, 96, 273, 464}, Anchors::Left | Anchors::Top | Anchors::Bottom,
                       clientSize);
-    m_poem = new PoemPane(m_canvas, m_reader);
+    m_poem = new PoemPane(m_canvas, m_reader, m_reader.library());
     m_anchors->attach(m_poem, {288, 96, 515, 464}, Anchors::All, clientSize);
     // The gap between the lists and the poem is a splitter: the lists keep their width as
     // the window grows until the user gives them more; the poem keeps some room.
@@ -121,6 +122,8 @@ void MainWindow::connectParts() {
     // Each part asks the reader itself and shows what it says; the window says the problems
     // and joins what one part offers another.
     connect(&m_reader, &Reader::problem, this, &MainWindow::showProblem);
+    connect(&m_reader.library(), &Library::problem, this, &MainWindow::showProblem);
+    connect(&m_reader.library(), &Library::said, m_status, &StatusStrip::showNote);
     // After the status strip, which follows the reader from its making.
     connect(&m_reader, &Reader::poemShown, m_poem, &PoemPane::followReadingMode);
     connect(m_poem, &PoemPane::readingModeDeclined, m_status, &StatusStrip::showNote);
@@ -138,7 +141,7 @@ void MainWindow::connectParts() {
             [this] { guardedCall([this] { toggleFavourite(); }); });
     connect(m_poem, &PoemPane::favouritesPageRequested, this,
             [this] { guardedCall([this] { showFavouritesPage(true); }); });
-    connect(&m_reader, &Reader::favouritesChanged, this, [this] {
+    connect(&m_reader.library(), &Library::favouritesChanged, this, [this] {
         if (!m_favourites)
             showFavouritesPage(false); // the first favourite brings the page
     });
@@ -192,6 +195,9 @@ void MainWindow::showProblem(Reader::Severity severity, const QString &message) 
     case Reader::Severity::Error:
         messages::error(this, message);
         break;
+    case Reader::Severity::Stop:
+        showErrorBox(this, message);
+        break;
     }
 }
 
@@ -243,13 +249,15 @@ void MainWindow::showEvent(QShowEvent *event) {
 }
 
 void MainWindow::toggleFavourite() {
-    m_reader.toggleFavourite(m_favourites ? std::optional<qint64>(m_favourites->chosenFolder())
-                                          : std::nullopt);
+    m_reader.library().toggleFavourite(
+        m_favourites ? std::optional<qint64>(m_favourites->chosenFolder()) : std::nullopt);
 }
 
 void MainWindow::showFavouritesPage(bool toFront) {
     if (!m_favourites) {
-        m_favourites = new FavouritesPage(nullptr, m_reader);
+        m_favourites = new FavouritesPage(nullptr, m_reader.library());
+        connect(m_favourites, &FavouritesPage::workChosen, this,
+                [this](qint64 id) { guardedCall([&] { m_reader.showWork(id); }); });
         m_lists->addPage(m_favourites, QStringLiteral("收藏"),
                          [page = m_favourites](int growth) { page->setWidthGrowth(growth); });
         // Its controls follow 浏览全部's in the tab order.
@@ -263,7 +271,7 @@ void MainWindow::showFavouritesPage(bool toFront) {
 }
 
 void MainWindow::refreshFavourites() {
-    if (m_favourites && m_reader.userDataAvailable())
+    if (m_favourites && m_reader.library().available())
         m_favourites->refresh();
 }
 

@@ -11,6 +11,7 @@
 #include "app/widgetmaker.h"
 #include "app/windowgeometry.h"
 #include "pinyin/cipufit.h"
+#include "service/library.h"
 #include "service/reader.h"
 #include "service/settings.h"
 #include "view/highlight.h"
@@ -39,8 +40,8 @@ struct WaitCursor {
 
 } // namespace
 
-PoemPane::PoemPane(QWidget *parent, Reader &reader)
-    : QGroupBox(parent), m_reader(reader), m_anchors(new Anchors(this)) {
+PoemPane::PoemPane(QWidget *parent, Reader &reader, Library &library)
+    : QGroupBox(parent), m_reader(reader), m_library(library), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("GroupBox2"));
     setTitle(QStringLiteral("墨澜吟苑"));
     resize(515, 464); // the size its controls are placed in; Anchors keeps them there as it grows
@@ -163,9 +164,9 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     connect(&m_reader, &Reader::poemShown, this, &PoemPane::showPoem);
     connect(m_poemView, &PoemView::otherTextChosen, this,
             [this](qint64 id) { guarded(window(), [&] { m_reader.showWork(id); }); });
-    connect(&m_reader, &Reader::shownFavouriteChanged, this, [this](bool favourite) {
+    connect(&m_library, &Library::shownFavouriteChanged, this, [this](bool favourite) {
         setFavouriteState(true, favourite);
-        const QStringList folders = m_reader.shownFavouriteFolders();
+        const QStringList folders = m_library.shownFavouriteFolders();
         m_favouriteFolders->setText(QStringLiteral("已收藏于：") +
                                     folders.join(QStringLiteral("、")));
         m_favouriteFolders->setVisible(!folders.isEmpty());
@@ -207,7 +208,7 @@ void PoemPane::showPoem(const Poem &poem) {
 
 void PoemPane::followReadingMode(const Poem &poem) {
     if (poem.hasContent && readingMode())
-        m_reader.relay([this] { showReadingMode(); });
+        showReadingMode();
     m_poemView->showOtherTexts(poem.otherTexts);
 }
 
@@ -230,8 +231,10 @@ void PoemPane::showReadingMode() {
                 .arg(readingpage::maxCharacters));
         return;
     }
+    // None where they could not be read: the reader said why, and the plain text stays.
     const std::optional<tone::CatalogueTones> tones = m_reader.shownTones();
-    showReading(*poem, tones.value_or(tone::CatalogueTones{}));
+    if (tones)
+        showReading(*poem, *tones);
 }
 
 // The character under a point of the view, where it is a character of the text (in the

@@ -12,6 +12,7 @@ class QAction;
 class QMenu;
 class PoemView;
 class QTextEdit;
+class Library;
 class Reader;
 class CheckerWindow;
 class RhymeDictionary;
@@ -22,7 +23,7 @@ class RhymeDictionary;
 class PoemPane : public QGroupBox {
     Q_OBJECT
   public:
-    PoemPane(QWidget *parent, Reader &reader);
+    PoemPane(QWidget *parent, Reader &reader, Library &library);
 
     // The term marked in every poem shown, the reader's; content, author and title searches
     // set it.
@@ -97,6 +98,7 @@ class PoemPane : public QGroupBox {
     void showReadingMode();
 
     Reader &m_reader;
+    Library &m_library; // the favourites the menu adds to
     Anchors *m_anchors;
     QTextEdit *m_view;
     PoemView *m_poemView; // the same view, with its 另见 line

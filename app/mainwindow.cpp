@@ -172,7 +172,7 @@ void MainWindow::showCipuWindow(const QString &tune, int pattern) {
         windowgeometry::placeToolWindow(*m_cipu, *this);
         // 本调作品 lists the tune's ci in this window's result list, in sight.
         connect(m_cipu, &CipuWindow::tuneWorksRequested, this, [this](const QStringList &names) {
-            guardedCall([this, names] { m_reader.listTuneWorks(names.value(0)); });
+            m_reader.listTuneWorks(names.value(0));
             raise();
             activateWindow();
         });
@@ -256,8 +256,7 @@ void MainWindow::toggleFavourite() {
 void MainWindow::showFavouritesPage(bool toFront) {
     if (!m_favourites) {
         m_favourites = new FavouritesPage(nullptr, m_reader.library());
-        connect(m_favourites, &FavouritesPage::workChosen, this,
-                [this](qint64 id) { guardedCall([&] { m_reader.showWork(id); }); });
+        connect(m_favourites, &FavouritesPage::workChosen, &m_reader, &Reader::showWork);
         m_lists->addPage(m_favourites, QStringLiteral("收藏"),
                          [page = m_favourites](int growth) { page->setWidthGrowth(growth); });
         // Its controls follow 浏览全部's in the tab order.

@@ -162,8 +162,7 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader, Library &library)
         showText(poem.contentRequest);
     });
     connect(&m_reader, &Reader::poemShown, this, &PoemPane::showPoem);
-    connect(m_poemView, &PoemView::otherTextChosen, this,
-            [this](qint64 id) { guarded(window(), [&] { m_reader.showWork(id); }); });
+    connect(m_poemView, &PoemView::otherTextChosen, &m_reader, &Reader::showWork);
     connect(&m_library, &Library::shownFavouriteChanged, this, [this](bool favourite) {
         setFavouriteState(true, favourite);
         const QStringList folders = m_library.shownFavouriteFolders();

@@ -50,6 +50,16 @@ Reader::~Reader() {
     delete m_library; // its store's lists go before the catalogue's
 }
 
+void Reader::attempt(const std::function<void()> &request) {
+    try {
+        request();
+    } catch (const AppError &error) {
+        emit problem(Severity::Stop, error.message());
+    } catch (const std::exception &error) {
+        emit problem(Severity::Stop, QString::fromLocal8Bit(error.what()));
+    }
+}
+
 void Reader::openIndex() {
     m_catalogue->openIndex();
     try {
@@ -64,13 +74,15 @@ bool Reader::fameOrder() const {
 }
 
 void Reader::setFameOrder(bool on) {
-    Settings().setFameOrder(on);
-    m_catalogue->setFameOrder(on);
-    const Catalogue::Reordered done = m_catalogue->reorder();
-    if (done.results)
-        emit resultsReordered();
-    if (done.poetWorks)
-        emit poetWorksOpened();
+    attempt([&] {
+        Settings().setFameOrder(on);
+        m_catalogue->setFameOrder(on);
+        const Catalogue::Reordered done = m_catalogue->reorder();
+        if (done.results)
+            emit resultsReordered();
+        if (done.poetWorks)
+            emit poetWorksOpened();
+    });
 }
 
 bool Reader::catalogueCanHold(char32_t c) {
@@ -187,112 +199,130 @@ void Reader::sayCount(std::optional<qint64> count, const QByteArray &countStatem
 }
 
 void Reader::quickSearch(SearchBy by, const QString &typed) {
-    const QByteArray text = searchTerm(typed);
-    if (text.isEmpty()) {
-        emit problem(Severity::Warning, QStringLiteral("请输入要查询的内容?"));
-        return;
-    }
-    Catalogue::Outcome outcome;
-    switch (by) {
-    case SearchBy::Title:
-        m_highlightTerm.clear();
-        outcome = m_catalogue->titleSearch(text);
-        break;
-    case SearchBy::Author:
-        m_highlightTerm.clear();
-        outcome = m_catalogue->authorSearch(text);
-        break;
-    case SearchBy::Content:
-        // Two characters at least: two bytes each in catalogue text.
-        if (text.size() < 4) {
-            emit problem(Severity::Warning, QStringLiteral("查内容至少要输入两个汉字！"));
+    attempt([&] {
+        const QByteArray text = searchTerm(typed);
+        if (text.isEmpty()) {
+            emit problem(Severity::Warning, QStringLiteral("请输入要查询的内容?"));
             return;
         }
-        m_highlightTerm = gbk::decode(text);
-        outcome = m_catalogue->contentSearch(text);
-        break;
-    }
-    resultsOf(outcome.listed, outcome.found, true);
-    if (outcome.listed)
-        sayCount(outcome.count, outcome.countStatement);
+        Catalogue::Outcome outcome;
+        switch (by) {
+        case SearchBy::Title:
+            m_highlightTerm.clear();
+            outcome = m_catalogue->titleSearch(text);
+            break;
+        case SearchBy::Author:
+            m_highlightTerm.clear();
+            outcome = m_catalogue->authorSearch(text);
+            break;
+        case SearchBy::Content:
+            // Two characters at least: two bytes each in catalogue text.
+            if (text.size() < 4) {
+                emit problem(Severity::Warning, QStringLiteral("查内容至少要输入两个汉字！"));
+                return;
+            }
+            m_highlightTerm = gbk::decode(text);
+            outcome = m_catalogue->contentSearch(text);
+            break;
+        }
+        resultsOf(outcome.listed, outcome.found, true);
+        if (outcome.listed)
+            sayCount(outcome.count, outcome.countStatement);
+    });
 }
 
 void Reader::advancedSearch(const Conditions &choices, const QString &hintText) {
-    indexsql::AdvancedConditions conditions;
-    conditions.dynasty = gbk::encode(choices.dynasty);
-    conditions.genre = gbk::encode(choices.genre);
-    conditions.category = gbk::encode(choices.category);
-    // A box that still shows its hint, even with spaces around it, sets no condition.
-    const QByteArray hint = gbk::encode(hintText);
-    const QByteArray author = searchTerm(choices.author);
-    if (!author.isEmpty() && author != hint) {
-        m_highlightTerm = gbk::decode(author);
-        conditions.author = author;
-    }
-    const QByteArray title = searchTerm(choices.title);
-    if (!title.isEmpty() && title != hint) {
-        m_highlightTerm = gbk::decode(title);
-        conditions.title = title;
-    }
-    if (conditions.dynasty.isEmpty() && conditions.genre.isEmpty() &&
-        conditions.category.isEmpty() && conditions.author.isEmpty() &&
-        conditions.title.isEmpty()) {
-        emit problem(Severity::Warning, QStringLiteral("请设置要搜索的内容?"));
-        return;
-    }
-    const Catalogue::Outcome outcome = m_catalogue->advancedSearch(conditions);
-    resultsOf(outcome.listed, outcome.found, true);
-    if (outcome.listed)
-        sayCount(outcome.count, outcome.countStatement);
+    attempt([&] {
+        indexsql::AdvancedConditions conditions;
+        conditions.dynasty = gbk::encode(choices.dynasty);
+        conditions.genre = gbk::encode(choices.genre);
+        conditions.category = gbk::encode(choices.category);
+        // A box that still shows its hint, even with spaces around it, sets no condition.
+        const QByteArray hint = gbk::encode(hintText);
+        const QByteArray author = searchTerm(choices.author);
+        if (!author.isEmpty() && author != hint) {
+            m_highlightTerm = gbk::decode(author);
+            conditions.author = author;
+        }
+        const QByteArray title = searchTerm(choices.title);
+        if (!title.isEmpty() && title != hint) {
+            m_highlightTerm = gbk::decode(title);
+            conditions.title = title;
+        }
+        if (conditions.dynasty.isEmpty() && conditions.genre.isEmpty() &&
+            conditions.category.isEmpty() && conditions.author.isEmpty() &&
+            conditions.title.isEmpty()) {
+            emit problem(Severity::Warning, QStringLiteral("请设置要搜索的内容?"));
+            return;
+        }
+        const Catalogue::Outcome outcome = m_catalogue->advancedSearch(conditions);
+        resultsOf(outcome.listed, outcome.found, true);
+        if (outcome.listed)
+            sayCount(outcome.count, outcome.countStatement);
+    });
 }
 
 void Reader::filterTitles(const QString &typed) {
-    const QByteArray text = searchTerm(typed);
-    m_highlightTerm.clear();
-    // Typing a letter or a digit alone lists nothing: the filter waits for a character.
-    if (!gbk::hasDoubleByteChar(text))
-        return;
-    const Catalogue::Outcome outcome = m_catalogue->filterTitles(text);
-    resultsOf(outcome.listed, outcome.found, false);
-    // Not counted as the user types: the word said of the list before goes.
-    if (outcome.listed)
-        sayCount(std::nullopt, {});
+    attempt([&] {
+        const QByteArray text = searchTerm(typed);
+        m_highlightTerm.clear();
+        // Typing a letter or a digit alone lists nothing: the filter waits for a character.
+        if (!gbk::hasDoubleByteChar(text))
+            return;
+        const Catalogue::Outcome outcome = m_catalogue->filterTitles(text);
+        resultsOf(outcome.listed, outcome.found, false);
+        // Not counted as the user types: the word said of the list before goes.
+        if (outcome.listed)
+            sayCount(std::nullopt, {});
+    });
 }
 
 void Reader::rhymeSearch(int group) {
-    m_highlightTerm.clear();
-    if (!m_catalogue->hasRhymes()) {
-        emit problem(Severity::Information,
-                     QStringLiteral("这个诗词库没有韵部数据（由较早的程序生成），不能列出同韵的诗。"
-                                    "用新版的 sici-build 重新生成诗词库后即可。"));
-        return;
-    }
-    const Catalogue::Outcome outcome = m_catalogue->rhymeSearch(group);
-    resultsOf(outcome.listed, outcome.found, true);
-    if (outcome.listed)
-        sayCount(outcome.count, outcome.countStatement);
+    attempt([&] {
+        m_highlightTerm.clear();
+        if (!m_catalogue->hasRhymes()) {
+            emit problem(
+                Severity::Information,
+                QStringLiteral("这个诗词库没有韵部数据（由较早的程序生成），不能列出同韵的诗。"
+                               "用新版的 sici-build 重新生成诗词库后即可。"));
+            return;
+        }
+        const Catalogue::Outcome outcome = m_catalogue->rhymeSearch(group);
+        resultsOf(outcome.listed, outcome.found, true);
+        if (outcome.listed)
+            sayCount(outcome.count, outcome.countStatement);
+    });
 }
 
 const QHash<char32_t, int> &Reader::rhymeUses() {
-    return m_catalogue->rhymeUses();
+    static const QHash<char32_t, int> none;
+    const QHash<char32_t, int> *uses = &none;
+    attempt([&] { uses = &m_catalogue->rhymeUses(); });
+    return *uses;
 }
 
 void Reader::listTuneWorks(const QString &tune) {
-    m_highlightTerm.clear();
-    const Catalogue::Outcome outcome = m_catalogue->tuneWorks(tune);
-    resultsOf(outcome.listed, outcome.found, true);
-    if (outcome.listed)
-        sayCount(outcome.count, outcome.countStatement);
+    attempt([&] {
+        m_highlightTerm.clear();
+        const Catalogue::Outcome outcome = m_catalogue->tuneWorks(tune);
+        resultsOf(outcome.listed, outcome.found, true);
+        if (outcome.listed)
+            sayCount(outcome.count, outcome.countStatement);
+    });
 }
 
 void Reader::listDynastyPoets(const QString &dynasty) {
-    m_catalogue->listDynastyPoets(dynasty);
-    emit poetsOpened();
+    attempt([&] {
+        m_catalogue->listDynastyPoets(dynasty);
+        emit poetsOpened();
+    });
 }
 
 void Reader::listPoetWorks(const QString &poet) {
-    m_catalogue->listPoetWorks(gbk::encode(poet));
-    emit poetWorksOpened();
+    attempt([&] {
+        m_catalogue->listPoetWorks(gbk::encode(poet));
+        emit poetWorksOpened();
+    });
 }
 
 std::optional<Poem> Reader::poem(qint64 id) {
@@ -306,31 +336,33 @@ std::optional<Poem> Reader::poem(qint64 id) {
 }
 
 void Reader::showWork(qint64 id) {
-    const std::optional<Catalogue::Heading> heading = m_catalogue->heading(id);
-    if (!heading)
-        return;
-    Poem poem = poemOf(*heading);
-    emit poemOpening(poem);
-    const std::optional<PoemRecord> record = m_catalogue->record(*heading);
-    if (record)
-        addContent(poem, *record);
-    poem.otherTexts = otherTextsOf(poem.id, heading->tm, heading->zz);
-    m_shown = poem;
-    // The strip's word lasts until the next poem: a count still under way is not said.
-    if (m_counter)
-        m_counter->cancel();
-    emit poemShown(*m_shown);
-    QList<qint64> otherTexts;
-    try {
-        for (const qint64 other : m_catalogue->textsOfPoem(poem.id))
-            otherTexts.append(other);
-    } catch (const AppError &) {
-        // the poem still goes into the history, as a text of its own
-    }
-    m_library->poemShown(KeptPoem{heading->id, heading->tm, heading->zz, heading->nd,
-                                  record ? Catalogue::firstLineOf(record->nr) : QByteArray()},
-                         otherTexts);
-    sayIfPoetsMissing();
+    attempt([&] {
+        const std::optional<Catalogue::Heading> heading = m_catalogue->heading(id);
+        if (!heading)
+            return;
+        Poem poem = poemOf(*heading);
+        emit poemOpening(poem);
+        const std::optional<PoemRecord> record = m_catalogue->record(*heading);
+        if (record)
+            addContent(poem, *record);
+        poem.otherTexts = otherTextsOf(poem.id, heading->tm, heading->zz);
+        m_shown = poem;
+        // The strip's word lasts until the next poem: a count still under way is not said.
+        if (m_counter)
+            m_counter->cancel();
+        emit poemShown(*m_shown);
+        QList<qint64> otherTexts;
+        try {
+            for (const qint64 other : m_catalogue->textsOfPoem(poem.id))
+                otherTexts.append(other);
+        } catch (const AppError &) {
+            // the poem still goes into the history, as a text of its own
+        }
+        m_library->poemShown(KeptPoem{heading->id, heading->tm, heading->zz, heading->nd,
+                                      record ? Catalogue::firstLineOf(record->nr) : QByteArray()},
+                             otherTexts);
+        sayIfPoetsMissing();
+    });
 }
 
 bool Reader::hasTones() {
@@ -338,15 +370,10 @@ bool Reader::hasTones() {
 }
 
 std::optional<tone::CatalogueTones> Reader::shownTones() {
-    if (!m_shown)
-        return std::nullopt;
-    // Asked as the reading mode follows the poem shown: a failure is said here.
-    try {
-        return tonesOf(*m_shown);
-    } catch (const AppError &error) {
-        emit problem(Severity::Stop, error.message());
-        return std::nullopt;
-    }
+    std::optional<tone::CatalogueTones> tones;
+    if (m_shown)
+        attempt([&] { tones = tonesOf(*m_shown); });
+    return tones;
 }
 
 std::optional<tone::CatalogueTones> Reader::tonesOf(const Poem &poem) {

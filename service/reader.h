@@ -22,8 +22,9 @@ class ResultCounter;
 // The reader below the window: it owns the catalogue and the poem shown, and does what the
 // window's parts ask of them; the user's favourites and history are its library's. It has
 // no widgets; it says what happened through its signals, and the parts show it. A request
-// the user made may throw AppError (a damaged catalogue): the part that asked shows it in
-// the stop box. What a part asks while it follows a signal says its failure (problem).
+// the catalogue cannot do (a damaged file) says so once through problem (the stop box) and
+// ends; the start (openIndex, openStartLists) and the command line's reads (poem, tonesOf)
+// throw AppError to their caller, which has nothing to show without them.
 class Reader : public QObject {
     Q_OBJECT
   public:
@@ -134,6 +135,8 @@ class Reader : public QObject {
     void said(const QString &message);
 
   private:
+    // Runs a request; what it could not do is said (problem, the stop box).
+    void attempt(const std::function<void()> &request);
     // The other texts of a work with their first lines, at most a few.
     QList<Poem::OtherText> otherTextsOf(qint64 id, const QByteArray &title,
                                         const QByteArray &author);

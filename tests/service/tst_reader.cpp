@@ -35,6 +35,7 @@ QStringList said(const QSignalSpy &problems) {
         const auto severity = args.at(0).value<Reader::Severity>();
         texts.append((severity == Reader::Severity::Warning ? QStringLiteral("警告|")
                       : severity == Reader::Severity::Error ? QStringLiteral("错误|")
+                      : severity == Reader::Severity::Stop  ? QStringLiteral("墨澜吟苑|")
                                                             : QStringLiteral("提示|")) +
                      args.at(1).toString());
     }
@@ -82,6 +83,8 @@ class TestReader : public QObject {
     void whatTheCatalogueCanHold_data();
     void whatTheCatalogueCanHold();
     void aFollowersFailedReadIsSaidAndTheRequestGoesOn();
+    void aRequestTheCatalogueCannotDoIsSaid_data();
+    void aRequestTheCatalogueCannotDoIsSaid();
     void favouritesAndHistoryFollowTheShownPoem();
     void exportedDataImportsIntoAnotherStore();
     void poemsKeptWithVariantsAreFoundInStandardForms();
@@ -386,6 +389,43 @@ void TestReader::aFollowersFailedReadIsSaidAndTheRequestGoesOn() {
         m_reader->library().listModel(Library::List::History, nullptr));
     m_reader->library().listHistory();
     QCOMPARE(column(*read, 0), QStringList{"1"});
+}
+
+// The index damaged under a running reader: each request says what failed once, in the
+// stop box's words, and returns; the reader goes on.
+void TestReader::aRequestTheCatalogueCannotDoIsSaid_data() {
+    QTest::addColumn<int>("request");
+    QTest::newRow("quick search") << 0;
+    QTest::newRow("advanced search") << 1;
+    QTest::newRow("title filter") << 2;
+    QTest::newRow("a poet's works") << 3;
+    QTest::newRow("show a work") << 4;
+}
+
+void TestReader::aRequestTheCatalogueCannotDoIsSaid() {
+    QFETCH(int, request);
+    fixture::execSql("sici.idb", settings::catalogueKey, "drop table sici;");
+    QSignalSpy problems(m_reader.get(), &Reader::problem);
+    QSignalSpy shown(m_reader.get(), &Reader::poemShown);
+    switch (request) {
+    case 0:
+        m_reader->quickSearch(Reader::SearchBy::Title, QStringLiteral("明月"));
+        break;
+    case 1:
+        m_reader->advancedSearch({QStringLiteral("唐"), {}, {}, {}, {}}, QStringLiteral("包含字"));
+        break;
+    case 2:
+        m_reader->filterTitles(QStringLiteral("静夜"));
+        break;
+    case 3:
+        m_reader->listPoetWorks(QStringLiteral("李白"));
+        break;
+    case 4:
+        m_reader->showWork(1);
+        break;
+    }
+    QCOMPARE(said(problems), QStringList{"墨澜吟苑|no such table: sici"});
+    QCOMPARE(shown.size(), 0);
 }
 
 void TestReader::favouritesAndHistoryFollowTheShownPoem() {

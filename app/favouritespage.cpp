@@ -88,8 +88,7 @@ FavouritesPage::FavouritesPage(QWidget *parent, Library &library)
     const auto item = [this](const char *name, const QString &caption, auto handler) {
         QAction *action = m_menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this,
-                [this, handler] { guarded(window(), [this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, handler);
     };
     item("newFolderAction", QStringLiteral("新建收藏夹…"), &FavouritesPage::makeFolder);
     item("renameFolderAction", QStringLiteral("重命名收藏夹…"), &FavouritesPage::renameFolder);
@@ -219,11 +218,11 @@ void FavouritesPage::makeFolder() {
     const QString name = askName(window(), QStringLiteral("新收藏夹的名字："));
     if (name.isEmpty())
         return;
-    const qint64 id = m_library.addFolder(name);
-    if (!refresh())
+    const std::optional<qint64> id = m_library.addFolder(name);
+    if (!id || !refresh())
         return;
     for (int row = 0; row < m_folders->count(); ++row) {
-        if (m_folders->item(row)->data(Qt::UserRole).toLongLong() == id)
+        if (m_folders->item(row)->data(Qt::UserRole).toLongLong() == *id)
             m_folders->setCurrentRow(row);
     }
     changedHere();
@@ -237,8 +236,7 @@ void FavouritesPage::renameFolder() {
                                  item->data(Qt::UserRole + 1).toString());
     if (name.isEmpty())
         return;
-    m_library.renameFolder(item->data(Qt::UserRole).toLongLong(), name);
-    if (refresh())
+    if (m_library.renameFolder(item->data(Qt::UserRole).toLongLong(), name) && refresh())
         changedHere();
 }
 
@@ -279,19 +277,15 @@ void FavouritesPage::deleteFolder() {
             return;
         keepPoems = answer == QMessageBox::Yes;
     }
-    if (keepPoems)
-        m_library.deleteFolderKeepingPoems(id);
-    else
-        m_library.deleteFolder(id);
-    if (refresh())
+    if ((keepPoems ? m_library.deleteFolderKeepingPoems(id) : m_library.deleteFolder(id)) &&
+        refresh())
         changedHere();
 }
 
 void FavouritesPage::clearHistory() {
     if (!messages::confirm(window(), QStringLiteral("确定要清除全部阅读记录吗？")))
         return;
-    m_library.clearHistory();
-    if (refresh())
+    if (m_library.clearHistory() && refresh())
         changedHere();
 }
 
@@ -381,8 +375,7 @@ void FavouritesPage::makeRowMenus() {
             action->setShortcut(keys);
             action->setShortcutVisibleInContextMenu(true);
         }
-        connect(action, &QAction::triggered, this,
-                [this, handler] { guarded(window(), [this, handler] { handler(this); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { handler(this); });
         return action;
     };
     m_favouriteMenu = new QMenu(this);
@@ -448,8 +441,7 @@ void FavouritesPage::removeChosenFavourites() {
     const QList<qint64> works = chosenWorks(m_favourites);
     if (works.isEmpty())
         return;
-    m_library.removeFavourites(chosenFolder(), works);
-    if (refreshFolders())
+    if (m_library.removeFavourites(chosenFolder(), works) && refreshFolders())
         changedHere();
 }
 
@@ -457,8 +449,7 @@ void FavouritesPage::moveChosenFavourites(qint64 to) {
     const QList<qint64> works = chosenWorks(m_favourites);
     if (works.isEmpty() || to == chosenFolder())
         return;
-    m_library.moveFavourites(chosenFolder(), to, works);
-    if (refreshFolders())
+    if (m_library.moveFavourites(chosenFolder(), to, works) && refreshFolders())
         changedHere();
 }
 
@@ -466,7 +457,8 @@ void FavouritesPage::removeChosenHistory() {
     const QList<qint64> works = chosenWorks(m_history);
     if (works.isEmpty())
         return;
-    m_library.removeFromHistory(works);
+    if (!m_library.removeFromHistory(works))
+        return;
     m_historyInUse = false;
     listHistory();
 }
@@ -490,7 +482,7 @@ void FavouritesPage::showFavouriteMenu(const QPoint &pos) {
         QAction *to = m_moveMenu->addAction(folder.name);
         to->setObjectName(QStringLiteral("moveTo-%1").arg(folder.id));
         connect(to, &QAction::triggered, this,
-                [this, id = folder.id] { guarded(window(), [&] { moveChosenFavourites(id); }); });
+                [this, id = folder.id] { moveChosenFavourites(id); });
     }
     if (m_moveMenu->isEmpty())
         m_moveMenu->setEnabled(false);
@@ -545,12 +537,10 @@ bool FavouritesPage::eventFilter(QObject *watched, QEvent *event) {
     if ((watched == m_favourites || watched == m_history) && type == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-            guarded(window(), [&] {
-                if (watched == m_favourites)
-                    removeChosenFavourites();
-                else
-                    removeChosenHistory();
-            });
+            if (watched == m_favourites)
+                removeChosenFavourites();
+            else
+                removeChosenHistory();
             return true;
         }
     }
@@ -601,11 +591,8 @@ bool FavouritesPage::eventFilter(QObject *watched, QEvent *event) {
             QMetaObject::invokeMethod(
                 this,
                 [this, from, to, works] {
-                    guarded(window(), [&] {
-                        m_library.moveFavourites(from, to, works);
-                        if (refreshFolders())
-                            changedHere();
-                    });
+                    if (m_library.moveFavourites(from, to, works) && refreshFolders())
+                        changedHere();
                 },
                 Qt::QueuedConnection);
         }

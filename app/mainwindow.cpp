@@ -137,8 +137,7 @@ void MainWindow::connectParts() {
             [] { browser::openInDefaultBrowser(vendor::homePage()); });
 
     // The reader's own additions: favourites, the 收藏 page, Ctrl+F.
-    connect(m_poem, &PoemPane::favouriteToggleRequested, this,
-            [this] { guardedCall([this] { toggleFavourite(); }); });
+    connect(m_poem, &PoemPane::favouriteToggleRequested, this, &MainWindow::toggleFavourite);
     connect(m_poem, &PoemPane::favouritesPageRequested, this,
             [this] { guardedCall([this] { showFavouritesPage(true); }); });
     connect(&m_reader.library(), &Library::favouritesChanged, this, [this] {
@@ -147,7 +146,7 @@ void MainWindow::connectParts() {
     });
     connect(m_lists, &ListTabs::pageShown, this, [this](QWidget *page) {
         if (page && page == m_favourites)
-            guardedCall([this] { refreshFavourites(); });
+            refreshFavourites();
     });
     connect(m_poem, &PoemPane::cipuRequested, this, [this](const QString &tune, int pattern) {
         guardedCall([this, tune, pattern] { showCipuWindow(tune, pattern); });

@@ -158,6 +158,14 @@ void Library::checkShownFavourite() {
 void Library::toggleFavourite(std::optional<qint64> folder) {
     if (!m_kept)
         return;
+    try {
+        toggle(folder);
+    } catch (const AppError &error) {
+        emit problem(Reader::Severity::Stop, error.message());
+    }
+}
+
+void Library::toggle(std::optional<qint64> folder) {
     UserStore *store = writableStore();
     if (!store) {
         // Why was said once in a box; each press says it in the status strip.
@@ -264,43 +272,63 @@ QStringList Library::shownFavouriteFolders() {
     return shown ? foldersHolding(shown->id) : QStringList();
 }
 
-qint64 Library::addFolder(const QString &name) {
-    return changeableStore().addFolder(name);
+bool Library::change(const std::function<void(UserStore &)> &changing) {
+    try {
+        changing(changeableStore());
+    } catch (const AppError &error) {
+        emit problem(Reader::Severity::Stop, error.message());
+        return false;
+    }
+    return true;
 }
 
-void Library::renameFolder(qint64 folder, const QString &name) {
-    changeableStore().renameFolder(folder, name);
+std::optional<qint64> Library::addFolder(const QString &name) {
+    std::optional<qint64> folder;
+    change([&](UserStore &store) { folder = store.addFolder(name); });
+    return folder;
 }
 
-void Library::deleteFolder(qint64 folder) {
-    changeableStore().deleteFolder(folder);
+bool Library::renameFolder(qint64 folder, const QString &name) {
+    return change([&](UserStore &store) { store.renameFolder(folder, name); });
 }
 
-void Library::clearHistory() {
-    changeableStore().clearHistory();
+bool Library::deleteFolder(qint64 folder) {
+    return change([&](UserStore &store) { store.deleteFolder(folder); });
 }
 
-void Library::moveFavourites(qint64 from, qint64 to, const QList<qint64> &works) {
-    changeableStore().moveFavourites(from, to, works);
+bool Library::clearHistory() {
+    return change([](UserStore &store) { store.clearHistory(); });
+}
+
+bool Library::moveFavourites(qint64 from, qint64 to, const QList<qint64> &works) {
+    if (!change([&](UserStore &store) { store.moveFavourites(from, to, works); }))
+        return false;
     checkShownFavourite();
     emit favouritesChanged();
+    return true;
 }
 
-void Library::removeFavourites(qint64 folder, const QList<qint64> &works) {
-    changeableStore().removeFavourites(folder, works);
+bool Library::removeFavourites(qint64 folder, const QList<qint64> &works) {
+    if (!change([&](UserStore &store) { store.removeFavourites(folder, works); }))
+        return false;
     checkShownFavourite();
     emit favouritesChanged();
+    return true;
 }
 
-void Library::deleteFolderKeepingPoems(qint64 folder) {
-    changeableStore().deleteFolderKeepingPoems(folder);
+bool Library::deleteFolderKeepingPoems(qint64 folder) {
+    if (!change([&](UserStore &store) { store.deleteFolderKeepingPoems(folder); }))
+        return false;
     checkShownFavourite();
     emit favouritesChanged();
+    return true;
 }
 
-void Library::removeFromHistory(const QList<qint64> &works) {
-    changeableStore().removeFromHistory(works);
+bool Library::removeFromHistory(const QList<qint64> &works) {
+    if (!change([&](UserStore &store) { store.removeFromHistory(works); }))
+        return false;
     emit historyChanged();
+    return true;
 }
 
 QString Library::exportUserData(const QString &path) {

@@ -20,8 +20,10 @@ struct KeptPoem;
 // use (the first poem shown); a store that cannot be had is said once (problem) and reading
 // goes on. Where the file can be read but not written (a folder that cannot be written, a
 // full disk) it is there to show and export, not to change: a change asked for on the 收藏
-// page throws AppError with the reason, 收藏本诗 says it in the status strip (said), the
-// history is not kept. A read of the store that fails is said (problem) and reads as empty.
+// page says the reason (problem), 收藏本诗 says it in the status strip (said), the history
+// is not kept. A read or a change of the store that fails is said once (problem, the stop
+// box) and reads as empty; only the export and the import throw, to the page that shows
+// their own boxes.
 // The reader makes it and tells it each poem shown.
 class Library : public QObject {
     Q_OBJECT
@@ -66,17 +68,17 @@ class Library : public QObject {
     QStringList shownFavouriteFolders();
 
     // Changes asked for on the 收藏 page, where the store was read: each is one transaction
-    // of the store and says favouritesChanged or historyChanged; one that cannot be made
-    // throws AppError with the reason.
-    qint64 addFolder(const QString &name);
-    void renameFolder(qint64 folder, const QString &name);
-    void deleteFolder(qint64 folder);
+    // of the store and says favouritesChanged or historyChanged. One that cannot be made
+    // says why (problem, the stop box) and returns false, or no folder.
+    std::optional<qint64> addFolder(const QString &name);
+    bool renameFolder(qint64 folder, const QString &name);
+    bool deleteFolder(qint64 folder);
     // Deletes the folder; its poems go to 我的收藏.
-    void deleteFolderKeepingPoems(qint64 folder);
-    void moveFavourites(qint64 from, qint64 to, const QList<qint64> &works);
-    void removeFavourites(qint64 folder, const QList<qint64> &works);
-    void removeFromHistory(const QList<qint64> &works);
-    void clearHistory();
+    bool deleteFolderKeepingPoems(qint64 folder);
+    bool moveFavourites(qint64 from, qint64 to, const QList<qint64> &works);
+    bool removeFavourites(qint64 folder, const QList<qint64> &works);
+    bool removeFromHistory(const QList<qint64> &works);
+    bool clearHistory();
 
     // Writes every favourite, folder and history entry to the file (docs/USERDATA.md);
     // returns what was written, in words for the user; throws AppError where nothing was.
@@ -121,6 +123,9 @@ class Library : public QObject {
     UserStore *writableStore();
     // The writable store; throws AppError with the reason where there is none.
     UserStore &changeableStore();
+    // Runs a change of the store; what could not be done is said, and false returned.
+    bool change(const std::function<void(UserStore &)> &changing);
+    void toggle(std::optional<qint64> folder);
     // Runs a change of the user's data; a failure is said (history: once a run).
     void saveUserData(const std::function<void(UserStore &)> &change, bool quietAfterFirst);
     // Runs a read of the store where it can be had; a failure is said, and false returned.

@@ -89,14 +89,6 @@ bool Reader::catalogueCanHold(char32_t c) {
     return !gbk::encodeChar(c).isEmpty();
 }
 
-QString Reader::firstLine(qint64 id) {
-    try {
-        return gbk::decode(m_catalogue->firstLine(id));
-    } catch (const AppError &) {
-        return {}; // a tooltip says nothing rather than stop the window
-    }
-}
-
 QString Reader::rowTip(qint64 id) {
     try {
         const QString line = gbk::decode(m_catalogue->firstLine(id));
@@ -363,10 +355,6 @@ void Reader::showWork(qint64 id) {
                              otherTexts);
         sayIfPoetsMissing();
     });
-}
-
-bool Reader::hasTones() {
-    return m_catalogue->hasTones();
 }
 
 std::optional<tone::CatalogueTones> Reader::shownTones() {

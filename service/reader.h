@@ -80,12 +80,6 @@ class Reader : public QObject {
     static bool catalogueCanHold(char32_t c);
     // How many works the catalogue holds, counted when the index opened.
     qint64 workCount() const { return m_workCount; }
-    // The first line of a work's text, for a list's tooltip; empty where there is none or
-    // it cannot be read.
-    QString firstLine(qint64 id);
-    // A list's tooltip for a work: its first line, after the collections that hold it
-    // (sourcedLine); empty where it has no first line or it cannot be read.
-    QString rowTip(qint64 id);
 
     // The search term every poem shown is marked with: a content search sets it, and so
     // does an advanced search by author or title; a quick title or author search and the
@@ -108,8 +102,6 @@ class Reader : public QObject {
     std::optional<tone::CatalogueTones> shownTones();
     // The same for any work (molan --analyse).
     std::optional<tone::CatalogueTones> tonesOf(const Poem &poem);
-    // Whether the catalogue keeps the tones' tables (a hint beside the rhyme book).
-    bool hasTones();
 
     // The user's favourites, folders and history, with their export and import.
     Library &library() { return *m_library; }
@@ -135,6 +127,10 @@ class Reader : public QObject {
     void said(const QString &message);
 
   private:
+    friend class Library; // its lists' tooltips are the catalogue's
+    // A list's tooltip for a work: its first line, after the collections that hold it
+    // (sourcedLine); empty where it has no first line or it cannot be read.
+    QString rowTip(qint64 id);
     // Runs a request; what it could not do is said (problem, the stop box).
     void attempt(const std::function<void()> &request);
     // The other texts of a work with their first lines, at most a few.

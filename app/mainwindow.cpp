@@ -138,8 +138,7 @@ void MainWindow::connectParts() {
 
     // The reader's own additions: favourites, the 收藏 page, Ctrl+F.
     connect(m_poem, &PoemPane::favouriteToggleRequested, this, &MainWindow::toggleFavourite);
-    connect(m_poem, &PoemPane::favouritesPageRequested, this,
-            [this] { guardedCall([this] { showFavouritesPage(true); }); });
+    connect(m_poem, &PoemPane::favouritesPageRequested, this, [this] { showFavouritesPage(true); });
     connect(&m_reader.library(), &Library::favouritesChanged, this, [this] {
         if (!m_favourites)
             showFavouritesPage(false); // the first favourite brings the page

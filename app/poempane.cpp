@@ -151,9 +151,6 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader, Library &library)
     connect(about, &QAction::triggered, this, &PoemPane::aboutRequested);
 
     // The poem the reader shows, and what this pane does with it.
-    const auto guard = [this](void (PoemPane::*handler)()) {
-        return [this, handler] { guarded(window(), [this, handler] { (this->*handler)(); }); };
-    };
     connect(&m_reader, &Reader::poemOpening, this, [this](const Poem &poem) {
         setHeading(headingOf(poem));
         // The content request's own text stays in the view where the content file has no
@@ -170,7 +167,7 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader, Library &library)
                                     folders.join(QStringLiteral("、")));
         m_favouriteFolders->setVisible(!folders.isEmpty());
     });
-    connect(this, &PoemPane::readingModeChanged, this, guard(&PoemPane::showReadingMode));
+    connect(this, &PoemPane::readingModeChanged, this, &PoemPane::showReadingMode);
     connect(this, &PoemPane::printRequested, this, [this] {
         guarded(window(), [this] {
             if (const Poem *poem = m_reader.shownPoem())

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -123,7 +122,7 @@ class Reader : public QObject {
     void poemShown(const Poem &poem);
     // Something the user is to be told.
     void problem(Reader::Severity severity, const QString &message);
-    // A short word of what a request did, for the status strip: 已收藏到「宋词」.
+    // A short word of what a request did, for the status strip: 找到 12 首.
     void said(const QString &message);
 
   private:
@@ -147,7 +146,7 @@ class Reader : public QObject {
 
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<ResultCounter> m_counter; // made at the first list too long to count here
-    Library *m_library;                       // a child: it goes with the reader
+    Library *m_library;                       // a child, deleted first
     bool m_noPoetsSaid = false;
     QString m_highlightTerm;
     qint64 m_workCount = 0;

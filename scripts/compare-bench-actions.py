@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times two builds of sici-bench-actions on one catalogue folder, their runs interleaved, and
-prints each action's median after/before (the median over the runs of each run's median:
-on a machine shared with other builds one run may swing by a third either way).
+prints for each action the median over the runs of each run's median, before and after,
+and the median of the pairs' ratios after/before, which the machine's drift from one run to
+the next moves less (on a machine shared with other builds one run may swing by a third).
 
   scripts/compare-bench-actions.py BEFORE_BINARY AFTER_BINARY CATALOGUE_DIR [PAIRS [RUNS]]
 """
@@ -43,15 +44,18 @@ def main():
             for action, ms in run(binary, catalogue, runs).items():
                 sides[binary].setdefault(action, []).append(ms)
     worst = 0.0
+    print('| action | before, ms | after, ms | after / before, median of the pairs |')
+    print('|---|---|---|---|')
     for action, was in sides[before].items():
-        now = sides[after].get(action)
-        if not now or statistics.median(was) == 0:
+        now = sides[after].get(action, [])
+        pairs_of = [b / a for a, b in zip(was, now) if a > 0]
+        if not pairs_of:
             continue
-        ratio = statistics.median(now) / statistics.median(was)
+        ratio = statistics.median(pairs_of)
         worst = max(worst, ratio)
-        print(f'{ratio:5.2f}  {statistics.median(was):9.2f} → {statistics.median(now):9.2f}  '
-              f'{action}')
-    print(f'slowest ratio {worst:.2f}')
+        print(f'| {action} | {statistics.median(was):.2f} | {statistics.median(now):.2f} | '
+              f'{ratio:.3f} |')
+    print(f'slowest: {worst:.3f}')
 
 
 main()

@@ -1,7 +1,6 @@
 #include "app/advancedsearchpanel.h"
 
 #include "app/anchors.h"
-#include "app/errorguard.h"
 #include "app/placeholderbox.h"
 #include "app/widgetmaker.h"
 #include "base/wordlists.h"
@@ -72,10 +71,8 @@ AdvancedSearchPanel::AdvancedSearchPanel(QWidget *parent, Reader &reader)
 
     connect(m_search, &QToolButton::clicked, this, &AdvancedSearchPanel::searchRequested);
     connect(this, &AdvancedSearchPanel::searchRequested, this, [this] {
-        guarded(window(), [this] {
-            const Choices c = choices();
-            m_reader.advancedSearch({c.dynasty, c.genre, c.category, c.author, c.title}, hint());
-        });
+        const Choices c = choices();
+        m_reader.advancedSearch({c.dynasty, c.genre, c.category, c.author, c.title}, hint());
     });
     connect(m_author, &QLineEdit::returnPressed, m_search, &QToolButton::click);
     connect(m_title, &QLineEdit::returnPressed, m_search, &QToolButton::click);

@@ -6,7 +6,7 @@
 #include "base/han.h"
 #include "pinyin/cipufit.h"
 #include "pinyin/reading.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "view/readingpage.h"
 #include "view/readingpageview.h"
 #include "view/tunepage.h"
@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableView>
@@ -33,7 +32,6 @@
 
 namespace {
 
-const QString textKey = QStringLiteral("checker/text");
 const QString ciForm = QStringLiteral("词");
 
 // Long enough that a word typed fast is read once, short enough to feel at once.
@@ -138,7 +136,7 @@ CheckerWindow::CheckerWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     connect(m_copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(resultText()); });
 
-    m_kept = userSettings().value(textKey).toString();
+    m_kept = Settings().checkerText();
     m_text->setPlainText(m_kept);
     listPatterns();
     formChanged();
@@ -154,7 +152,7 @@ CheckerWindow::~CheckerWindow() {
 void CheckerWindow::keepText(const QString &text) {
     if (text == m_kept)
         return;
-    userSettings().setValue(textKey, text);
+    Settings().setCheckerText(text);
     m_kept = text;
 }
 

@@ -7,7 +7,7 @@
 #include "app/messages.h"
 #include "app/widgetmaker.h"
 #include "base/apperror.h"
-#include "service/reader.h"
+#include "service/library.h"
 #include "view/look.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ QString askName(QWidget *parent, const QString &label, const QString &text = {})
                              .trimmed();
     if (!ok)
         return {};
-    if (const QString problem = Reader::folderNameProblem(name); !problem.isEmpty()) {
+    if (const QString problem = Library::folderNameProblem(name); !problem.isEmpty()) {
         messages::warning(parent, QStringLiteral("收藏夹名字%1，没有改动。").arg(problem));
         return {};
     }
@@ -62,8 +62,8 @@ QString askName(QWidget *parent, const QString &label, const QString &text = {})
 
 } // namespace
 
-FavouritesPage::FavouritesPage(QWidget *parent, Reader &reader)
-    : QWidget(parent), m_reader(reader), m_anchors(new Anchors(this)) {
+FavouritesPage::FavouritesPage(QWidget *parent, Library &library)
+    : QWidget(parent), m_library(library), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("favouritesPage"));
     setAccessibleName(QStringLiteral("收藏"));
     resize(pageSize);
@@ -88,8 +88,7 @@ FavouritesPage::FavouritesPage(QWidget *parent, Reader &reader)
     const auto item = [this](const char *name, const QString &caption, auto handler) {
         QAction *action = m_menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this,
-                [this, handler] { guarded(window(), [this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, handler);
     };
     item("newFolderAction", QStringLiteral("新建收藏夹…"), &FavouritesPage::makeFolder);
     item("renameFolderAction", QStringLiteral("重命名收藏夹…"), &FavouritesPage::renameFolder);
@@ -108,11 +107,10 @@ FavouritesPage::FavouritesPage(QWidget *parent, Reader &reader)
         // 我的收藏 is always there: it is where Ctrl+D adds and a folder's poems can go.
         const QListWidgetItem *current = m_folders->currentItem();
         m_deleteFolderAction->setEnabled(current && current->data(Qt::UserRole).toLongLong() !=
-                                                        m_reader.defaultFolder());
+                                                        m_library.defaultFolder());
         m_menu->popup(m_folders->viewport()->mapToGlobal(pos));
     });
-    connect(m_folders, &QListWidget::currentRowChanged, this,
-            [this] { guarded(window(), [this] { listChosenFolder(); }); });
+    connect(m_folders, &QListWidget::currentRowChanged, this, [this] { listChosenFolder(); });
     makeRowMenus();
     // Favourites dragged onto a folder move there.
     m_folders->setAcceptDrops(true);
@@ -123,30 +121,27 @@ FavouritesPage::FavouritesPage(QWidget *parent, Reader &reader)
     connect(this, &FavouritesPage::importRequested, this,
             [this] { guarded(window(), [this] { importUserData(); }); });
 
-    connect(this, &FavouritesPage::workChosen, this,
-            [this](qint64 id) { guarded(window(), [&] { m_reader.showWork(id); }); });
-
     // What the reader changes elsewhere shows here while the page is in front.
-    connect(&m_reader, &Reader::favouritesChanged, this, [this] {
+    connect(&m_library, &Library::favouritesChanged, this, [this] {
         if (isVisible())
-            m_reader.relay([this] { refreshFolders(); });
+            refreshFolders();
     });
-    connect(&m_reader, &Reader::historyChanged, this, [this] {
+    connect(&m_library, &Library::historyChanged, this, [this] {
         if (isVisible())
-            m_reader.relay([this] { poemOpened(); });
+            poemOpened();
     });
 }
 
 void FavouritesPage::changedHere() {
     emit changed();
-    m_reader.checkShownFavourite();
+    m_library.checkShownFavourite();
 }
 
 DataGrid *FavouritesPage::addGrid(const char *name, const char *sourceName, bool history,
                                   const QString &accessible) {
     DataGrid *grid = makeListGrid(
         this, name,
-        m_reader.listModel(history ? Reader::List::History : Reader::List::Favourites, this),
+        m_library.listModel(history ? Library::List::History : Library::List::Favourites, this),
         sourceName, 13, 13, accessible);
     connect(grid, &DataGrid::cellClicked, this, [this, grid, history] {
         bool isId = false;
@@ -159,10 +154,11 @@ DataGrid *FavouritesPage::addGrid(const char *name, const char *sourceName, bool
     return grid;
 }
 
-void FavouritesPage::refresh() {
-    refreshFolders();
+bool FavouritesPage::refresh() {
+    if (!refreshFolders())
+        return false;
     m_historyInUse = false;
-    listHistory();
+    return listHistory();
 }
 
 void FavouritesPage::poemOpened() {
@@ -173,20 +169,24 @@ void FavouritesPage::poemOpened() {
         listHistory();
 }
 
-void FavouritesPage::listHistory() {
+bool FavouritesPage::listHistory() {
     m_historyStale = false;
-    m_reader.listHistory();
+    if (!m_library.listHistory())
+        return false;
     setColumns(m_history, m_growth);
+    return true;
 }
 
-void FavouritesPage::refreshFolders() {
+bool FavouritesPage::refreshFolders() {
     const qint64 chosen =
         m_folders->currentItem() ? m_folders->currentItem()->data(Qt::UserRole).toLongLong() : 0;
-    const QList<Reader::Folder> folders = m_reader.folders();
+    const std::optional<QList<Library::Folder>> folders = m_library.folders();
+    if (!folders)
+        return false;
     {
         const QSignalBlocker quiet(m_folders);
         m_folders->clear();
-        for (const Reader::Folder &folder : folders) {
+        for (const Library::Folder &folder : *folders) {
             auto *entry = new QListWidgetItem(
                 QStringLiteral("%1 (%2)").arg(folder.name).arg(folder.poems), m_folders);
             entry->setData(Qt::UserRole, folder.id);
@@ -197,29 +197,32 @@ void FavouritesPage::refreshFolders() {
         if (!m_folders->currentItem() && m_folders->count() > 0)
             m_folders->setCurrentRow(0);
     }
-    listChosenFolder();
+    return listChosenFolder();
 }
 
 qint64 FavouritesPage::chosenFolder() {
     const QListWidgetItem *item = m_folders->currentItem();
-    return item ? item->data(Qt::UserRole).toLongLong() : m_reader.defaultFolder();
+    return item ? item->data(Qt::UserRole).toLongLong() : m_library.defaultFolder();
 }
 
-void FavouritesPage::listChosenFolder() {
+bool FavouritesPage::listChosenFolder() {
     const qint64 folder = chosenFolder();
-    m_reader.setFavouriteFolder(folder);
-    m_reader.listFavourites(folder);
+    m_library.setFavouriteFolder(folder);
+    if (!m_library.listFavourites(folder))
+        return false;
     setColumns(m_favourites, m_growth);
+    return true;
 }
 
 void FavouritesPage::makeFolder() {
     const QString name = askName(window(), QStringLiteral("新收藏夹的名字："));
     if (name.isEmpty())
         return;
-    const qint64 id = m_reader.addFolder(name);
-    refresh();
+    const std::optional<qint64> id = m_library.addFolder(name);
+    if (!id || !refresh())
+        return;
     for (int row = 0; row < m_folders->count(); ++row) {
-        if (m_folders->item(row)->data(Qt::UserRole).toLongLong() == id)
+        if (m_folders->item(row)->data(Qt::UserRole).toLongLong() == *id)
             m_folders->setCurrentRow(row);
     }
     changedHere();
@@ -233,9 +236,8 @@ void FavouritesPage::renameFolder() {
                                  item->data(Qt::UserRole + 1).toString());
     if (name.isEmpty())
         return;
-    m_reader.renameFolder(item->data(Qt::UserRole).toLongLong(), name);
-    refresh();
-    changedHere();
+    if (m_library.renameFolder(item->data(Qt::UserRole).toLongLong(), name) && refresh())
+        changedHere();
 }
 
 void FavouritesPage::deleteFolder() {
@@ -244,10 +246,13 @@ void FavouritesPage::deleteFolder() {
         return;
     const qint64 id = item->data(Qt::UserRole).toLongLong();
     const QString name = item->data(Qt::UserRole + 1).toString();
-    if (id == m_reader.defaultFolder())
+    if (id == m_library.defaultFolder())
         return;
     int poems = 0;
-    for (const Reader::Folder &folder : m_reader.folders()) {
+    const std::optional<QList<Library::Folder>> folders = m_library.folders();
+    if (!folders)
+        return;
+    for (const Library::Folder &folder : *folders) {
         if (folder.id == id)
             poems = folder.poems;
     }
@@ -272,24 +277,20 @@ void FavouritesPage::deleteFolder() {
             return;
         keepPoems = answer == QMessageBox::Yes;
     }
-    if (keepPoems)
-        m_reader.deleteFolderKeepingPoems(id);
-    else
-        m_reader.deleteFolder(id);
-    refresh();
-    changedHere();
+    if ((keepPoems ? m_library.deleteFolderKeepingPoems(id) : m_library.deleteFolder(id)) &&
+        refresh())
+        changedHere();
 }
 
 void FavouritesPage::clearHistory() {
     if (!messages::confirm(window(), QStringLiteral("确定要清除全部阅读记录吗？")))
         return;
-    m_reader.clearHistory();
-    refresh();
-    changedHere();
+    if (m_library.clearHistory() && refresh())
+        changedHere();
 }
 
 void FavouritesPage::exportUserData() {
-    if (const QString why = m_reader.whyNoExport(); !why.isEmpty()) {
+    if (const QString why = m_library.whyNoExport(); !why.isEmpty()) {
         messages::error(window(), why);
         return;
     }
@@ -301,7 +302,7 @@ void FavouritesPage::exportUserData() {
         return;
     QString report;
     try {
-        report = m_reader.exportUserData(path);
+        report = m_library.exportUserData(path);
     } catch (const AppError &error) {
         // Its own box, as the import's: the message ends in its own full stop.
         messages::error(window(), error.message());
@@ -311,7 +312,7 @@ void FavouritesPage::exportUserData() {
 }
 
 void FavouritesPage::importUserData() {
-    if (const QString why = m_reader.whyNoImport(); !why.isEmpty()) {
+    if (const QString why = m_library.whyNoImport(); !why.isEmpty()) {
         messages::error(window(), why);
         return;
     }
@@ -327,7 +328,7 @@ void FavouritesPage::importUserData() {
         // The poems are looked for in the catalogue with progress over the window where that
         // takes more than a moment.
         std::unique_ptr<QProgressDialog> progress;
-        Reader::ImportProgress told;
+        Library::ImportProgress told;
         told.start = [this, &progress](int total) {
             progress = std::make_unique<QProgressDialog>(QStringLiteral("正在导入收藏与阅读记录…"),
                                                          QString(), 0, total, window());
@@ -337,7 +338,7 @@ void FavouritesPage::importUserData() {
         };
         told.step = [&progress](int looked) { progress->setValue(looked); };
         told.finish = [&progress] { progress.reset(); };
-        report = m_reader.importUserData(path, told);
+        report = m_library.importUserData(path, told);
     } catch (const AppError &error) {
         // Its own box, not the stop box, whose full stop would follow the message's own.
         const QString &message = error.message();
@@ -346,7 +347,7 @@ void FavouritesPage::importUserData() {
                                       : message + QStringLiteral("\n没有导入任何内容。"));
         return;
     }
-    if (m_reader.userDataAvailable())
+    if (m_library.available())
         refresh();
     messages::information(window(), report);
 }
@@ -374,8 +375,7 @@ void FavouritesPage::makeRowMenus() {
             action->setShortcut(keys);
             action->setShortcutVisibleInContextMenu(true);
         }
-        connect(action, &QAction::triggered, this,
-                [this, handler] { guarded(window(), [this, handler] { handler(this); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { handler(this); });
         return action;
     };
     m_favouriteMenu = new QMenu(this);
@@ -410,9 +410,9 @@ void FavouritesPage::makeRowMenus() {
     m_history->viewport()->installEventFilter(this);
     m_favourites->viewport()->installEventFilter(this);
     connect(m_favourites, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { guarded(window(), [&] { showFavouriteMenu(pos); }); });
+            &FavouritesPage::showFavouriteMenu);
     connect(m_history, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { guarded(window(), [&] { showHistoryMenu(pos); }); });
+            &FavouritesPage::showHistoryMenu);
 }
 
 QList<qint64> FavouritesPage::chosenWorks(DataGrid *grid) const {
@@ -441,25 +441,24 @@ void FavouritesPage::removeChosenFavourites() {
     const QList<qint64> works = chosenWorks(m_favourites);
     if (works.isEmpty())
         return;
-    m_reader.removeFavourites(chosenFolder(), works);
-    refreshFolders();
-    changedHere();
+    if (m_library.removeFavourites(chosenFolder(), works) && refreshFolders())
+        changedHere();
 }
 
 void FavouritesPage::moveChosenFavourites(qint64 to) {
     const QList<qint64> works = chosenWorks(m_favourites);
     if (works.isEmpty() || to == chosenFolder())
         return;
-    m_reader.moveFavourites(chosenFolder(), to, works);
-    refreshFolders();
-    changedHere();
+    if (m_library.moveFavourites(chosenFolder(), to, works) && refreshFolders())
+        changedHere();
 }
 
 void FavouritesPage::removeChosenHistory() {
     const QList<qint64> works = chosenWorks(m_history);
     if (works.isEmpty())
         return;
-    m_reader.removeFromHistory(works);
+    if (!m_library.removeFromHistory(works))
+        return;
     m_historyInUse = false;
     listHistory();
 }
@@ -477,19 +476,19 @@ void FavouritesPage::showFavouriteMenu(const QPoint &pos) {
     m_moveMenu->setEnabled(!works.isEmpty());
     m_moveMenu->clear();
     const qint64 here = chosenFolder();
-    for (const Reader::Folder &folder : m_reader.folders()) {
+    for (const Library::Folder &folder : m_library.folders().value_or(QList<Library::Folder>())) {
         if (folder.id == here)
             continue;
         QAction *to = m_moveMenu->addAction(folder.name);
         to->setObjectName(QStringLiteral("moveTo-%1").arg(folder.id));
         connect(to, &QAction::triggered, this,
-                [this, id = folder.id] { guarded(window(), [&] { moveChosenFavourites(id); }); });
+                [this, id = folder.id] { moveChosenFavourites(id); });
     }
     if (m_moveMenu->isEmpty())
         m_moveMenu->setEnabled(false);
     // One poem: the folders it is in.
     const QStringList holding =
-        works.size() == 1 ? m_reader.foldersHolding(works.first()) : QStringList();
+        works.size() == 1 ? m_library.foldersHolding(works.first()) : QStringList();
     m_favouriteFoldersNote->setText(QStringLiteral("所在收藏夹：") +
                                     holding.join(QStringLiteral("、")));
     m_favouriteFoldersNote->setVisible(!holding.isEmpty());
@@ -538,18 +537,16 @@ bool FavouritesPage::eventFilter(QObject *watched, QEvent *event) {
     if ((watched == m_favourites || watched == m_history) && type == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-            guarded(window(), [&] {
-                if (watched == m_favourites)
-                    removeChosenFavourites();
-                else
-                    removeChosenHistory();
-            });
+            if (watched == m_favourites)
+                removeChosenFavourites();
+            else
+                removeChosenHistory();
             return true;
         }
     }
     if (watched == m_history->viewport() && type == QEvent::Leave && m_historyStale &&
         !m_historyInUse)
-        guarded(window(), [this] { listHistory(); });
+        listHistory();
     if (watched == m_favourites->viewport() &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseMove)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -594,11 +591,8 @@ bool FavouritesPage::eventFilter(QObject *watched, QEvent *event) {
             QMetaObject::invokeMethod(
                 this,
                 [this, from, to, works] {
-                    guarded(window(), [&] {
-                        m_reader.moveFavourites(from, to, works);
-                        refreshFolders();
+                    if (m_library.moveFavourites(from, to, works) && refreshFolders())
                         changedHere();
-                    });
                 },
                 Qt::QueuedConnection);
         }

@@ -12,10 +12,10 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
-class Reader;
+class Library;
 
 // The 收藏 page of the lists: the user's folders of favourites, the chosen folder's poems
-// and the reading history (最近阅读), as the reader keeps them. Both lists are read lazily,
+// and the reading history (最近阅读), as the library keeps them. Both lists are read lazily,
 // like the catalogue's. The page exports and imports them too. Favourites and history are
 // managed where they are listed: each list has its popup menu and keys (Enter opens,
 // Delete takes the selected rows out), several rows can be selected, favourites can be
@@ -23,13 +23,13 @@ class Reader;
 class FavouritesPage : public QWidget {
     Q_OBJECT
   public:
-    FavouritesPage(QWidget *parent, Reader &reader);
+    FavouritesPage(QWidget *parent, Library &library);
 
     // Reads the folders and both lists afresh: another copy of the reader may have changed
-    // them. Throws AppError where the store cannot be read.
-    void refresh();
+    // them. False where the store could not be read (the library said why).
+    bool refresh();
     // The folders and the chosen folder's list afresh, after a favourite was added or removed.
-    void refreshFolders();
+    bool refreshFolders();
     // A poem was opened while the page is shown. The history is read afresh unless the poem
     // was opened from it: while the list is in use its rows stay where they are, so the row
     // under the pointer is the poem it shows; it is read again when the page comes to the
@@ -57,8 +57,8 @@ class FavouritesPage : public QWidget {
   private:
     DataGrid *addGrid(const char *name, const char *sourceName, bool history,
                       const QString &accessible);
-    void listChosenFolder();
-    void listHistory();
+    bool listChosenFolder();
+    bool listHistory();
     void makeFolder();
     void renameFolder();
     void deleteFolder();
@@ -80,7 +80,7 @@ class FavouritesPage : public QWidget {
     // The folder a drag over the folder list would drop onto; nothing where it cannot.
     QListWidgetItem *dropTarget(const QPoint &pos, const QMimeData *carried) const;
 
-    Reader &m_reader;
+    Library &m_library;
     Anchors *m_anchors;
     QListWidget *m_folders;
     DataGrid *m_favourites, *m_history;

@@ -5,18 +5,15 @@
 #include "base/apperror.h"
 #include "desktop/appicon.h"
 #include "desktop/shortcut.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
-
-const QString offerAnswered = QStringLiteral("firstRunOfferAnswered");
 
 // The icon for the launcher: the installed one by its theme name; else the icon drawn into
 // the user's icon folder, by its path (a build tree has no installed icon).
@@ -44,8 +41,8 @@ void offerDesktopLauncher() {
         return;
     // Where the marker could not be written (a read-only catalogue folder), the user's
     // settings remember that the offer was answered, so it is not made at every start.
-    QSettings settings = userSettings();
-    if (settings.value(offerAnswered).toBool())
+    Settings settings;
+    if (settings.firstRunOfferAnswered())
         return;
     if (messages::confirm(nullptr, QStringLiteral("初次运行墨澜吟苑,是否生成桌面快捷方式?"))) {
         // An installed program starts through its launcher script, which runs it in the
@@ -65,7 +62,7 @@ void offerDesktopLauncher() {
     }
     QFile file(marker);
     if (!file.open(QIODevice::WriteOnly) || file.write("ok", 2) != 2 || !file.flush()) {
-        settings.setValue(offerAnswered, true);
+        settings.setFirstRunOfferAnswered();
         throw AppError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(marker, file.errorString()));
     }

@@ -2,7 +2,6 @@
 
 #include "app/anchors.h"
 #include "app/datagrid.h"
-#include "app/errorguard.h"
 #include "app/fittingtabs.h"
 #include "app/listgrid.h"
 #include "app/panesplitter.h"
@@ -185,17 +184,10 @@ ListTabs::ListTabs(QWidget *parent, Reader &reader)
     });
 
     // What the user picks here, the reader lists; what the reader lists, the grids show.
-    const auto ask = [this](const auto &request) {
-        return
-            [this, request](const auto &...args) { guarded(window(), [&] { request(args...); }); };
-    };
-    connect(this, &ListTabs::dynastyChosen, this,
-            ask([this](const QString &dynasty) { m_reader.listDynastyPoets(dynasty); }));
-    connect(this, &ListTabs::poetChosen, this,
-            ask([this](const QString &poet) { m_reader.listPoetWorks(poet); }));
-    connect(this, &ListTabs::titleFilterChanged, this,
-            ask([this](const QString &typed) { m_reader.filterTitles(typed); }));
-    connect(this, &ListTabs::workChosen, this, ask([this](qint64 id) { m_reader.showWork(id); }));
+    connect(this, &ListTabs::dynastyChosen, &m_reader, &Reader::listDynastyPoets);
+    connect(this, &ListTabs::poetChosen, &m_reader, &Reader::listPoetWorks);
+    connect(this, &ListTabs::titleFilterChanged, &m_reader, &Reader::filterTitles);
+    connect(this, &ListTabs::workChosen, &m_reader, &Reader::showWork);
     connect(&m_reader, &Reader::startListsOpened, this, &ListTabs::startListsOpened);
     connect(&m_reader, &Reader::resultsOpened, this, &ListTabs::resultsOpened);
     connect(&m_reader, &Reader::poetsOpened, this, &ListTabs::poetsOpened);
@@ -211,8 +203,7 @@ void ListTabs::addOrderMenus() {
     m_fameOrder->setObjectName(QStringLiteral("fameOrderAction"));
     m_fameOrder->setCheckable(true);
     m_fameOrder->setChecked(m_reader.fameOrder());
-    connect(m_fameOrder, &QAction::triggered, this,
-            [this](bool on) { guarded(window(), [&] { m_reader.setFameOrder(on); }); });
+    connect(m_fameOrder, &QAction::triggered, &m_reader, &Reader::setFameOrder);
     for (const auto &[grid, name] :
          {std::pair{m_results, "resultsMenu"}, std::pair{m_poetWorks, "poetWorksMenu"}}) {
         auto *menu = new QMenu(this);

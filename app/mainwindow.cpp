@@ -20,6 +20,8 @@
 #include "base/apperror.h"
 #include "base/vendor.h"
 #include "online/onlineservices.h"
+#include "service/library.h"
+#include "service/settings.h"
 #include "view/look.h"
 
 #include <QApplication>
@@ -87,7 +89,7 @@ void MainWindow::setupCanvas() {
     m_lists = new ListTabs(m_canvas, m_reader);
     m_anchors->attach(m_lists, {8, 96, 273, 464}, Anchors::Left | Anchors::Top | Anchors::Bottom,
                       clientSize);
-    m_poem = new PoemPane(m_canvas, m_reader);
+    m_poem = new PoemPane(m_canvas, m_reader, m_reader.library());
     m_anchors->attach(m_poem, {288, 96, 515, 464}, Anchors::All, clientSize);
     // The gap between the lists and the poem is a splitter: the lists keep their width as
     // the window grows until the user gives them more; the poem keeps some room.
@@ -122,6 +124,8 @@ void MainWindow::connectParts() {
     // Each part asks the reader itself and shows what it says; the window says the problems
     // and joins what one part offers another.
     connect(&m_reader, &Reader::problem, this, &MainWindow::showProblem);
+    connect(&m_reader.library(), &Library::problem, this, &MainWindow::showProblem);
+    connect(&m_reader.library(), &Library::said, m_status, &StatusStrip::showNote);
     // After the status strip, which follows the reader from its making.
     connect(&m_reader, &Reader::poemShown, m_poem, &PoemPane::followReadingMode);
     connect(m_poem, &PoemPane::readingModeDeclined, m_status, &StatusStrip::showNote);
@@ -135,17 +139,15 @@ void MainWindow::connectParts() {
             [] { browser::openInDefaultBrowser(vendor::homePage()); });
 
     // The reader's own additions: favourites, the 收藏 page, Ctrl+F.
-    connect(m_poem, &PoemPane::favouriteToggleRequested, this,
-            [this] { guardedCall([this] { toggleFavourite(); }); });
-    connect(m_poem, &PoemPane::favouritesPageRequested, this,
-            [this] { guardedCall([this] { showFavouritesPage(true); }); });
-    connect(&m_reader, &Reader::favouritesChanged, this, [this] {
+    connect(m_poem, &PoemPane::favouriteToggleRequested, this, &MainWindow::toggleFavourite);
+    connect(m_poem, &PoemPane::favouritesPageRequested, this, [this] { showFavouritesPage(true); });
+    connect(&m_reader.library(), &Library::favouritesChanged, this, [this] {
         if (!m_favourites)
             showFavouritesPage(false); // the first favourite brings the page
     });
     connect(m_lists, &ListTabs::pageShown, this, [this](QWidget *page) {
         if (page && page == m_favourites)
-            guardedCall([this] { refreshFavourites(); });
+            refreshFavourites();
     });
     connect(m_poem, &PoemPane::cipuRequested, this, [this](const QString &tune, int pattern) {
         guardedCall([this, tune, pattern] { showCipuWindow(tune, pattern); });
@@ -159,7 +161,7 @@ void MainWindow::connectParts() {
         PaneSplitter::focusNext(m_canvas->findChildren<PaneSplitter *>(Qt::FindDirectChildrenOnly) +
                                 m_lists->findChildren<PaneSplitter *>());
     });
-    if (m_reader.favouritesPageUsed())
+    if (Settings().favouritesPageUsed())
         showFavouritesPage(false);
 }
 
@@ -170,7 +172,7 @@ void MainWindow::showCipuWindow(const QString &tune, int pattern) {
         windowgeometry::placeToolWindow(*m_cipu, *this);
         // 本调作品 lists the tune's ci in this window's result list, in sight.
         connect(m_cipu, &CipuWindow::tuneWorksRequested, this, [this](const QStringList &names) {
-            guardedCall([this, names] { m_reader.listTuneWorks(names.value(0)); });
+            m_reader.listTuneWorks(names.value(0));
             raise();
             activateWindow();
         });
@@ -192,6 +194,9 @@ void MainWindow::showProblem(Reader::Severity severity, const QString &message) 
         break;
     case Reader::Severity::Error:
         messages::error(this, message);
+        break;
+    case Reader::Severity::Stop:
+        showErrorBox(this, message);
         break;
     }
 }
@@ -244,27 +249,28 @@ void MainWindow::showEvent(QShowEvent *event) {
 }
 
 void MainWindow::toggleFavourite() {
-    m_reader.toggleFavourite(m_favourites ? std::optional<qint64>(m_favourites->chosenFolder())
-                                          : std::nullopt);
+    m_reader.library().toggleFavourite(
+        m_favourites ? std::optional<qint64>(m_favourites->chosenFolder()) : std::nullopt);
 }
 
 void MainWindow::showFavouritesPage(bool toFront) {
     if (!m_favourites) {
-        m_favourites = new FavouritesPage(nullptr, m_reader);
+        m_favourites = new FavouritesPage(nullptr, m_reader.library());
+        connect(m_favourites, &FavouritesPage::workChosen, &m_reader, &Reader::showWork);
         m_lists->addPage(m_favourites, QStringLiteral("收藏"),
                          [page = m_favourites](int growth) { page->setWidthGrowth(growth); });
         // Its controls follow 浏览全部's in the tab order.
         qsizetype at = m_tabChain.indexOf(m_lists->tabStops().constLast()) + 1;
         for (QWidget *stop : m_favourites->tabStops())
             m_tabChain.insert(at++, stop);
-        m_reader.setFavouritesPageUsed();
+        Settings().setFavouritesPageUsed();
     }
     if (toFront)
         m_lists->showPage(m_favourites); // the page's refresh runs as it comes to the front
 }
 
 void MainWindow::refreshFavourites() {
-    if (m_favourites && m_reader.userDataAvailable())
+    if (m_favourites && m_reader.library().available())
         m_favourites->refresh();
 }
 

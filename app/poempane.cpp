@@ -11,8 +11,9 @@
 #include "app/widgetmaker.h"
 #include "app/windowgeometry.h"
 #include "pinyin/cipufit.h"
+#include "service/library.h"
 #include "service/reader.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "view/highlight.h"
 #include "view/look.h"
 #include "view/poemtext.h"
@@ -30,11 +31,6 @@
 
 namespace {
 
-const QString textPixelsKey = QStringLiteral("poemTextPixels");
-const QString readingModeKey = QStringLiteral("readingMode");
-constexpr int minTextPixels = 10;
-constexpr int maxTextPixels = 40;
-
 // Shows the hourglass for as long as it lives.
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -45,8 +41,8 @@ struct WaitCursor {
 
 } // namespace
 
-PoemPane::PoemPane(QWidget *parent, Reader &reader)
-    : QGroupBox(parent), m_reader(reader), m_anchors(new Anchors(this)) {
+PoemPane::PoemPane(QWidget *parent, Reader &reader, Library &library)
+    : QGroupBox(parent), m_reader(reader), m_library(library), m_anchors(new Anchors(this)) {
     setObjectName(QStringLiteral("GroupBox2"));
     setTitle(QStringLiteral("墨澜吟苑"));
     resize(515, 464); // the size its controls are placed in; Anchors keeps them there as it grows
@@ -103,16 +99,12 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     m_readingAction = item("readingModeAction", QStringLiteral("显示拼音"));
     m_readingAction->setCheckable(true);
     m_readingAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    m_readingAction->setChecked(userSettings().value(readingModeKey, false).toBool());
+    m_readingAction->setChecked(Settings().readingMode());
     addAction(m_readingAction);
     QAction *cipu = item("cipuAction", QStringLiteral("词谱…"));
     connect(cipu, &QAction::triggered, this, [this] { emit cipuRequested(shownTune(), -1); });
     connect(m_readingAction, &QAction::triggered, this, [this](bool on) {
-        QSettings settings = userSettings();
-        if (on)
-            settings.setValue(readingModeKey, true);
-        else
-            settings.remove(readingModeKey);
+        Settings().setReadingMode(on);
         emit readingModeChanged(on);
     });
     // 查韵: the rhyme dictionary on the character chosen (app/rhymedictionary).
@@ -146,7 +138,7 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     m_view->viewport()->installEventFilter(this);
     readingpage::watchView(*m_view); // the notes and the copy key over the reading mode's cells
     m_view->viewport()->setMouseTracking(true); // the hand over a ci's legend
-    const int kept = userSettings().value(textPixelsKey, defaultTextPixels).toInt();
+    const int kept = Settings().textPixels();
     if (kept != defaultTextPixels)
         setTextPixels(kept);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -161,9 +153,6 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     connect(about, &QAction::triggered, this, &PoemPane::aboutRequested);
 
     // The poem the reader shows, and what this pane does with it.
-    const auto guard = [this](void (PoemPane::*handler)()) {
-        return [this, handler] { guarded(window(), [this, handler] { (this->*handler)(); }); };
-    };
     connect(&m_reader, &Reader::poemOpening, this, [this](const Poem &poem) {
         setHeading(headingOf(poem));
         // The content request's own text stays in the view where the content file has no
@@ -172,16 +161,15 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
         showText(poem.contentRequest);
     });
     connect(&m_reader, &Reader::poemShown, this, &PoemPane::showPoem);
-    connect(m_poemView, &PoemView::otherTextChosen, this,
-            [this](qint64 id) { guarded(window(), [&] { m_reader.showWork(id); }); });
-    connect(&m_reader, &Reader::shownFavouriteChanged, this, [this](bool favourite) {
+    connect(m_poemView, &PoemView::otherTextChosen, &m_reader, &Reader::showWork);
+    connect(&m_library, &Library::shownFavouriteChanged, this, [this](bool favourite) {
         setFavouriteState(true, favourite);
-        const QStringList folders = m_reader.shownFavouriteFolders();
+        const QStringList folders = m_library.shownFavouriteFolders();
         m_favouriteFolders->setText(QStringLiteral("已收藏于：") +
                                     folders.join(QStringLiteral("、")));
         m_favouriteFolders->setVisible(!folders.isEmpty());
     });
-    connect(this, &PoemPane::readingModeChanged, this, guard(&PoemPane::showReadingMode));
+    connect(this, &PoemPane::readingModeChanged, this, &PoemPane::showReadingMode);
     connect(this, &PoemPane::printRequested, this, [this] {
         guarded(window(), [this] {
             if (const Poem *poem = m_reader.shownPoem())
@@ -202,11 +190,11 @@ PoemPane::PoemPane(QWidget *parent, Reader &reader)
     });
 }
 
-const QByteArray &PoemPane::highlightTerm() const {
+const QString &PoemPane::highlightTerm() const {
     return m_reader.highlightTerm();
 }
 
-void PoemPane::setHighlightTerm(const QByteArray &term) {
+void PoemPane::setHighlightTerm(const QString &term) {
     m_reader.setHighlightTerm(term);
 }
 
@@ -218,7 +206,7 @@ void PoemPane::showPoem(const Poem &poem) {
 
 void PoemPane::followReadingMode(const Poem &poem) {
     if (poem.hasContent && readingMode())
-        m_reader.relay([this] { showReadingMode(); });
+        showReadingMode();
     m_poemView->showOtherTexts(poem.otherTexts);
 }
 
@@ -241,8 +229,10 @@ void PoemPane::showReadingMode() {
                 .arg(readingpage::maxCharacters));
         return;
     }
+    // None where they could not be read: the reader said why, and the plain text stays.
     const std::optional<tone::CatalogueTones> tones = m_reader.shownTones();
-    showReading(*poem, tones.value_or(tone::CatalogueTones{}));
+    if (tones)
+        showReading(*poem, *tones);
 }
 
 // The character under a point of the view, where it is a character of the text (in the
@@ -311,7 +301,7 @@ int PoemPane::textPixels() const {
 }
 
 void PoemPane::setTextPixels(int pixels) {
-    pixels = std::clamp(pixels, minTextPixels, maxTextPixels);
+    pixels = std::clamp(pixels, Settings::leastTextPixels, Settings::mostTextPixels);
     QFont font = m_view->font();
     if (font.pixelSize() == pixels)
         return;
@@ -319,11 +309,7 @@ void PoemPane::setTextPixels(int pixels) {
     m_view->setFont(font);
     if (m_reading)
         buildReading();
-    QSettings settings = userSettings();
-    if (pixels == defaultTextPixels)
-        settings.remove(textPixelsKey);
-    else
-        settings.setValue(textPixelsKey, pixels);
+    Settings().setTextPixels(pixels);
 }
 
 bool PoemPane::eventFilter(QObject *watched, QEvent *event) {
@@ -379,10 +365,10 @@ void PoemPane::showText(const QString &text) {
 }
 
 void PoemPane::markHighlightTerm() {
-    if (m_reader.highlightTerm().isEmpty())
+    const QString &term = m_reader.highlightTerm();
+    if (term.isEmpty())
         return;
     const WaitCursor wait;
-    const QString term = m_reader.markedTerm();
     markOccurrences(*m_view, term, term);
 }
 
@@ -408,7 +394,7 @@ bool PoemPane::readingMode() const {
 }
 
 void PoemPane::showReading(const Poem &poem, const tone::CatalogueTones &tones) {
-    m_reading.emplace(Reading{readingpage::Page(poem, tones, m_reader.markedTerm()), {}});
+    m_reading.emplace(Reading{readingpage::Page(poem, tones, m_reader.highlightTerm()), {}});
     buildReading();
 }
 

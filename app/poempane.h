@@ -1,9 +1,9 @@
 #pragma once
 
 #include "service/poem.h"
+#include "service/settings.h"
 #include "view/readingpage.h"
 
-#include <QByteArray>
 #include <QGroupBox>
 #include <optional>
 
@@ -12,6 +12,7 @@ class QAction;
 class QMenu;
 class PoemView;
 class QTextEdit;
+class Library;
 class Reader;
 class CheckerWindow;
 class RhymeDictionary;
@@ -22,12 +23,12 @@ class RhymeDictionary;
 class PoemPane : public QGroupBox {
     Q_OBJECT
   public:
-    PoemPane(QWidget *parent, Reader &reader);
+    PoemPane(QWidget *parent, Reader &reader, Library &library);
 
     // The term marked in every poem shown, the reader's; content, author and title searches
     // set it.
-    const QByteArray &highlightTerm() const;
-    void setHighlightTerm(const QByteArray &term);
+    const QString &highlightTerm() const;
+    void setHighlightTerm(const QString &term);
 
     void setHeading(const QString &heading);
     // Text as the view shows it (one line break for CR LF and lone CRs); nothing of the last
@@ -43,7 +44,7 @@ class PoemPane : public QGroupBox {
 
     // The text size of the view, in pixels; 16 until the user changes it. Kept in the user's
     // settings once changed, and read back at the next start.
-    static constexpr int defaultTextPixels = 16;
+    static constexpr int defaultTextPixels = Settings::defaultTextPixels;
     int textPixels() const;
     void setTextPixels(int pixels);
     QList<QWidget *> tabStops() const;
@@ -97,6 +98,7 @@ class PoemPane : public QGroupBox {
     void showReadingMode();
 
     Reader &m_reader;
+    Library &m_library; // the favourites the menu adds to
     Anchors *m_anchors;
     QTextEdit *m_view;
     PoemView *m_poemView; // the same view, with its 另见 line

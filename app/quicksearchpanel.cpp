@@ -1,7 +1,6 @@
 #include "app/quicksearchpanel.h"
 
 #include "app/anchors.h"
-#include "app/errorguard.h"
 #include "app/widgetmaker.h"
 #include "service/reader.h"
 #include "view/look.h"
@@ -59,7 +58,7 @@ void QuickSearchPanel::search(By by, const QString &typed) {
     const Reader::SearchBy in = by == By::Title    ? Reader::SearchBy::Title
                                 : by == By::Author ? Reader::SearchBy::Author
                                                    : Reader::SearchBy::Content;
-    guarded(window(), [&] { m_reader.quickSearch(in, typed); });
+    m_reader.quickSearch(in, typed);
 }
 
 QuickSearchPanel::By QuickSearchPanel::chosen() const {

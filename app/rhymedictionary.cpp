@@ -1,6 +1,5 @@
 #include "app/rhymedictionary.h"
 
-#include "app/errorguard.h"
 #include "pinyin/readings.h"
 #include "pinyin/rhymebook.h"
 #include "service/reader.h"
@@ -108,15 +107,13 @@ RhymeDictionary::RhymeDictionary(QWidget *parent, Reader &reader)
     resize(420, 460);
 
     connect(m_box, &QLineEdit::textChanged, this, [this] { showCharacter(); });
-    connect(m_groups, &QComboBox::currentIndexChanged, this,
-            [this] { guarded(this, [this] { showGroup(); }); });
+    connect(m_groups, &QComboBox::currentIndexChanged, this, [this] { showGroup(); });
     connect(m_characters, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { m_box->setText(item->text()); });
     connect(m_samePoems, &QPushButton::clicked, this, [this] {
         const int group = m_groups->currentData().toInt();
         if (group > 0)
-            guarded(parentWidget() ? parentWidget()->window() : this,
-                    [this, group] { m_reader.rhymeSearch(group); });
+            m_reader.rhymeSearch(group);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     showCharacter();
@@ -172,7 +169,7 @@ void RhymeDictionary::showCharacter() {
     m_groups->blockSignals(false);
     m_groups->setEnabled(m_groups->count() > 0);
     m_samePoems->setEnabled(m_groups->count() > 0);
-    guarded(this, [this] { showGroup(); });
+    showGroup();
 }
 
 void RhymeDictionary::showGroup() {

@@ -2,11 +2,10 @@
 
 #include "app/datagrid.h"
 #include "app/panesplitter.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStringList>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
@@ -16,55 +15,11 @@ namespace windowgeometry {
 
 namespace {
 
-const QString placeKey = QStringLiteral("window/place");
-const QString maximizedKey = QStringLiteral("window/maximized");
-
-QString toolPlaceKey(const QObject &window) {
-    return window.objectName() + QStringLiteral("/place");
-}
-
 QList<QRect> screenAreas() {
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
     return screens;
-}
-
-// A place read from a hand-edited file may hold anything.
-bool isSensible(const QRect &place) {
-    return place.isValid() && place.width() >= 100 && place.height() >= 100 &&
-           place.width() <= 100000 && place.height() <= 100000;
-}
-
-QString splitterKey(const QObject &splitter) {
-    return QStringLiteral("splitters/") + splitter.objectName();
-}
-
-QString columnsKey(const QObject &grid) {
-    return QStringLiteral("columns/") + grid.objectName();
-}
-
-// Column widths as "column:width" pairs, for the settings file to stay readable.
-QString widthsText(const QHash<int, int> &widths) {
-    QList<int> columns = widths.keys();
-    std::sort(columns.begin(), columns.end());
-    QStringList pairs;
-    for (const int column : columns)
-        pairs.append(QStringLiteral("%1:%2").arg(column).arg(widths.value(column)));
-    return pairs.join(u',');
-}
-
-QHash<int, int> widthsOf(const QString &text) {
-    QHash<int, int> widths;
-    for (const QString &pair : text.split(u',', Qt::SkipEmptyParts)) {
-        bool columnOk = false, widthOk = false;
-        const int column = pair.section(u':', 0, 0).toInt(&columnOk);
-        const int width = pair.section(u':', 1, 1).toInt(&widthOk);
-        // A hand-edited file may hold anything: only sensible widths are used.
-        if (columnOk && widthOk && column >= 0 && column < 64 && width >= 8 && width <= 4000)
-            widths.insert(column, width);
-    }
-    return widths;
 }
 
 qint64 area(const QRect &r) {
@@ -108,15 +63,13 @@ QRect placeOnScreens(const QRect &saved, const QList<QRect> &screens, const QRec
 }
 
 void saveWindow(const QWidget &window) {
-    QSettings settings = userSettings();
-    settings.setValue(placeKey, window.normalGeometry());
-    settings.setValue(maximizedKey, window.isMaximized());
+    Settings().setWindowPlace(window.normalGeometry(), window.isMaximized());
 }
 
 void restoreWindow(QWidget &window) {
-    const QSettings settings = userSettings();
-    const QRect saved = settings.value(placeKey).toRect();
-    const bool maximized = settings.value(maximizedKey, false).toBool();
+    const Settings settings;
+    const std::optional<QRect> saved = settings.windowPlace();
+    const bool maximized = settings.windowMaximized();
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
@@ -124,11 +77,9 @@ void restoreWindow(QWidget &window) {
     if (!primaryScreen)
         return;
     const QRect primary = primaryScreen->availableGeometry();
-    // A saved place must be of a sensible size; else the window's own place is used.
-    const bool usable = saved.isValid() && saved.width() >= 100 && saved.height() >= 100 &&
-                        saved.width() <= 100000 && saved.height() <= 100000;
-    QRect place = usable ? placeOnScreens(saved, screens, primary, usualFrame)
-                         : fitInto(window.geometry(), primary, usualFrame);
+    // Without a sensible saved place the window's own place is used.
+    QRect place = saved ? placeOnScreens(*saved, screens, primary, usualFrame)
+                        : fitInto(window.geometry(), primary, usualFrame);
     const QSize least = window.minimumSize();
     if (place.height() < least.height() && place.width() < least.width() + 40) {
         // Too low for the screen: the canvas scrolls up and down; a window wider by the
@@ -146,7 +97,7 @@ void restoreWindow(QWidget &window) {
 }
 
 void saveToolWindow(const QWidget &window) {
-    userSettings().setValue(toolPlaceKey(window), window.geometry());
+    Settings().setToolWindowPlace(window.objectName(), window.geometry());
 }
 
 void placeToolWindow(QWidget &window, const QWidget &owner) {
@@ -155,9 +106,8 @@ void placeToolWindow(QWidget &window, const QWidget &owner) {
         return;
     const QRect primary = primaryScreen->availableGeometry();
     const QList<QRect> screens = screenAreas();
-    const QRect saved = userSettings().value(toolPlaceKey(window)).toRect();
-    if (isSensible(saved)) {
-        window.setGeometry(placeOnScreens(saved, screens, primary, usualFrame));
+    if (const std::optional<QRect> saved = Settings().toolWindowPlace(window.objectName())) {
+        window.setGeometry(placeOnScreens(*saved, screens, primary, usualFrame));
         return;
     }
     QRect centred(QPoint(), window.size());
@@ -167,20 +117,17 @@ void placeToolWindow(QWidget &window, const QWidget &owner) {
 }
 
 void keepSplitter(PaneSplitter &splitter) {
-    const QVariant saved = userSettings().value(splitterKey(splitter));
-    bool ok = false;
-    const int distance = saved.toInt(&ok);
-    if (ok && std::abs(distance) < 100000)
-        splitter.choose(distance);
+    if (const std::optional<int> distance = Settings().splitterPlace(splitter.objectName()))
+        splitter.choose(*distance);
     QObject::connect(&splitter, &PaneSplitter::chosenByUser, &splitter, [&splitter](int chosen) {
-        userSettings().setValue(splitterKey(splitter), chosen);
+        Settings().setSplitterPlace(splitter.objectName(), chosen);
     });
 }
 
 void keepColumnWidths(DataGrid &grid) {
-    grid.setChosenWidths(widthsOf(userSettings().value(columnsKey(grid)).toString()));
+    grid.setChosenWidths(Settings().columnWidths(grid.objectName()));
     QObject::connect(&grid, &DataGrid::columnWidthChosen, &grid, [&grid] {
-        userSettings().setValue(columnsKey(grid), widthsText(grid.chosenWidths()));
+        Settings().setColumnWidths(grid.objectName(), grid.chosenWidths());
     });
 }
 

@@ -9,7 +9,7 @@ class DataGrid;
 class PaneSplitter;
 class QWidget;
 
-// What the user made of the window's layout, kept in the user's settings (service/usersettings.h)
+// What the user made of the window's layout, kept in the user's settings (service/settings.h)
 // and brought back at the next start: the window's size, place and maximized state (kept
 // when it closes), the splitters' places and the grids' column widths (kept as the user
 // changes them). Nothing is kept until the user changes it: the first start is the window's

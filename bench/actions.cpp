@@ -12,6 +12,7 @@
 #include "catalogue/indexstatements.h"
 #include "catalogue/pairindex.h"
 #include "catalogue/statement.h"
+#include "catalogue/tonetables.h"
 #include "search/cataloguecharacters.h"
 #include "search/simplifiedinput.h"
 #include "service/catalogue.h"
@@ -316,7 +317,7 @@ int main(int argc, char **argv) {
     report("show a poem with highlight 明月",
            measure(runs,
                    [&] {
-                       c.poemPane->setHighlightTerm(gbk::encode(u"明月"));
+                       c.poemPane->setHighlightTerm(QStringLiteral("明月"));
                        clickRow(c.allWorksGrid, workRow);
                        settle();
                    }),
@@ -326,7 +327,7 @@ int main(int argc, char **argv) {
     // loads the reading tables and the catalogue's tones of characters. A catalogue built
     // before the tones were kept has no reading mode: the window would say so in a box that
     // waits for a click.
-    if (!readerOf(w).hasTones()) {
+    if (!tonetables::present(ownContent)) {
         std::printf("\nthe reading mode: skipped, this catalogue has no tone tables (built "
                     "before they were kept; build it again with sici-build)\n\n");
     } else {

@@ -341,7 +341,7 @@ int childActions(int runs) {
     while (row < works->rowCount() && gbk::decode(works->rawValue(row, 1)) != u"静夜思")
         ++row;
     say("show a poem (静夜思, 明月 marked)", medianOf(runs, [&] {
-            c.poemPane->setHighlightTerm(gbk::encode(u"明月"));
+            c.poemPane->setHighlightTerm(QStringLiteral("明月"));
             clickRow(c.allWorksGrid, row);
             settle();
         }));

@@ -9,21 +9,22 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class Catalogue;
+class Library;
 class ListModel;
 class ResultCounter;
-class UserStore;
 
-// The reader below the window: it owns the catalogue, the user's favourites and history, and
-// the poem shown, and does what the window's parts ask of them. It has no widgets; it says
-// what happened through its signals, and the parts show it. Every request may throw AppError
-// (a damaged catalogue, a full disk); the part that asked shows it in the stop box.
+// The reader below the window: it owns the catalogue and the poem shown, and does what the
+// window's parts ask of them; the user's favourites and history are its library's. It has
+// no widgets; it says what happened through its signals, and the parts show it. A request
+// the catalogue cannot do (a damaged file) says so once through problem (the stop box) and
+// ends; the start (openIndex, openStartLists) and the command line's reads (poem, tonesOf)
+// throw AppError to their caller, which has nothing to show without them.
 class Reader : public QObject {
     Q_OBJECT
   public:
@@ -39,7 +40,7 @@ class Reader : public QObject {
 
     // The lists the window's grids show; each stays open between requests. The model shows
     // the list, owned by owner.
-    enum class List { AllWorks, Poets, PoetWorks, Results, Favourites, History };
+    enum class List { AllWorks, Poets, PoetWorks, Results };
     ListModel *listModel(List which, QObject *owner);
 
     // Searches. Each fills the result list (resultsOpened) or says why it did not
@@ -82,20 +83,12 @@ class Reader : public QObject {
     bool readAhead(std::chrono::nanoseconds budget);
     // How many works the catalogue holds, counted when the index opened.
     qint64 workCount() const { return m_workCount; }
-    // The first line of a work's text, for a list's tooltip; empty where there is none or
-    // it cannot be read.
-    QString firstLine(qint64 id);
-    // A list's tooltip for a work: its first line, after the collections that hold it
-    // (sourcedLine); empty where it has no first line or it cannot be read.
-    QString rowTip(qint64 id);
 
     // The search term every poem shown is marked with: a content search sets it, and so
     // does an advanced search by author or title; a quick title or author search and the
-    // title filter clear it. As the search sent it to the catalogue, and as the view marks
-    // it: markedTerm is the one place that reads the catalogue's bytes of the term as text.
-    const QByteArray &highlightTerm() const { return m_highlightTerm; }
-    void setHighlightTerm(const QByteArray &term) { m_highlightTerm = term; }
-    QString markedTerm() const;
+    // title filter clear it. As the catalogue's text reads the term the search sent it.
+    const QString &highlightTerm() const { return m_highlightTerm; }
+    void setHighlightTerm(const QString &term) { m_highlightTerm = term; }
 
     // Shows a work: poemOpening with its heading, then poemShown with the rest; it goes into
     // the history. An id the catalogue lacks changes nothing.
@@ -112,86 +105,13 @@ class Reader : public QObject {
     std::optional<tone::CatalogueTones> shownTones();
     // The same for any work (molan --analyse).
     std::optional<tone::CatalogueTones> tonesOf(const Poem &poem);
-    // Whether the catalogue keeps the tones' tables (a hint beside the rhyme book).
-    bool hasTones();
 
-    // The user's favourites and history, opened at the first use. False where they cannot
-    // be had: the reason is said once (problem) and reading goes on. Where the file can be
-    // read but not written (a folder that cannot be written, a full disk) they are available
-    // to show and export, not writable: a change asked for on the 收藏 page throws AppError
-    // with the reason, 收藏本诗 says it in the status strip (said), the history is not kept.
-    bool userDataAvailable();
-    // Whether the shown poem is in the folder 收藏本诗 adds to.
-    bool isShownFavourite();
-    // Says again whether the shown poem is a favourite (shownFavouriteChanged), where a poem
-    // is shown and the store can be had: a folder's removal may have changed it.
-    void checkShownFavourite();
-    // Adds the shown poem to the folder (the one set with setFavouriteFolder, else the
-    // default folder, where none is given), or takes it out of that folder where it is in
-    // it; says which it did (said). A poem may be in several folders: the others keep it.
-    void toggleFavourite(std::optional<qint64> folder);
+    // The user's favourites, folders and history, with their export and import.
+    Library &library() { return *m_library; }
 
-    struct Folder {
-        qint64 id = 0;
-        QString name;
-        int poems = 0;
-    };
-    // Every folder by name, 我的收藏 first; 我的收藏 is made when there is none.
-    QList<Folder> folders();
-    qint64 defaultFolder();
-    // What is wrong with a folder's name, in words that follow "收藏夹名字"; empty where
-    // nothing is.
-    static QString folderNameProblem(const QString &name);
-    qint64 addFolder(const QString &name);
-    void renameFolder(qint64 folder, const QString &name);
-    void deleteFolder(qint64 folder);
-    void clearHistory();
-    void listFavourites(qint64 folder);
-    void listHistory();
-
-    // Managing the favourites where they are listed (service/readerfavourites.cpp). Each
-    // change is one transaction of the store, and says favouritesChanged or historyChanged.
-    // The folder that 收藏本诗 adds to and takes out of: the one chosen on the 收藏 page.
-    void setFavouriteFolder(qint64 folder);
-    // The names of the folders that hold a poem, 我的收藏 first; of the shown poem.
-    QStringList foldersHolding(qint64 work);
-    QStringList shownFavouriteFolders();
-    void moveFavourites(qint64 from, qint64 to, const QList<qint64> &works);
-    void removeFavourites(qint64 folder, const QList<qint64> &works);
-    // Deletes the folder; its poems go to 我的收藏.
-    void deleteFolderKeepingPoems(qint64 folder);
-    void removeFromHistory(const QList<qint64> &works);
-
-    // Writes every favourite, folder and history entry to the file (docs/USERDATA.md);
-    // returns what was written, in words for the user.
-    QString exportUserData(const QString &path);
-    // Why nothing can be exported, or imported, now (the store would not open), in a
-    // sentence for the user; empty where it can.
-    QString whyNoExport();
-    QString whyNoImport();
-    // How far an import's search of the catalogue has come: told the number of entries at
-    // the start, the number looked for now and then, and the end of the search.
-    struct ImportProgress {
-        std::function<void(int total)> start;
-        std::function<void(int looked)> step;
-        std::function<void()> finish;
-    };
-    // Merges an exported file: each poem is looked for in this catalogue, what is new is
-    // added. Returns the report for the user; throws AppError with a message that ends in
-    // its full stop where nothing was imported.
-    QString importUserData(const QString &path, const ImportProgress &progress);
-
-    // The user's own settings, kept between runs.
-    bool favouritesPageUsed() const;
-    void setFavouritesPageUsed();
-
-    enum class Severity { Information, Warning, Error };
-
-    // A part that follows a signal runs what may fail (a read of the catalogue or of the
-    // user's data) through this: no exception crosses the signal, and the failure goes back
-    // to the request that emitted it, which throws it as the signal returns, as if it had
-    // called the part itself.
-    void relay(const std::function<void()> &work);
+    // How a problem is shown: in the box of 提示, 警告 or 错误, or in the stop box (墨澜吟苑)
+    // where a request could not be done.
+    enum class Severity { Information, Warning, Error, Stop };
 
   signals:
     void startListsOpened();
@@ -204,23 +124,21 @@ class Reader : public QObject {
     // A work's heading was read; its content is read next.
     void poemOpening(const Poem &poem);
     void poemShown(const Poem &poem);
-    // Whether the shown poem is a favourite, after it was shown or the favourites changed.
-    void shownFavouriteChanged(bool favourite);
-    // A favourite was added or removed.
-    void favouritesChanged();
-    // A poem went into the history.
-    void historyChanged();
     // Something the user is to be told.
     void problem(Reader::Severity severity, const QString &message);
-    // A short word of what a request did, for the status strip: 已收藏到「宋词」.
+    // A short word of what a request did, for the status strip: 找到 12 首.
     void said(const QString &message);
 
   private:
+    friend class Library; // its lists' tooltips are the catalogue's
+    // A list's tooltip for a work: its first line, after the collections that hold it
+    // (sourcedLine); empty where it has no first line or it cannot be read.
+    QString rowTip(qint64 id);
+    // Runs a request; what it could not do is said (problem, the stop box).
+    void attempt(const std::function<void()> &request);
     // The other texts of a work with their first lines, at most a few.
     QList<Poem::OtherText> otherTextsOf(qint64 id, const QByteArray &title,
                                         const QByteArray &author);
-    // Throws what a part relayed during the signal just emitted.
-    void rethrowRelayed();
     // The search term of typed text; a folding problem is said once, here.
     QByteArray searchTerm(const QString &typed);
     void resultsOf(bool listed, bool found, bool warnWhenEmpty);
@@ -229,29 +147,12 @@ class Reader : public QObject {
     void sayCount(std::optional<qint64> count, const QByteArray &countStatement);
     // Where the catalogue lacks its poets' table, says so once a run.
     void sayIfPoetsMissing();
-    // The store where it can be read; writableStore where it can be changed too.
-    UserStore *userStore();
-    UserStore *writableStore();
-    // The writable store; throws AppError with the reason where there is none.
-    UserStore &changeableStore();
-    // Runs a change of the user's data; a failure is said (history: once a run).
-    void saveUserData(const std::function<void(UserStore &)> &change, bool quietAfterFirst);
 
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<ResultCounter> m_counter; // made at the first list too long to count here
-    std::unique_ptr<UserStore> m_userData;
-    bool m_userDataFailed = false; // not even readable
-    QString m_userDataProblem;     // why it would not open
-    bool m_historyFailureSaid = false;
+    Library *m_library;                       // a child, deleted first
     bool m_noPoetsSaid = false;
-    QByteArray m_highlightTerm;
+    QString m_highlightTerm;
     qint64 m_workCount = 0;
     std::optional<Poem> m_shown;
-    std::optional<qint64> m_favouriteFolder;
-    // The folder favourites go to: the one set, where it is still there, else 我的收藏.
-    qint64 favouriteFolder(UserStore &store);
-    bool inFavouriteFolder(UserStore &store, qint64 work);
-    struct Kept;
-    std::unique_ptr<Kept> m_kept; // the shown poem as the user's data keeps it
-    std::exception_ptr m_relayed; // the first failure of a part during a signal
 };

@@ -2,7 +2,7 @@
 // form or a tune chosen; a note at a place that breaks the pattern or rhymes out of its
 // group; a one-line answer for text there is nothing to check in.
 #include "app/checkerwindow.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/selectiondrag.h"
 #include "tests/common/windowfixture.h"

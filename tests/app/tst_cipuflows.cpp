@@ -1,7 +1,7 @@
 // A ci against its tune through the window: the reading mode's signs and legend, the 词谱
 // window from the poem view's menu and from the legend, and 本调作品 in the result list.
 #include "app/cipuwindow.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/windowfixture.h"

@@ -3,7 +3,7 @@
 // column widest, no value cut while room is left), and a column the user sized keeps the
 // width chosen.
 #include "app/columnshare.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/dragging.h"
 #include "tests/common/fixture.h"

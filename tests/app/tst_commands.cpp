@@ -127,7 +127,7 @@ void TestCommands::lookUpPutsSelectionIntoQuickSearchBox() {
     ui(*w).byContent->setChecked(true);
     ui(*w).quickSearchBox->setText("old text");
     const int page = ui(*w).listTabs->currentIndex();
-    const QByteArray term = ui(*w).poemPane->highlightTerm();
+    const QString term = ui(*w).poemPane->highlightTerm();
     QTextCursor cursor = ui(*w).poemView->textCursor();
     cursor.setPosition(5);
     cursor.setPosition(8, QTextCursor::KeepAnchor);

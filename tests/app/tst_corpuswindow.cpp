@@ -6,7 +6,7 @@
 #include "base/gbk.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/windowfixture.h"

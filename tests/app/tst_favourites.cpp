@@ -2,7 +2,7 @@
 // through the window.
 #include "app/mainwindow.h"
 #include "base/gbk.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/smalldisk.h"

@@ -2,7 +2,7 @@
 // the mouse and the keys: what Ctrl+D says and where it adds, the lists' menus, several
 // rows at once, dragging onto a folder, deleting a folder and keeping its poems, and the
 // history's heading, removal and clearing.
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/windowfixture.h"

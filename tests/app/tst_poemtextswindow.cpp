@@ -2,6 +2,7 @@
 // text first, a row's tooltip names the text's collection, 另见 links the poem's other
 // texts only, by collection, and the history keeps one entry a poem.
 #include "catalogue/connection.h"
+#include "service/library.h"
 #include "service/reader.h"
 #include "settings.h"
 #include "tests/common/controls.h"
@@ -185,7 +186,8 @@ void TestPoemTextsWindow::favouriteOfAMovedTextIsFoundAgain() {
     json.close();
     Reader reader;
     reader.openIndex();
-    QCOMPARE(reader.importUserData(file, {}), QStringLiteral("新增 1 条收藏、0 条阅读记录。"));
+    QCOMPARE(reader.library().importUserData(file, {}),
+             QStringLiteral("新增 1 条收藏、0 条阅读记录。"));
     Connection store(UserStore::defaultPath());
     QCOMPARE(fixture::rows(store, "select work from favourite"), QStringList{otherId});
 }

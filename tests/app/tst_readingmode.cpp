@@ -1,7 +1,7 @@
 // The reading mode of the poem view: pinyin over the title and the text, the tones of verse
 // under them and the places where regulated verse breaks its patterns, through the window.
 #include "app/mainwindow.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"

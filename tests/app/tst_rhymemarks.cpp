@@ -5,7 +5,7 @@
 // editions.
 #include "app/mainwindow.h"
 #include "service/listmodel.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"

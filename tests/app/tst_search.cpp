@@ -258,7 +258,7 @@ void TestSearch::contentSearchStagesHits() {
     QCOMPARE(ids(indexOf(), "select id from temp.hits"), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(column(ui(*w).resultGrid, 0), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(title(ui(*w).resultGrid, 1), QStringLiteral("作品"));
-    QCOMPARE(ui(*w).poemPane->highlightTerm(), fixture::gbk("明月"));
+    QCOMPARE(ui(*w).poemPane->highlightTerm(), QStringLiteral("明月"));
     QCOMPARE(sqlite3_get_autocommit(indexOf()), 1);
 
     // A second search replaces the list of hits.
@@ -323,7 +323,7 @@ void TestSearch::contentSearchWithoutHitsKeepsEverything() {
     QCOMPARE(boxes, QStringList{"警告|没有检索结果,请检查输入内容是否有误?"});
     QCOMPARE(ids(indexOf(), "select id from temp.hits"), (QStringList{"1", "5", "7", "8", "21"}));
     QCOMPARE(ui(*w).resultGrid->model()->rowCount(), 5);
-    QCOMPARE(ui(*w).poemPane->highlightTerm(), fixture::gbk("没有的词")); // set even without hits
+    QCOMPARE(ui(*w).poemPane->highlightTerm(), QStringLiteral("没有的词")); // set even without hits
 }
 
 void TestSearch::databaseErrorIsShownAndWindowGoesOn() {
@@ -578,7 +578,7 @@ void TestSearch::advancedSearch() {
     QFETCH(QString, box);
     QFETCH(QStringList, titles);
     QFETCH(QString, term);
-    ui(*w).poemPane->setHighlightTerm("old");
+    ui(*w).poemPane->setHighlightTerm(QStringLiteral("old"));
     ui(*w).dynastyChoice->setCurrentIndex(dynasty);
     ui(*w).genreChoice->setCurrentIndex(genre);
     ui(*w).categoryChoice->setCurrentIndex(category);
@@ -588,7 +588,7 @@ void TestSearch::advancedSearch() {
              box.isEmpty() ? QStringList{} : QStringList{box});
     if (box.isEmpty())
         QCOMPARE(column(ui(*w).resultGrid, 1), titles);
-    QCOMPARE(gbk::decode(ui(*w).poemPane->highlightTerm()), term);
+    QCOMPARE(ui(*w).poemPane->highlightTerm(), term);
 }
 
 void TestSearch::placeholders() {
@@ -601,7 +601,7 @@ void TestSearch::placeholders() {
     click(ui(*w).titleBox);
     QCOMPARE(ui(*w).titleBox->text(), QStringLiteral("包含字 "));
 
-    ui(*w).poemPane->setHighlightTerm("x");
+    ui(*w).poemPane->setHighlightTerm(QStringLiteral("x"));
     showPageQuietly(*w, 0);
     click(ui(*w).titleFilterBox);
     QCOMPARE(ui(*w).titleFilterBox->text(), QString());
@@ -629,7 +629,7 @@ void TestSearch::titleFilter() {
     QFETCH(QString, text);
     QFETCH(QStringList, titles);
     QFETCH(int, page);
-    ui(*w).poemPane->setHighlightTerm("x");
+    ui(*w).poemPane->setHighlightTerm(QStringLiteral("x"));
     QCOMPARE(fixture::answerBoxes([&] { ui(*w).titleFilterBox->setText(text); }), QStringList{});
     QVERIFY(ui(*w).poemPane->highlightTerm().isEmpty());
     QCOMPARE(ui(*w).listTabs->currentIndex(), page);
@@ -662,10 +662,11 @@ void TestSearch::browsingByDynastyAndPoet() {
     QCOMPARE(title(ui(*w).poetWorksGrid, 1), QStringLiteral("a\"b'c作品"));
     QCOMPARE(column(ui(*w).poetWorksGrid, 1), QStringList{"梅花"});
     QVERIFY(ui(*w).poetWorksGrid->isColumnHidden(0));
-    ui(*w).poemPane->setHighlightTerm("k");
+    ui(*w).poemPane->setHighlightTerm(QStringLiteral("k"));
     clickRow(ui(*w).poetWorksGrid, 0);
     QCOMPARE(ui(*w).poemGroup->title(), QStringLiteral("a\"b'c : 梅花"));
-    QCOMPARE(ui(*w).poemPane->highlightTerm(), QByteArray("k")); // browsing leaves the term alone
+    QCOMPARE(ui(*w).poemPane->highlightTerm(),
+             QStringLiteral("k")); // browsing leaves the term alone
 
     // A click on a title does nothing.
     QTest::mouseClick(ui(*w).poetGrid->horizontalHeader()->viewport(), Qt::LeftButton, {},
@@ -723,7 +724,7 @@ void TestSearch::eachSectionComesFromItsOwnColumn() {
 
 void TestSearch::displayWithoutContentOrIndexRow() {
     fixture::execSql("sici.dbf", {}, "delete from sici where id = 3");
-    ui(*w).poemPane->setHighlightTerm("sici");
+    ui(*w).poemPane->setHighlightTerm(QStringLiteral("sici"));
     clickWork(*w, "3");
     QCOMPARE(ui(*w).poemView->toPlainText(),
              QStringLiteral("SELECT * FROM sici where id='3' limit 1"));

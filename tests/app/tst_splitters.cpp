@@ -1,7 +1,7 @@
 // The splitter handles without a mouse: to assistive technology each is a splitter with a
 // Chinese name and the distance as its value; F8 gives a handle the keys, the arrow keys move
 // it (kept as a drag's end is), and Escape or Enter gives the keys back.
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/dragging.h"
 #include "tests/common/fixture.h"

@@ -110,16 +110,16 @@ void TestTraditionalInput::findsWhatTheSimplifiedTermFinds() {
     QFETCH(QString, typed);
     QFETCH(QString, simplified);
     const QStringList expected = search(how, simplified);
-    const QByteArray expectedTerm = ui(*w).poemPane->highlightTerm();
+    const QString expectedTerm = ui(*w).poemPane->highlightTerm();
     QVERIFY(!expected.isEmpty());
-    ui(*w).poemPane->setHighlightTerm("x");
+    ui(*w).poemPane->setHighlightTerm(QStringLiteral("x"));
     QStringList boxes;
     QCOMPARE(search(how, typed, &boxes), expected);
     QCOMPARE(boxes, QStringList{});
     QCOMPARE(ui(*w).poemPane->highlightTerm(),
              expectedTerm); // the term marked is the simplified one
     if (how != "title" && how != "author")
-        QCOMPARE(ui(*w).poemPane->highlightTerm(), gbk::encode(simplified));
+        QCOMPARE(ui(*w).poemPane->highlightTerm(), simplified);
 }
 
 void TestTraditionalInput::titleFilterTypedKeyByKey() {

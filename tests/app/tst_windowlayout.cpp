@@ -3,7 +3,7 @@
 // the next start (size, place, maximized, splitters, column widths), on any screen.
 #include "app/panesplitter.h"
 #include "app/windowgeometry.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/dragging.h"
 #include "tests/common/fixture.h"

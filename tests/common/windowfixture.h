@@ -2,7 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/windowgeometry.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "tests/common/fixture.h"
 #include "tests/common/sqliteseam.h"
 

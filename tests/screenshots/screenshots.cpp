@@ -12,7 +12,7 @@
 #include "app/mainwindow.h"
 #include "app/windowgeometry.h"
 #include "bench/workcopy.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "tests/common/controls.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // export and import, told through the reader's signals, on the fixture catalogue.
 #include "base/apperror.h"
 #include "catalogue/connection.h"
+#include "service/library.h"
 #include "service/listmodel.h"
 #include "service/reader.h"
 #include "settings.h"
@@ -34,6 +35,7 @@ QStringList said(const QSignalSpy &problems) {
         const auto severity = args.at(0).value<Reader::Severity>();
         texts.append((severity == Reader::Severity::Warning ? QStringLiteral("警告|")
                       : severity == Reader::Severity::Error ? QStringLiteral("错误|")
+                      : severity == Reader::Severity::Stop  ? QStringLiteral("墨澜吟苑|")
                                                             : QStringLiteral("提示|")) +
                      args.at(1).toString());
     }
@@ -80,7 +82,9 @@ class TestReader : public QObject {
     void aCatalogueWithoutPoetsShowsItsWorks();
     void whatTheCatalogueCanHold_data();
     void whatTheCatalogueCanHold();
-    void aFollowersFailureEndsTheRequest();
+    void aFollowersFailedReadIsSaidAndTheRequestGoesOn();
+    void aRequestTheCatalogueCannotDoIsSaid_data();
+    void aRequestTheCatalogueCannotDoIsSaid();
     void favouritesAndHistoryFollowTheShownPoem();
     void exportedDataImportsIntoAnotherStore();
     void poemsKeptWithVariantsAreFoundInStandardForms();
@@ -154,9 +158,9 @@ void TestReader::quickSearch() {
         QCOMPARE(opened.size(), 0); // nothing searched
     }
     // A content search marks its term in every poem shown; the others mark nothing.
-    QCOMPARE(m_reader->markedTerm(), by == int(Reader::SearchBy::Content) && problem.isEmpty()
-                                         ? typed.trimmed()
-                                         : QString());
+    QCOMPARE(m_reader->highlightTerm(), by == int(Reader::SearchBy::Content) && problem.isEmpty()
+                                            ? typed.trimmed()
+                                            : QString());
 }
 
 void TestReader::advancedSearchWithoutConditionsSaysSo() {
@@ -171,7 +175,7 @@ void TestReader::advancedSearchWithoutConditionsSaysSo() {
     QCOMPARE(opened.size(), 1);
     const std::unique_ptr<ListModel> results(m_reader->listModel(Reader::List::Results, nullptr));
     QCOMPARE(column(*results, 1), QStringList{"登高"});
-    QCOMPARE(m_reader->markedTerm(), QStringLiteral("杜甫"));
+    QCOMPARE(m_reader->highlightTerm(), QStringLiteral("杜甫"));
 }
 
 // Counted without reading the list: the hits of a content search, the rows of a list read in
@@ -272,8 +276,8 @@ void TestReader::showingAWorkTellsItsHeadingThenThePoem() {
     connect(m_reader.get(), &Reader::poemShown, this, [&](const Poem &poem) {
         order.append("shown " + headingOf(poem) + (poem.hasContent ? " with text" : ""));
     });
-    QSignalSpy history(m_reader.get(), &Reader::historyChanged);
-    QSignalSpy favourite(m_reader.get(), &Reader::shownFavouriteChanged);
+    QSignalSpy history(&m_reader->library(), &Library::historyChanged);
+    QSignalSpy favourite(&m_reader->library(), &Library::shownFavouriteChanged);
     QVERIFY(!m_reader->shownPoem());
     m_reader->showWork(1);
     QCOMPARE(order, (QStringList{"opening 李白 : 静夜思", "shown 李白 : 静夜思 with text"}));
@@ -297,7 +301,7 @@ void TestReader::aWorkTheCatalogueLacksChangesNothing() {
     m_reader->showWork(1);
     QSignalSpy opening(m_reader.get(), &Reader::poemOpening);
     QSignalSpy shown(m_reader.get(), &Reader::poemShown);
-    QSignalSpy history(m_reader.get(), &Reader::historyChanged);
+    QSignalSpy history(&m_reader->library(), &Library::historyChanged);
     m_reader->showWork(999999);
     QCOMPARE(opening.size(), 0);
     QCOMPARE(shown.size(), 0);
@@ -359,68 +363,111 @@ void TestReader::whatTheCatalogueCanHold() {
     QCOMPARE(Reader::catalogueCanHold(char32_t(character)), held);
 }
 
-void TestReader::aFollowersFailureEndsTheRequest() {
-    // A part that fails while it shows the poem (a damaged catalogue, say) fails the request
-    // as a direct call would: the poem is not recorded as read.
-    bool failOnce = true;
-    connect(m_reader.get(), &Reader::poemShown, this, [&] {
-        m_reader->relay([&] {
-            if (std::exchange(failOnce, false))
-                throw AppError(QStringLiteral("damaged"));
-        });
-    });
-    QSignalSpy history(m_reader.get(), &Reader::historyChanged);
-    QSignalSpy favourite(m_reader.get(), &Reader::shownFavouriteChanged);
-    QVERIFY_THROWS_EXCEPTION(AppError, m_reader->showWork(1));
-    QCOMPARE(history.size(), 0);
-    QCOMPARE(favourite.size(), 0);
-    // The next request goes on as usual.
-    m_reader->showWork(2);
+void TestReader::aFollowersFailedReadIsSaidAndTheRequestGoesOn() {
+    // The reading mode reads the tones as it follows the poem shown. A tone table the
+    // catalogue holds but cannot read (a damaged file) is said in the stop box, and the poem
+    // is shown and read all the same: no failure waits behind the signal for a later request.
+    fixture::execSql("sici.dbf", {}, "drop table strains; create table strains(other integer);");
+    QSignalSpy problems(m_reader.get(), &Reader::problem);
+    QSignalSpy history(&m_reader->library(), &Library::historyChanged);
+    QSignalSpy favourite(&m_reader->library(), &Library::shownFavouriteChanged);
+    bool noTones = false;
+    connect(m_reader.get(), &Reader::poemShown, this, [&] { noTones = !m_reader->shownTones(); });
+    m_reader->showWork(1);
+    QVERIFY(noTones);
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems.at(0).at(0).value<Reader::Severity>(), Reader::Severity::Stop);
+    QVERIFY2(problems.at(0).at(1).toString().contains(QStringLiteral("no such column")),
+             qPrintable(problems.at(0).at(1).toString()));
     QCOMPARE(history.size(), 1);
-    const std::unique_ptr<ListModel> read(m_reader->listModel(Reader::List::History, nullptr));
-    m_reader->listHistory();
-    QCOMPARE(column(*read, 0), QStringList{"2"});
+    QCOMPARE(favourite.size(), 1);
+    // The next request is not failed by the one before.
+    problems.clear();
+    m_reader->quickSearch(Reader::SearchBy::Title, QStringLiteral("出塞"));
+    QCOMPARE(problems.size(), 0);
+    const std::unique_ptr<ListModel> read(
+        m_reader->library().listModel(Library::List::History, nullptr));
+    m_reader->library().listHistory();
+    QCOMPARE(column(*read, 0), QStringList{"1"});
+}
+
+// The index damaged under a running reader: each request says what failed once, in the
+// stop box's words, and returns; the reader goes on.
+void TestReader::aRequestTheCatalogueCannotDoIsSaid_data() {
+    QTest::addColumn<int>("request");
+    QTest::newRow("quick search") << 0;
+    QTest::newRow("advanced search") << 1;
+    QTest::newRow("title filter") << 2;
+    QTest::newRow("a poet's works") << 3;
+    QTest::newRow("show a work") << 4;
+}
+
+void TestReader::aRequestTheCatalogueCannotDoIsSaid() {
+    QFETCH(int, request);
+    fixture::execSql("sici.idb", settings::catalogueKey, "drop table sici;");
+    QSignalSpy problems(m_reader.get(), &Reader::problem);
+    QSignalSpy shown(m_reader.get(), &Reader::poemShown);
+    switch (request) {
+    case 0:
+        m_reader->quickSearch(Reader::SearchBy::Title, QStringLiteral("明月"));
+        break;
+    case 1:
+        m_reader->advancedSearch({QStringLiteral("唐"), {}, {}, {}, {}}, QStringLiteral("包含字"));
+        break;
+    case 2:
+        m_reader->filterTitles(QStringLiteral("静夜"));
+        break;
+    case 3:
+        m_reader->listPoetWorks(QStringLiteral("李白"));
+        break;
+    case 4:
+        m_reader->showWork(1);
+        break;
+    }
+    QCOMPARE(said(problems), QStringList{"墨澜吟苑|no such table: sici"});
+    QCOMPARE(shown.size(), 0);
 }
 
 void TestReader::favouritesAndHistoryFollowTheShownPoem() {
     const std::unique_ptr<ListModel> favourites(
-        m_reader->listModel(Reader::List::Favourites, nullptr));
-    const std::unique_ptr<ListModel> history(m_reader->listModel(Reader::List::History, nullptr));
-    QSignalSpy changed(m_reader.get(), &Reader::favouritesChanged);
-    QSignalSpy favourite(m_reader.get(), &Reader::shownFavouriteChanged);
-    m_reader->toggleFavourite(std::nullopt); // nothing shown: nothing to add
+        m_reader->library().listModel(Library::List::Favourites, nullptr));
+    const std::unique_ptr<ListModel> history(
+        m_reader->library().listModel(Library::List::History, nullptr));
+    QSignalSpy changed(&m_reader->library(), &Library::favouritesChanged);
+    QSignalSpy favourite(&m_reader->library(), &Library::shownFavouriteChanged);
+    m_reader->library().toggleFavourite(std::nullopt); // nothing shown: nothing to add
     QCOMPARE(changed.size(), 0);
     for (const qint64 id : {3, 1, 2})
         m_reader->showWork(id);
     favourite.clear();
-    m_reader->toggleFavourite(std::nullopt);
+    m_reader->library().toggleFavourite(std::nullopt);
     QCOMPARE(favourite.size(), 1);
     QCOMPARE(favourite.at(0).at(0).toBool(), true);
     QCOMPARE(changed.size(), 1);
-    QVERIFY(m_reader->isShownFavourite());
-    const QList<Reader::Folder> folders = m_reader->folders();
+    QVERIFY(m_reader->library().isShownFavourite());
+    const QList<Library::Folder> folders = m_reader->library().folders().value();
     QCOMPARE(folders.size(), 1);
     QCOMPARE(folders[0].name, QStringLiteral("我的收藏"));
     QCOMPARE(folders[0].poems, 1);
-    m_reader->listFavourites(folders[0].id);
+    m_reader->library().listFavourites(folders[0].id);
     QCOMPARE(column(*favourites, 0), QStringList{"2"});
-    m_reader->listHistory();
+    m_reader->library().listHistory();
     QCOMPARE(column(*history, 0), (QStringList{"2", "1", "3"})); // newest first
-    m_reader->toggleFavourite(std::nullopt);                     // out again
+    m_reader->library().toggleFavourite(std::nullopt);           // out again
     QCOMPARE(favourite.last().at(0).toBool(), false);
-    QVERIFY(!m_reader->isShownFavourite());
-    m_reader->clearHistory();
-    m_reader->listHistory();
+    QVERIFY(!m_reader->library().isShownFavourite());
+    m_reader->library().clearHistory();
+    m_reader->library().listHistory();
     QCOMPARE(history->rowCount(), 0);
 }
 
 void TestReader::exportedDataImportsIntoAnotherStore() {
     m_reader->showWork(3);
-    m_reader->toggleFavourite(std::nullopt);
+    m_reader->library().toggleFavourite(std::nullopt);
     m_reader->showWork(1);
     const QString file = m_dir->filePath(QStringLiteral("export.json"));
     QCOMPARE(
-        m_reader->exportUserData(file),
+        m_reader->library().exportUserData(file),
         QStringLiteral("已导出 1 条收藏、2 条阅读记录到 %1。").arg(QDir::toNativeSeparators(file)));
 
     // Another user imports it.
@@ -428,22 +475,24 @@ void TestReader::exportedDataImportsIntoAnotherStore() {
     qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("other")).toUtf8());
     m_reader = std::make_unique<Reader>();
     m_reader->openIndex();
-    QVERIFY(m_reader->userDataAvailable());
+    QVERIFY(m_reader->library().available());
     int total = -1;
     bool finished = false;
-    const QString report = m_reader->importUserData(
+    const QString report = m_reader->library().importUserData(
         file, {[&](int entries) { total = entries; }, [](int) {}, [&] { finished = true; }});
     QCOMPARE(report, QStringLiteral("新增 1 条收藏、2 条阅读记录。"));
     QCOMPARE(total, 3);
     QVERIFY(finished);
-    const std::unique_ptr<ListModel> history(m_reader->listModel(Reader::List::History, nullptr));
-    m_reader->listHistory();
+    const std::unique_ptr<ListModel> history(
+        m_reader->library().listModel(Library::List::History, nullptr));
+    m_reader->library().listHistory();
     QCOMPARE(column(*history, 0), (QStringList{"1", "3"}));
     // Nothing new the second time.
-    QCOMPARE(m_reader->importUserData(file, {}),
+    QCOMPARE(m_reader->library().importUserData(file, {}),
              QStringLiteral("新增 0 条收藏、0 条阅读记录，另有 1 条收藏、2 条阅读记录原已存在。"));
     // A file that is not there: nothing imported, said in one sentence.
-    QVERIFY_THROWS_EXCEPTION(AppError, m_reader->importUserData(m_dir->filePath("none.json"), {}));
+    QVERIFY_THROWS_EXCEPTION(AppError,
+                             m_reader->library().importUserData(m_dir->filePath("none.json"), {}));
 }
 
 void TestReader::poemsKeptWithVariantsAreFoundInStandardForms() {
@@ -461,17 +510,19 @@ void TestReader::poemsKeptWithVariantsAreFoundInStandardForms() {
                 "poem": {"id": 90002, "title": "送友人", "author": "李白", "dynasty": "唐",
                          "firstLine": "青山横北郭，白水遶东城。"}}]})");
     }
-    QCOMPARE(m_reader->importUserData(file, {}), QStringLiteral("新增 1 条收藏、1 条阅读记录。"));
+    QCOMPARE(m_reader->library().importUserData(file, {}),
+             QStringLiteral("新增 1 条收藏、1 条阅读记录。"));
     Connection index(QStringLiteral("sici.idb"));
     index.setEncryptionKey(settings::catalogueKey);
     const QStringList ids = fixture::rows(
         index, fixture::gbk(QStringLiteral("select id from sici where tm in ('送友人', '登高') "
                                            "order by tm = '登高'")));
-    const std::unique_ptr<ListModel> history(m_reader->listModel(Reader::List::History, nullptr));
-    m_reader->listHistory();
+    const std::unique_ptr<ListModel> history(
+        m_reader->library().listModel(Library::List::History, nullptr));
+    m_reader->library().listHistory();
     QCOMPARE(column(*history, 0), QStringList{ids.value(0)});
     m_reader->showWork(ids.value(1).toLongLong());
-    QVERIFY(m_reader->isShownFavourite());
+    QVERIFY(m_reader->library().isShownFavourite());
 }
 
 QTEST_GUILESS_MAIN(TestReader)

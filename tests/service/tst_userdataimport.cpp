@@ -2,6 +2,7 @@
 // mistake or on purpose: what is no file, titles of any length or with any character, ids
 // of every size the store keeps, a file that names a poem twice, a disk that fills.
 #include "base/apperror.h"
+#include "service/library.h"
 #include "service/listmodel.h"
 #include "service/reader.h"
 #include "tests/common/fixture.h"
@@ -77,7 +78,7 @@ void TestUserDataImport::init() {
     qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
     m_reader = std::make_unique<Reader>();
     m_reader->openIndex();
-    QVERIFY(m_reader->userDataAvailable());
+    QVERIFY(m_reader->library().available());
 }
 
 void TestUserDataImport::cleanup() {
@@ -92,12 +93,13 @@ QString TestUserDataImport::import(const QByteArray &json) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(json) != json.size())
         return QStringLiteral("cannot write the file");
     file.close();
-    return m_reader->importUserData(path, {});
+    return m_reader->library().importUserData(path, {});
 }
 
 QStringList TestUserDataImport::favourites() {
-    const std::unique_ptr<ListModel> list(m_reader->listModel(Reader::List::Favourites, nullptr));
-    m_reader->listFavourites(m_reader->defaultFolder());
+    const std::unique_ptr<ListModel> list(
+        m_reader->library().listModel(Library::List::Favourites, nullptr));
+    m_reader->library().listFavourites(m_reader->library().defaultFolder());
     return column(*list, 1);
 }
 
@@ -119,7 +121,7 @@ void TestUserDataImport::whatIsNoFileIsRefused() {
         QVERIFY(QDir().mkpath(path));
     const QString chosen = kind == QLatin1String("/dev/zero") ? kind : path;
     try {
-        m_reader->importUserData(chosen, {});
+        m_reader->library().importUserData(chosen, {});
         QFAIL("imported what is no file");
     } catch (const AppError &error) {
         QCOMPARE(error.message(), QDir::toNativeSeparators(chosen) +
@@ -193,11 +195,12 @@ void TestUserDataImport::aPoemFoundIsKeptAsTheCatalogueHasIt() {
     const QByteArray huge(1'000'000, 'x');
     QCOMPARE(import(exchangeFile({{"1", "静夜思", "李白", huge, huge}})),
              QStringLiteral("新增 1 条收藏、0 条阅读记录。"));
-    const std::unique_ptr<ListModel> list(m_reader->listModel(Reader::List::Favourites, nullptr));
-    m_reader->listFavourites(m_reader->defaultFolder());
+    const std::unique_ptr<ListModel> list(
+        m_reader->library().listModel(Library::List::Favourites, nullptr));
+    m_reader->library().listFavourites(m_reader->library().defaultFolder());
     QCOMPARE(column(*list, 3), QStringList{"唐"});
     const QString out = m_dir->filePath(QStringLiteral("out.json"));
-    m_reader->exportUserData(out);
+    m_reader->library().exportUserData(out);
     QFile file(out);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
@@ -207,13 +210,13 @@ void TestUserDataImport::aPoemFoundIsKeptAsTheCatalogueHasIt() {
 
 void TestUserDataImport::anExportIsNoFifoOrDevice() {
     m_reader->showWork(1);
-    m_reader->toggleFavourite(std::nullopt);
+    m_reader->library().toggleFavourite(std::nullopt);
     // Opening a FIFO to write waits for a reader.
     const QString fifo = m_dir->filePath(QStringLiteral("out.json"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString &path : {fifo, QStringLiteral("/dev/null")}) {
         try {
-            m_reader->exportUserData(path);
+            m_reader->library().exportUserData(path);
             QFAIL("exported into what is no file");
         } catch (const AppError &error) {
             QCOMPARE(error.message(),
@@ -229,14 +232,14 @@ void TestUserDataImport::aDiskTooSmallForTheExportIsSaid() {
         QSKIP(qPrintable(disk.cannotMount()));
     // An export of some 30 KB: 100 folders of long names. The disk keeps 8 KiB free.
     for (int i = 0; i < 100; ++i)
-        m_reader->addFolder(QString::number(i) + QString(97, u'诗'));
+        m_reader->library().addFolder(QString::number(i) + QString(97, u'诗'));
     QFile filler(m_dir->filePath(QStringLiteral("disk/filler")));
     QVERIFY(filler.open(QIODevice::WriteOnly));
     QCOMPARE(filler.write(QByteArray(56 * 1024, 'f')), 56 * 1024);
     filler.close();
     const QString path = m_dir->filePath(QStringLiteral("disk/收藏.json"));
     try {
-        m_reader->exportUserData(path);
+        m_reader->library().exportUserData(path);
         QFAIL("an export onto a full disk was reported done");
     } catch (const AppError &error) {
         QCOMPARE(error.message(),

@@ -2,7 +2,7 @@
 // hold the line, inside a clause only where the clause is wider than the row, never before
 // a closing mark; and how a wide view keeps the text to a measure in its middle.
 #include "service/poem.h"
-#include "service/usersettings.h"
+#include "service/settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/famousci.h"
 #include "tests/common/fixture.h"

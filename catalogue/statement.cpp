@@ -8,15 +8,19 @@
 Statement::Statement(Connection &connection, const QByteArray &sql) : m_connection(&connection) {
     connection.open();
     m_db = connection.handle();
-    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &m_stmt, nullptr) !=
-        SQLITE_OK)
-        fail();
+    prepare(sql);
 }
 
 Statement::Statement(sqlite3 *db, const QByteArray &sql) : m_db(db) {
-    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &m_stmt, nullptr) !=
+    prepare(sql);
+}
+
+void Statement::prepare(const QByteArray &sql) {
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &m_stmt, &tail) !=
         SQLITE_OK)
         fail();
+    m_unread = tail ? sql.constData() + sql.size() - tail : 0;
 }
 
 Statement::~Statement() {
@@ -70,6 +74,10 @@ void Statement::run() {
 void Statement::reset() {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+}
+
+QByteArray Statement::columnName(int column) const {
+    return QByteArray(m_stmt ? sqlite3_column_name(m_stmt, column) : nullptr);
 }
 
 int Statement::columnCount() const {

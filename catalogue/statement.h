@@ -39,6 +39,9 @@ class Statement {
     void reset();
 
     int columnCount() const;
+    QByteArray columnName(int column) const;
+    // The bytes of the SQL text after its first statement, which are never run.
+    qsizetype unreadBytes() const { return m_unread; }
     bool isNull(int column) const;
     qint64 integer(int column) const;
     // The value's bytes, as stored; a view is valid until the next step() or reset().
@@ -50,9 +53,11 @@ class Statement {
     qint64 lastInsertId() const;
 
   private:
+    void prepare(const QByteArray &sql);
     [[noreturn]] void fail();
 
     Connection *m_connection = nullptr;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    qsizetype m_unread = 0;
 };

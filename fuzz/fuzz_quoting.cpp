@@ -1,6 +1,7 @@
 // Value quoting: any text (without 0x00, which ends SQL text) becomes a literal that
 // SQLite takes as exactly one statement whose single value is the text.
 #include "catalogue/sqltext.h"
+#include "catalogue/statement.h"
 
 #include <sqlite3.h>
 
@@ -16,24 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray statements[] = {QByteArray("select ").append(sqltext::literal(value)),
                                      QByteArray("select 1 as ").append(sqltext::identifier(value))};
     for (const QByteArray &sql : statements) {
-        sqlite3_stmt *stmt = nullptr;
-        const char *tail = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, &tail) !=
-                SQLITE_OK ||
-            !stmt)
+        // A failure to prepare or to step throws, which the fuzzer reports as a crash.
+        Statement stmt(db, sql);
+        if (stmt.unreadBytes() != 0) // one statement, all of the text
             __builtin_trap();
-        if (tail != sql.constData() + sql.size()) // one statement, all of the text
-            __builtin_trap();
-        if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_count(stmt) != 1)
+        if (!stmt.step() || stmt.columnCount() != 1)
             __builtin_trap();
         const bool isLiteral = sql.startsWith("select '");
-        const char *got = isLiteral ? reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))
-                                    : sqlite3_column_name(stmt, 0);
-        const int gotSize =
-            isLiteral ? sqlite3_column_bytes(stmt, 0) : static_cast<int>(qstrlen(got));
-        if (QByteArray(got, gotSize) != value)
+        if ((isLiteral ? stmt.bytes(0) : stmt.columnName(0)) != value)
             __builtin_trap();
-        sqlite3_finalize(stmt);
     }
     return 0;
 }

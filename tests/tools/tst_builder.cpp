@@ -62,6 +62,7 @@ class TestBuilder : public QObject {
     void badLimitChangesNothing();
     void welcomeReadme();
     void scaleCopiesTheWorksWithNewIds();
+    void sameCatalogueOnOneThreadOrMany();
     void numberedFilesSortByNumber();
     void genreRules_data();
     void genreRules();
@@ -515,6 +516,44 @@ void TestBuilder::scaleCopiesTheWorksWithNewIds() {
     QCOMPARE(value(index, "select count(distinct id) from sici"),
              QByteArray::number(3 * m_summary.works));
     QCOMPARE(rows(index, "select * from poet"), rows(*m_index, "select * from poet"));
+}
+
+// The genres and rhymes are found on several threads, each work in its own slot: the
+// catalogue is the same, every table row for row, as when one thread finds them all.
+void TestBuilder::sameCatalogueOnOneThreadOrMany() {
+    QTemporaryDir one, many;
+    BuildOptions options;
+    options.threads = 1;
+    const BuildSummary alone = buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), one.path(),
+                                              settings::catalogueKey, options);
+    options.threads = 7;
+    const BuildSummary together = buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), many.path(),
+                                                 settings::catalogueKey, options);
+    QCOMPARE(together.worksPerGenre, alone.worksPerGenre);
+    QCOMPARE(together.worksPerCategory, alone.worksPerCategory);
+    for (const QString &name : {QStringLiteral("sici.idb"), QStringLiteral("sici.dbf")}) {
+        Connection a(one.filePath(name)), b(many.filePath(name));
+        if (name.endsWith(QLatin1String(".idb"))) {
+            a.setEncryptionKey(settings::catalogueKey);
+            b.setEncryptionKey(settings::catalogueKey);
+        }
+        const QStringList tables =
+            rows(a, "select name from sqlite_master where type = 'table' order by name");
+        QCOMPARE(rows(b, "select name from sqlite_master where type = 'table' order by name"),
+                 tables);
+        QVERIFY(tables.size() >= 3);
+        for (const QString &table : tables) {
+            // Each value as it is stored, its type and bytes, row for row in rowid order.
+            QStringList values;
+            for (const QString &column : rows(a, "pragma table_info(" + table.toUtf8() + ")"))
+                values.append(
+                    QStringLiteral("typeof(%1) || hex(%1)").arg(column.section(u'|', 1, 1)));
+            const QByteArray sql = "select " + values.join(QLatin1Char(',')).toUtf8() + " from " +
+                                   table.toUtf8() + " order by rowid";
+            const QStringList expected = rows(a, sql);
+            QCOMPARE(rows(b, sql), expected);
+        }
+    }
 }
 
 void TestBuilder::numberedFilesSortByNumber() {

@@ -389,6 +389,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                       : (options.corpus == Corpus::Full ? std::numeric_limits<std::size_t>::max()
                                                         : fullCatalogueSize);
     const int scale = options.scale;
+    parallel::setThreads(options.threads);
     const DataSetReader reader(distDir);
     TextConverter converter;
     BuildSummary summary;

@@ -33,8 +33,9 @@ void forEach(std::size_t count, const std::function<void(std::size_t)> &work) {
             work(i);
         return;
     }
-    // Small batches taken in turn: works differ a lot in cost (a quatrain, a long 排律).
-    constexpr std::size_t batch = 64;
+    // Small batches taken in turn: works differ a lot in cost (a quatrain, a long 排律). A few
+    // works make batches of one, so that every thread has some.
+    const std::size_t batch = std::clamp<std::size_t>(count / (workers * 8), 1, 64);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     std::exception_ptr error;

@@ -11,7 +11,7 @@
 #include "view/readingpage.h"
 #include "view/sharecard.h"
 
-#include "settings.h"
+#include "buildconfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,7 +150,7 @@ int printUsage() {
 
 int printVersion() {
     const QString error =
-        writeStandardOutput(QByteArray("molan ") + settings::programVersion + '\n');
+        writeStandardOutput(QByteArray("molan ") + buildconfig::programVersion + '\n');
     return error.isEmpty() ? 0 : fail(QStringLiteral("cannot write the version: %1").arg(error));
 }
 

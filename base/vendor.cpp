@@ -1,13 +1,13 @@
 #include "base/vendor.h"
 
-#include "settings.h"
+#include "buildconfig.h"
 
 #include <QUrl>
 
 namespace vendor {
 
 QString site() {
-    return QString::fromUtf8(settings::vendorSite);
+    return QString::fromUtf8(buildconfig::vendorSite);
 }
 
 QString homePage(const QString &site) {

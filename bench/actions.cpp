@@ -7,6 +7,7 @@
 #include "base/gbk.h"
 #include "bench/timing.h"
 #include "bench/workcopy.h"
+#include "buildconfig.h"
 #include "catalogue/contentstatements.h"
 #include "catalogue/hitlist.h"
 #include "catalogue/indexstatements.h"
@@ -17,7 +18,6 @@
 #include "search/simplifiedinput.h"
 #include "service/catalogue.h"
 #include "service/listmodel.h"
-#include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/sqliteseam.h"
 #include "userdata/exchange.h"
@@ -131,7 +131,7 @@ int main(int argc, char **argv) {
     sqlite3 *index = sqliteseam::oldestTo(QStringLiteral("sici.idb"));
     sqlite3 *content = sqliteseam::oldestTo(QStringLiteral("sici.dbf"));
     Connection ownIndex(QStringLiteral("sici.idb"));
-    ownIndex.setEncryptionKey(QByteArray(settings::catalogueKey));
+    ownIndex.setEncryptionKey(QByteArray(buildconfig::catalogueKey));
     ownIndex.open();
     // Opened as the reader opens its own (its page cache holds the texts and the index of
     // pairs the content searches read): with SQLite's default cache of 2 MiB, 月_花 read

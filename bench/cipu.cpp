@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen sici-bench-cipu CATALOGUE_DIR [FAMOUS_LIST]
 // FAMOUS_LIST: one ci a line, "title<TAB>author" (bench/cipu/famous.txt).
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/statement.h"
 #include "pinyin/analysis.h"
@@ -13,7 +14,6 @@
 #include "service/catalogue.h"
 #include "service/reader.h"
 #include "service/tuneworks.h"
-#include "settings.h"
 #include "view/poemtext.h"
 #include "view/readingpage.h"
 
@@ -109,7 +109,7 @@ int main(int argc, char **argv) {
     const QHash<QChar, tone::Class> &characterTones = catalogue.characterTones();
     // Connections of this benchmark's own beside the reader's, for the statements it runs.
     Connection index(QStringLiteral("sici.idb"));
-    index.setEncryptionKey(QByteArray(settings::catalogueKey));
+    index.setEncryptionKey(QByteArray(buildconfig::catalogueKey));
     index.open();
     Connection content(QStringLiteral("sici.dbf"));
     content.open();

@@ -5,11 +5,11 @@
 // and the catalogue alone, so a later build draws the same ci and its lines can be diffed.
 //   QT_QPA_PLATFORM=offscreen sici-bench-cisample CATALOGUE_DIR [--seed S] [--count N]
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "pinyin/cipufit.h"
 #include "pinyin/reading.h"
 #include "service/reader.h"
-#include "settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,7 +63,7 @@ int main(int argc, char **argv) {
     const int count = option(args, QStringLiteral("--count"), QStringLiteral("40")).toInt();
     QDir::setCurrent(args[1]);
     Connection index(QStringLiteral("sici.idb"));
-    index.setEncryptionKey(QByteArray(settings::catalogueKey));
+    index.setEncryptionKey(QByteArray(buildconfig::catalogueKey));
     index.open();
     const std::vector<Ci> all = tunedCi(index);
 

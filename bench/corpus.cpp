@@ -12,6 +12,7 @@
 #include "app/mainwindow.h"
 #include "base/gbk.h"
 #include "bench/timing.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/query.h"
@@ -20,7 +21,6 @@
 #include "service/catalogue.h"
 #include "service/listmodel.h"
 #include "service/reader.h"
-#include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/sqliteseam.h"
 #include "view/look.h"
@@ -113,7 +113,7 @@ double freshRead(int runs, const QByteArray &sql) {
     QList<double> ms;
     for (int i = 0; i <= runs; ++i) { // the first warms
         Connection fresh(QStringLiteral("sici.idb"));
-        fresh.setEncryptionKey(settings::catalogueKey);
+        fresh.setEncryptionKey(buildconfig::catalogueKey);
         fresh.setCacheWholeFile(true);
         fresh.open();
         QElapsedTimer timer;

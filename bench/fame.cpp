@@ -10,9 +10,9 @@
 // listed line, give or take one character (a variant) or a clause punctuated shorter.
 // The first line tells one work of a poet from the others; the title is checked loosely.
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/statement.h"
-#include "settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -109,7 +109,7 @@ class Catalogue {
   public:
     explicit Catalogue(const QString &dir)
         : m_index(dir + QStringLiteral("/sici.idb")), m_content(dir + QStringLiteral("/sici.dbf")) {
-        m_index.setEncryptionKey(settings::catalogueKey);
+        m_index.setEncryptionKey(buildconfig::catalogueKey);
         m_index.open();
         m_content.open();
     }

@@ -6,9 +6,9 @@
 // draws the same works from the same two catalogues.
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/statement.h"
-#include "settings.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -35,7 +35,7 @@ QString column(const Statement &stmt, int i) {
 // Every work's title, poet and genre by id.
 QMap<qint64, Filed> worksOf(const QString &dir) {
     Connection index(dir + QStringLiteral("/sici.idb"));
-    index.setEncryptionKey(settings::catalogueKey);
+    index.setEncryptionKey(buildconfig::catalogueKey);
     index.open();
     QMap<qint64, Filed> works;
     Statement stmt(index, "select id, tm, zz, tc from sici");

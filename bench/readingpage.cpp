@@ -7,12 +7,12 @@
 #include "base/gbk.h"
 #include "bench/timing.h"
 #include "bench/workcopy.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/query.h"
 #include "service/poem.h"
 #include "service/reader.h"
-#include "settings.h"
 #include "view/poemtext.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -50,7 +50,7 @@ void report(const QString &what, const Poem &poem, const tone::CatalogueTones &t
 std::vector<Poem> changHenGe(Reader &reader) {
     std::vector<Poem> found;
     Connection index(QStringLiteral("sici.idb"));
-    index.setEncryptionKey(QByteArray(settings::catalogueKey));
+    index.setEncryptionKey(QByteArray(buildconfig::catalogueKey));
     index.open();
     Query titles(index);
     titles.setSql(indexsql::titleFilter(gbk::encode(u"长恨歌")));

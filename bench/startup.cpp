@@ -7,11 +7,11 @@
 #include "app/mainwindow.h"
 #include "base/gbk.h"
 #include "bench/workcopy.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
 #include "catalogue/statement.h"
 #include "online/onlineservices.h"
-#include "settings.h"
 #include "tests/common/controls.h"
 #include "view/look.h"
 
@@ -134,13 +134,13 @@ void likeFigures() {
         sqlite3 *raw = nullptr;
         sqlite3_open(c.file, &raw);
         if (QByteArray(c.file) == "sici.idb")
-            sqlite3_key(raw, settings::catalogueKey, 12);
+            sqlite3_key(raw, buildconfig::catalogueKey, 12);
         const QByteArray sql = gbk::encode(QString::fromUtf16(c.sql));
         const qint64 builtIn = count(raw, sql);
         sqlite3_close(raw);
         Connection connection(QString::fromLatin1(c.file));
         if (QByteArray(c.file) == "sici.idb")
-            connection.setEncryptionKey(settings::catalogueKey);
+            connection.setEncryptionKey(buildconfig::catalogueKey);
         connection.open();
         const qint64 ours = count(connection.handle(), sql);
         std::printf("%-55s built-in %6lld  GBK-aware %6lld\n",
@@ -153,7 +153,7 @@ void keyDerivation() {
     QList<double> ms;
     for (int i = 0; i < 5; ++i) {
         Connection indexDb(QStringLiteral("sici.idb"));
-        indexDb.setEncryptionKey(settings::catalogueKey);
+        indexDb.setEncryptionKey(buildconfig::catalogueKey);
         QElapsedTimer timer;
         timer.start();
         indexDb.open();

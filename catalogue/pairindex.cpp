@@ -11,6 +11,12 @@
 #include "catalogue/statement.h"
 
 #include <algorithm>
+#include <exception>
+#include <iterator>
+#include <limits>
+#include <sqlite3.h>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace pairindex {
@@ -115,49 +121,15 @@ std::vector<quint32> pairsOf(const QByteArray &text) {
     return pairs;
 }
 
-std::vector<std::pair<quint32, QByteArray>>
-tableRows(const std::vector<const QByteArray *> &texts) {
-    std::unordered_map<quint32, std::vector<qint64>> postings;
-    const auto add = [&postings](quint32 key, qint64 id) {
-        std::vector<qint64> &ids = postings[key];
-        if (ids.empty() || ids.back() != id)
-            ids.push_back(id);
-    };
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const auto id = static_cast<qint64>(i + 1);
-        const QByteArray &text = *texts[i];
-        quint32 previous = 0; // the code of the character before, 0 for a single byte
-        for (qsizetype at = 0; at < text.size();) {
-            const qsizetype length = gbk::charLength(text.constData(), text.size(), at);
-            const quint32 code = length == 2 ? gbk::charCode(text, at, length) : 0;
-            if (code != 0) {
-                add(code, id);
-                if (at > 0 && previous == 0)
-                    add(code | afterSingleByte, id);
-            } else if (previous != 0) {
-                add(previous | beforeSingleByte, id);
-            }
-            previous = code;
-            at += length;
-        }
-        for (const quint32 pair : pairsOf(text))
-            add(pair, id);
-    }
-    std::vector<std::pair<quint32, QByteArray>> rows;
-    rows.reserve(postings.size());
-    for (const auto &[pair, ids] : postings)
-        rows.emplace_back(pair, encodeIds(ids));
-    std::sort(rows.begin(), rows.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    return rows;
-}
+namespace {
 
-QByteArray encodeIds(const std::vector<qint64> &ascending) {
+// Ascending ids as differences in base-128 varints (encodeIds).
+template <typename It> QByteArray encoded(It from, It to) {
     QByteArray out;
     qint64 last = 0;
-    for (const qint64 id : ascending) {
-        quint64 delta = static_cast<quint64>(id - last);
-        last = id;
+    for (; from != to; ++from) {
+        quint64 delta = static_cast<quint64>(static_cast<qint64>(*from) - last);
+        last = static_cast<qint64>(*from);
         while (delta >= 0x80) {
             out.append(static_cast<char>((delta & 0x7F) | 0x80));
             delta >>= 7;
@@ -165,6 +137,131 @@ QByteArray encodeIds(const std::vector<qint64> &ascending) {
         out.append(static_cast<char>(delta));
     }
     return out;
+}
+
+// Calls key(k) for every key of the text: each double-byte character, beside a single byte
+// or not, and each pair; a key may come more than once.
+template <typename Key> void forEachKey(const QByteArray &text, const Key &key) {
+    quint32 previous = 0; // the code of the character before, 0 for a single byte
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = gbk::charLength(text.constData(), text.size(), at);
+        const quint32 code = length == 2 ? gbk::charCode(text, at, length) : 0;
+        if (code != 0) {
+            key(code);
+            if (at > 0 && previous == 0)
+                key(code | afterSingleByte);
+        } else if (previous != 0) {
+            key(previous | beforeSingleByte);
+        }
+        previous = code;
+        at += length;
+    }
+    for (const quint32 pair : pairsOf(text))
+        key(pair);
+}
+
+// The rows of the keys that fall in one shard (key % shards): each shard is a part of the
+// table no other shard holds, so the shards are built side by side and joined in key order.
+// The texts are read twice, to count each key's works and then to place them, so that every
+// id takes four bytes and no list grows: the largest structure of the build stays small.
+std::vector<std::pair<quint32, QByteArray>> shardRows(const std::vector<const QByteArray *> &texts,
+                                                      quint32 shard, quint32 shards) {
+    struct Slot {
+        quint32 last = 0;    // the last work seen to hold the key
+        quint32 count = 0;   // the works that hold it
+        std::size_t end = 0; // where its next id goes in `ids`
+    };
+    std::unordered_map<quint32, Slot> byKey;
+    const auto eachKey = [&](const auto &take) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const auto id = static_cast<quint32>(i + 1);
+            forEachKey(*texts[i], [&](quint32 key) {
+                if (key % shards == shard)
+                    take(key, id);
+            });
+        }
+    };
+    eachKey([&byKey](quint32 key, quint32 id) {
+        Slot &slot = byKey[key];
+        if (slot.last != id) {
+            slot.last = id;
+            ++slot.count;
+        }
+    });
+    std::size_t total = 0;
+    for (auto &[key, slot] : byKey) {
+        slot.end = total;
+        slot.last = 0;
+        total += slot.count;
+    }
+    std::vector<quint32> ids(total);
+    eachKey([&byKey, &ids](quint32 key, quint32 id) {
+        Slot &slot = byKey[key];
+        if (slot.last != id) {
+            slot.last = id;
+            ids[slot.end++] = id;
+        }
+    });
+    std::vector<std::pair<quint32, QByteArray>> rows;
+    rows.reserve(byKey.size());
+    for (const auto &[key, slot] : byKey)
+        rows.emplace_back(key,
+                          encoded(ids.cbegin() + static_cast<std::ptrdiff_t>(slot.end - slot.count),
+                                  ids.cbegin() + static_cast<std::ptrdiff_t>(slot.end)));
+    return rows;
+}
+
+} // namespace
+
+std::vector<std::pair<quint32, QByteArray>> tableRows(const std::vector<const QByteArray *> &texts,
+                                                      int threads) {
+    if (texts.size() >= std::numeric_limits<quint32>::max())
+        throw AppError(QStringLiteral("too many works for the index of character pairs"));
+    const auto shards = static_cast<quint32>(
+        threads > 0 ? threads : std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::vector<std::pair<quint32, QByteArray>>> parts(shards);
+    std::vector<std::exception_ptr> errors(shards);
+    const auto run = [&](quint32 shard) {
+        try {
+            parts[shard] = shardRows(texts, shard, shards);
+        } catch (...) {
+            errors[shard] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> pool;
+    quint32 shard = 1;
+    for (; shard < shards; ++shard) {
+        try {
+            pool.emplace_back(run, shard);
+        } catch (const std::system_error &) {
+            break; // no more threads to be had: the rest is built here
+        }
+    }
+    run(0);
+    for (; shard < shards; ++shard)
+        run(shard);
+    for (std::thread &thread : pool)
+        thread.join();
+    for (const std::exception_ptr &error : errors)
+        if (error)
+            std::rethrow_exception(error);
+    std::vector<std::pair<quint32, QByteArray>> rows;
+    std::size_t total = 0;
+    for (const auto &part : parts)
+        total += part.size();
+    rows.reserve(total);
+    for (auto &part : parts) {
+        rows.insert(rows.end(), std::make_move_iterator(part.begin()),
+                    std::make_move_iterator(part.end()));
+        part = {};
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    return rows;
+}
+
+QByteArray encodeIds(const std::vector<qint64> &ascending) {
+    return encoded(ascending.cbegin(), ascending.cend());
 }
 
 std::vector<qint64> decodeIds(QByteArrayView blob) {

@@ -29,8 +29,10 @@ inline constexpr quint32 afterSingleByte = 0x20000;
 std::vector<quint32> pairsOf(const QByteArray &text);
 QByteArray encodeIds(const std::vector<qint64> &ascending);
 // The rows of the table for the texts of works 1, 2, 3...: each pair and each character
-// with its ids encoded, in key order.
-std::vector<std::pair<quint32, QByteArray>> tableRows(const std::vector<const QByteArray *> &texts);
+// with its ids encoded, in key order. Built on `threads` threads, the same rows whatever
+// their number; 0: one a core, four at most, as each thread's heap adds to the build's peak.
+std::vector<std::pair<quint32, QByteArray>> tableRows(const std::vector<const QByteArray *> &texts,
+                                                      int threads = 0);
 std::vector<qint64> decodeIds(QByteArrayView blob);
 
 // Whether the pairs alone answer a content search for the term, on a catalogue of any

@@ -1,6 +1,6 @@
 #include "desktop/shortcut.h"
 
-#include "settings.h"
+#include "buildconfig.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +36,7 @@ qsizetype lastSeparator(const QString &path) {
 
 QString installedLauncher(const QString &programDir) {
     const QFileInfo launcher(QDir::cleanPath(
-        QDir(programDir).filePath(QString::fromUtf8(settings::launcherFromProgramDir))));
+        QDir(programDir).filePath(QString::fromUtf8(buildconfig::launcherFromProgramDir))));
     return launcher.isFile() && launcher.isExecutable() ? launcher.absoluteFilePath() : QString();
 }
 

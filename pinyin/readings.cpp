@@ -89,16 +89,28 @@ ReadingTables ReadingTables::load(const QString &dictionaryPath, const QString &
 }
 
 void ReadingTables::readEvery() const {
-    const QMutexLocker lock(&m_read->mutex);
+    const QMutexLocker lock(lockWhileReading());
+    if (m_read->complete)
+        return;
     for (const keyedlines::KeyedLines *lines : {m_dictionary.get(), m_classical.get()})
         for (const char32_t c : lines->keys())
             entriesOf(c);
+    m_read->complete.store(true, std::memory_order_release);
+}
+
+QMutex *ReadingTables::lockWhileReading() const {
+    return m_read->complete.load(std::memory_order_acquire) ? nullptr : &m_read->mutex;
 }
 
 const ReadingTables::Entries &ReadingTables::entriesOf(char32_t c) const {
     const auto known = m_read->entries.find(c);
     if (known != m_read->entries.end())
         return known->second;
+    // Once every entry is read, a character that is not there has none, and the map stays
+    // as it is for the threads reading it.
+    static const Entries none;
+    if (m_read->complete.load(std::memory_order_acquire))
+        return none;
     Entries entries;
     // The dictionary first, then the classical table: where both have a word, the classical
     // table's reading is the one verse takes.
@@ -152,24 +164,24 @@ const ReadingTables::Entries &ReadingTables::entriesOf(char32_t c) const {
 }
 
 QStringList ReadingTables::readingsOf(char32_t c) const {
-    const QMutexLocker lock(&m_read->mutex);
+    const QMutexLocker lock(lockWhileReading());
     return entriesOf(c).readings;
 }
 
 QString ReadingTables::classicalReadingOf(char32_t c) const {
-    const QMutexLocker lock(&m_read->mutex);
+    const QMutexLocker lock(lockWhileReading());
     return entriesOf(c).classical;
 }
 
 QString ReadingTables::lineStartReadingOf(char32_t c) const {
-    const QMutexLocker lock(&m_read->mutex);
+    const QMutexLocker lock(lockWhileReading());
     return entriesOf(c).lineStart;
 }
 
 const WordReadings *ReadingTables::wordOf(QStringView text) const {
     if (text.isEmpty())
         return nullptr;
-    const QMutexLocker lock(&m_read->mutex);
+    const QMutexLocker lock(lockWhileReading());
     const char32_t first = text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate()
                                ? QChar::surrogateToUcs4(text[0], text[1])
                                : text[0].unicode();
@@ -184,14 +196,14 @@ int ReadingTables::longestWord() const {
 
 int ReadingTables::characterCount() const {
     readEvery();
-    const QMutexLocker lock(&m_read->mutex);
+    const QMutexLocker lock(lockWhileReading());
     return int(std::count_if(m_read->entries.cbegin(), m_read->entries.cend(),
                              [](const auto &e) { return !e.second.readings.isEmpty(); }));
 }
 
 int ReadingTables::wordCount() const {
     readEvery();
-    const QMutexLocker lock(&m_read->mutex);
+    const QMutexLocker lock(lockWhileReading());
     qsizetype words = 0;
     for (const auto &e : m_read->entries)
         words += e.second.words.size();

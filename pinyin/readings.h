@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 
@@ -66,7 +67,12 @@ class ReadingTables {
     struct Read {
         QMutex mutex;
         std::unordered_map<char32_t, Entries> entries; // its nodes stay where they are
+        // Every entry read (readEvery): the map no longer changes, and is read unlocked by
+        // as many threads as ask (the builder's genres).
+        std::atomic<bool> complete{false};
     };
+    // The mutex while entries may still be read in; none once every entry is.
+    QMutex *lockWhileReading() const;
     std::unique_ptr<Read> m_read;
 };
 

@@ -107,6 +107,8 @@ const RhymeBook &RhymeBook::standard() {
 
 // Every line, in the book's order: the members of the groups, and every line checked.
 void RhymeBook::readAll() const {
+    if (m_read->complete.load(std::memory_order_acquire))
+        return;
     const QMutexLocker lock(&m_read->mutex);
     if (!m_read->members.empty())
         return;
@@ -121,9 +123,12 @@ void RhymeBook::readAll() const {
     });
     m_read->members = std::move(members);
     m_read->readings = std::move(readings);
+    m_read->complete.store(true, std::memory_order_release);
 }
 
 QList<Reading> RhymeBook::readings(char32_t c) const {
+    if (m_read->complete.load(std::memory_order_acquire))
+        return m_read->readings.value(c); // every character of the book is there
     const QMutexLocker lock(&m_read->mutex);
     const auto known = m_read->readings.constFind(c);
     if (known != m_read->readings.cend())

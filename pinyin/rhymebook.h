@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,9 @@ class RhymeBook {
         QMutex mutex;
         QHash<char32_t, QList<Reading>> readings;
         std::vector<std::vector<char32_t>> members; // by group, 0 unused; empty until asked
+        // Every line read (readAll): nothing changes any more, and the readings are looked up
+        // unlocked by as many threads as ask (the builder's rhymes).
+        std::atomic<bool> complete{false};
     };
     std::unique_ptr<Read> m_read;
 };

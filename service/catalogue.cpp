@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "base/gbk.h"
 #include "base/standardforms.h"
+#include "buildconfig.h"
 #include "catalogue/contentstatements.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/pairindex.h"
@@ -11,7 +12,6 @@
 #include "catalogue/schema.h"
 #include "catalogue/tonetables.h"
 #include "service/tuneworks.h"
-#include "settings.h"
 
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -70,7 +70,7 @@ QString Catalogue::indexPath() const {
 }
 
 QByteArray Catalogue::indexKey() {
-    return QByteArray(settings::catalogueKey);
+    return QByteArray(buildconfig::catalogueKey);
 }
 
 void Catalogue::openContent() {

@@ -1,7 +1,7 @@
 // sici-build: writes the reader's catalogue (sici.idb, sici.dbf) from the open
 // chinese-poetry data set.
 #include "base/gbk.h"
-#include "settings.h"
+#include "buildconfig.h"
 #include "tools/builder/build.h"
 
 #include <QCoreApplication>
@@ -88,7 +88,7 @@ void printSummary(const BuildSummary &summary) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QByteArray key = settings::catalogueKey;
+    QByteArray key = buildconfig::catalogueKey;
     BuildOptions options;
     std::size_t &limit = options.limit;
     int &scale = options.scale;

@@ -1,8 +1,8 @@
 // molan as a script runs it: --help and --version, an argument no mode takes, the analysis on
 // an output that cannot take it, the checking of one's own verse, the card's format and a
 // link that names no file.
+#include "buildconfig.h"
 #include "catalogue/connection.h"
-#include "settings.h"
 #include "tests/common/fixture.h"
 #include "view/sharecard.h"
 
@@ -208,7 +208,7 @@ void TestCommandLine::earlyVerseHasNoRhymeBookVerdict_data() {
 void TestCommandLine::earlyVerseHasNoRhymeBookVerdict() {
     QFETCH(QString, title);
     Connection index(m_dir->filePath(QStringLiteral("sici.idb")));
-    index.setEncryptionKey(settings::catalogueKey);
+    index.setEncryptionKey(buildconfig::catalogueKey);
     const QString id =
         fixture::rows(index, "select id from sici where tm = '" + fixture::gbk(title) + "'")
             .value(0);

@@ -4,10 +4,10 @@
 // other texts links to them under it (另见).
 #include "app/aboutdialog.h"
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
 #include "service/settings.h"
-#include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/windowfixture.h"
 #include "tools/builder/build.h"
@@ -23,7 +23,7 @@ namespace {
 // catalogue's fame figures ordered by SQLite, most famous first, ties by id.
 QStringList ids(const QByteArray &sql) {
     Connection index(QStringLiteral("sici.idb"));
-    index.setEncryptionKey(settings::catalogueKey);
+    index.setEncryptionKey(buildconfig::catalogueKey);
     Query query(index);
     query.setSql(sql);
     query.open();
@@ -126,7 +126,7 @@ void TestCorpusWindow::captionAndAboutCountTheWorks() {
     QFETCH(QString, caption);
     QFETCH(QString, count);
     if (!change.isEmpty())
-        fixture::execSql("sici.idb", settings::catalogueKey, change);
+        fixture::execSql("sici.idb", buildconfig::catalogueKey, change);
     QVERIFY(openWindow());
     QCOMPARE(w->windowTitle(), caption);
     AboutDialog about(w.get(), QStringLiteral("http://127.0.0.1:9"));
@@ -242,7 +242,7 @@ void TestCorpusWindow::fameOrderHoldsWhileTheGridReads() {
 
 void TestCorpusWindow::fameOrderOnAnOlderCatalogue() {
     // Built before the fame figures: the option is kept, and every list is in id order.
-    fixture::execSql("sici.idb", settings::catalogueKey, "drop table fame");
+    fixture::execSql("sici.idb", buildconfig::catalogueKey, "drop table fame");
     userSettings().setValue(QStringLiteral("fameOrder"), true);
     QVERIFY(openWindow());
     QVERIFY(fameOrderAction()->isChecked());
@@ -270,7 +270,7 @@ void TestCorpusWindow::tooltipIsTheFirstLine() {
     QFETCH(QString, tang);
     QFETCH(QString, both);
     if (older)
-        fixture::execSql("sici.idb", settings::catalogueKey,
+        fixture::execSql("sici.idb", buildconfig::catalogueKey,
                          "drop table sici_jj; drop table sici_zb");
     QVERIFY(openWindow());
     search(ui(*w).byTitle, QStringLiteral("静夜思"));
@@ -305,8 +305,9 @@ void TestCorpusWindow::otherTextsAreLinkedOnAnOlderCatalogue() {
                     .toUtf8());
     QVERIFY(song.open(QIODevice::WriteOnly | QIODevice::Truncate) && song.write(json) > 0);
     song.close();
-    buildCatalogue(dist.path(), m_dir->path(), settings::catalogueKey);
-    fixture::execSql("sici.idb", settings::catalogueKey, "drop table sici_jj; drop table sici_zb");
+    buildCatalogue(dist.path(), m_dir->path(), buildconfig::catalogueKey);
+    fixture::execSql("sici.idb", buildconfig::catalogueKey,
+                     "drop table sici_jj; drop table sici_zb");
     QVERIFY(openWindow());
     QCOMPARE(w->windowTitle(), QStringLiteral("墨澜吟苑  (25首诗词)"));
 
@@ -368,7 +369,7 @@ void TestCorpusWindow::titleSearchBeginsWithTheFamousText() {
            QStringLiteral("{\"name\": \"苏轼\", \"description\": "
                           "\"主要作品有：水调歌头（明月几时有）\"}")
                .toUtf8());
-    buildCatalogue(dist.path(), m_dir->path(), settings::catalogueKey);
+    buildCatalogue(dist.path(), m_dir->path(), buildconfig::catalogueKey);
     userSettings().setValue(QStringLiteral("fameOrder"), true);
     QVERIFY(openWindow());
     search(ui(*w).byTitle, QStringLiteral("水调歌头"));

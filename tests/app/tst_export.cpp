@@ -2,7 +2,7 @@
 // window's 打印, 导出PDF and 分享图片.
 #include "app/mainwindow.h"
 #include "base/savefile.h"
-#include "settings.h"
+#include "buildconfig.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/smalldisk.h"
@@ -628,7 +628,7 @@ void TestExport::analyseFromTheCommandLine() {
 
 // A damaged index without its poets' table: the work is analysed all the same.
 void TestExport::analyseWithoutThePoetsTable() {
-    fixture::execSql(m_dir->filePath(QStringLiteral("sici.idb")), settings::catalogueKey,
+    fixture::execSql(m_dir->filePath(QStringLiteral("sici.idb")), buildconfig::catalogueKey,
                      "drop table poet");
     const Run run = molan(m_dir->path(), {"--analyse", "1"});
     QVERIFY2(run.status == 0, qPrintable(run.err));

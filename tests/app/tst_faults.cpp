@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 #include "base/apperror.h"
-#include "settings.h"
+#include "buildconfig.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 
@@ -40,8 +40,8 @@ std::function<void()> damage(const QString &fault) {
     else if (fault == QLatin1String("index locked")) {
         sqlite3 *other = nullptr;
         sqlite3_open("sici.idb", &other);
-        sqlite3_key(other, settings::catalogueKey,
-                    static_cast<int>(sizeof settings::catalogueKey - 1));
+        sqlite3_key(other, buildconfig::catalogueKey,
+                    static_cast<int>(sizeof buildconfig::catalogueKey - 1));
         if (sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot lock the index");
         return [other] { sqlite3_close(other); };
@@ -55,11 +55,11 @@ std::function<void()> damage(const QString &fault) {
     } else if (fault == QLatin1String("index not a database"))
         replaceWith("sici.idb", QByteArray("just some text\n").repeated(500));
     else if (fault == QLatin1String("index with another key"))
-        fixture::execSql("sici.idb", settings::catalogueKey, "PRAGMA rekey = 'abcd1234567Z'");
+        fixture::execSql("sici.idb", buildconfig::catalogueKey, "PRAGMA rekey = 'abcd1234567Z'");
     else if (fault == QLatin1String("poet missing"))
-        fixture::execSql("sici.idb", settings::catalogueKey, "drop table poet");
+        fixture::execSql("sici.idb", buildconfig::catalogueKey, "drop table poet");
     else if (fault == QLatin1String("tmpid missing"))
-        fixture::execSql("sici.idb", settings::catalogueKey, "drop table tmpid");
+        fixture::execSql("sici.idb", buildconfig::catalogueKey, "drop table tmpid");
     else if (fault == QLatin1String("content lacks a column"))
         fixture::execSql("sici.dbf", {},
                          "create table t as select id, nr, zs, yw from sici; drop table sici; "

@@ -1,7 +1,7 @@
 // The window's idle time after start-up: the works' rows read ahead on its own connection
 // to the index, so that a list read to its end finds their pages in the cache.
+#include "buildconfig.h"
 #include "catalogue/indexstatements.h"
-#include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/windowfixture.h"
@@ -36,7 +36,7 @@ class TestIdleReading : public WindowFixture {
 // The fixture's works with 3,000 more: a table of many pages, as a real catalogue's is.
 void TestIdleReading::init() {
     makeCatalogueFolder();
-    fixture::execSql(QStringLiteral("sici.idb"), settings::catalogueKey,
+    fixture::execSql(QStringLiteral("sici.idb"), buildconfig::catalogueKey,
                      "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
                      "3000) insert into sici select 1000 + i, tm, zz, nd, tc, lb from n, sici "
                      "where sici.id = 1");

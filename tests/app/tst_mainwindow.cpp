@@ -4,8 +4,8 @@
 #include "app/qttranslations.h"
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "service/listmodel.h"
-#include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "view/look.h"
@@ -127,7 +127,7 @@ void TestMainWindow::stripSaysHowManyASearchFound() {
     for (int i = 1; i <= 60; ++i)
         sql += "insert into sici(id, tm, zz) values(" + QByteArray::number(1000 + i) + ", '" +
                fixture::gbk(QStringLiteral("甲%1").arg(i)) + "', 'a');";
-    fixture::execSql("sici.idb", settings::catalogueKey, sql);
+    fixture::execSql("sici.idb", buildconfig::catalogueKey, sql);
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

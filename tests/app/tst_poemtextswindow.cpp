@@ -1,10 +1,10 @@
 // A poem the catalogue holds in several texts, in the window: every list shows its main
 // text first, a row's tooltip names the text's collection, 另见 links the poem's other
 // texts only, by collection, and the history keeps one entry a poem.
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "service/library.h"
 #include "service/reader.h"
-#include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/datasetcopy.h"
 #include "tests/common/windowfixture.h"
@@ -78,7 +78,7 @@ void TestPoemTextsWindow::init() {
                                     "蕩胸生層雲，決眥入歸鳥。會當凌絕頂，一覽衆山小。"})});
     data.append(QStringLiteral("rank/poet/poet.tang.rank.2000.json"),
                 {rankEntry("杜甫", "望嶽", 9999)});
-    buildCatalogue(data.dir.path(), m_dir->path(), settings::catalogueKey);
+    buildCatalogue(data.dir.path(), m_dir->path(), buildconfig::catalogueKey);
 }
 
 void TestPoemTextsWindow::cleanup() {

@@ -1,8 +1,8 @@
 // The reading mode of the poem view: pinyin over the title and the text, the tones of verse
 // under them and the places where regulated verse breaks its patterns, through the window.
 #include "app/mainwindow.h"
+#include "buildconfig.h"
 #include "service/settings.h"
-#include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/selectiondrag.h"
@@ -696,7 +696,7 @@ void TestReadingMode::aTextTooLongForTheModeIsShownPlain() {
                      "update sici set nr = replace(hex(zeroblob(" + QByteArray::number(copies) +
                          ")), '00', X'" + fixture::gbk("床前明月光，疑是地上霜。\r\n").toHex() +
                          "') where id = 1");
-    fixture::execSql("sici.idb", settings::catalogueKey,
+    fixture::execSql("sici.idb", buildconfig::catalogueKey,
                      "update sici set tm = replace(hex(zeroblob(" +
                          QByteArray::number(readingpage::maxCharacters) + ")), '00', X'" +
                          fixture::gbk("长歌").toHex() + "') where id = 2");

@@ -4,9 +4,9 @@
 // The poems and their groups, tones and readings are those of the rhyme book and school
 // editions.
 #include "app/mainwindow.h"
+#include "buildconfig.h"
 #include "service/listmodel.h"
 #include "service/settings.h"
-#include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/windowfixture.h"

@@ -1,10 +1,10 @@
 #include "app/datagrid.h"
 #include "app/mainwindow.h"
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "catalogue/pairindex.h"
 #include "service/catalogue.h"
 #include "service/listmodel.h"
-#include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/referencelike.h"
@@ -65,7 +65,7 @@ void addManyWorks(int count) {
         sql += "insert into sici(id, tm, zz) values(" + QByteArray::number(1000 + i) + ", '" +
                fixture::gbk(title) + "', 'a');";
     }
-    fixture::execSql("sici.idb", settings::catalogueKey, sql);
+    fixture::execSql("sici.idb", buildconfig::catalogueKey, sql);
 }
 
 // The red runs of the view, in order.
@@ -151,7 +151,7 @@ class TestSearch : public WindowFixture {
 void TestSearch::init() {
     makeCatalogueFolder();
     // More poets for 五代 and 魏晋 (东晋 holds 晋), and a poet whose name holds both quotes.
-    fixture::execSql("sici.idb", settings::catalogueKey,
+    fixture::execSql("sici.idb", buildconfig::catalogueKey,
                      fixture::gbk("insert into poet values('陶渊明','东晋','陶潜。');"
                                   "insert into poet values('冯延巳','五代','');"
                                   "insert into poet values('a\"b''c','宋','');"
@@ -421,7 +421,8 @@ void TestSearch::contentSearchWhileAnotherConnectionLocksTheIndex() {
     sqlite3 *other = nullptr;
     QCOMPARE(sqlite3_open("sici.idb", &other), SQLITE_OK);
     const auto closeOther = qScopeGuard([other] { sqlite3_close(other); });
-    sqlite3_key(other, settings::catalogueKey, static_cast<int>(qstrlen(settings::catalogueKey)));
+    sqlite3_key(other, buildconfig::catalogueKey,
+                static_cast<int>(qstrlen(buildconfig::catalogueKey)));
     QCOMPARE(sqlite3_exec(other, lock.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
 
     ui(*w).byContent->setChecked(true);
@@ -732,7 +733,7 @@ void TestSearch::displayWithoutContentOrIndexRow() {
     QCOMPARE(marks(ui(*w).poemView), QStringList{"sici"});
 
     // A work gone from the index after its list was read: nothing changes.
-    fixture::execSql("sici.idb", settings::catalogueKey, "delete from sici where id = 4");
+    fixture::execSql("sici.idb", buildconfig::catalogueKey, "delete from sici where id = 4");
     clickWork(*w, "4");
     QCOMPARE(ui(*w).poemView->toPlainText(),
              QStringLiteral("SELECT * FROM sici where id='3' limit 1"));

@@ -2,9 +2,9 @@
 #include "app/datagrid.h"
 #include "app/mainwindow.h"
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "search/simplifiedinput.h"
 #include "service/catalogue.h"
-#include "settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/fixture.h"
 #include "tests/common/windowfixture.h"
@@ -254,7 +254,7 @@ void TestTraditionalInput::foldingKeepsWhatTheCatalogueHolds() {
     QFETCH(QStringList, boxes);
     w.reset();
     fixture::execSql(
-        "sici.idb", settings::catalogueKey,
+        "sici.idb", buildconfig::catalogueKey,
         fixture::gbk(
             "update sici set tm='乾元中作' where id=3; update sici set tm='干戈' where id=9;"
             "update sici set tm='春日讌集', zz='耿湋' where id=7; update sici set tm='宫徵' where "

@@ -1,9 +1,9 @@
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
 #include "service/listmodel.h"
-#include "settings.h"
 #include "tests/common/fixture.h"
 
 #include <QDir>
@@ -72,7 +72,7 @@ void TestConnection::badFiles_data() {
     QTest::newRow("encrypted file without key") << "sici.idb" << QByteArray() << notADatabase;
     QTest::newRow("text file") << "text.dbf" << QByteArray() << notADatabase;
     QTest::newRow("truncated encrypted file")
-        << "truncated.idb" << QByteArray(settings::catalogueKey)
+        << "truncated.idb" << QByteArray(buildconfig::catalogueKey)
         << QStringLiteral("database disk image is malformed");
 }
 
@@ -119,7 +119,7 @@ void TestConnection::lockedFileFailsAtOnce() {
 
 void TestConnection::indexOpensWithKey() {
     Connection connection(QStringLiteral("sici.idb"));
-    connection.setEncryptionKey(settings::catalogueKey);
+    connection.setEncryptionKey(buildconfig::catalogueKey);
     connection.setCacheWholeFile(true);
     connection.open();
     Query query(connection);
@@ -295,7 +295,7 @@ void TestConnection::readingLeavesFilesUnchanged() {
     const QByteArray content = fixture::fileHash(QStringLiteral("sici.dbf"));
     {
         Connection c1(QStringLiteral("sici.idb"));
-        c1.setEncryptionKey(settings::catalogueKey);
+        c1.setEncryptionKey(buildconfig::catalogueKey);
         Connection c2(QStringLiteral("sici.dbf"));
         Query a(c1), b(c2);
         a.setSql("select * from sici");

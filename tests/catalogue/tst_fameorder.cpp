@@ -1,8 +1,8 @@
 // A search's hits put in fame order in memory, against the same order read by SQLite.
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/fameorder.h"
 #include "catalogue/statement.h"
-#include "settings.h"
 #include "tests/common/fixture.h"
 
 #include <QTemporaryDir>
@@ -21,7 +21,7 @@ std::vector<qint64> ids(Connection &db, const char *sql) {
 
 std::unique_ptr<Connection> index(const QString &dir) {
     auto connection = std::make_unique<Connection>(dir + QStringLiteral("/sici.idb"));
-    connection->setEncryptionKey(settings::catalogueKey);
+    connection->setEncryptionKey(buildconfig::catalogueKey);
     return connection;
 }
 
@@ -72,7 +72,7 @@ void TestFameOrder::withoutFiguresTheListStays() {
     // A catalogue of an older build, without the table; ids no work has.
     QTemporaryDir dir;
     fixture::copyCatalogue(dir.path());
-    fixture::execSql(dir.filePath(QStringLiteral("sici.idb")), settings::catalogueKey,
+    fixture::execSql(dir.filePath(QStringLiteral("sici.idb")), buildconfig::catalogueKey,
                      "drop table fame");
     const auto db = index(dir.path());
     FameOrder order(*db);

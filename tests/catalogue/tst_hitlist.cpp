@@ -1,10 +1,10 @@
 // The content search's hits read as a table from memory, in the order handed over.
 #include "base/apperror.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/hitlist.h"
 #include "catalogue/pairindex.h"
 #include "catalogue/statement.h"
-#include "settings.h"
 #include "tests/common/fixture.h"
 
 #include <QTest>
@@ -48,7 +48,7 @@ class TestHitList : public QObject {
 
 void TestHitList::init() {
     m_index = std::make_unique<Connection>(fixture::catalogueDir() + QStringLiteral("/sici.idb"));
-    m_index->setEncryptionKey(settings::catalogueKey);
+    m_index->setEncryptionKey(buildconfig::catalogueKey);
     m_index->open();
 }
 
@@ -131,7 +131,7 @@ void TestHitList::anOpenStatementKeepsItsList() {
     QCOMPARE(ids(*m_index, joined), (std::vector<qint64>{5, 6}));
     // So does one open while the list object itself goes.
     Connection other(m_index->fileName());
-    other.setEncryptionKey(settings::catalogueKey);
+    other.setEncryptionKey(buildconfig::catalogueKey);
     auto second = std::make_unique<HitList>(other);
     second->set({7, 6});
     QCOMPARE(ids(other, joined, 1, [&second] { second.reset(); }), (std::vector<qint64>{7, 6}));

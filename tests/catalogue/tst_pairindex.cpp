@@ -79,6 +79,7 @@ class TestPairIndex : public QObject {
     void idsRoundTrip();
     void sameHitsAsEveryText_data();
     void sameHitsAsEveryText();
+    void sameRowsOnOneThreadOrMany();
     void fixtureTexts();
     void wildcardsAndSingleCharacters_data();
     void wildcardsAndSingleCharacters();
@@ -113,6 +114,29 @@ void TestPairIndex::sameHitsAsEveryText_data() {
     // Terms of one character, and characters with wildcards between and beside them.
     QTest::newRow("wildcards") << 4u << QList<QByteArray>{"\xC3\xF7", "\xD4\xC2", "\xBB\xA8", "_",
                                                           "%",        "\xC3",     "b"};
+}
+
+// The table is built in shards of keys side by side: whatever their number, the same rows in
+// key order, each key once (sameHitsAsEveryText checks the rows against the texts).
+void TestPairIndex::sameRowsOnOneThreadOrMany() {
+    QRandomGenerator random(45);
+    const QList<QByteArray> pieces = {"\xC3\xF7", "\xD4\xC2", "\xF7\xC3", "a", "\xBB\xA8", " "};
+    QList<QByteArray> texts;
+    for (int i = 0; i < 500; ++i) {
+        QByteArray text;
+        for (int n = static_cast<int>(random.bounded(10)); n > 0; --n)
+            text += pieces[random.bounded(static_cast<int>(pieces.size()))];
+        texts.append(text);
+    }
+    std::vector<const QByteArray *> pointers;
+    for (const QByteArray &text : std::as_const(texts))
+        pointers.push_back(&text);
+    const auto alone = pairindex::tableRows(pointers, 1);
+    QVERIFY(alone.size() > 20);
+    for (std::size_t k = 1; k < alone.size(); ++k)
+        QVERIFY(alone[k - 1].first < alone[k].first);
+    for (const int threads : {2, 3, 7, 16})
+        QCOMPARE(pairindex::tableRows(pointers, threads), alone);
 }
 
 void TestPairIndex::sameHitsAsEveryText() {

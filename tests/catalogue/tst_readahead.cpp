@@ -1,10 +1,10 @@
 // The works' rows read ahead a slice at a time (catalogue/readahead.h): every row across
 // the slices, their pages left in the connection's cache, and nothing held between slices.
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/readahead.h"
 #include "catalogue/statement.h"
-#include "settings.h"
 #include "tests/common/fixture.h"
 
 #include <QDir>
@@ -52,19 +52,19 @@ void TestReadAhead::init() {
     QVERIFY(m_dir->isValid());
     fixture::copyCatalogue(m_dir->path());
     QDir::setCurrent(m_dir->path());
-    fixture::execSql(QStringLiteral("sici.idb"), settings::catalogueKey,
+    fixture::execSql(QStringLiteral("sici.idb"), buildconfig::catalogueKey,
                      "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
                      "3000) insert into sici select 1000 + i, tm, zz, nd, tc, lb from n, sici "
                      "where sici.id = 1");
     Connection index(QStringLiteral("sici.idb"));
-    index.setEncryptionKey(settings::catalogueKey);
+    index.setEncryptionKey(buildconfig::catalogueKey);
     m_works = fixture::rows(index, "select count(*) from sici").value(0).toLongLong();
     QVERIFY(m_works > 3000);
 }
 
 void TestReadAhead::everyRowInSlicesNothingHeldBetween() {
     Connection index(QStringLiteral("sici.idb"));
-    index.setEncryptionKey(settings::catalogueKey);
+    index.setEncryptionKey(buildconfig::catalogueKey);
     index.setCacheWholeFile(true);
     index.open();
     ReadAhead reading(index, indexsql::worksAfter());
@@ -85,7 +85,7 @@ void TestReadAhead::everyRowInSlicesNothingHeldBetween() {
 // What the check above stands on: the rows a window shows first leave most pages unread.
 void TestReadAhead::theFirstBlockAloneLeavesPagesUnread() {
     Connection index(QStringLiteral("sici.idb"));
-    index.setEncryptionKey(settings::catalogueKey);
+    index.setEncryptionKey(buildconfig::catalogueKey);
     index.setCacheWholeFile(true);
     index.open();
     QCOMPARE(fixture::rows(index, indexsql::browseAll() + " limit 25").size(), 25);
@@ -94,7 +94,7 @@ void TestReadAhead::theFirstBlockAloneLeavesPagesUnread() {
 
 void TestReadAhead::closedConnectionStaysClosed() {
     Connection index(QStringLiteral("sici.idb"));
-    index.setEncryptionKey(settings::catalogueKey);
+    index.setEncryptionKey(buildconfig::catalogueKey);
     ReadAhead reading(index, indexsql::worksAfter());
     QVERIFY(!reading.readSlice(std::chrono::milliseconds(3)));
     QVERIFY(reading.done());
@@ -114,7 +114,7 @@ void TestReadAhead::catalogueWithoutTheTable() {
 // opened afresh at the next statement, as after any statement that meets a damaged page.
 void TestReadAhead::damagedPageEndsTheReading() {
     Connection index(QStringLiteral("sici.idb"));
-    index.setEncryptionKey(settings::catalogueKey);
+    index.setEncryptionKey(buildconfig::catalogueKey);
     index.open();
     const qint64 rootPage =
         fixture::rows(index, "select rootpage from sqlite_master where name = 'sici'")

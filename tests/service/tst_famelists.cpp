@@ -3,12 +3,12 @@
 // fixture catalogue and on one built before the works' copy in fame order.
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/indexstatements.h"
 #include "catalogue/query.h"
 #include "catalogue/statement.h"
 #include "service/catalogue.h"
-#include "settings.h"
 #include "tests/common/fixture.h"
 
 #include <QDir>
@@ -30,7 +30,7 @@ struct Work {
 // row for it).
 QList<Work> storedWorks(const QString &dir) {
     Connection db(dir + QStringLiteral("/sici.idb"));
-    db.setEncryptionKey(QByteArray(settings::catalogueKey));
+    db.setEncryptionKey(QByteArray(buildconfig::catalogueKey));
     db.open();
     Statement rows(db, "select sici.id, coalesce(fame.rd, 0), tm, zz, tc, lb from sici "
                        "left join fame on fame.id = sici.id");
@@ -84,7 +84,7 @@ class TestFameLists : public QObject {
 
 void TestFameLists::initTestCase() {
     fixture::copyCatalogue(m_older.path());
-    fixture::execSql(m_older.filePath(QStringLiteral("sici.idb")), settings::catalogueKey,
+    fixture::execSql(m_older.filePath(QStringLiteral("sici.idb")), buildconfig::catalogueKey,
                      "drop table sici_rd");
 }
 
@@ -172,7 +172,7 @@ void TestFameLists::aPoetsWorksNeedNoSort() {
     // Read from the copy in fame order, a list's first rows come before all its matches are
     // found: SQLite walks the copy, or its index on zz, in place order.
     Connection db(fixture::catalogueDir() + QStringLiteral("/sici.idb"));
-    db.setEncryptionKey(QByteArray(settings::catalogueKey));
+    db.setEncryptionKey(QByteArray(buildconfig::catalogueKey));
     db.open();
     const auto plan = [&db](const QByteArray &sql) {
         QString steps;

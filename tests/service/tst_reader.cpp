@@ -1,11 +1,11 @@
 // The reader's flows without a window: searches, showing a work, favourites, history,
 // export and import, told through the reader's signals, on the fixture catalogue.
 #include "base/apperror.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "service/library.h"
 #include "service/listmodel.h"
 #include "service/reader.h"
-#include "settings.h"
 #include "tests/common/fixture.h"
 
 #include <QDir>
@@ -60,7 +60,7 @@ void addManyWorks(int count) {
         sql += "insert into sici(id, tm, zz, nd) values(" + QByteArray::number(1000 + i) + ", '" +
                fixture::gbk(title) + "', 'a', '" + fixture::gbk(QStringLiteral("宋")) + "');";
     }
-    fixture::execSql("sici.idb", settings::catalogueKey, sql);
+    fixture::execSql("sici.idb", buildconfig::catalogueKey, sql);
 }
 
 } // namespace
@@ -216,7 +216,7 @@ void TestReader::searchSaysHowManyItFound() {
     if (search == "dynasty") {
         // The fixture's works of 宋 (its dynasty column read here) and the 400 added.
         Connection index(QStringLiteral("sici.idb"));
-        index.setEncryptionKey(settings::catalogueKey);
+        index.setEncryptionKey(buildconfig::catalogueKey);
         const QStringList rows =
             fixture::rows(index, "select count(*) from sici where nd like '%" +
                                      fixture::gbk(QStringLiteral("宋")) + "%'");
@@ -314,7 +314,7 @@ void TestReader::aWorkTheCatalogueLacksChangesNothing() {
 // reads it too, without its biography; the reader says once what the catalogue lacks.
 void TestReader::aCatalogueWithoutPoetsShowsItsWorks() {
     m_reader.reset();
-    fixture::execSql("sici.idb", settings::catalogueKey, "drop table poet");
+    fixture::execSql("sici.idb", buildconfig::catalogueKey, "drop table poet");
     m_reader = std::make_unique<Reader>();
     QSignalSpy problems(m_reader.get(), &Reader::problem);
     QSignalSpy shown(m_reader.get(), &Reader::poemShown);
@@ -404,7 +404,7 @@ void TestReader::aRequestTheCatalogueCannotDoIsSaid_data() {
 
 void TestReader::aRequestTheCatalogueCannotDoIsSaid() {
     QFETCH(int, request);
-    fixture::execSql("sici.idb", settings::catalogueKey, "drop table sici;");
+    fixture::execSql("sici.idb", buildconfig::catalogueKey, "drop table sici;");
     QSignalSpy problems(m_reader.get(), &Reader::problem);
     QSignalSpy shown(m_reader.get(), &Reader::poemShown);
     switch (request) {
@@ -513,7 +513,7 @@ void TestReader::poemsKeptWithVariantsAreFoundInStandardForms() {
     QCOMPARE(m_reader->library().importUserData(file, {}),
              QStringLiteral("新增 1 条收藏、1 条阅读记录。"));
     Connection index(QStringLiteral("sici.idb"));
-    index.setEncryptionKey(settings::catalogueKey);
+    index.setEncryptionKey(buildconfig::catalogueKey);
     const QStringList ids = fixture::rows(
         index, fixture::gbk(QStringLiteral("select id from sici where tm in ('送友人', '登高') "
                                            "order by tm = '登高'")));

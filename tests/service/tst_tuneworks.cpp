@@ -1,12 +1,12 @@
 // 本调作品: the catalogue's ci of a tune, on a catalogue the builder makes from the fixture
 // data set with a few ci of its own.
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
 #include "pinyin/cipu.h"
 #include "service/catalogue.h"
 #include "service/tuneworks.h"
-#include "settings.h"
 #include "tests/common/fixture.h"
 
 #include <QDir>
@@ -89,7 +89,7 @@ void TestTuneWorks::tuneWorks() {
     QFETCH(QString, tune);
     QFETCH(QStringList, titles);
     Connection index(m_catalogue.filePath("sici.idb"));
-    index.setEncryptionKey(QByteArray(settings::catalogueKey));
+    index.setEncryptionKey(QByteArray(buildconfig::catalogueKey));
     index.open();
     Connection content(m_catalogue.filePath("sici.dbf"));
     content.open();

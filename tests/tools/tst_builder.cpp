@@ -1,8 +1,8 @@
 #include "base/apperror.h"
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/query.h"
-#include "settings.h"
 #include "tests/common/fixture.h"
 #include "tools/builder/biography.h"
 #include "tools/builder/build.h"
@@ -62,6 +62,7 @@ class TestBuilder : public QObject {
     void badLimitChangesNothing();
     void welcomeReadme();
     void scaleCopiesTheWorksWithNewIds();
+    void sameCatalogueOnOneThreadOrMany();
     void numberedFilesSortByNumber();
     void genreRules_data();
     void genreRules();
@@ -81,9 +82,9 @@ class TestBuilder : public QObject {
 
 void TestBuilder::initTestCase() {
     m_summary =
-        buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), m_dir.path(), settings::catalogueKey);
+        buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), m_dir.path(), buildconfig::catalogueKey);
     m_index = std::make_unique<Connection>(m_dir.filePath(QStringLiteral("sici.idb")));
-    m_index->setEncryptionKey(settings::catalogueKey);
+    m_index->setEncryptionKey(buildconfig::catalogueKey);
     m_content = std::make_unique<Connection>(m_dir.filePath(QStringLiteral("sici.dbf")));
 }
 
@@ -301,7 +302,7 @@ void TestBuilder::summaryCountsWhatWasWritten() {
 void TestBuilder::limitCutsTheSongPoems() {
     QTemporaryDir dir;
     const BuildSummary summary =
-        buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(), settings::catalogueKey, 22);
+        buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(), buildconfig::catalogueKey, 22);
     QCOMPARE(summary.works, 22);
     Connection content(dir.filePath(QStringLiteral("sici.dbf")));
     QCOMPARE(value(content, "select max(id) from sici"), QByteArray("22"));
@@ -353,7 +354,7 @@ void TestBuilder::brokenCollectionFileStopsTheBuild() {
     const QStringList before = QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     const QByteArray indexHash = fixture::fileHash(out.filePath(QStringLiteral("sici.idb")));
     try {
-        buildCatalogue(dist.path(), out.path(), settings::catalogueKey);
+        buildCatalogue(dist.path(), out.path(), buildconfig::catalogueKey);
         QFAIL("the build went on");
     } catch (const std::runtime_error &e) {
         const QString message = QString::fromStdString(e.what());
@@ -370,9 +371,9 @@ void TestBuilder::brokenCollectionFileStopsTheBuild() {
 
 void TestBuilder::rebuildGivesTheSameContent() {
     QTemporaryDir dir;
-    buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(), settings::catalogueKey);
+    buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(), buildconfig::catalogueKey);
     Connection index(dir.filePath(QStringLiteral("sici.idb")));
-    index.setEncryptionKey(settings::catalogueKey);
+    index.setEncryptionKey(buildconfig::catalogueKey);
     Connection content(dir.filePath(QStringLiteral("sici.dbf")));
     for (const char *sql : {"select * from sici", "select * from poet"})
         QCOMPARE(rows(index, sql), rows(*m_index, sql));
@@ -413,9 +414,9 @@ void TestBuilder::controlCharactersInNames() {
     QVERIFY(file.resize(0) && file.seek(0) && file.write(json) == json.size());
     file.close();
     QTemporaryDir out;
-    buildCatalogue(dist.path(), out.path(), settings::catalogueKey);
+    buildCatalogue(dist.path(), out.path(), buildconfig::catalogueKey);
     Connection index(out.filePath(QStringLiteral("sici.idb")));
-    index.setEncryptionKey(settings::catalogueKey);
+    index.setEncryptionKey(buildconfig::catalogueKey);
     QCOMPARE(rows(index, "select tm, zz from sici where id = 1"),
              QStringList{storedTitle + u'|' + storedAuthor});
 }
@@ -431,7 +432,7 @@ void TestBuilder::failedBuildLeavesTheOldCatalogue() {
     const QByteArray contentHash = fixture::fileHash(out.filePath(QStringLiteral("sici.dbf")));
     QVERIFY_THROWS_EXCEPTION(
         std::runtime_error,
-        buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), out.path(), settings::catalogueKey, 3));
+        buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), out.path(), buildconfig::catalogueKey, 3));
     QCOMPARE(fixture::fileHash(out.filePath(QStringLiteral("sici.idb"))), indexHash);
     QCOMPARE(fixture::fileHash(out.filePath(QStringLiteral("sici.dbf"))), contentHash);
     QCOMPARE(QDir(out.path())
@@ -456,7 +457,7 @@ void TestBuilder::buildReplacesLinksInsteadOfWritingThroughThem() {
         QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
                                                   QFileDevice::ReadOther));
     }
-    buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), out.path(), settings::catalogueKey, 3);
+    buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), out.path(), buildconfig::catalogueKey, 3);
     QStringList after;
     for (const char *name : {"sici.idb", "sici.dbf", "readme.txt"}) {
         after.append(
@@ -502,11 +503,12 @@ void TestBuilder::welcomeReadme() {
 
 void TestBuilder::scaleCopiesTheWorksWithNewIds() {
     QTemporaryDir dir;
-    const BuildSummary summary = buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(),
-                                                settings::catalogueKey, fullCatalogueSize, {}, 3);
+    const BuildSummary summary =
+        buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), dir.path(), buildconfig::catalogueKey,
+                       fullCatalogueSize, {}, 3);
     QCOMPARE(summary.works, 3 * m_summary.works);
     Connection index(dir.filePath(QStringLiteral("sici.idb")));
-    index.setEncryptionKey(settings::catalogueKey);
+    index.setEncryptionKey(buildconfig::catalogueKey);
     Connection content(dir.filePath(QStringLiteral("sici.dbf")));
     const QStringList once = rows(*m_index, "select tm, zz, nd, tc, lb from sici order by id");
     QCOMPARE(rows(index, "select tm, zz, nd, tc, lb from sici order by id"), once + once + once);
@@ -515,6 +517,44 @@ void TestBuilder::scaleCopiesTheWorksWithNewIds() {
     QCOMPARE(value(index, "select count(distinct id) from sici"),
              QByteArray::number(3 * m_summary.works));
     QCOMPARE(rows(index, "select * from poet"), rows(*m_index, "select * from poet"));
+}
+
+// The genres and rhymes are found on several threads, each work in its own slot: the
+// catalogue is the same, every table row for row, as when one thread finds them all.
+void TestBuilder::sameCatalogueOnOneThreadOrMany() {
+    QTemporaryDir one, many;
+    BuildOptions options;
+    options.threads = 1;
+    const BuildSummary alone = buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), one.path(),
+                                              buildconfig::catalogueKey, options);
+    options.threads = 7;
+    const BuildSummary together = buildCatalogue(QStringLiteral(FIXTURE_DATA_DIR), many.path(),
+                                                 buildconfig::catalogueKey, options);
+    QCOMPARE(together.worksPerGenre, alone.worksPerGenre);
+    QCOMPARE(together.worksPerCategory, alone.worksPerCategory);
+    for (const QString &name : {QStringLiteral("sici.idb"), QStringLiteral("sici.dbf")}) {
+        Connection a(one.filePath(name)), b(many.filePath(name));
+        if (name.endsWith(QLatin1String(".idb"))) {
+            a.setEncryptionKey(buildconfig::catalogueKey);
+            b.setEncryptionKey(buildconfig::catalogueKey);
+        }
+        const QStringList tables =
+            rows(a, "select name from sqlite_master where type = 'table' order by name");
+        QCOMPARE(rows(b, "select name from sqlite_master where type = 'table' order by name"),
+                 tables);
+        QVERIFY(tables.size() >= 3);
+        for (const QString &table : tables) {
+            // Each value as it is stored, its type and bytes, row for row in rowid order.
+            QStringList values;
+            for (const QString &column : rows(a, "pragma table_info(" + table.toUtf8() + ")"))
+                values.append(
+                    QStringLiteral("typeof(%1) || hex(%1)").arg(column.section(u'|', 1, 1)));
+            const QByteArray sql = "select " + values.join(QLatin1Char(',')).toUtf8() + " from " +
+                                   table.toUtf8() + " order by rowid";
+            const QStringList expected = rows(a, sql);
+            QCOMPARE(rows(b, sql), expected);
+        }
+    }
 }
 
 void TestBuilder::numberedFilesSortByNumber() {

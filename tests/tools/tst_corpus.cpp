@@ -1,9 +1,9 @@
 // The builder's two corpora, the fame figures it takes from rank/, and its progress line.
 #include "base/gbk.h"
+#include "buildconfig.h"
 #include "catalogue/connection.h"
 #include "catalogue/pairindex.h"
 #include "catalogue/query.h"
-#include "settings.h"
 #include "tests/common/datasetcopy.h"
 #include "tests/common/fixture.h"
 #include "tools/builder/build.h"
@@ -32,9 +32,9 @@ struct Built {
     std::unique_ptr<Connection> index, content;
 
     Built(const QString &dist, const BuildOptions &options) {
-        summary = buildCatalogue(dist, dir.path(), settings::catalogueKey, options);
+        summary = buildCatalogue(dist, dir.path(), buildconfig::catalogueKey, options);
         index = std::make_unique<Connection>(dir.filePath(QStringLiteral("sici.idb")));
-        index->setEncryptionKey(settings::catalogueKey);
+        index->setEncryptionKey(buildconfig::catalogueKey);
         content = std::make_unique<Connection>(dir.filePath(QStringLiteral("sici.dbf")));
     }
 };

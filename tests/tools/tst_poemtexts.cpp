@@ -1,7 +1,7 @@
 // The builder's poems in several texts: which texts of the collections are one poem, which
 // of them comes first, and the side tables that say so; nothing is left out.
+#include "buildconfig.h"
 #include "catalogue/connection.h"
-#include "settings.h"
 #include "tests/common/datasetcopy.h"
 #include "tests/common/fixture.h"
 #include "tools/builder/build.h"
@@ -110,9 +110,9 @@ void TestPoemTexts::initTestCase() {
     m_data.append(QStringLiteral("songci/ci.song.0.json"),
                   {ci("史浩", "花舞", {"貴客之名從此有。多謝風流，飛馭陪尊酒。持此一卮同劝後。"}),
                    ci("史浩", "花舞", {"嘉客之名從此有。多謝風流，飛馭陪尊酒。持此一卮同劝後。"})});
-    m_summary = buildCatalogue(m_data.dir.path(), m_out.path(), settings::catalogueKey);
+    m_summary = buildCatalogue(m_data.dir.path(), m_out.path(), buildconfig::catalogueKey);
     m_index = std::make_unique<Connection>(m_out.filePath(QStringLiteral("sici.idb")));
-    m_index->setEncryptionKey(settings::catalogueKey);
+    m_index->setEncryptionKey(buildconfig::catalogueKey);
 }
 
 QString TestPoemTexts::idOf(const QString &title, const QString &firstClause) {
@@ -217,7 +217,7 @@ void TestPoemTexts::poetsKeepTheOrderOfReading() {
     // Yet the poets are in the order the collections name them, as without the copy: 徐铉 of
     // 唐 where 全唐诗 names him, of 宋 where the Song poems do.
     Connection fixtureIndex(fixture::catalogueDir() + QStringLiteral("/sici.idb"));
-    fixtureIndex.setEncryptionKey(settings::catalogueKey);
+    fixtureIndex.setEncryptionKey(buildconfig::catalogueKey);
     QStringList poets = rows(*m_index, "select zz, nd from poet order by rowid");
     QVERIFY(poets.indexOf("徐铉|唐") >= 0 &&
             poets.indexOf("徐铉|唐") < poets.indexOf("温庭筠|五代"));

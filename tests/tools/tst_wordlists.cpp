@@ -3,8 +3,8 @@
 // finds the work in a catalogue the builder's writer made.
 #include "base/gbk.h"
 #include "base/wordlists.h"
+#include "buildconfig.h"
 #include "service/catalogue.h"
-#include "settings.h"
 #include "tests/common/fixture.h"
 #include "tools/builder/catalogwriter.h"
 #include "tools/builder/classify.h"
@@ -146,7 +146,7 @@ void TestWordLists::initTestCase() {
     add(QStringLiteral("dynasty"), wordlists::dynasties());
     add(QStringLiteral("genre"), wordlists::genres());
     add(QStringLiteral("category"), wordlists::categories());
-    writeCatalogue(m_dir.path(), settings::catalogueKey, works, {}, "readme");
+    writeCatalogue(m_dir.path(), buildconfig::catalogueKey, works, {}, "readme");
     QDir::setCurrent(m_dir.path());
     m_catalogue = std::make_unique<Catalogue>();
     m_catalogue->openContent();

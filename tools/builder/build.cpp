@@ -4,12 +4,15 @@
 #include "base/gbk.h"
 #include "base/wordlists.h"
 #include "catalogue/tonetables.h"
+#include "pinyin/readings.h"
+#include "pinyin/rhymebook.h"
 #include "tools/builder/biography.h"
 #include "tools/builder/catalogwriter.h"
 #include "tools/builder/classify.h"
 #include "tools/builder/copies.h"
 #include "tools/builder/fame.h"
 #include "tools/builder/famechoice.h"
+#include "tools/builder/parallel.h"
 #include "tools/builder/sources.h"
 #include "tools/builder/textconverter.h"
 
@@ -386,6 +389,7 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
                       : (options.corpus == Corpus::Full ? std::numeric_limits<std::size_t>::max()
                                                         : fullCatalogueSize);
     const int scale = options.scale;
+    parallel::setThreads(options.threads);
     const DataSetReader reader(distDir);
     TextConverter converter;
     BuildSummary summary;
@@ -492,9 +496,20 @@ BuildSummary buildCatalogue(const QString &distDir, const QString &outDir, const
     QList<qint64> perCollection(collectionNames().size(), 0);
     std::vector<CatalogueWork> works;
     works.reserve(drafts.size() * static_cast<std::size_t>(copies));
-    for (Draft &draft : drafts) {
-        const QString genre = genreOf(draft.facts, gbk::decode(draft.work.nr));
-        const QString category = categoryOf(draft.facts);
+    // The genre reads each poem's form as the reading mode would: the longest step, and one
+    // that looks at nothing but the work.
+    // The tables the reading looks up are read whole first, so the threads read them unlocked.
+    pinyin::builtInTables().characterCount();
+    rhymebook::RhymeBook::standard().members(1);
+    std::vector<QString> genres(drafts.size()), categories(drafts.size());
+    parallel::forEach(drafts.size(), [&](std::size_t i) {
+        genres[i] = genreOf(drafts[i].facts, gbk::decode(drafts[i].work.nr));
+        categories[i] = categoryOf(drafts[i].facts);
+    });
+    for (std::size_t i = 0; i < drafts.size(); ++i) {
+        Draft &draft = drafts[i];
+        const QString &genre = genres[i];
+        const QString &category = categories[i];
         draft.work.tc = gbk::encode(genre);
         draft.work.lb = gbk::encode(category);
         summary.worksPerDynasty[gbk::decode(draft.work.nd)] += copies;

@@ -18,6 +18,7 @@ struct BuildOptions {
     Corpus corpus = Corpus::Full;
     std::size_t limit = 0; // at most this many works; 0: what the corpus holds
     int scale = 1;         // every work this many times over, with new ids (benchmarks)
+    int threads = 0;       // threads for the per-work steps (genres, rhymes); 0: one a core
 };
 
 // What the build is doing, for a progress line: the collection read and how far into

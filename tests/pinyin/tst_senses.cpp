@@ -151,6 +151,12 @@ void TestSenses::readingsBySense_data() {
                                              << "hè shī";
     QTest::newRow("重午 the double fifth") << "重午"
                                            << "chóng wǔ";
+    QTest::newRow("重 again before a phrase") << "何日重相见"
+                                              << "hé rì chóng xiāng jiàn";
+    QTest::newRow("为 for before a pronoun") << "为渠一洗尘土"
+                                             << "wèi qú yī xǐ chén tǔ";
+    QTest::newRow("个中, not 中风") << "个中风味"
+                                    << "gè zhōng fēng wèi";
 }
 
 void TestSenses::readingsBySense() {

@@ -155,6 +155,8 @@ void TestSenses::readingsBySense_data() {
                                               << "hé rì chóng xiāng jiàn";
     QTest::newRow("为 for before a pronoun") << "为渠一洗尘土"
                                              << "wèi qú yī xǐ chén tǔ";
+    QTest::newRow("出将 as general") << "出将"
+                                     << "chū jiàng";
     QTest::newRow("个中, not 中风") << "个中风味"
                                     << "gè zhōng fēng wèi";
 }
@@ -272,6 +274,11 @@ void TestSenses::toneBySenseNotByTheDataSet_data() {
                                                << "峤"
                                                << "中"
                                                << "qiáo";
+    QTest::newRow("拚's either tone 晏几道") << "七古"
+                                             << "当年拚却醉颜红"
+                                             << "拚"
+                                             << "中"
+                                             << "pàn";
     QTest::newRow("朝菌's 菌 十一轸") << "散文"
                                       << "朝菌不知晦朔"
                                       << "菌"

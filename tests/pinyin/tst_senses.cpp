@@ -115,6 +115,50 @@ void TestSenses::readingsBySense_data() {
                                  << "zhòng cǐ shuāng jié fáng";
     QTest::newRow("种种 all kinds") << "种种"
                                     << "zhǒng zhǒng";
+    // Senses ci keep apart from modern usage, as 现代汉语词典 (its 〈书〉 readings) and school
+    // editions print them.
+    QTest::newRow("幢 banner") << "幢幡"
+                               << "chuáng fān";
+    QTest::newRow("幢 counts buildings") << "一幢楼房"
+                                         << "yī zhuàng lóu fáng";
+    QTest::newRow("拚 to risk 晏几道") << "当年拚却醉颜红"
+                                       << "dāng nián pàn què zuì yán hóng";
+    QTest::newRow("供 to supply 范成大") << "童孙未解供耕织"
+                                         << "tóng sūn wèi jiě gōng gēng zhī";
+    QTest::newRow("供奉 to offer") << "供奉"
+                                   << "gòng fèng";
+    QTest::newRow("占梦 to divine") << "占梦"
+                                    << "zhān mèng";
+    QTest::newRow("观 Taoist temple 刘禹锡") << "玄都观里桃千树"
+                                             << "xuán dū guàn lǐ táo qiān shù";
+    QTest::newRow("浪浪 离骚") << "沾余襟之浪浪"
+                               << "zhān yú jīn zhī láng láng";
+    QTest::newRow("溅溅 木兰诗") << "但闻黄河流水鸣溅溅"
+                                 << "dàn wén huáng hé liú shuǐ míng jiān jiān";
+    QTest::newRow("楚些 the particle") << "楚些"
+                                       << "chǔ suò";
+    QTest::newRow("呜咽 to sob") << "呜咽"
+                                 << "wū yè";
+    QTest::newRow("更 night watch") << "更漏子"
+                                    << "gēng lòu zǐ";
+    QTest::newRow("禁 to bear") << "禁受"
+                                << "jīn shòu";
+    QTest::newRow("随分 one's lot") << "随分"
+                                    << "suí fèn";
+    QTest::newRow("分明 stays fēn") << "有分明"
+                                    << "yǒu fēn míng";
+    QTest::newRow("和诗 to answer in verse") << "和诗"
+                                             << "hè shī";
+    QTest::newRow("重午 the double fifth") << "重午"
+                                           << "chóng wǔ";
+    QTest::newRow("重 again before a phrase") << "何日重相见"
+                                              << "hé rì chóng xiāng jiàn";
+    QTest::newRow("为 for before a pronoun") << "为渠一洗尘土"
+                                             << "wèi qú yī xǐ chén tǔ";
+    QTest::newRow("出将 as general") << "出将"
+                                     << "chū jiàng";
+    QTest::newRow("个中, not 中风") << "个中风味"
+                                    << "gè zhōng fēng wèi";
 }
 
 void TestSenses::readingsBySense() {
@@ -219,6 +263,27 @@ void TestSenses::toneBySenseNotByTheDataSet_data() {
                                            << "几"
                                            << "平"
                                            << "jī";
+    // One sense in both tones of the rhyme book (广韵 glosses them alike): either tone.
+    QTest::newRow("花钿's 钿 一先 and 十七霰") << "七古"
+                                               << "花钿委地无人收"
+                                               << "钿"
+                                               << "中"
+                                               << "diàn";
+    QTest::newRow("海峤's 峤 二萧 and 十八啸") << "五古"
+                                               << "扬帆海峤东"
+                                               << "峤"
+                                               << "中"
+                                               << "qiáo";
+    QTest::newRow("拚's either tone 晏几道") << "七古"
+                                             << "当年拚却醉颜红"
+                                             << "拚"
+                                             << "中"
+                                             << "pàn";
+    QTest::newRow("朝菌's 菌 十一轸") << "散文"
+                                      << "朝菌不知晦朔"
+                                      << "菌"
+                                      << "仄"
+                                      << "jūn";
 }
 
 void TestSenses::toneBySenseNotByTheDataSet() {

@@ -7,6 +7,7 @@
 #include "base/gbk.h"
 #include "buildconfig.h"
 #include "catalogue/connection.h"
+#include "catalogue/statement.h"
 #include "pinyin/cipufit.h"
 #include "pinyin/reading.h"
 #include "service/reader.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <sqlite3.h>
 
 namespace {
 
@@ -30,18 +30,13 @@ struct Ci {
 
 std::vector<Ci> tunedCi(Connection &index) {
     std::vector<Ci> out;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray sql =
-        "select id, tm from sici where tc = '" + gbk::encode(u"词") + "' order by id";
-    sqlite3_prepare_v2(index.handle(), sql.constData(), -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const QString title =
-            gbk::decode(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)),
-                                   sqlite3_column_bytes(stmt, 1)));
+    Statement stmt(index, "select id, tm from sici where tc = ? order by id");
+    stmt.bind(1, gbk::encode(u"词"));
+    while (stmt.step()) {
+        const QString title = gbk::decode(stmt.bytes(1));
         if (const cipu::Tune *tune = cipu::tuneOfTitle(title))
-            out.push_back({sqlite3_column_int64(stmt, 0), title, tune});
+            out.push_back({stmt.integer(0), title, tune});
     }
-    sqlite3_finalize(stmt);
     return out;
 }
 

@@ -115,6 +115,28 @@ void TestSenses::readingsBySense_data() {
                                  << "zhòng cǐ shuāng jié fáng";
     QTest::newRow("种种 all kinds") << "种种"
                                     << "zhǒng zhǒng";
+    // The classical sense of a character whose modern reading is another word's
+    // (古汉语常用字字典; 平水韵's group for the sense).
+    QTest::newRow("钻燧 to bore") << "钻燧取火"
+                                  << "zuān suì qǔ huǒ";
+    QTest::newRow("朝菌 庄子") << "朝菌不知晦朔"
+                               << "zhāo jùn bù zhī huì shuò";
+    QTest::newRow("柁楼 rudder") << "柁楼"
+                                 << "duò lóu";
+    QTest::newRow("徵召 to summon") << "徵召"
+                                    << "zhēng zhào";
+    QTest::newRow("雨横 蝶恋花") << "雨横风狂三月暮"
+                                 << "yǔ hèng fēng kuáng sān yuè mù";
+    QTest::newRow("彭蠡 滕王阁序") << "响穷彭蠡之滨"
+                                   << "xiǎng qióng péng lǐ zhī bīn";
+    QTest::newRow("葑田 matted roots") << "葑田"
+                                       << "fèng tián";
+    QTest::newRow("屏居 to withdraw") << "屏居"
+                                      << "bǐng jū";
+    QTest::newRow("楼观 tower") << "楼观"
+                                << "lóu guàn";
+    QTest::newRow("贺监 贺知章") << "贺监"
+                                 << "hè jiàn";
 }
 
 void TestSenses::readingsBySense() {
@@ -213,6 +235,28 @@ void TestSenses::toneBySenseNotByTheDataSet_data() {
                                   << "宁"
                                   << "平"
                                   << "nìng";
+    // One sense in a level and an oblique group of 平水韵 alike: either tone, whatever the
+    // data set marks.
+    QTest::newRow("那堪 五歌 and 二十哿") << "词"
+                                          << "多情自古伤离别，更那堪冷落清秋节。"
+                                          << "那"
+                                          << "中"
+                                          << "nǎ";
+    QTest::newRow("稍 三肴 and 十九效") << "五古"
+                                        << "稍稍雨侵竹，翻翻鹊惊丛。"
+                                        << "稍"
+                                        << "中"
+                                        << "shāo";
+    QTest::newRow("燎 二萧 and 十七筱") << "散文"
+                                        << "星星之火，可以燎原。"
+                                        << "燎"
+                                        << "中"
+                                        << "liáo";
+    QTest::newRow("祲 十二侵 and 二十七沁") << "五古"
+                                            << "妖祲犹未灭，关塞苦多虞。"
+                                            << "祲"
+                                            << "中"
+                                            << "jìn";
     QTest::newRow("几 at a rhyme of 五微") << "五律"
                                            << "不死良难学，全生或可几。茶随东客到，药附广船归。"
                                               "棋倦收成败，书慵卷是非。关心无杂虑，魂梦入精微。"

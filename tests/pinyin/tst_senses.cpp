@@ -133,8 +133,22 @@ void TestSenses::readingsBySense_data() {
                                        << "fèng tián";
     QTest::newRow("屏居 to withdraw") << "屏居"
                                       << "bǐng jū";
-    QTest::newRow("楼观 tower") << "楼观"
-                                << "lóu guàn";
+    QTest::newRow("荠菜 鹧鸪天") << "春在溪头荠菜花"
+                                 << "chūn zài xī tóu jì cài huā";
+    QTest::newRow("幢幡 banners") << "幢幡"
+                                  << "chuáng fān";
+    QTest::newRow("吴王夫差") << "吴王夫差"
+                              << "wú wáng fū chāi";
+    QTest::newRow("腹便便") << "腹便便"
+                            << "fù pián pián";
+    QTest::newRow("温峤燃犀") << "温峤燃犀"
+                              << "wēn jiào rán xī";
+    QTest::newRow("强将 to force oneself") << "强将笑语"
+                                           << "qiǎng jiāng xiào yǔ";
+    QTest::newRow("平反 to reverse") << "平反"
+                                     << "píng fān";
+    QTest::newRow("杰观 a tall tower") << "杰观"
+                                       << "jié guàn";
     QTest::newRow("贺监 贺知章") << "贺监"
                                  << "hè jiàn";
 }
@@ -257,6 +271,11 @@ void TestSenses::toneBySenseNotByTheDataSet_data() {
                                             << "祲"
                                             << "中"
                                             << "jìn";
+    QTest::newRow("聴 九青 and 二十五径") << "五古"
+                                          << "倚杖柴门外，临风聴暮蝉。"
+                                          << "聴"
+                                          << "中"
+                                          << "tīng";
     QTest::newRow("几 at a rhyme of 五微") << "五律"
                                            << "不死良难学，全生或可几。茶随东客到，药附广船归。"
                                               "棋倦收成败，书慵卷是非。关心无杂虑，魂梦入精微。"

@@ -145,6 +145,10 @@ void TestSenses::readingsBySense_data() {
                               << "wēn jiào rán xī";
     QTest::newRow("强将 to force oneself") << "强将笑语"
                                            << "qiǎng jiāng xiào yǔ";
+    QTest::newRow("占云 to divine") << "五日占云十日风"
+                                    << "wǔ rì zhān yún shí rì fēng";
+    QTest::newRow("占 to take, before 云根") << "自占云根结草庐"
+                                             << "zì zhàn yún gēn jié cǎo lú";
     QTest::newRow("平反 to reverse") << "平反"
                                      << "píng fān";
     QTest::newRow("杰观 a tall tower") << "杰观"

@@ -149,6 +149,16 @@ void TestSenses::readingsBySense_data() {
                                     << "wǔ rì zhān yún shí rì fēng";
     QTest::newRow("占 to take, before 云根") << "自占云根结草庐"
                                              << "zì zhàn yún gēn jié cǎo lú";
+    QTest::newRow("太华 韩愈 古意") << "太华峰头玉井莲"
+                                    << "tài huà fēng tóu yù jǐng lián";
+    QTest::newRow("贞观 the reign") << "贞观之治"
+                                    << "zhēn guàn zhī zhì";
+    QTest::newRow("溅溅 木兰诗") << "但闻黄河流水鸣溅溅"
+                                 << "dàn wén huáng hé liú shuǐ míng jiān jiān";
+    QTest::newRow("并刀 少年游") << "并刀如水"
+                                 << "bīng dāo rú shuǐ";
+    QTest::newRow("句陈 the star") << "句陈"
+                                   << "gōu chén";
     QTest::newRow("平反 to reverse") << "平反"
                                      << "píng fān";
     QTest::newRow("杰观 a tall tower") << "杰观"
@@ -280,6 +290,16 @@ void TestSenses::toneBySenseNotByTheDataSet_data() {
                                           << "聴"
                                           << "中"
                                           << "tīng";
+    QTest::newRow("跳 二萧 and 十八啸") << "七绝"
+                                        << "黑云翻墨未遮山，白雨跳珠乱入船。"
+                                        << "跳"
+                                        << "中"
+                                        << "tiào";
+    QTest::newRow("尚书's 尚 七阳") << "五律"
+                                    << "闻说荆南马，尚书玉腕骝。"
+                                    << "尚"
+                                    << "平"
+                                    << "shàng";
     QTest::newRow("几 at a rhyme of 五微") << "五律"
                                            << "不死良难学，全生或可几。茶随东客到，药附广船归。"
                                               "棋倦收成败，书慵卷是非。关心无杂虑，魂梦入精微。"

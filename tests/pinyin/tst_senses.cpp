@@ -295,11 +295,11 @@ void TestSenses::toneBySenseNotByTheDataSet_data() {
                                         << "跳"
                                         << "中"
                                         << "tiào";
-    QTest::newRow("尚书's 尚 七阳") << "五律"
-                                    << "闻说荆南马，尚书玉腕骝。"
-                                    << "尚"
-                                    << "平"
-                                    << "shàng";
+    QTest::newRow("尚书's 尚 七阳 and 二十三漾") << "五律"
+                                                 << "闻说荆南马，尚书玉腕骝。"
+                                                 << "尚"
+                                                 << "中"
+                                                 << "shàng";
     QTest::newRow("几 at a rhyme of 五微") << "五律"
                                            << "不死良难学，全生或可几。茶随东客到，药附广船归。"
                                               "棋倦收成败，书慵卷是非。关心无杂虑，魂梦入精微。"

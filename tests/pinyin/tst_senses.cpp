@@ -159,6 +159,14 @@ void TestSenses::readingsBySense_data() {
                                  << "bīng dāo rú shuǐ";
     QTest::newRow("句陈 the star") << "句陈"
                                    << "gōu chén";
+    QTest::newRow("荷笠 刘长卿") << "荷笠带斜阳"
+                                 << "hè lì dài xié yáng";
+    QTest::newRow("累臣 左传") << "累臣"
+                               << "léi chén";
+    QTest::newRow("降王 筹笔驿") << "降王"
+                                 << "xiáng wáng";
+    QTest::newRow("传车 the post") << "传车"
+                                   << "zhuàn chē";
     QTest::newRow("平反 to reverse") << "平反"
                                      << "píng fān";
     QTest::newRow("杰观 a tall tower") << "杰观"
@@ -300,6 +308,11 @@ void TestSenses::toneBySenseNotByTheDataSet_data() {
                                                  << "尚"
                                                  << "中"
                                                  << "shàng";
+    QTest::newRow("中兴's 中 一东 and 一送") << "五律"
+                                             << "路有论冤谪，言皆在中兴。"
+                                             << "中"
+                                             << "中"
+                                             << "zhōng";
     QTest::newRow("几 at a rhyme of 五微") << "五律"
                                            << "不死良难学，全生或可几。茶随东客到，药附广船归。"
                                               "棋倦收成败，书慵卷是非。关心无杂虑，魂梦入精微。"

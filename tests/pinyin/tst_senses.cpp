@@ -313,6 +313,11 @@ void TestSenses::toneBySenseNotByTheDataSet_data() {
                                              << "中"
                                              << "中"
                                              << "zhōng";
+    QTest::newRow("胡为's 为 四支 and 四寘") << "五律"
+                                             << "带甲满天地，胡为君远行。"
+                                             << "为"
+                                             << "中"
+                                             << "wèi";
     QTest::newRow("几 at a rhyme of 五微") << "五律"
                                            << "不死良难学，全生或可几。茶随东客到，药附广船归。"
                                               "棋倦收成败，书慵卷是非。关心无杂虑，魂梦入精微。"

@@ -163,10 +163,10 @@ void TestSenses::readingsBySense_data() {
                                  << "hè lì dài xié yáng";
     QTest::newRow("累臣 左传") << "累臣"
                                << "léi chén";
-    QTest::newRow("降王 筹笔驿") << "降王"
-                                 << "xiáng wáng";
     QTest::newRow("传车 the post") << "传车"
                                    << "zhuàn chē";
+    QTest::newRow("降王母 descends, not 降王") << "西望瑶池降王母"
+                                               << "xī wàng yáo chí jiàng wáng mǔ";
     QTest::newRow("平反 to reverse") << "平反"
                                      << "píng fān";
     QTest::newRow("杰观 a tall tower") << "杰观"
@@ -318,6 +318,11 @@ void TestSenses::toneBySenseNotByTheDataSet_data() {
                                              << "为"
                                              << "中"
                                              << "wèi";
+    QTest::newRow("旋 一先 and 十七霰") << "五律"
+                                        << "剧谈频翦烛，久坐旋更衣。"
+                                        << "旋"
+                                        << "中"
+                                        << "xuán";
     QTest::newRow("几 at a rhyme of 五微") << "五律"
                                            << "不死良难学，全生或可几。茶随东客到，药附广船归。"
                                               "棋倦收成败，书慵卷是非。关心无杂虑，魂梦入精微。"

@@ -52,9 +52,10 @@ bool isRescuableFirstLine(const Tail &at) {
 }
 
 // ... answered by a second line in the place of 平平仄仄平 whose third (fifth) character is
-// level: ×平平仄平. The lost level tone comes back in the next line (对句相救).
+// level: ×平平仄平. The lost level tone comes back in the next line (对句相救). Its second
+// (fourth) may be of either tone, read level in its place (已欲别离休更开: 离).
 bool answersTheLineBefore(const Tail &at) {
-    return at(1) == Class::Level && canBeLevel(at(2)) && at(3) == Class::Oblique &&
+    return canBeLevel(at(1)) && canBeLevel(at(2)) && at(3) == Class::Oblique &&
            at(4) == Class::Level;
 }
 

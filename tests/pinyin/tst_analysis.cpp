@@ -740,6 +740,14 @@ void TestAnalysis::aRescuedToneIsNoBreak_data() {
                                            "列郡讴歌惜，三朝出入荣。\n江村独归处，寂寞养残生。"
                                         << 0 << 1 << "此空"
                                         << "对句相救";
+    // 李商隐 临发崇让宅紫薇: 不先摇落应为有 (为 wèi "because", the 6th oblique), answered by
+    // 已欲别离休更开, whose 4th 离 is of either tone (别离 四支) and 5th 休 level.
+    QTest::newRow("临发崇让宅紫薇 (离 of either tone)")
+        << "七律"
+        << "一树秾姿独看来，秋庭暮雨类轻埃。\n不先摇落应为有，已欲别离休更开。\n"
+           "桃绶含情依露井，柳绵相忆隔章台。\n天涯地角同荣谢，岂要移根上苑栽。"
+        << 0 << 1 << "为休"
+        << "对句相救";
     // Unanswered, the 拗 stays a break: 驱车上古原 is 平平仄仄平.
     QTest::newRow("not answered") << "五绝"
                                   << "向晚意不适，驱车上古原。\n夕阳无限好，只是近黄昏。" << 1 << 0

@@ -159,6 +159,65 @@ void TestSenses::readingsBySense_data() {
                                      << "chū jiàng";
     QTest::newRow("个中, not 中风") << "个中风味"
                                     << "gè zhōng fēng wèi";
+    // The classical sense of a character whose modern reading is another word's
+    // (古汉语常用字字典; 平水韵's group for the sense).
+    QTest::newRow("钻燧 to bore") << "钻燧取火"
+                                  << "zuān suì qǔ huǒ";
+    // 朝菌 as 现代汉语词典 reads it (zhāojūn); its tone in verse is the 上声 of 十一轸 either way.
+    QTest::newRow("朝菌 庄子") << "朝菌不知晦朔"
+                               << "zhāo jūn bù zhī huì shuò";
+    QTest::newRow("柁楼 rudder") << "柁楼"
+                                 << "duò lóu";
+    QTest::newRow("徵召 to summon") << "徵召"
+                                    << "zhēng zhào";
+    QTest::newRow("雨横 蝶恋花") << "雨横风狂三月暮"
+                                 << "yǔ hèng fēng kuáng sān yuè mù";
+    QTest::newRow("彭蠡 滕王阁序") << "响穷彭蠡之滨"
+                                   << "xiǎng qióng péng lǐ zhī bīn";
+    QTest::newRow("葑田 matted roots") << "葑田"
+                                       << "fèng tián";
+    QTest::newRow("屏居 to withdraw") << "屏居"
+                                      << "bǐng jū";
+    QTest::newRow("荠菜 鹧鸪天") << "春在溪头荠菜花"
+                                 << "chūn zài xī tóu jì cài huā";
+    QTest::newRow("幢幡 banners") << "幢幡"
+                                  << "chuáng fān";
+    QTest::newRow("吴王夫差") << "吴王夫差"
+                              << "wú wáng fū chāi";
+    QTest::newRow("腹便便") << "腹便便"
+                            << "fù pián pián";
+    QTest::newRow("温峤燃犀") << "温峤燃犀"
+                              << "wēn jiào rán xī";
+    QTest::newRow("强将 to force oneself") << "强将笑语"
+                                           << "qiǎng jiāng xiào yǔ";
+    QTest::newRow("占云 to divine") << "五日占云十日风"
+                                    << "wǔ rì zhān yún shí rì fēng";
+    QTest::newRow("占 to take, before 云根") << "自占云根结草庐"
+                                             << "zì zhàn yún gēn jié cǎo lú";
+    QTest::newRow("太华 韩愈 古意") << "太华峰头玉井莲"
+                                    << "tài huà fēng tóu yù jǐng lián";
+    QTest::newRow("贞观 the reign") << "贞观之治"
+                                    << "zhēn guàn zhī zhì";
+    QTest::newRow("溅溅 木兰诗") << "但闻黄河流水鸣溅溅"
+                                 << "dàn wén huáng hé liú shuǐ míng jiān jiān";
+    QTest::newRow("并刀 少年游") << "并刀如水"
+                                 << "bīng dāo rú shuǐ";
+    QTest::newRow("句陈 the star") << "句陈"
+                                   << "gōu chén";
+    QTest::newRow("荷笠 刘长卿") << "荷笠带斜阳"
+                                 << "hè lì dài xié yáng";
+    QTest::newRow("累臣 左传") << "累臣"
+                               << "léi chén";
+    QTest::newRow("传车 the post") << "传车"
+                                   << "zhuàn chē";
+    QTest::newRow("降王母 descends, not 降王") << "西望瑶池降王母"
+                                               << "xī wàng yáo chí jiàng wáng mǔ";
+    QTest::newRow("平反 to reverse") << "平反"
+                                     << "píng fān";
+    QTest::newRow("杰观 a tall tower") << "杰观"
+                                       << "jié guàn";
+    QTest::newRow("贺监 贺知章") << "贺监"
+                                 << "hè jiàn";
 }
 
 void TestSenses::readingsBySense() {
@@ -257,6 +316,58 @@ void TestSenses::toneBySenseNotByTheDataSet_data() {
                                   << "宁"
                                   << "平"
                                   << "nìng";
+    // One sense in a level and an oblique group of 平水韵 alike: either tone, whatever the
+    // data set marks.
+    QTest::newRow("那堪 五歌 and 二十哿") << "词"
+                                          << "多情自古伤离别，更那堪冷落清秋节。"
+                                          << "那"
+                                          << "中"
+                                          << "nǎ";
+    QTest::newRow("稍 三肴 and 十九效") << "五古"
+                                        << "稍稍雨侵竹，翻翻鹊惊丛。"
+                                        << "稍"
+                                        << "中"
+                                        << "shāo";
+    QTest::newRow("燎 二萧 and 十七筱") << "散文"
+                                        << "星星之火，可以燎原。"
+                                        << "燎"
+                                        << "中"
+                                        << "liáo";
+    QTest::newRow("祲 十二侵 and 二十七沁") << "五古"
+                                            << "妖祲犹未灭，关塞苦多虞。"
+                                            << "祲"
+                                            << "中"
+                                            << "jìn";
+    QTest::newRow("聴 九青 and 二十五径") << "五古"
+                                          << "倚杖柴门外，临风聴暮蝉。"
+                                          << "聴"
+                                          << "中"
+                                          << "tīng";
+    QTest::newRow("跳 二萧 and 十八啸") << "七绝"
+                                        << "黑云翻墨未遮山，白雨跳珠乱入船。"
+                                        << "跳"
+                                        << "中"
+                                        << "tiào";
+    QTest::newRow("尚书's 尚 七阳 and 二十三漾") << "五律"
+                                                 << "闻说荆南马，尚书玉腕骝。"
+                                                 << "尚"
+                                                 << "中"
+                                                 << "shàng";
+    QTest::newRow("中兴's 中 一东 and 一送") << "五律"
+                                             << "路有论冤谪，言皆在中兴。"
+                                             << "中"
+                                             << "中"
+                                             << "zhōng";
+    QTest::newRow("胡为's 为 四支 and 四寘") << "五律"
+                                             << "带甲满天地，胡为君远行。"
+                                             << "为"
+                                             << "中"
+                                             << "wèi";
+    QTest::newRow("旋 一先 and 十七霰") << "五律"
+                                        << "剧谈频翦烛，久坐旋更衣。"
+                                        << "旋"
+                                        << "中"
+                                        << "xuán";
     QTest::newRow("几 at a rhyme of 五微") << "五律"
                                            << "不死良难学，全生或可几。茶随东客到，药附广船归。"
                                               "棋倦收成败，书慵卷是非。关心无杂虑，魂梦入精微。"

@@ -7,6 +7,7 @@
 //
 //   sici-bench-marks CATALOGUE_DIR [--sample N] [--seed S]
 #include "base/gbk.h"
+#include "catalogue/statement.h"
 #include "catalogue/tonetables.h"
 #include "pinyin/reading.h"
 #include "service/catalogue.h"
@@ -32,48 +33,41 @@ struct Work {
 const QStringList poets = {u"杜甫"_qs, u"王维"_qs, u"李商隐"_qs, u"杜牧"_qs,
                            u"李白"_qs, u"陆游"_qs, u"苏轼"_qs};
 
-QString textOf(sqlite3_stmt *stmt, int column) {
-    return gbk::decode(QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, column)),
-                                  sqlite3_column_bytes(stmt, column)));
+QString textOf(const Statement &stmt, int column) {
+    return gbk::decode(stmt.bytes(column));
 }
 
 // The poets' works, read beside the catalogue on its own connections (the tests' seam), in
 // id order.
 std::vector<Work> poetsWorks() {
     std::map<qint64, Work> works;
-    sqlite3 *index = sqliteseam::oldestTo(QStringLiteral("sici.idb"));
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(index, "select id, tm, zz, tc, nd from sici", -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const QString author = textOf(stmt, 2).trimmed();
+    Statement index(sqliteseam::oldestTo(QStringLiteral("sici.idb")),
+                    "select id, tm, zz, tc, nd from sici");
+    while (index.step()) {
+        const QString author = textOf(index, 2).trimmed();
         if (!poets.contains(author))
             continue;
-        const qint64 id = sqlite3_column_int64(stmt, 0);
+        const qint64 id = index.integer(0);
         works[id] = {id,
-                     textOf(stmt, 1).trimmed(),
+                     textOf(index, 1).trimmed(),
                      author,
-                     textOf(stmt, 3).trimmed(),
-                     textOf(stmt, 4).trimmed(),
+                     textOf(index, 3).trimmed(),
+                     textOf(index, 4).trimmed(),
                      {},
                      {}};
     }
-    sqlite3_finalize(stmt);
     sqlite3 *content = sqliteseam::oldestTo(QStringLiteral("sici.dbf"));
-    sqlite3_prepare_v2(content, "select id, nr from sici", -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        if (auto it = works.find(sqlite3_column_int64(stmt, 0)); it != works.end())
-            it->second.text = textOf(stmt, 1);
-    sqlite3_finalize(stmt);
-    sqlite3_prepare_v2(content, "select id, sl from strains", -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        if (auto it = works.find(sqlite3_column_int64(stmt, 0)); it != works.end())
-            for (const char t :
-                 QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, 1)),
-                            sqlite3_column_bytes(stmt, 1)))
+    Statement texts(content, "select id, nr from sici");
+    while (texts.step())
+        if (auto it = works.find(texts.integer(0)); it != works.end())
+            it->second.text = textOf(texts, 1);
+    Statement strains(content, "select id, sl from strains");
+    while (strains.step())
+        if (auto it = works.find(strains.integer(0)); it != works.end())
+            for (const char t : strains.view(1))
                 it->second.tones.push_back(t == tonetables::level     ? tone::Class::Level
                                            : t == tonetables::oblique ? tone::Class::Oblique
                                                                       : tone::Class::Unknown);
-    sqlite3_finalize(stmt);
     std::vector<Work> out;
     for (auto &[id, work] : works)
         out.push_back(std::move(work));

@@ -2,7 +2,9 @@
 # Installs the Debian packages the reader needs: "build" to build it, "test" to build
 # and test it, "run" to build it, fetch the data set and run it, "fuzz" for the fuzzers, "bench"
 # for the benchmarks (ripgrep: the plain scan sici-bench-corpus measures the content search
-# against), "docs" to draw docs/layers.svg (scripts/draw-layers.sh), "tables" to derive the
+# against; python3 for the sampling and comparison scripts; sqlcipher, the CLI
+# scripts/compare-catalogues.sh dumps catalogues with; the fonts the windows and cards are
+# measured with), "docs" to draw docs/layers.svg (scripts/draw-layers.sh), "tables" to derive the
 # table of standard forms again (scripts/standard-forms.py). Runs apt only when a
 # package is missing, so a second call costs nothing.
 set -euo pipefail
@@ -20,7 +22,7 @@ case "${1:-build}" in
                 fonts-lxgw-wenkai poppler-utils libicu-dev python3) ;;
   run) wanted=("${build[@]}" npm fonts-noto-cjk fonts-lxgw-wenkai) ;;
   fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
-  bench) wanted=("${build[@]}" ripgrep) ;;
+  bench) wanted=("${build[@]}" ripgrep python3 sqlcipher fonts-noto-cjk fonts-lxgw-wenkai) ;;
   docs) wanted=(graphviz) ;;
   tables) wanted=(python3 unicode-data) ;;
   *) echo "usage: $0 [build|test|run|fuzz|bench|docs|tables]" >&2; exit 2 ;;
